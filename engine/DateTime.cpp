@@ -1,0 +1,169 @@
+#include "engine/DateTime.h"
+
+#include <array>
+#include <cmath>
+#include <ctime>
+
+namespace orvalis {
+namespace {
+
+constexpr int64_t kSecondsPerDay = 86400;
+constexpr int64_t kMsPerDay = 86400000;
+
+// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const auto yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+void CivilFromDays(int64_t z, int& year, int& month, int& day) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const auto doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t y = static_cast<int64_t>(yoe) + era * 400;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  year = static_cast<int>(y + (month <= 2));
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+}  // namespace
+
+bool IsValidDate(int year, int month, int day) {
+  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+         day <= DaysInMonth(year, month);
+}
+
+int DaysInMonth(int year, int month) {
+  static constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return kDays[static_cast<size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
+}
+
+std::optional<TDateTime> TryEncodeDateTime(const TDateTimeParts& p) {
+  if (!IsValidDate(p.Year, p.Month, p.Day)) return std::nullopt;
+  if (p.Hour < 0 || p.Hour > 23 || p.Minute < 0 || p.Minute > 59 || p.Second < 0 ||
+      p.Second > 59 || p.Millisecond < 0 || p.Millisecond > 999)
+    return std::nullopt;
+  const auto days = static_cast<double>(DaysFromCivil(p.Year, static_cast<unsigned>(p.Month),
+                                                      static_cast<unsigned>(p.Day)) +
+                                        kUnixEpochDays);
+  const double time =
+      ((p.Hour * 3600.0 + p.Minute * 60.0 + p.Second) * 1000.0 + p.Millisecond) /
+      static_cast<double>(kMsPerDay);
+  // Before 30 Dec 1899 the time of day is added to the magnitude.
+  return days >= 0 ? days + time : days - time;
+}
+
+TDateTime EncodeDate(int year, int month, int day) {
+  return TryEncodeDateTime({year, month, day, 0, 0, 0, 0}).value_or(kNoDate);
+}
+
+TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second) {
+  return TryEncodeDateTime({year, month, day, hour, minute, second, 0}).value_or(kNoDate);
+}
+
+TDateTime DatePart(TDateTime value) { return std::trunc(value); }
+
+TDateTime TimeFraction(TDateTime value) { return std::fabs(value - std::trunc(value)); }
+
+TDateTimeParts DecodeDateTime(TDateTime value) {
+  TDateTimeParts parts;
+  auto days = static_cast<int64_t>(std::trunc(value));
+  auto ms = static_cast<int64_t>(std::llround(TimeFraction(value) * kMsPerDay));
+  if (ms >= kMsPerDay) {  // rounding carried into the next day
+    ms -= kMsPerDay;
+    days += value >= 0 ? 1 : -1;
+  }
+  CivilFromDays(days - kUnixEpochDays, parts.Year, parts.Month, parts.Day);
+  parts.Hour = static_cast<int>(ms / 3600000);
+  parts.Minute = static_cast<int>(ms / 60000 % 60);
+  parts.Second = static_cast<int>(ms / 1000 % 60);
+  parts.Millisecond = static_cast<int>(ms % 1000);
+  return parts;
+}
+
+int64_t LocalOffsetAt(int64_t unixSeconds) {
+  // Zones change their offset only on quarter-hour boundaries, so one lookup serves a block.
+  thread_local int64_t cachedBlock = INT64_MIN;
+  thread_local int64_t cachedOffset = 0;
+  const int64_t block = FloorDiv(unixSeconds, 900);
+  if (block != cachedBlock) {
+    const auto t = static_cast<time_t>(unixSeconds);
+    struct tm local {};
+    cachedOffset = localtime_r(&t, &local) ? local.tm_gmtoff : 0;
+    cachedBlock = block;
+  }
+  return cachedOffset;
+}
+
+TDateTime UnixToLocalDateTime(int64_t seconds, uint32_t nanoseconds) {
+  const int64_t local = seconds + LocalOffsetAt(seconds);
+  const int64_t days = FloorDiv(local, kSecondsPerDay);
+  const int64_t secOfDay = local - days * kSecondsPerDay;
+  const double fraction =
+      (static_cast<double>(secOfDay) + nanoseconds / 1e9) / static_cast<double>(kSecondsPerDay);
+  const auto whole = static_cast<double>(days + kUnixEpochDays);
+  return whole >= 0 ? whole + fraction : whole - fraction;
+}
+
+int64_t LocalDateTimeToUnix(TDateTime value) {
+  const TDateTimeParts p = DecodeDateTime(value);
+  struct tm t {};
+  t.tm_year = p.Year - 1900;
+  t.tm_mon = p.Month - 1;
+  t.tm_mday = p.Day;
+  t.tm_hour = p.Hour;
+  t.tm_min = p.Minute;
+  t.tm_sec = p.Second;
+  t.tm_isdst = -1;
+  return static_cast<int64_t>(mktime(&t));
+}
+
+uint32_t PackDateTimeParts(const TDateTimeParts& p) {
+  if (p.Year < 1980 || p.Year > 2107) return 0;
+  const auto date = static_cast<uint32_t>(((p.Year - 1980) << 9) | (p.Month << 5) | p.Day);
+  const auto time = static_cast<uint32_t>((p.Hour << 11) | (p.Minute << 5) | (p.Second / 2));
+  return (date << 16) | time;
+}
+
+uint32_t PackLocalDateTime(int64_t unixSeconds) {
+  const int64_t local = unixSeconds + LocalOffsetAt(unixSeconds);
+  const int64_t days = FloorDiv(local, kSecondsPerDay);
+  const int64_t secOfDay = local - days * kSecondsPerDay;
+  TDateTimeParts p;
+  CivilFromDays(days, p.Year, p.Month, p.Day);
+  p.Hour = static_cast<int>(secOfDay / 3600);
+  p.Minute = static_cast<int>(secOfDay / 60 % 60);
+  p.Second = static_cast<int>(secOfDay % 60);
+  return PackDateTimeParts(p);
+}
+
+std::optional<TDateTime> UnpackDateTime(uint32_t packed) {
+  if (packed == 0) return std::nullopt;
+  const uint32_t date = packed >> 16;
+  const uint32_t time = packed & 0xFFFFu;
+  TDateTimeParts p;
+  p.Year = static_cast<int>((date >> 9) + 1980);
+  p.Month = static_cast<int>((date >> 5) & 0x0F);
+  p.Day = static_cast<int>(date & 0x1F);
+  p.Hour = static_cast<int>(time >> 11);
+  p.Minute = static_cast<int>((time >> 5) & 0x3F);
+  p.Second = static_cast<int>((time & 0x1F) * 2);
+  return TryEncodeDateTime(p);
+}
+
+}  // namespace orvalis

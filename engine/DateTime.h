@@ -1,0 +1,51 @@
+// Date-time values as the program stores them: days since 30 Dec 1899 with the time of day as
+// the fraction, in local time; 0 means "no date". File times arrive as UTC seconds and are
+// converted once, either to this value or to the packed local form of the search record.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace orvalis {
+
+using TDateTime = double;
+
+inline constexpr TDateTime kNoDate = 0.0;
+// Days between 30 Dec 1899 and the Unix epoch.
+inline constexpr int kUnixEpochDays = 25569;
+
+struct TDateTimeParts {
+  int Year = 1899, Month = 12, Day = 30;
+  int Hour = 0, Minute = 0, Second = 0, Millisecond = 0;
+};
+
+bool IsValidDate(int year, int month, int day);
+int DaysInMonth(int year, int month);
+
+// Returns nullopt when the fields make no valid date or time.
+std::optional<TDateTime> TryEncodeDateTime(const TDateTimeParts& parts);
+TDateTime EncodeDate(int year, int month, int day);  // caller guarantees a valid date
+TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second);
+TDateTimeParts DecodeDateTime(TDateTime value);
+
+// Whole part and time-of-day part, following the convention that the date part of a negative
+// value is its truncation and the time is the absolute fraction.
+TDateTime DatePart(TDateTime value);
+TDateTime TimeFraction(TDateTime value);
+
+// UTC seconds (plus nanoseconds) since the Unix epoch to a local date-time value.
+TDateTime UnixToLocalDateTime(int64_t seconds, uint32_t nanoseconds = 0);
+// Local date-time to UTC seconds (for tests and tools that create files dated at a local time).
+int64_t LocalDateTimeToUnix(TDateTime value);
+// Offset of local time from UTC in seconds at the given UTC instant; cached per quarter hour.
+int64_t LocalOffsetAt(int64_t unixSeconds);
+
+// Packed local date-time of a search record: date in the high 16 bits (years since 1980, month,
+// day), time in the low 16 bits (hours, minutes, seconds / 2). 0 when the instant is before
+// 1980 or after 2107, which the packed form cannot hold.
+uint32_t PackLocalDateTime(int64_t unixSeconds);
+uint32_t PackDateTimeParts(const TDateTimeParts& parts);
+// nullopt for 0 and for values whose fields are out of range.
+std::optional<TDateTime> UnpackDateTime(uint32_t packed);
+
+}  // namespace orvalis

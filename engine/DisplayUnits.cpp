@@ -1,0 +1,29 @@
+#include "engine/DisplayUnits.h"
+
+#include <cmath>
+
+namespace orvalis {
+
+double ToDisplayUnit(double bytes, TSizeUnit unit) {
+  // nearbyint rounds ties to even in the default rounding mode.
+  switch (unit) {
+    case TSizeUnit::MB: return std::nearbyint(bytes / 1048576.0);
+    case TSizeUnit::KB: return std::nearbyint(bytes / 1024.0);
+    case TSizeUnit::GB: return std::nearbyint(bytes / 1073741824.0);
+    case TSizeUnit::Bytes: break;
+  }
+  return bytes;
+}
+
+std::string FormatDuration(int64_t seconds) {
+  const int64_t h = seconds / 3600;
+  const int64_t m = seconds % 3600 / 60;
+  const int64_t s = seconds % 60;
+  std::string text;
+  if (h > 0) text = std::to_string(h) + "(h)";
+  if (m >= 1) text += " " + std::to_string(m) + "(m)";
+  if (s > 0) text += " " + std::to_string(s) + "(s)";
+  return text.empty() ? "0s" : text;
+}
+
+}  // namespace orvalis

@@ -1,0 +1,18 @@
+#include "engine/FileRoutines.h"
+
+#include "engine/UserPrompts.h"
+#include "platform/FileSystem.h"
+
+namespace orvalis {
+
+bool DeleteDirectory(std::string_view path, TUserPrompts& prompts) {
+  if (RemoveDirectoryTree(path)) return true;
+  prompts.ShowMessage(TMessageKind::Warning, "Cannot Delete Directory");
+  return false;
+}
+
+bool CopyDirectoryFiles(std::string_view source, std::string_view target) {
+  return CopyDirectoryEntries(source, target);
+}
+
+}  // namespace orvalis

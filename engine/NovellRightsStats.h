@@ -1,0 +1,20 @@
+// NetWare trustee lines of one directory, as the NetWare client gives them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orvalis {
+
+class TNovellRightsStats {
+ public:
+  void Clear() { Lines.clear(); }
+  void Add(std::string line) { Lines.push_back(std::move(line)); }
+  size_t Count() const { return Lines.size(); }
+  const std::vector<std::string>& Items() const { return Lines; }
+
+ private:
+  std::vector<std::string> Lines;
+};
+
+}  // namespace orvalis

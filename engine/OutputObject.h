@@ -1,0 +1,45 @@
+// The totals of a whole Sizing, the figures of the sized volume, the activity window actually
+// used, and the analysis statistics.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/DateTime.h"
+
+namespace orvalis {
+
+class TInputObject;
+
+class TOutputObject {
+ public:
+  explicit TOutputObject(const TInputObject& input);
+
+  // Clears everything of the previous Sizing except IsNovellShare; the category statistics
+  // take the current bands of the input.
+  void Reset();
+  void SetBlockSize(std::string_view path);
+
+  int32_t BlockSize = 0;
+  int64_t TotalSize = 0;
+  int64_t TotalFiles = 0;
+  int64_t TotalDirectories = 0;
+  int32_t TotalDuration = 0;
+  TDateTime RunDateTime = 0;
+  double DriveSize = 0;
+  double DriveUsed = 0;
+  double DriveFree = 0;
+  uint32_t DriveType = 0;  // in memory only
+  std::string DirectorySized;
+  bool IsNovellShare = false;
+  TDateTime ActivityStartDate = 0;
+  TDateTime ActivityEndDate = 0;
+
+  const TInputObject& Input() const { return InputSpec; }
+
+ private:
+  const TInputObject& InputSpec;
+};
+
+}  // namespace orvalis

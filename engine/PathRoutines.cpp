@@ -1,0 +1,43 @@
+#include "engine/PathRoutines.h"
+
+namespace orvalis {
+
+std::string JoinPath(std::string_view directory, std::string_view name, char separator) {
+  if (directory.empty()) return std::string(name);
+  std::string joined(directory);
+  if (joined.back() != separator) joined += separator;
+  joined += name;
+  return joined;
+}
+
+std::string RemoveTrailingSeparator(std::string_view path, char separator) {
+  if (path.empty() || path.back() != separator) return std::string(path);
+  // A drive root such as C:\ keeps its separator; so does the file-system root "/".
+  if (separator == '\\' && path.size() < 4) return std::string(path);
+  if (separator == '/' && path.size() == 1) return std::string(path);
+  return std::string(path.substr(0, path.size() - 1));
+}
+
+std::string EnsureTrailingSeparator(std::string_view path, char separator) {
+  std::string result(path);
+  if (!result.empty() && result.back() != separator) result += separator;
+  return result;
+}
+
+std::string LastPathComponent(std::string_view path) {
+  const char separator = path.find('/') != std::string_view::npos ? '/' : '\\';
+  std::string text(path);
+  if (!text.empty() && text.back() == separator) text.back() = ' ';
+  const size_t last = text.rfind(separator);
+  return last == std::string::npos ? text : text.substr(last + 1);
+}
+
+std::string UncRoot(std::string_view path) {
+  if (path.size() < 3 || path[0] != '\\' || path[1] != '\\') return {};
+  const size_t serverEnd = path.find('\\', 2);
+  if (serverEnd == std::string_view::npos) return std::string(path);
+  const size_t shareEnd = path.find('\\', serverEnd + 1);
+  return std::string(path.substr(0, shareEnd));
+}
+
+}  // namespace orvalis

@@ -1,0 +1,18 @@
+// Joining and trimming of paths. Local paths use the native "/"; FTP paths also use "/"; the
+// "\" rules stay for paths that carry drive letters or UNC names.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvalis {
+
+inline constexpr char kPathSeparator = '/';
+
+std::string JoinPath(std::string_view directory, std::string_view name, char separator = kPathSeparator);
+std::string RemoveTrailingSeparator(std::string_view path, char separator = kPathSeparator);
+std::string EnsureTrailingSeparator(std::string_view path, char separator = kPathSeparator);
+std::string LastPathComponent(std::string_view path);
+std::string UncRoot(std::string_view path);
+
+}  // namespace orvalis

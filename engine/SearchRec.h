@@ -1,0 +1,39 @@
+// One directory entry as the find-files routines hand it out.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace orvalis {
+
+class TFindHandle;  // an open enumeration; defined by the find-files routines
+
+// What the platform told about the entry beyond the portable fields.
+struct TPlatformEntry {
+  bool HasStat = false;  // false for entries that did not come from a local listing (FTP)
+  uint32_t Uid = 0;
+  uint32_t Gid = 0;
+  uint32_t Mode = 0;
+  uint64_t AllocatedBytes = 0;  // blocks x 512
+  uint64_t Inode = 0;
+  uint64_t Device = 0;
+  uint32_t LinkCount = 0;
+};
+
+struct TKzSearchRec {
+  std::string Name;
+  std::string Path;
+  uint32_t CreateTime = 0;  // packed local date-times, 0 when unknown
+  uint32_t AccessTime = 0;
+  uint32_t WriteTime = 0;
+  int64_t Size = 0;
+  uint32_t Attr = 0;
+  uint32_t ExcludeAttr = 0;
+  uint32_t MustHaveAttr = 0;
+  std::shared_ptr<TFindHandle> FindHandle;
+  std::string Owner;  // filled for FTP entries when the listing gives one
+  TPlatformEntry Platform;
+};
+
+}  // namespace orvalis

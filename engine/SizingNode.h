@@ -1,0 +1,52 @@
+// A node of the Sizing tree: it owns its directory record and its children.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/DirInfo.h"
+
+namespace orvalis {
+
+class TSizingNode {
+ public:
+  explicit TSizingNode(std::unique_ptr<TDirInfo> info, TSizingNode* parent = nullptr)
+      : Info(std::move(info)), ParentNode(parent) {}
+
+  TDirInfo& Data() { return *Info; }
+  const TDirInfo& Data() const { return *Info; }
+  TSizingNode* Parent() const { return ParentNode; }
+
+  size_t ChildCount() const { return ChildNodes.size(); }
+  TSizingNode& Child(size_t i) const { return *ChildNodes[i]; }
+  std::vector<std::unique_ptr<TSizingNode>>& Children() { return ChildNodes; }
+  const std::vector<std::unique_ptr<TSizingNode>>& Children() const { return ChildNodes; }
+
+  TSizingNode& AddChild(std::unique_ptr<TDirInfo> info) {
+    return AdoptChild(std::make_unique<TSizingNode>(std::move(info), this));
+  }
+  // Takes an existing subtree as the last child.
+  TSizingNode& AdoptChild(std::unique_ptr<TSizingNode> child) {
+    child->ParentNode = this;
+    child->Row = ChildNodes.size();
+    ChildNodes.push_back(std::move(child));
+    return *ChildNodes.back();
+  }
+  // Removes and returns the child at position i.
+  std::unique_ptr<TSizingNode> ReleaseChild(size_t i);
+  // Called after the order of the children changed.
+  void RefreshChildRows();
+
+  // Position among the parent's children, kept current so that views find it without a search.
+  size_t Index() const { return Row; }
+  // Depth below the top level (0 for a top-level node).
+  int Level() const;
+
+ private:
+  std::unique_ptr<TDirInfo> Info;
+  TSizingNode* ParentNode;
+  size_t Row = 0;
+  std::vector<std::unique_ptr<TSizingNode>> ChildNodes;
+};
+
+}  // namespace orvalis

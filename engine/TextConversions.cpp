@@ -1,0 +1,93 @@
+#include "engine/TextConversions.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+
+#include "engine/UserPrompts.h"
+
+namespace orvalis {
+namespace {
+
+// Reads the leading number of a field the way the date reader expects: blanks around it are
+// allowed, anything else makes it fail.
+bool ParseField(std::string_view field, int& value) {
+  while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+  if (field.empty()) return false;
+  const auto* end = field.data() + field.size();
+  const auto result = std::from_chars(field.data(), end, value);
+  return result.ec == std::errc() && result.ptr == end;
+}
+
+// The text before the first occurrence of delimiter, removing it and the delimiter from rest.
+std::string_view TakeBefore(std::string_view& rest, char delimiter) {
+  const size_t pos = rest.find(delimiter);
+  std::string_view head = rest.substr(0, pos);
+  rest = pos == std::string_view::npos ? std::string_view{} : rest.substr(pos + 1);
+  return head;
+}
+
+}  // namespace
+
+std::string BoolToText(bool value) { return value ? "T" : "F"; }
+
+bool TextToBool(std::string_view text) {
+  return !text.empty() && std::toupper(static_cast<unsigned char>(text.front())) == 'T';
+}
+
+std::string DateTimeToText(TDateTime value) {
+  const TDateTimeParts p = DecodeDateTime(value);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", p.Year, p.Month, p.Day, p.Hour,
+                p.Minute, p.Second);
+  return text;
+}
+
+TDateTime TextToDateTime(std::string_view text, TUserPrompts& prompts) {
+  if (text.empty()) return kNoDate;
+  std::string_view rest = text;
+  const std::string_view yearText = TakeBefore(rest, '-');
+  const std::string_view monthText = TakeBefore(rest, '-');
+  const std::string_view dayText = TakeBefore(rest, ' ');
+  const std::string_view hourText = TakeBefore(rest, ':');
+  const std::string_view minuteText = TakeBefore(rest, ':');
+  const std::string_view secondText = rest;
+
+  int year = 0, month = 0, day = 0;
+  TDateTime date = kNoDate;
+  const bool numbers = ParseField(yearText, year) && ParseField(monthText, month) && ParseField(dayText, day);
+  if (numbers && IsValidDate(year, month, day)) {
+    date = EncodeDate(year, month, day);
+  } else {
+    const std::string error = numbers ? "Invalid argument to date encode" : "'" + std::string(text) + "' is not a valid date";
+    prompts.ShowMessage(TMessageKind::Warning,
+                        "Problem converting String to Date/Time (KzStringToLocalDateTime): " +
+                            std::string(text) + "\n\r" + "Error: " + error);
+  }
+
+  int hour = 0, minute = 0, second = 0;
+  ParseField(hourText, hour);
+  ParseField(minuteText, minute);
+  ParseField(secondText, second);
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) hour = minute = second = 0;
+  const double time = (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
+  return date >= 0 ? date + time : date - time;
+}
+
+std::string ColorToText(TColor color) {
+  char text[8];
+  std::snprintf(text, sizeof text, "$%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+  return text;
+}
+
+TColor TextToColor(std::string_view text) {
+  if (text.size() != 7 || text.front() != '$') return kWhite;
+  uint32_t rgb = 0;
+  const auto* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data() + 1, end, rgb, 16);
+  if (result.ec != std::errc() || result.ptr != end) return kWhite;
+  return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
+
+}  // namespace orvalis

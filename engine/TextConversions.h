@@ -1,0 +1,27 @@
+// The texts in which booleans, date-times and colours are shown and stored.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/DateTime.h"
+
+namespace orvalis {
+
+class TUserPrompts;
+
+using TColor = uint32_t;  // 0x00BBGGRR: red in the low byte
+inline constexpr TColor kWhite = 0xFFFFFF;
+
+std::string BoolToText(bool value);
+bool TextToBool(std::string_view text);
+
+std::string DateTimeToText(TDateTime value);  // "yyyy-mm-dd hh:mm:ss"
+// Empty text gives 0. An invalid date is reported through prompts and gives date part 0.
+TDateTime TextToDateTime(std::string_view text, TUserPrompts& prompts);
+
+std::string ColorToText(TColor color);  // "$RRGGBB"
+TColor TextToColor(std::string_view text);
+
+}  // namespace orvalis

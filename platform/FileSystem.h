@@ -1,0 +1,19 @@
+// File operations the program performs on the user's behalf.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvalis {
+
+// Removes the directory and everything below it without following symbolic links.
+bool RemoveDirectoryTree(std::string_view path);
+// Creates target (with parents) and copies each entry of source into it, never overwriting.
+bool CopyDirectoryEntries(std::string_view source, std::string_view target);
+// Bytes the file occupies on disk (blocks x 512), nullopt when it cannot be read.
+std::optional<uint64_t> AllocatedSizeOf(std::string_view path);
+std::string TempPath();
+
+}  // namespace orvalis

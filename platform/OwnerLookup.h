@@ -1,0 +1,24 @@
+// Owner names of files. Local owners come from the user database, one lookup per user id for
+// the life of the process.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvalis {
+
+struct TOwnerResult {
+  bool Found = false;
+  std::string Owner;
+  std::string Domain;
+};
+
+// platformName "WINDOWS" (any case) asks the local file system; anything else asks NetWare.
+TOwnerResult OwnerOf(std::string_view path, std::string_view platformName);
+// Name of a user id (the number as text when the id has no name).
+const std::string& OwnerNameOfUid(uint32_t uid);
+const std::string& HostName();
+
+}  // namespace orvalis

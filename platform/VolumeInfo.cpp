@@ -1,0 +1,115 @@
+#include "platform/VolumeInfo.h"
+
+#include <sys/statvfs.h>
+
+#include <array>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace orvalis {
+namespace {
+
+bool StatVolume(std::string_view path, struct statvfs& info) {
+  return !path.empty() && ::statvfs(std::string(path).c_str(), &info) == 0;
+}
+
+bool IsRemovableBlockDevice(const std::string& source) {
+  if (source.rfind("/dev/", 0) != 0) return false;
+  std::string name = source.substr(5);
+  // A partition inherits removability from its disk, one level up in sysfs.
+  for (const std::string& candidate : {"/sys/class/block/" + name + "/removable",
+                                       "/sys/class/block/" + name + "/../removable"}) {
+    std::ifstream in(candidate);
+    int flag = 0;
+    if (in >> flag) return flag == 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+int32_t ClusterSizeOf(std::string_view path) {
+  struct statvfs info {};
+  if (!StatVolume(path, info)) return 0;
+  return static_cast<int32_t>(info.f_frsize ? info.f_frsize : info.f_bsize);
+}
+
+TDiskSpace DiskSpace(std::string_view path) {
+  TDiskSpace space;
+  struct statvfs info {};
+  if (StatVolume(path, info)) {
+    const double unit = static_cast<double>(info.f_frsize ? info.f_frsize : info.f_bsize);
+    space.FreeToCaller = static_cast<double>(info.f_bavail) * unit;
+    space.TotalBytes = static_cast<double>(info.f_blocks) * unit;
+    space.TotalFree = static_cast<double>(info.f_bfree) * unit;
+  }
+  space.DriveType = DriveTypeOf(path);
+  return space;
+}
+
+TDriveType DriveTypeOfFileSystem(std::string_view fs) {
+  static constexpr std::array<std::string_view, 12> kRemote{
+      "nfs", "nfs4", "cifs", "smb3", "smbfs", "sshfs", "fuse.sshfs", "9p", "afs", "ceph", "glusterfs", "fuse.rclone"};
+  static constexpr std::array<std::string_view, 4> kRam{"tmpfs", "ramfs", "devtmpfs", "hugetlbfs"};
+  for (auto name : kRemote)
+    if (fs == name) return TDriveType::Remote;
+  for (auto name : kRam)
+    if (fs == name) return TDriveType::RamDisk;
+  if (fs == "iso9660" || fs == "udf") return TDriveType::CdRom;
+  if (fs.empty()) return TDriveType::Unknown;
+  return TDriveType::Fixed;
+}
+
+std::string UnescapeMountField(std::string_view field) {
+  std::string out;
+  for (size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '\\' && i + 3 < field.size()) {
+      const std::string octal(field.substr(i + 1, 3));
+      char* end = nullptr;
+      const long code = std::strtol(octal.c_str(), &end, 8);
+      if (end == octal.c_str() + 3) {
+        out += static_cast<char>(code);
+        i += 3;
+        continue;
+      }
+    }
+    out += field[i];
+  }
+  return out;
+}
+
+TMountPoint MountOf(std::string_view path) {
+  TMountPoint best;
+  char resolved[PATH_MAX];
+  const std::string target = ::realpath(std::string(path).c_str(), resolved) ? std::string(resolved) : std::string(path);
+  std::ifstream in("/proc/self/mountinfo");
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::vector<std::string> parts;
+    for (std::string part; fields >> part;) parts.push_back(part);
+    size_t dash = 0;
+    while (dash < parts.size() && parts[dash] != "-") ++dash;
+    if (parts.size() < 5 || dash + 2 >= parts.size()) continue;
+    const std::string mountPoint = UnescapeMountField(parts[4]);
+    const bool contains = target == mountPoint || mountPoint == "/" ||
+                          (target.rfind(mountPoint, 0) == 0 && target.size() > mountPoint.size() &&
+                           target[mountPoint.size()] == '/');
+    // Later lines over the same mount point shadow earlier ones.
+    if (contains && mountPoint.size() >= best.MountPoint.size())
+      best = {mountPoint, parts[dash + 1], UnescapeMountField(parts[dash + 2])};
+  }
+  return best;
+}
+
+TDriveType DriveTypeOf(std::string_view path) {
+  const TMountPoint mount = MountOf(path);
+  const TDriveType type = DriveTypeOfFileSystem(mount.FileSystem);
+  if (type == TDriveType::Fixed && IsRemovableBlockDevice(mount.Source)) return TDriveType::Removable;
+  return type;
+}
+
+}  // namespace orvalis

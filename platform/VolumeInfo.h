@@ -1,0 +1,36 @@
+// Figures of the volume that holds a path: cluster size, space and the kind of drive.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvalis {
+
+// Drive-type codes as the rest of the program knows them.
+enum class TDriveType : uint32_t { Unknown = 0, Removable = 2, Fixed = 3, Remote = 4, CdRom = 5, RamDisk = 6 };
+
+struct TDiskSpace {
+  double FreeToCaller = 0;
+  double TotalBytes = 0;
+  double TotalFree = 0;
+  TDriveType DriveType = TDriveType::Unknown;
+};
+
+// Bytes per allocation unit of the volume holding path; 0 when the system cannot tell.
+int32_t ClusterSizeOf(std::string_view path);
+TDiskSpace DiskSpace(std::string_view path);
+TDriveType DriveTypeOf(std::string_view path);
+// Drive type of a file-system type name as /proc/self/mountinfo spells it.
+TDriveType DriveTypeOfFileSystem(std::string_view fsType);
+
+struct TMountPoint {
+  std::string MountPoint;
+  std::string FileSystem;
+  std::string Source;
+};
+// Mount point holding path (the longest matching mount); empty fields when none is found.
+TMountPoint MountOf(std::string_view path);
+std::string UnescapeMountField(std::string_view field);
+
+}  // namespace orvalis

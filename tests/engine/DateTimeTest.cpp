@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "engine/Clock.h"
+#include "engine/DateTime.h"
+#include "tests/support/TestSupport.h"
+
+using namespace orvalis;
+
+TEST(DateTime, EncodesDaysSince30Dec1899) {
+  struct Case { int y, m, d; double days; };
+  const Case cases[] = {{1899, 12, 30, 0}, {1899, 12, 31, 1}, {1900, 1, 1, 2}, {1970, 1, 1, 25569},
+                        {2000, 2, 29, 36585}, {2026, 12, 14, 46370}, {1899, 12, 29, -1}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(EncodeDate(c.y, c.m, c.d), c.days) << c.y << "-" << c.m << "-" << c.d;
+}
+
+TEST(DateTime, DecodeIsTheInverseOfEncode) {
+  const TDateTimeParts parts[] = {{2004, 2, 29, 13, 5, 9, 0}, {1980, 1, 1, 0, 0, 0, 0}, {2107, 12, 31, 23, 59, 59, 0},
+                                  {1899, 12, 30, 12, 0, 0, 0}, {1850, 6, 1, 6, 0, 0, 0}};
+  for (const auto& p : parts) {
+    const auto value = TryEncodeDateTime(p);
+    ASSERT_TRUE(value);
+    const TDateTimeParts back = DecodeDateTime(*value);
+    EXPECT_EQ(back.Year, p.Year);
+    EXPECT_EQ(back.Month, p.Month);
+    EXPECT_EQ(back.Day, p.Day);
+    EXPECT_EQ(back.Hour, p.Hour);
+    EXPECT_EQ(back.Minute, p.Minute);
+    EXPECT_EQ(back.Second, p.Second);
+  }
+}
+
+TEST(DateTime, RejectsInvalidFields) {
+  EXPECT_FALSE(TryEncodeDateTime({2003, 2, 29, 0, 0, 0, 0}));
+  EXPECT_FALSE(TryEncodeDateTime({2004, 13, 1, 0, 0, 0, 0}));
+  EXPECT_FALSE(TryEncodeDateTime({2004, 1, 1, 24, 0, 0, 0}));
+  EXPECT_FALSE(TryEncodeDateTime({2004, 1, 0, 0, 0, 0, 0}));
+}
+
+TEST(DateTime, PacksLocalTimeWithTwoSecondResolution) {
+  // 2004-02-29 13:05:09 local (CET, +1h) is 12:05:09 UTC.
+  const int64_t unix = LocalDateTimeToUnix(EncodeDateTime(2004, 2, 29, 13, 5, 9));
+  const uint32_t packed = PackLocalDateTime(unix);
+  EXPECT_EQ(packed >> 16, static_cast<uint32_t>(((2004 - 1980) << 9) | (2 << 5) | 29));
+  EXPECT_EQ(packed & 0xFFFF, static_cast<uint32_t>((13 << 11) | (5 << 5) | 4));
+  const auto back = UnpackDateTime(packed);
+  ASSERT_TRUE(back);
+  EXPECT_DOUBLE_EQ(*back, EncodeDateTime(2004, 2, 29, 13, 5, 8));
+}
+
+TEST(DateTime, PackingFollowsDaylightSaving) {
+  // 1 July is in summer time (+2h): 10:00 UTC is 12:00 local.
+  const int64_t unix = LocalDateTimeToUnix(EncodeDateTime(2020, 7, 1, 12, 0, 0));
+  EXPECT_EQ(unix % 86400, 10 * 3600);
+  EXPECT_DOUBLE_EQ(*UnpackDateTime(PackLocalDateTime(unix)), EncodeDateTime(2020, 7, 1, 12, 0, 0));
+  EXPECT_DOUBLE_EQ(UnixToLocalDateTime(unix), EncodeDateTime(2020, 7, 1, 12, 0, 0));
+}
+
+TEST(DateTime, TimesOutsideThePackedRangeStayZero) {
+  EXPECT_EQ(PackLocalDateTime(LocalDateTimeToUnix(EncodeDateTime(1979, 12, 31, 23, 0, 0))), 0u);
+  EXPECT_NE(PackLocalDateTime(LocalDateTimeToUnix(EncodeDateTime(1980, 1, 1, 0, 0, 0))), 0u);
+  EXPECT_EQ(PackLocalDateTime(-86400), 0u);
+}
+
+TEST(DateTime, UnpackRejectsZeroAndOutOfRangeFields) {
+  EXPECT_FALSE(UnpackDateTime(0));
+  const uint32_t month13 = ((10u << 9) | (13u << 5) | 1u) << 16;
+  EXPECT_FALSE(UnpackDateTime(month13));
+  const uint32_t hour25 = (((10u << 9) | (1u << 5) | 1u) << 16) | (25u << 11);
+  EXPECT_FALSE(UnpackDateTime(hour25));
+  const uint32_t feb30 = ((24u << 9) | (2u << 5) | 30u) << 16;
+  EXPECT_FALSE(UnpackDateTime(feb30));
+}
+
+TEST(Clock, FixedNowDrivesNowAndToday) {
+  {
+    test::TFixedClock clock(EncodeDateTime(2026, 12, 14, 15, 30, 0));
+    EXPECT_DOUBLE_EQ(TClock::Now(), EncodeDateTime(2026, 12, 14, 15, 30, 0));
+    EXPECT_DOUBLE_EQ(TClock::Today(), EncodeDate(2026, 12, 14));
+  }
+  EXPECT_GT(TClock::Now(), EncodeDate(2026, 1, 1));
+}

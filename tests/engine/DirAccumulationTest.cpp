@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include "engine/Clock.h"
+#include "engine/DirAccumulation.h"
+#include "engine/InputObject.h"
+#include "engine/OutputObject.h"
+#include "engine/SizingNode.h"
+#include "tests/support/TestSupport.h"
+
+using namespace orvalis;
+
+namespace {
+
+const TDateTime kNow = EncodeDateTime(2026, 12, 14, 15, 30, 0);
+
+uint32_t Packed(TDateTime t) { return PackDateTimeParts(DecodeDateTime(t)); }
+
+TKzSearchRec FileRec(int64_t size, TDateTime modified, TDateTime created = 0, TDateTime accessed = 0) {
+  TKzSearchRec rec;
+  rec.Name = "f";
+  rec.Size = size;
+  rec.WriteTime = Packed(modified);
+  rec.CreateTime = created ? Packed(created) : 0;
+  rec.AccessTime = accessed ? Packed(accessed) : 0;
+  return rec;
+}
+
+std::unique_ptr<TDirInfo> Dir(double size, double files, double count) {
+  auto d = std::make_unique<TDirInfo>();
+  d->DirSize = size;
+  d->DirFiles = files;
+  d->DirCount = count;
+  return d;
+}
+
+}  // namespace
+
+TEST(DirAccumulation, ActualSizeRoundsUpToBlocks) {
+  struct Case { int64_t block, size, expected; };
+  const Case cases[] = {{4096, 0, 0},    {4096, 1, 4096},         {4096, 4096, 4096}, {4096, 4097, 8192},
+                        {0, 123, 123},   {-1, 123, 123},          {512, 5LL << 30, 5LL << 30},
+                        {65536, (5LL << 30) + 1, (5LL << 30) + 65536}};
+  for (const auto& c : cases) EXPECT_EQ(ActualSize(c.block, c.size), c.expected) << c.block << " " << c.size;
+}
+
+TEST(DirAccumulation, AddFileAccumulatesSizesDatesAndClusters) {
+  test::TFixedClock clock(kNow);
+  TInputObject input;
+  TDirInfo dir;
+  const TDateTime older = EncodeDateTime(2026, 1, 2, 3, 4, 6);
+  const TDateTime newer = EncodeDateTime(2026, 12, 1, 8, 0, 0);
+  AddFile(dir, FileRec(5000, older, older, newer), false, 4096, input, "/d");
+  AddFile(dir, FileRec(1, newer, newer, older), false, 4096, input, "/d");
+
+  EXPECT_DOUBLE_EQ(dir.DirSize, 5001);
+  EXPECT_DOUBLE_EQ(dir.DirFiles, 2);
+  EXPECT_DOUBLE_EQ(dir.ActDirSize, 8192 + 4096);
+  EXPECT_DOUBLE_EQ(dir.CompDirSize, 5001);
+  EXPECT_DOUBLE_EQ(dir.CurrDirSize, 5001);
+  EXPECT_DOUBLE_EQ(dir.CurrDirFiles, 2);
+  EXPECT_DOUBLE_EQ(dir.CurrActDirSize, 12288);
+  EXPECT_DOUBLE_EQ(dir.ClusterCount, 3);
+  EXPECT_DOUBLE_EQ(dir.Act512DirSize, 5120 + 512);
+  EXPECT_DOUBLE_EQ(dir.Act4KBDirSize, 8192 + 4096);
+  EXPECT_DOUBLE_EQ(dir.Act8KBDirSize, 8192 + 8192);
+  EXPECT_DOUBLE_EQ(dir.Act64KBDirSize, 131072);
+  EXPECT_DOUBLE_EQ(dir.LastModDate, newer);
+  EXPECT_DOUBLE_EQ(dir.LastCrtDate, newer);
+  EXPECT_DOUBLE_EQ(dir.LastAccDate, newer);
+  EXPECT_DOUBLE_EQ(dir.CurrLastModDate, newer);
+  // Activity: the last 30 days hold the newer dates only.
+  EXPECT_DOUBLE_EQ(dir.DirModActFiles, 1);
+  EXPECT_DOUBLE_EQ(dir.DirModActSize, 1);
+  EXPECT_DOUBLE_EQ(dir.DirCrtActSize, 1);
+  EXPECT_DOUBLE_EQ(dir.DirAccActSize, 5000);
+  EXPECT_DOUBLE_EQ(dir.DirCount, 0);
+}
+
+TEST(DirAccumulation, OnlyModificationDateEntriesAndUnknownDates) {
+  test::TFixedClock clock(kNow);
+  TInputObject input;
+  input.ActivityUseNumofDays = false;
+  input.ActivityStartDate = 0;  // a window from the epoch still never holds an unknown date
+  input.ActivityEndDate = kNow;
+  TDirInfo dir;
+  AddFile(dir, FileRec(10, kNow - 1, kNow - 1, kNow - 1), true, 0, input, "/d");
+  EXPECT_DOUBLE_EQ(dir.LastModDate, kNow - 1 + 0);
+  EXPECT_DOUBLE_EQ(dir.LastCrtDate, 0);
+  EXPECT_DOUBLE_EQ(dir.LastAccDate, 0);
+  EXPECT_DOUBLE_EQ(dir.DirModActFiles, 1);
+  EXPECT_DOUBLE_EQ(dir.DirCrtActFiles, 0);
+  EXPECT_DOUBLE_EQ(dir.DirAccActFiles, 0);
+  EXPECT_DOUBLE_EQ(dir.ActDirSize, 10);  // unknown block size: the size itself
+  EXPECT_DOUBLE_EQ(dir.ClusterCount, 0);
+
+  TKzSearchRec undated = FileRec(10, kNow);
+  undated.WriteTime = 0xFFFFFFFF;  // fields out of range
+  AddFile(dir, undated, false, 0, input, "/d");
+  EXPECT_DOUBLE_EQ(dir.DirModActFiles, 1);
+  EXPECT_DOUBLE_EQ(dir.DirFiles, 2);
+}
+
+TEST(DirAccumulation, ActivityWindowOfDatesIncludesTheWholeEndDay) {
+  test::TFixedClock clock(kNow);
+  TInputObject input;
+  input.ActivityUseNumofDays = false;
+  input.ActivityStartDate = input.ActivityEndDate = EncodeDate(2026, 12, 14);
+  TDirInfo dir;
+  AddFile(dir, FileRec(7, EncodeDateTime(2026, 12, 14, 12, 0, 0)), false, 4096, input, "/d");
+  AddFile(dir, FileRec(9, EncodeDateTime(2026, 12, 13, 12, 0, 0)), false, 4096, input, "/d");
+  EXPECT_DOUBLE_EQ(dir.DirModActFiles, 1);
+  EXPECT_DOUBLE_EQ(dir.DirModActSize, 7);
+
+  input.DoUpdateActivityStats = false;
+  AddFile(dir, FileRec(7, EncodeDateTime(2026, 12, 14, 13, 0, 0)), false, 4096, input, "/d");
+  EXPECT_DOUBLE_EQ(dir.DirModActFiles, 1);
+}
+
+TEST(DirAccumulation, CompressedFilesReportTheirFullAllocatedSize) {
+  TKzSearchRec rec = FileRec(6LL << 30, kNow);
+  rec.Attr = 0x800;
+  rec.Platform.HasStat = true;
+  rec.Platform.AllocatedBytes = (5ULL << 30) + 4096;
+  EXPECT_EQ(CompressedSize("/d", rec), (5LL << 30) + 4096);
+  rec.Attr = 0x20;
+  EXPECT_EQ(CompressedSize("/d", rec), 6LL << 30);
+  rec.Attr = 0x800;  // no platform data and no such file: the size
+  rec.Platform.HasStat = false;
+  EXPECT_EQ(CompressedSize("/no/such/dir", rec), 6LL << 30);
+}
+
+TEST(DirAccumulation, ChildrenRootsAndPercentages) {
+  TSizingNode root(std::make_unique<TDirInfo>());
+  root.Data().DirType = 3;
+  TSizingNode& a = root.AddChild(Dir(0, 0, 0));
+  TSizingNode& b = root.AddChild(Dir(0, 0, 0));
+  TSizingNode& empty = a.AddChild(Dir(0, 0, 0));
+  FinishDirectory(empty.Data());
+  EXPECT_DOUBLE_EQ(empty.Data().DirCount, 1);
+  EXPECT_DOUBLE_EQ(empty.Data().CurrDirCount, 0);
+
+  a.Data().DirSize = 300;
+  a.Data().DirFiles = 3;
+  a.Data().CurrDirSize = 300;
+  a.Data().LastModDate = 10;
+  AddChild(a.Data(), empty.Data());
+  FinishDirectory(a.Data());
+  EXPECT_DOUBLE_EQ(a.Data().CurrDirCount, 1);
+  EXPECT_DOUBLE_EQ(a.Data().DirCount, 2);
+
+  b.Data().DirSize = 100;
+  b.Data().DirFiles = 1;
+  b.Data().DirCount = 1;
+  b.Data().CurrDirCount = 4;
+  b.Data().LastModDate = 20;
+  b.Data().DirModActFiles = 1;
+
+  UpdateRootTotals(root);
+  EXPECT_DOUBLE_EQ(root.Data().DirSize, 400);
+  EXPECT_DOUBLE_EQ(root.Data().DirFiles, 4);
+  EXPECT_DOUBLE_EQ(root.Data().DirCount, 3);  // the root itself is not counted
+  EXPECT_DOUBLE_EQ(root.Data().CurrDirCount, 5);
+  EXPECT_DOUBLE_EQ(root.Data().CurrDirSize, 0);
+  EXPECT_DOUBLE_EQ(root.Data().LastModDate, 20);
+  EXPECT_DOUBLE_EQ(root.Data().DirModActFiles, 0);  // activity is not recomputed
+
+  CalcPercentages(root);
+  EXPECT_DOUBLE_EQ(a.Data().PercentOfParent, 75);
+  EXPECT_DOUBLE_EQ(b.Data().PercentOfParent, 25);
+  CalcPercentages(a);
+  EXPECT_DOUBLE_EQ(empty.Data().PercentOfParent, 0);  // parent size 300, child 0
+
+  TSizingNode zero(Dir(0, 0, 1));
+  TSizingNode& child = zero.AddChild(Dir(0, 0, 1));
+  CalcPercentages(zero);
+  EXPECT_DOUBLE_EQ(child.Data().PercentOfParent, 0);
+  EXPECT_DOUBLE_EQ(zero.Data().PercentOfParent, 0);
+
+  // Only a root node is recomputed.
+  UpdateRootTotals(a);
+  EXPECT_DOUBLE_EQ(a.Data().DirSize, 300);
+}
+
+TEST(DirAccumulation, SubtractFromAncestorsLowersEveryLevel) {
+  TSizingNode top(Dir(1000, 10, 3));
+  TSizingNode& mid = top.AddChild(Dir(600, 6, 2));
+  TSizingNode& leaf = mid.AddChild(Dir(200, 2, 1));
+  leaf.Data().Act4KBDirSize = 8192;
+  mid.Data().Act4KBDirSize = 20000;
+  top.Data().Act4KBDirSize = 40000;
+  mid.Data().LastModDate = 5;
+  const TDirInfo removed = leaf.Data();
+  SubtractFromAncestors(mid, removed);
+  EXPECT_DOUBLE_EQ(mid.Data().DirSize, 400);
+  EXPECT_DOUBLE_EQ(mid.Data().DirFiles, 4);
+  EXPECT_DOUBLE_EQ(mid.Data().DirCount, 1);
+  EXPECT_DOUBLE_EQ(mid.Data().Act4KBDirSize, 20000 - 8192);
+  EXPECT_DOUBLE_EQ(top.Data().DirSize, 800);
+  EXPECT_DOUBLE_EQ(top.Data().DirCount, 2);
+  EXPECT_DOUBLE_EQ(top.Data().Act4KBDirSize, 40000 - 8192);
+  EXPECT_DOUBLE_EQ(mid.Data().LastModDate, 5);
+}
+
+TEST(DirAccumulation, SizingTotalsComeFromTheFirstNode) {
+  TInputObject input;
+  TOutputObject output(input);
+  TDirInfo first;
+  first.DirSize = 1234.5;
+  first.DirFiles = 7;
+  first.DirCount = 3;
+  SetSizingTotals(output, first);
+  EXPECT_EQ(output.TotalSize, 1234);  // ties to even
+  EXPECT_EQ(output.TotalFiles, 7);
+  EXPECT_EQ(output.TotalDirectories, 3);
+}
+
+TEST(DirAccumulation, ChildRowsFollowInsertionAndRemoval) {
+  TSizingNode top(Dir(0, 0, 0));
+  top.AddChild(Dir(1, 0, 0));
+  top.AddChild(Dir(2, 0, 0));
+  TSizingNode& third = top.AddChild(Dir(3, 0, 0));
+  EXPECT_EQ(third.Index(), 2u);
+  EXPECT_EQ(third.Level(), 1);
+  auto removed = top.ReleaseChild(0);
+  EXPECT_DOUBLE_EQ(removed->Data().DirSize, 1);
+  EXPECT_EQ(third.Index(), 1u);
+  EXPECT_EQ(top.ChildCount(), 2u);
+}

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/FileRoutines.h"
+#include "engine/UserPrompts.h"
+#include "platform/FileSystem.h"
+#include "platform/NetWareClient.h"
+#include "platform/OwnerLookup.h"
+#include "platform/VolumeInfo.h"
+#include "tests/support/TestSupport.h"
+
+using namespace orvalis;
+
+namespace {
+
+class TFakeNetWare final : public TNetWareClient {
+ public:
+  bool IsPresent() const override { return true; }
+  bool IsNetWareVolume(char drive) const override { return drive == 'N'; }
+  std::optional<std::string> OwnerOf(std::string_view path) const override {
+    LastPath = std::string(path);
+    if (path.find("denied") != std::string_view::npos) return std::nullopt;
+    return std::string("NWADMIN");
+  }
+  std::vector<std::string> TrusteeRights(std::string_view) const override { return {"[RWCEMFA] ADMIN"}; }
+  mutable std::string LastPath;
+};
+
+std::string CurrentUserName() {
+  struct passwd* pw = getpwuid(geteuid());
+  return pw ? pw->pw_name : std::to_string(geteuid());
+}
+
+}  // namespace
+
+TEST(VolumeInfo, ClusterSizeAndSpaceOfARealVolume) {
+  test::TTempDir dir;
+  const int32_t cluster = ClusterSizeOf(dir.Path());
+  EXPECT_GT(cluster, 0);
+  EXPECT_EQ(cluster % 512, 0);
+  EXPECT_EQ(ClusterSizeOf("/no/such/path"), 0);
+
+  const TDiskSpace space = DiskSpace(dir.Path());
+  EXPECT_GT(space.TotalBytes, 0);
+  EXPECT_LE(space.TotalFree, space.TotalBytes);
+  EXPECT_LE(space.FreeToCaller, space.TotalFree);
+  EXPECT_NE(space.DriveType, TDriveType::Unknown);
+  const TDiskSpace none = DiskSpace("/no/such/path");
+  EXPECT_EQ(none.TotalBytes, 0);
+}
+
+TEST(VolumeInfo, DriveTypeCodes) {
+  struct Case { const char* fs; TDriveType type; };
+  const Case cases[] = {{"ext4", TDriveType::Fixed},   {"xfs", TDriveType::Fixed},     {"nfs4", TDriveType::Remote},
+                        {"cifs", TDriveType::Remote},  {"fuse.sshfs", TDriveType::Remote}, {"iso9660", TDriveType::CdRom},
+                        {"udf", TDriveType::CdRom},    {"tmpfs", TDriveType::RamDisk}, {"", TDriveType::Unknown}};
+  for (const auto& c : cases) EXPECT_EQ(DriveTypeOfFileSystem(c.fs), c.type) << c.fs;
+  EXPECT_EQ(static_cast<int>(TDriveType::Remote), 4);
+  if (MountOf("/dev/shm").FileSystem == "tmpfs") {
+    EXPECT_EQ(DriveTypeOf("/dev/shm"), TDriveType::RamDisk);
+  }
+  EXPECT_EQ(MountOf("/").MountPoint, "/");
+  EXPECT_EQ(UnescapeMountField("/mnt/my\\040disk"), "/mnt/my disk");
+}
+
+TEST(OwnerLookup, LocalOwnersAndFallbacks) {
+  test::TTempDir dir;
+  const std::string file = dir.MakeFile("a.txt");
+  const TOwnerResult owner = OwnerOf(file, "windows");
+  EXPECT_TRUE(owner.Found);
+  EXPECT_EQ(owner.Owner, CurrentUserName());
+  EXPECT_EQ(owner.Domain, HostName());
+  EXPECT_EQ(&OwnerNameOfUid(geteuid()), &OwnerNameOfUid(geteuid()));  // cached per id
+
+  const TOwnerResult missing = OwnerOf(dir / "missing", "WINDOWS");
+  EXPECT_FALSE(missing.Found);
+  EXPECT_EQ(missing.Owner, "Unknown Owner");
+  EXPECT_EQ(missing.Domain, "Unknown Domain");
+  EXPECT_EQ(OwnerNameOfUid(4000000000u), "4000000000");
+}
+
+TEST(OwnerLookup, NetWareOwnersComeFromTheClient) {
+  const TOwnerResult absent = OwnerOf("N:\\dir\\", "NOVELL");
+  EXPECT_FALSE(absent.Found);
+  EXPECT_EQ(absent.Owner, "Unknown Netware Owner");
+
+  TFakeNetWare fake;
+  SetNetWareClient(&fake);
+  const TOwnerResult found = OwnerOf("N:\\dir\\", "Netware");
+  EXPECT_TRUE(found.Found);
+  EXPECT_EQ(found.Owner, "NWADMIN");
+  EXPECT_EQ(fake.LastPath, "N:\\dir");  // without the trailing separator
+  EXPECT_EQ(OwnerOf("N:\\denied", "NOVELL").Owner, "Unknown Netware Owner");
+  SetNetWareClient(nullptr);
+  EXPECT_FALSE(NetWareClient().IsPresent());
+  EXPECT_THROW(NetWareClient().TrusteeRights("x"), std::exception);
+}
+
+TEST(FileRoutines, DeleteAndCopyDirectories) {
+  test::TTempDir dir;
+  dir.MakeFile("src/a.txt", 10);
+  dir.MakeFile("src/sub/b.txt", 20);
+  dir.MakeDir("dst");
+  {
+    std::ofstream(dir / "dst/a.txt") << "keep";
+  }
+  EXPECT_TRUE(CopyDirectoryFiles(dir / "src", dir / "dst"));
+  EXPECT_EQ(std::filesystem::file_size(dir / "dst/a.txt"), 4u);  // never overwritten
+  EXPECT_EQ(std::filesystem::file_size(dir / "dst/sub/b.txt"), 20u);
+  EXPECT_FALSE(CopyDirectoryFiles(dir / "missing", dir / "dst2"));
+
+  TRecordingPrompts prompts;
+  EXPECT_TRUE(DeleteDirectory(dir / "src", prompts));
+  EXPECT_FALSE(std::filesystem::exists(dir / "src"));
+  EXPECT_TRUE(prompts.Entries().empty());
+  EXPECT_FALSE(DeleteDirectory(dir / "src", prompts));
+  ASSERT_EQ(prompts.Entries().size(), 1u);
+  EXPECT_EQ(prompts.Entries()[0].Text, "Cannot Delete Directory");
+}
+
+TEST(FileSystem, AllocatedSizeAndTempPath) {
+  test::TTempDir dir;
+  const std::string sparse = dir.MakeFile("sparse.bin", 5LL << 30);
+  const auto allocated = AllocatedSizeOf(sparse);
+  ASSERT_TRUE(allocated);
+  EXPECT_LT(*allocated, 5ULL << 30);
+  EXPECT_FALSE(AllocatedSizeOf(dir / "missing"));
+  EXPECT_EQ(TempPath().back(), '/');
+}

@@ -1,0 +1,45 @@
+// Helpers for tests: real temporary directory trees and a fixed clock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/Clock.h"
+#include "engine/DateTime.h"
+
+namespace orvalis::test {
+
+// A fresh directory under the temporary folder, removed with everything in it at scope end.
+class TTempDir {
+ public:
+  TTempDir();
+  ~TTempDir();
+  TTempDir(const TTempDir&) = delete;
+  TTempDir& operator=(const TTempDir&) = delete;
+
+  const std::string& Path() const { return Root; }
+  // Path joined with a relative name.
+  std::string operator/(std::string_view relative) const;
+
+  // Creates the directory (with parents) and returns its full path.
+  std::string MakeDir(std::string_view relative) const;
+  // Creates a file of the given size (sparse when large) and returns its full path.
+  std::string MakeFile(std::string_view relative, int64_t size = 0) const;
+  // Sets the modification and access time of a path to a local date-time.
+  static void SetTimes(const std::string& path, TDateTime modified, TDateTime accessed);
+
+ private:
+  std::string Root;
+};
+
+// Fixes "now" for the life of the object.
+class TFixedClock {
+ public:
+  explicit TFixedClock(TDateTime now) { TClock::SetFixedNow(now); }
+  ~TFixedClock() { TClock::UseSystemTime(); }
+  TFixedClock(const TFixedClock&) = delete;
+  TFixedClock& operator=(const TFixedClock&) = delete;
+};
+
+}  // namespace orvalis::test
