@@ -8,18 +8,11 @@
 namespace orvalis {
 namespace {
 
-struct tm ToTm(const TDateTimeParts& p) {
+// Names of days and months and the locale's formats come from the C library.
+struct tm ToTm(TDateTime value) {
+  const auto seconds = static_cast<time_t>(LocalDateTimeToUnix(value));
   struct tm t {};
-  t.tm_year = p.Year - 1900;
-  t.tm_mon = p.Month - 1;
-  t.tm_mday = p.Day;
-  t.tm_hour = p.Hour;
-  t.tm_min = p.Minute;
-  t.tm_sec = p.Second;
-  // Day of the week from the day count: 30 Dec 1899 was a Saturday.
-  const auto days = static_cast<long>(EncodeDate(p.Year, p.Month, p.Day));
-  t.tm_wday = static_cast<int>(((days % 7) + 7 + 6) % 7);
-  t.tm_isdst = -1;
+  localtime_r(&seconds, &t);
   return t;
 }
 
@@ -46,7 +39,7 @@ size_t RunLength(std::string_view format, size_t i, char c) {
 
 std::string FormatDateTime(std::string_view format, TDateTime value) {
   const TDateTimeParts p = DecodeDateTime(value);
-  const struct tm t = ToTm(p);
+  const struct tm t = ToTm(value);
   std::string out;
   bool afterHour = false;
   for (size_t i = 0; i < format.size();) {

@@ -146,7 +146,8 @@ TKzAppConfig::TKzAppConfig(TAppPaths paths, TLogToFile& log, TUserPrompts& promp
   // the existence test and the file opened are the same one.
   std::string directory = Trim(TRegistryKey(AppPaths.RegistryFile, std::string(kProgramRegistryKey))
                                    .ReadString(kAppIniDirValue));
-  if (directory.empty()) directory = AppPaths.IniDirectory;
+  // A relative folder would depend on where the program happened to be started.
+  if (!directory.starts_with('/')) directory = AppPaths.IniDirectory;
   const std::string path = JoinPath(directory, kAppIniFileName);
 
   const bool exists = FileExists(path);

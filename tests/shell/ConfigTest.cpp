@@ -3,9 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/UserPrompts.h"
 #include "shell/AppPaths.h"
@@ -14,6 +12,7 @@
 #include "shell/KzIniFile.h"
 #include "shell/LogToFile.h"
 #include "shell/RegistryKey.h"
+#include "tests/shell/ShellTestFiles.h"
 #include "tests/support/TestSupport.h"
 
 namespace orvalis {
@@ -21,18 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteAll(const std::string& path, std::string_view text) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using test::ReadAll;
+using test::WriteAll;
 
 ino_t InodeOf(const std::string& path) {
   struct stat info {};
@@ -310,6 +299,13 @@ TEST_F(AppConfigTest, RegistryValueChoosesTheSettingsFolder) {
   EXPECT_FALSE(fs::exists(IniPath()));
   ASSERT_TRUE(config->SaveSettings());
   EXPECT_EQ(TIniDocument(ReadAll(elsewhere + "/Orvalis.ini")).Value("DIRS", "DirectoryAppINI"), elsewhere);
+}
+
+TEST_F(AppConfigTest, ARelativeRegistryFolderIsNotUsed) {
+  TRegistryKey(Paths.RegistryFile, std::string(kProgramRegistryKey)).WriteString("App_Ini_Dir", "relative/dir");
+  const auto config = Load();
+  EXPECT_EQ(config->Path(), IniPath());
+  EXPECT_TRUE(fs::exists(IniPath()));
 }
 
 TEST_F(AppConfigTest, AnUnreadableFileIsReportedAndLeftAlone) {

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/DateTime.h"
 #include "shell/DateTimeFormat.h"
 #include "shell/LogToFile.h"
+#include "tests/shell/ShellTestFiles.h"
 #include "tests/support/TestSupport.h"
 
 namespace orvalis {
@@ -14,17 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteAll(const std::string& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using test::ReadAll;
+using test::WriteAll;
 
 class LogToFileTest : public ::testing::Test {
  protected:
@@ -234,6 +224,14 @@ TEST_F(ProgramLogArchiveTest, AKeptOpenFileIsClosedBeforeItsArchiveAndStartsAfre
   Log->CloseAllLogFiles();
   EXPECT_EQ(ReadAll(Dir / "ScanDump1.txt"), "12345\r\n67890\r\n");
   EXPECT_EQ(ReadAll(Dir / "ScanDump.txt"), "new\r\n");
+}
+
+TEST_F(ProgramLogArchiveTest, AKeptOpenFileCountsWhatWasThereBefore) {
+  WriteAll(Dir / "ScanDump.txt", "12345678");
+  Log->LogTags = {"DUMP"};
+  Log->DumpLine("x");  // 11 bytes with what was there
+  EXPECT_FALSE(fs::exists(Dir / "ScanDump.txt"));
+  EXPECT_EQ(ReadAll(Dir / "ScanDump1.txt"), "12345678x\r\n");
 }
 
 TEST(DateTimeFormatTest, LetterCodes) {
