@@ -1,0 +1,33 @@
+// Where the program keeps its files. ORVALIS_HOME, when set, holds everything the program
+// writes (tests, portable use); otherwise settings go to the XDG configuration folder and
+// data to the XDG data folder. Read-only files that ship with the program come from the
+// installed share folder.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvalis {
+
+// Looks up one environment variable; nullopt when unset.
+using TEnvironmentLookup = std::function<std::optional<std::string>(std::string_view)>;
+
+struct TAppPaths {
+  std::string IniDirectory;    // Orvalis.ini and the other INI files; "Updated.txt"
+  std::string DataDirectory;   // Data, InputSpecs, OutputResults, Reports, the log
+  std::string ShareDirectory;  // Templates and the other files installed with the program
+  std::string RegistryFile;    // the key-value file that stands in for the registry key
+
+  // None of the folders ends with a separator.
+  static TAppPaths FromEnvironment(const TEnvironmentLookup& lookup);
+  static TAppPaths FromProcessEnvironment();
+  // Everything writable under one folder.
+  static TAppPaths UnderHome(std::string_view home, std::string_view shareDirectory);
+};
+
+// The share folder the build installs to.
+std::string InstalledShareDirectory();
+
+}  // namespace orvalis

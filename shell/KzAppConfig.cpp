@@ -1,0 +1,233 @@
+#include "shell/KzAppConfig.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/ListRoutines.h"
+#include "engine/PathRoutines.h"
+#include "engine/UserPrompts.h"
+#include "shell/LogToFile.h"
+#include "shell/RegistryKey.h"
+
+namespace orvalis {
+namespace {
+
+// Sets every field to its value for a new file.
+struct TNewFileDefaults {
+  void Bool(const char*, const char*, bool& field, bool value) { field = value; }
+  void Int(const char*, const char*, int& field, int newFile, int, int) { field = newFile; }
+  void Str(const char*, const char*, std::string& field, const std::string& value, const char*) { field = value; }
+  void Color(const char*, const char*, TColor& field, TColor value) { field = value; }
+  void Tags(const char*, const char*, std::vector<std::string>& field) { field.clear(); }
+};
+
+struct TLoader {
+  TKzIniFile& Ini;
+  void Bool(const char* section, const char* key, bool& field, bool value) {
+    field = Ini.ReadBoolKey(section, key, value);
+  }
+  void Int(const char* section, const char* key, int& field, int, int missing, int sentinel) {
+    field = Ini.ReadIntKey(section, key, sentinel, missing);
+  }
+  void Str(const char* section, const char* key, std::string& field, const std::string& value, const char* sentinel) {
+    field = Ini.ReadStrKey(section, key, sentinel, value);
+  }
+  void Color(const char* section, const char* key, TColor& field, TColor value) {
+    field = TextToColor(Ini.ReadStrKey(section, key, "", ColorToText(value)));
+  }
+  void Tags(const char* section, const char* key, std::vector<std::string>& field) {
+    field = SplitList(Ini.ReadStrKey(section, key, "", ""), ';');
+  }
+};
+
+struct TSaver {
+  TKzIniFile& Ini;
+  void Bool(const char* section, const char* key, bool& field, bool) { Ini.WriteBoolKey(section, key, field); }
+  void Int(const char* section, const char* key, int& field, int, int, int) { Ini.WriteIntKey(section, key, field); }
+  void Str(const char* section, const char* key, std::string& field, const std::string&, const char*) {
+    Ini.WriteStrKey(section, key, field);
+  }
+  void Color(const char* section, const char* key, TColor& field, TColor) {
+    Ini.WriteStrKey(section, key, ColorToText(field));
+  }
+  void Tags(const char* section, const char* key, std::vector<std::string>& field) {
+    Ini.WriteStrKey(section, key, JoinList(field, ';'));
+  }
+};
+
+bool FileExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+// The settings in file order: section, key, field, defaults (new file, then missing key where
+// they differ) and the sentinel that marks a key as missing.
+template <class TVisitor>
+void TKzAppConfig::VisitSettings(TVisitor& v) {
+  const std::string data = EnsureTrailingSeparator(AppPaths.DataDirectory);
+  constexpr TColor kBlack = 0;
+
+  v.Bool("STARTUP", "ShowHintsAtStart", ShowHintsAtStart, true);
+  v.Bool("STARTUP", "ShowTipsAtStart", ShowTipsAtStart, true);
+  v.Int("STARTUP", "StartTip", StartTip, 1, 0, -1);
+  v.Bool("STARTUP", "AllowTipEdit", AllowTipEdit, false);
+  v.Bool("STARTUP", "ShowSplashScreen", ShowSplashScreen, true);
+  v.Str("MISC", "DefaultInputSpecs", DefaultInputSpecs, data + "InputSpecs/Default.INP", "XXX");
+  v.Bool("MISC", "MinimizeDuringSizing", MinimizeDuringSizing, false);
+  v.Int("MISC", "MinimizedPriority", MinimizedPriority, 0, 0, -20);
+  v.Bool("MISC", "AllowInterruptSizing", AllowInterruptSizing, true);
+  v.Bool("MISC", "UseSizeEstimate", UseSizeEstimate, true);
+  v.Bool("MISC", "DisableNetware", DisableNetware, false);
+  v.Bool("MISC", "UpdFileListAfterExpMnu", UpdFileListAfterExpMnu, true);
+  v.Bool("POS", "UseSavePositions", UseSavePositions, true);
+  v.Bool("POS", "FormMaximized", FormMaximized, false);
+  v.Int("POS", "SaveLeft", SaveLeft, 10, 1, -1);
+  v.Int("POS", "SaveTop", SaveTop, 10, 1, -1);
+  v.Int("POS", "SaveHeight", SaveHeight, 600, 600, -1);
+  v.Int("POS", "SaveWidth", SaveWidth, 790, 790, -1);
+  v.Str("EMAIL", "EmailDefaultSendTo", EmailDefaultSendTo, "", "");
+  v.Bool("EMAIL", "EmailUseDefaultClient", EmailUseDefaultClient, true);
+  v.Str("EMAIL", "EmailYourName", EmailYourName, "", "");
+  v.Str("EMAIL", "EmailYourEmailAddress", EmailYourEmailAddress, "", "");
+  v.Str("EMAIL", "EmailYourSMTPServer", EmailYourSMTPServer, "", "");
+  v.Color("DIFF", "DiffIncreaseBackColor", DiffIncreaseBackColor, kWhite);
+  v.Color("DIFF", "DiffIncreaseFontColor", DiffIncreaseFontColor, kBlack);
+  v.Bool("DIFF", "DiffIncreaseFontBold", DiffIncreaseFontBold, false);
+  v.Color("DIFF", "DiffDecreaseBackColor", DiffDecreaseBackColor, kWhite);
+  v.Color("DIFF", "DiffDecreaseFontColor", DiffDecreaseFontColor, kBlack);
+  v.Bool("DIFF", "DiffDecreaseFontBold", DiffDecreaseFontBold, false);
+  v.Color("DIFF", "DiffNewDirBackColor", DiffNewDirBackColor, kWhite);
+  v.Color("DIFF", "DiffNewDirFontColor", DiffNewDirFontColor, kBlack);
+  v.Bool("DIFF", "DiffNewDirFontBold", DiffNewDirFontBold, false);
+  v.Color("DIFF", "DiffRemoveDirBackColor", DiffRemoveDirBackColor, kWhite);
+  v.Color("DIFF", "DiffRemoveDirFontColor", DiffRemoveDirFontColor, kBlack);
+  v.Bool("DIFF", "DiffRemoveDirFontBold", DiffRemoveDirFontBold, false);
+  v.Color("DIFF", "DiffNoDiffBackColor", DiffNoDiffBackColor, kWhite);
+  v.Color("DIFF", "DiffNoDiffFontColor", DiffNoDiffFontColor, kBlack);
+  v.Bool("DIFF", "DiffNoDiffFontBold", DiffNoDiffFontBold, false);
+  v.Color("DIFF", "DiffPerDiffBackColor", DiffPerDiffBackColor, kWhite);
+  v.Color("DIFF", "DiffPerDiffFontColor", DiffPerDiffFontColor, kBlack);
+  v.Bool("DIFF", "DiffPerDiffFontBold", DiffPerDiffFontBold, false);
+  v.Bool("DIFF", "DiffPerDiffIncNewRemove", DiffPerDiffIncNewRemove, false);
+  v.Int("DIFF", "DiffPerDiffThreshold", DiffPerDiffThreshold, 0, 0, -1);
+  v.Bool("DIFF", "DiffPerDiffUse", DiffPerDiffUse, false);
+  v.Bool("DEBUG", "ExceptionActive", ExceptionActive, false);
+  v.Int("DEBUG", "ExceptionMaxLogFileSize", ExceptionMaxLogFileSize, 2000000, 2000000, -1);
+  v.Bool("DEBUG", "ExceptionLogINIInfo", ExceptionLogINIInfo, false);
+  v.Bool("DEBUG", "LoggingActive", LoggingActive, false);
+  v.Tags("DEBUG", "LoggingTags", LoggingTags);
+  v.Int("REPORTS", "Report_NTFSPerm_GridHeight", Report_NTFSPerm_GridHeight, 1000, 1000, -1);
+  v.Int("REPORTS", "Report_NTFSPerm_GridWidth", Report_NTFSPerm_GridWidth, 5000, 5000, -1);
+  v.Int("REPORTS", "Report_Default_GridHeight", Report_Default_GridHeight, 4800, 4800, -1);
+  v.Int("REPORTS", "Report_Default_GridWidth", Report_Default_GridWidth, 16324, 16934, -1);
+  v.Str("DIRS", "DirectoryDatabase", DirectoryDatabase, data + "Data", "");
+  v.Str("DIRS", "DirectoryInputSpecs", DirectoryInputSpecs, data + "InputSpecs", "");
+  v.Str("DIRS", "DirectoryTemplates", DirectoryTemplates, JoinPath(AppPaths.ShareDirectory, "Templates"), "");
+  v.Str("DIRS", "DirectoryOutputXML", DirectoryOutputXML, data + "OutputResults", "");
+  v.Str("DIRS", "DirectoryReports", DirectoryReports, data + "Reports", "");
+  v.Str("DIRS", "DirectoryADSINI", DirectoryADSINI, RemoveTrailingSeparator(AppPaths.IniDirectory), "");
+  v.Str("MISC", "DefaultDBAliasName", DefaultDBAliasName, "DB1", "");
+  v.Bool("MISC", "FirstRun", FirstRun, true);
+  v.Bool("MISC", "CacheReports", CacheReports, true);
+  v.Bool("MISC", "UseRootNode", UseRootNode, false);
+  v.Int("DOCK", "InputDockLimitSize", InputDockLimitSize, 1, 1, -1);
+  v.Int("DOCK", "OutputDockLimitSize", OutputDockLimitSize, 1, 1, -1);
+}
+
+TKzAppConfig::TKzAppConfig(TAppPaths paths, TLogToFile& log, TUserPrompts& prompts)
+    : TKzIniFile(paths.IniDirectory), AppPaths(std::move(paths)), Log(log), Prompts(prompts) {
+  FileName = std::string(kAppIniFileName);
+  SetDefaultSettings();
+
+  // The settings file lives where the registry value says, else in the program directory;
+  // the existence test and the file opened are the same one.
+  std::string directory = Trim(TRegistryKey(AppPaths.RegistryFile, std::string(kProgramRegistryKey))
+                                   .ReadString(kAppIniDirValue));
+  // A relative folder would depend on where the program happened to be started.
+  if (!directory.starts_with('/')) directory = AppPaths.IniDirectory;
+  const std::string path = JoinPath(directory, kAppIniFileName);
+
+  const bool exists = FileExists(path);
+  if (!OpenFile(path)) {
+    // Unreadable: run on the new-file defaults, but do not take this for a first start.
+    FirstRun = false;
+  } else if (exists) {
+    LoadSettings();
+  } else {
+    SaveSettings();
+  }
+  IsWinNT = true;
+
+  // An installer or updater drops this file to mark the next start as the first one.
+  const std::string marker = JoinPath(AppPaths.IniDirectory, kUpdatedMarkerFileName);
+  if (FileExists(marker)) {
+    FirstRun = true;
+    ::unlink(marker.c_str());
+  }
+  IsFirstStart = FirstRun;
+  if (FirstRun) {
+    FirstRun = false;
+    SaveSettings();
+  }
+  ReportFileProblem();
+  LogIgnoredLines();
+}
+
+void TKzAppConfig::SetDefaultSettings() {
+  TNewFileDefaults defaults;
+  VisitSettings(defaults);
+  DirectoryAppINI.clear();
+  SizingState.clear();
+  CodeSection.clear();
+  AbortSizing = false;
+  Log.LoggingActive = false;
+  Log.LogTags.clear();
+}
+
+void TKzAppConfig::LoadSettings() {
+  TWriteBatch batch(*this);
+  TLoader loader{*this};
+  VisitSettings(loader);
+  Log.LoggingActive = LoggingActive;
+  Log.LogTags = LoggingTags;
+}
+
+bool TKzAppConfig::SaveSettings() {
+  DirectoryAppINI = RemoveTrailingSeparator(std::filesystem::path(Path()).parent_path().string());
+  {
+    TWriteBatch batch(*this);
+    TSaver saver{*this};
+    VisitSettings(saver);
+    WriteStrKey("DIRS", "DirectoryAppINI", DirectoryAppINI);
+  }
+  const bool saved = LastError().empty();
+  // Only a settings file that exists is worth pointing to.
+  if (saved) TRegistryKey(AppPaths.RegistryFile, std::string(kProgramRegistryKey)).WriteString(kAppIniDirValue, DirectoryAppINI);
+  return saved;
+}
+
+void TKzAppConfig::ReportFileProblem() {
+  if (LastError().empty()) return;
+  const std::string text = LastError() + "\nThe program goes on with the settings it has; " +
+                           "changes to them may not be kept.";
+  try {
+    Log.LogLine(text);
+  } catch (const ELogFileError&) {
+    // The message box below still tells the user.
+  }
+  Prompts.ShowMessage(TMessageKind::Warning, text);
+}
+
+void TKzAppConfig::LogIgnoredLines() {
+  try {
+    for (const int line : IgnoredLines())
+      Log.LogLine(Path() + " line " + std::to_string(line) + " ignored: not a [section], key=value or comment line");
+  } catch (const ELogFileError&) {
+    // Diagnostics only.
+  }
+}
+
+}  // namespace orvalis

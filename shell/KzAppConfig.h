@@ -1,0 +1,136 @@
+// Every user preference of the program, kept in "Orvalis.ini", and the run-time values that
+// many parts of the program share. Fields bear the names of their INI keys; callers change
+// them directly and call SaveSettings when a change is to be kept.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "engine/TextConversions.h"
+#include "shell/AppPaths.h"
+#include "shell/KzIniFile.h"
+#include "shell/ProductIdentity.h"
+
+namespace orvalis {
+
+class TLogToFile;
+class TUserPrompts;
+
+inline constexpr std::string_view kAppIniFileName = "Orvalis.ini";
+inline constexpr std::string_view kUpdatedMarkerFileName = "Updated.txt";
+inline constexpr std::string_view kAppIniDirValue = "App_Ini_Dir";
+
+class TKzAppConfig : public TKzIniFile {
+ public:
+  // Reads (or on a fresh start creates) the settings file and hands the logging switches to
+  // log. Problems with the file are shown through prompts; the program then goes on with
+  // defaults and never overwrites a file it could not read.
+  TKzAppConfig(TAppPaths paths, TLogToFile& log, TUserPrompts& prompts);
+
+  // STARTUP
+  bool ShowHintsAtStart = true;
+  bool ShowTipsAtStart = true;
+  int StartTip = 1;
+  bool AllowTipEdit = false;
+  bool ShowSplashScreen = true;
+  // MISC
+  std::string DefaultInputSpecs;
+  bool MinimizeDuringSizing = false;
+  int MinimizedPriority = 0;  // -2..+2, 0 normal
+  bool AllowInterruptSizing = true;
+  bool UseSizeEstimate = true;
+  bool DisableNetware = false;
+  bool UpdFileListAfterExpMnu = true;
+  std::string DefaultDBAliasName = "DB1";
+  bool FirstRun = true;
+  bool CacheReports = true;
+  bool UseRootNode = false;
+  // POS
+  bool UseSavePositions = true;
+  bool FormMaximized = false;
+  int SaveLeft = 10;
+  int SaveTop = 10;
+  int SaveHeight = 600;
+  int SaveWidth = 790;
+  // EMAIL
+  std::string EmailDefaultSendTo;
+  bool EmailUseDefaultClient = true;
+  std::string EmailYourName;
+  std::string EmailYourEmailAddress;
+  std::string EmailYourSMTPServer;
+  // DIFF
+  TColor DiffIncreaseBackColor = kWhite;
+  TColor DiffIncreaseFontColor = 0;
+  bool DiffIncreaseFontBold = false;
+  TColor DiffDecreaseBackColor = kWhite;
+  TColor DiffDecreaseFontColor = 0;
+  bool DiffDecreaseFontBold = false;
+  TColor DiffNewDirBackColor = kWhite;
+  TColor DiffNewDirFontColor = 0;
+  bool DiffNewDirFontBold = false;
+  TColor DiffRemoveDirBackColor = kWhite;
+  TColor DiffRemoveDirFontColor = 0;
+  bool DiffRemoveDirFontBold = false;
+  TColor DiffNoDiffBackColor = kWhite;
+  TColor DiffNoDiffFontColor = 0;
+  bool DiffNoDiffFontBold = false;
+  TColor DiffPerDiffBackColor = kWhite;
+  TColor DiffPerDiffFontColor = 0;
+  bool DiffPerDiffFontBold = false;
+  bool DiffPerDiffIncNewRemove = false;
+  int DiffPerDiffThreshold = 0;
+  bool DiffPerDiffUse = false;
+  // DEBUG
+  bool ExceptionActive = false;
+  int ExceptionMaxLogFileSize = 2000000;
+  bool ExceptionLogINIInfo = false;
+  bool LoggingActive = false;
+  std::vector<std::string> LoggingTags;
+  // REPORTS
+  int Report_NTFSPerm_GridHeight = 1000;
+  int Report_NTFSPerm_GridWidth = 5000;
+  int Report_Default_GridHeight = 4800;
+  int Report_Default_GridWidth = 16324;
+  // DIRS
+  std::string DirectoryDatabase;
+  std::string DirectoryInputSpecs;
+  std::string DirectoryTemplates;
+  std::string DirectoryOutputXML;
+  std::string DirectoryReports;
+  std::string DirectoryADSINI;
+  std::string DirectoryAppINI;  // written only, for information
+  // DOCK
+  int InputDockLimitSize = 1;
+  int OutputDockLimitSize = 1;
+
+  // Run-time values, never stored.
+  bool IsWinNT = true;  // files have owners and access lists here
+  std::atomic<bool> AbortSizing{false};
+  bool IsFirstStart = false;
+  std::string SizingState;  // what the program is working on, for the error report
+  std::string CodeSection;  // the routine at work, for the error report
+  const TProductIdentity Product;
+
+  // For the scanner and the run driver, which poll the abort request without knowing
+  // about the configuration.
+  const std::atomic<bool>& AbortSizingFlag() const { return AbortSizing; }
+  const TAppPaths& Paths() const { return AppPaths; }
+
+  void SetDefaultSettings();
+  void LoadSettings();
+  // False when the file could not be written; LastError says why.
+  bool SaveSettings();
+
+ private:
+  template <class TVisitor>
+  void VisitSettings(TVisitor& visitor);
+  void ReportFileProblem();
+  void LogIgnoredLines();
+
+  TAppPaths AppPaths;
+  TLogToFile& Log;
+  TUserPrompts& Prompts;
+};
+
+}  // namespace orvalis
