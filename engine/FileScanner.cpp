@@ -126,9 +126,8 @@ bool TKzFileScanner::Next() {
       if (FSearchRec.Attr & FileAttr::Directory) {
         if (IncludeSubDirs && Input.IncFileSpecs == kAllFiles) QueueIfIncluded(FSearchRec.Name);
         FLastResult = FindNext(FSearchRec);
-        // Part 1.3 says only "then FindNext" here. Taken literally, a directory that is the last
-        // entry of one mask's listing would end the whole directory and skip the masks after it;
-        // like a rejected file, it moves on through the remaining masks.
+        // A directory that is the last entry of one mask's listing must not end the whole
+        // directory: like a rejected file, it moves on through the remaining masks.
         MoveOnThroughMasks();
       } else if (Input.AcceptsFile(FSearchRec, FCurrentDir)) {
         found = true;

@@ -1,13 +1,13 @@
-// The directory scanner (Part 1.3, upper layer): an iterator that walks a directory tree
+// The directory scanner, upper layer: an iterator that walks a directory tree
 // breadth-first and hands back, one Next call at a time, the next file that passes the input
 // specification's file tests.
 //
 // Linux: only "." and ".." are never entered (the find-files routines never hand them out);
-// hidden directories such as ".cache" are walked (DESIGN.md). Symbolic links are never followed:
+// hidden directories such as ".cache" are walked, since they are often the largest. Symbolic links are never followed:
 // a link to a directory is an entry with the S attribute, not a directory. Directories that
 // cannot be listed (no permission, vanished, too long a path, a loop) are passed over silently.
-// A file that matches two masks of the list is handed out once under each (Part 1.3 leaves this
-// open; the Sizing enumerates the same way).
+// A file that matches two masks of the list is handed out once under each, as the Sizing
+// enumerates it.
 #pragma once
 
 #include <atomic>

@@ -1,7 +1,7 @@
-// The find-files routines (Part 1.3, lower layer): enumerate one directory for one mask and fill
+// The find-files routines, lower layer: enumerate one directory for one mask and fill
 // a search record per selected entry.
 //
-// Linux mapping (DESIGN.md):
+// On Linux:
 // - The directory is opened once (openat O_DIRECTORY) and read with getdents64; each entry whose
 //   name matches the mask gets one statx relative to the directory fd, never following symbolic
 //   links and never triggering an automount. No entry is ever opened, no file contents are read.
@@ -48,7 +48,7 @@ namespace orvalis {
 inline constexpr int kFindNoMoreFiles = 18;
 
 // Opens an enumeration of the entries matching pattern and advances to the first selected one.
-// includeMask is recorded only; excludeMask and mustHaveMask select (see FindMatching in Part 1.3:
+// includeMask is recorded only; excludeMask and mustHaveMask select (FindMatching:
 // directories are always selected). Any enumeration the record held before is closed.
 int FindFirst(std::string_view pattern, uint32_t includeMask, uint32_t excludeMask, TKzSearchRec& rec,
               uint32_t mustHaveMask = 0);

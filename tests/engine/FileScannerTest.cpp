@@ -412,8 +412,7 @@ TEST_F(FileScannerTest, LeavesNoDescriptorsOpen) {
   }
 }
 
-// Part 1.3 leaves open whether a file matching two masks counts once; the scanner, like the
-// Sizing, enumerates it under each mask.
+// The scanner, like the Sizing, enumerates a file under each mask it matches.
 TEST_F(FileScannerTest, FileMatchingTwoMasksIsHandedOutOncePerMask) {
   Dir.MakeFile("a.txt");
   Dir.MakeFile("b.txt");
