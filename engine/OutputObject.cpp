@@ -16,6 +16,21 @@ void TOutputObject::Reset() {
   DriveType = 0;
   DirectorySized.clear();
   ActivityStartDate = ActivityEndDate = 0;
+
+  FileCustSizeStats.Rebuild(InputSpec);
+  FileCustNameSizeStats.Rebuild(InputSpec);
+  FileCustCreateDateStats.Rebuild(InputSpec);
+  FileCustWriteDateStats.Rebuild(InputSpec);
+  FileCustAccessDateStats.Rebuild(InputSpec);
+  AttrStats.Clear();
+  CreateTimeStats.Clear();
+  WriteTimeStats.Clear();
+  AccessTimeStats.Clear();
+  FileTypeStats.Clear();
+  FileExtentStats.Clear();
+  FileOwnerStats.Clear();
+  Top10FileSizeStats.Clear();
+  Top10FileOldDateStats.Clear();
 }
 
 void TOutputObject::SetBlockSize(std::string_view path) { BlockSize = ClusterSizeOf(path); }

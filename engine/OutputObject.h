@@ -7,6 +7,13 @@
 #include <string_view>
 
 #include "engine/DateTime.h"
+#include "engine/stats/AttrStats.h"
+#include "engine/stats/CategoryStats.h"
+#include "engine/stats/FileExtentStats.h"
+#include "engine/stats/FileOwnerStats.h"
+#include "engine/stats/FileTypeStats.h"
+#include "engine/stats/TimeStats.h"
+#include "engine/stats/Top10Stats.h"
 
 namespace orvalis {
 
@@ -40,6 +47,23 @@ class TOutputObject {
 
  private:
   const TInputObject& InputSpec;
+
+ public:
+  // Analysis statistics, filled file by file during a run.
+  TFileCustSizeStats FileCustSizeStats;
+  TAttrStats AttrStats;
+  TFileCustCreateDateStats FileCustCreateDateStats;
+  TFileCustWriteDateStats FileCustWriteDateStats;
+  TFileCustAccessDateStats FileCustAccessDateStats;
+  TCreateTimeStats CreateTimeStats;
+  TWriteTimeStats WriteTimeStats;
+  TAccessTimeStats AccessTimeStats;
+  TFileTypeStats FileTypeStats;
+  TFileExtentStats FileExtentStats;
+  TFileOwnerStats FileOwnerStats;
+  TFileCustNameSizeStats FileCustNameSizeStats;
+  TTop10FileSizeStats Top10FileSizeStats;
+  TTop10FileOldDateStats Top10FileOldDateStats;
 };
 
 }  // namespace orvalis
