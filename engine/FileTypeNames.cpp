@@ -4,6 +4,7 @@
 #include <fnmatch.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -28,6 +29,30 @@ char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32
 void LowerInto(std::string_view text, std::string& out) {
   out.assign(text);
   for (char& c : out) c = LowerAscii(c);
+}
+
+// The longest run of plain characters in a pattern: a name without it cannot match, which
+// spares most calls to fnmatch.
+std::string_view LongestLiteralRun(std::string_view pattern) {
+  std::string_view best;
+  size_t start = 0;
+  for (size_t i = 0; i <= pattern.size(); ++i) {
+    const bool special = i == pattern.size() || pattern[i] == '*' || pattern[i] == '?' || pattern[i] == '[' ||
+                         pattern[i] == '\\';
+    if (!special) continue;
+    if (i - start > best.size()) best = pattern.substr(start, i - start);
+    if (i < pattern.size() && pattern[i] == '[') {
+      size_t first = i + 1;  // a "]" first in the set (after any "!" or "^") is a member
+      if (first < pattern.size() && (pattern[first] == '!' || pattern[first] == '^')) ++first;
+      const size_t close = pattern.find(']', first + 1);
+      if (close == std::string_view::npos) return {};  // unbalanced: no safe run
+      i = close;
+    } else if (i < pattern.size() && pattern[i] == '\\') {
+      ++i;
+    }
+    start = i + 1;
+  }
+  return best;
 }
 
 // The fields of one "weight:type:pattern[:flags]" line; false for comments and damaged lines.
@@ -150,6 +175,9 @@ void TFileTypeNames::Load() {
     if (!ParseGlobLine(line, glob) || glob.Pattern == "__NOGLOBS__" || !IsPlainTypeName(glob.Type)) continue;
     AddGlob(glob.Weight, glob.Type, glob.Pattern, glob.CaseSensitive);
   }
+  // Heaviest first, so a lookup can stop at the first pattern that could not win any more.
+  std::stable_sort(FullGlobs.begin(), FullGlobs.end(),
+                   [](const TFullGlob& a, const TFullGlob& b) { return a.Glob.Weight > b.Glob.Weight; });
 }
 
 uint32_t TFileTypeNames::TypeIndex(std::string_view type) {
@@ -177,7 +205,10 @@ void TFileTypeNames::AddGlob(int weight, std::string_view type, std::string_view
     TGlob& slot = (caseSensitive ? Exact : Folded).Literals.try_emplace(std::move(literal)).first->second;
     if (glob.Better(slot)) slot = glob;
   } else {
-    FullGlobs.push_back({std::string(pattern), caseSensitive, glob});
+    std::string required;
+    if (caseSensitive) required.assign(LongestLiteralRun(pattern));
+    else LowerInto(LongestLiteralRun(pattern), required);
+    FullGlobs.push_back({std::string(pattern), std::move(required), caseSensitive, glob});
   }
 }
 
@@ -214,8 +245,11 @@ const TFileTypeNames::TGlob* TFileTypeNames::Match(std::string_view fileName) co
     }
   }
   if (matches < 2) {
-    for (const TFullGlob& full : FullGlobs)
+    for (const TFullGlob& full : FullGlobs) {
+      if (best && full.Glob.Weight < best->Weight) break;
+      if ((full.CaseSensitive ? name : lower).find(full.Required) == std::string::npos) continue;
       if (fnmatch(full.Pattern.c_str(), name.c_str(), full.CaseSensitive ? 0 : FNM_CASEFOLD) == 0) consider(full.Glob);
+    }
   }
   return best;
 }

@@ -45,6 +45,7 @@ class TFileTypeNames {
   };
   struct TFullGlob {
     std::string Pattern;
+    std::string Required;  // its longest literal run (lower case unless case-sensitive)
     bool CaseSensitive = false;
     TGlob Glob;
   };

@@ -45,6 +45,8 @@ class FileTypeNamesTest : public testing::Test {
               "50:application/x-core:core:cs\n"
               "40:text/x-readme:readme*\n"
               "10:text/troff:*.[1-9]\n"
+              "50:video/x-vdr:[0-9][0-9][0-9].vdr\n"
+              "50:text/x-set:[!]x]y.set\n"
               "50:text/x-backup:*~\n"
               "20:text/x-lowweight:*.html\n"
               "damaged line without fields\n"
@@ -61,6 +63,8 @@ class FileTypeNamesTest : public testing::Test {
     WriteType(dir, "application/x-core", "program crash data");
     WriteType(dir, "text/x-readme", "README document");
     WriteType(dir, "text/troff", "Troff document");
+    WriteType(dir, "video/x-vdr", "VDR recording");
+    WriteType(dir, "text/x-set", "set pattern");
     WriteType(dir, "text/x-backup", "backup file");
   }
   test::TTempDir dir;
@@ -87,6 +91,10 @@ TEST_F(FileTypeNamesTest, PatternKindsWeightsAndCase) {
       {"CORE", "UnKnown"},                    // a case-sensitive literal
       {"README.md", "README document"},       // general patterns
       {"ls.1", "Troff document"},
+      {"001.VDR", "VDR recording"},
+      {"01.vdr", "UnKnown"},
+      {"ay.set", "set pattern"},
+      {"]y.set", "UnKnown"},
       {"notes.txt~", "backup file"},          // a suffix without a dot
       {"x.bad", "UnKnown"},                   // damaged lines are skipped
       {"x.evil", "UnKnown"},
