@@ -31,6 +31,14 @@ void LowerInto(std::string_view text, std::string& out) {
   for (char& c : out) c = LowerAscii(c);
 }
 
+// A pattern as it is compared: kept for case-sensitive ones, else folded like the names.
+std::string PatternKey(std::string_view text, bool caseSensitive) {
+  std::string key;
+  if (caseSensitive) key.assign(text);
+  else LowerInto(text, key);
+  return key;
+}
+
 // The longest run of plain characters in a pattern: a name without it cannot match, which
 // spares most calls to fnmatch.
 std::string_view LongestLiteralRun(std::string_view pattern) {
@@ -192,23 +200,15 @@ void TFileTypeNames::AddGlob(int weight, std::string_view type, std::string_view
   const TGlob glob{weight, pattern.size(), TypeIndex(type)};
   if (pattern.front() == '*' && !HasWildcard(pattern.substr(1)) && pattern.size() > 1) {
     TGlobSet& set = caseSensitive ? Exact : Folded;
-    std::string suffix;
-    if (caseSensitive) suffix.assign(pattern.substr(1));
-    else LowerInto(pattern.substr(1), suffix);
+    std::string suffix = PatternKey(pattern.substr(1), caseSensitive);
     set.SuffixStarts[static_cast<unsigned char>(suffix.front())] = true;
     TGlob& slot = set.Suffixes.try_emplace(std::move(suffix)).first->second;
     if (glob.Better(slot)) slot = glob;
   } else if (!HasWildcard(pattern)) {
-    std::string literal;
-    if (caseSensitive) literal.assign(pattern);
-    else LowerInto(pattern, literal);
-    TGlob& slot = (caseSensitive ? Exact : Folded).Literals.try_emplace(std::move(literal)).first->second;
+    TGlob& slot = (caseSensitive ? Exact : Folded).Literals.try_emplace(PatternKey(pattern, caseSensitive)).first->second;
     if (glob.Better(slot)) slot = glob;
   } else {
-    std::string required;
-    if (caseSensitive) required.assign(LongestLiteralRun(pattern));
-    else LowerInto(LongestLiteralRun(pattern), required);
-    FullGlobs.push_back({std::string(pattern), std::move(required), caseSensitive, glob});
+    FullGlobs.push_back({std::string(pattern), PatternKey(LongestLiteralRun(pattern), caseSensitive), caseSensitive, glob});
   }
 }
 

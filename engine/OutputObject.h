@@ -45,10 +45,6 @@ class TOutputObject {
 
   const TInputObject& Input() const { return InputSpec; }
 
- private:
-  const TInputObject& InputSpec;
-
- public:
   // Analysis statistics, filled file by file during a run.
   TFileCustSizeStats FileCustSizeStats;
   TAttrStats AttrStats;
@@ -64,6 +60,9 @@ class TOutputObject {
   TFileCustNameSizeStats FileCustNameSizeStats;
   TTop10FileSizeStats Top10FileSizeStats;
   TTop10FileOldDateStats Top10FileOldDateStats;
+
+ private:
+  const TInputObject& InputSpec;
 };
 
 }  // namespace orvalis

@@ -53,19 +53,22 @@ class FileTypeNamesTest : public testing::Test {
               "abc:text/x-bad:*.bad\n"
               "50:../../etc/passwd:*.evil\n"
               "50:text/x-nodescription:*.nodesc\n");
-    WriteType(dir, "text/html", "HTML document");
-    WriteType(dir, "text/x-python", "Python script");
-    WriteType(dir, "text/x-csrc", "C source code");
-    WriteType(dir, "text/x-c++src", "C++ source code");
-    WriteType(dir, "application/gzip", "Gzip archive");
-    WriteType(dir, "application/x-compressed-tar", "Tar archive (gzip-compressed)");
-    WriteType(dir, "text/x-makefile", "Makefile");
-    WriteType(dir, "application/x-core", "program crash data");
-    WriteType(dir, "text/x-readme", "README document");
-    WriteType(dir, "text/troff", "Troff document");
-    WriteType(dir, "video/x-vdr", "VDR recording");
-    WriteType(dir, "text/x-set", "set pattern");
-    WriteType(dir, "text/x-backup", "backup file");
+    const std::pair<const char*, const char*> described[] = {
+        {"text/html", "HTML document"},
+        {"text/x-python", "Python script"},
+        {"text/x-csrc", "C source code"},
+        {"text/x-c++src", "C++ source code"},
+        {"application/gzip", "Gzip archive"},
+        {"application/x-compressed-tar", "Tar archive (gzip-compressed)"},
+        {"text/x-makefile", "Makefile"},
+        {"application/x-core", "program crash data"},
+        {"text/x-readme", "README document"},
+        {"text/troff", "Troff document"},
+        {"video/x-vdr", "VDR recording"},
+        {"text/x-set", "set pattern"},
+        {"text/x-backup", "backup file"},
+    };
+    for (const auto& [type, comment] : described) WriteType(dir, type, comment);
   }
   test::TTempDir dir;
 };
