@@ -1,28 +1,49 @@
 // Orvalis: measures how disk space is used.
+#include <clocale>
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/BatchMode.h"
+#include "app/CommandLine.h"
+#include "app/InteractiveMode.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "Usage: Orvalis [options]\n"
     "\n"
-    "Options (a leading \"/\" or \"-\" is accepted; names are not case-sensitive):\n"
+    "Options (names are not case-sensitive):\n"
     "  /D=<dir>[|<dir>...]  directories to size, separated by \"|\"\n"
-    "  /I=<file.INP>        input specification file to load\n"
+    "  /I=<file.INP>        input specification to load (a bare name is taken from the\n"
+    "                       InputSpecs folder)\n"
     "  /RN                  start the Sizing at once\n"
-    "  /B                   batch mode: size, save and exit without a window\n"
-    "  /SAVE=<file.OUT>     (batch) save the results to an XML file\n"
+    "  /B                   batch mode: size, write the requested outputs and exit\n"
+    "  /SAVE=<file.OUT>     batch: save the results as an XML file\n"
     "  --help               this text\n";
+
+bool WantsHelp(const std::vector<std::string>& args) {
+  if (args.empty()) return true;
+  for (const auto& a : args)
+    if (a == "--help" || a == "-h" || a == "/?" || a == "-?") return true;
+  return false;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
-      std::strcmp(argv[1], "/?") == 0) {
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");  // files are written and read the same on every machine
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (WantsHelp(args)) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  std::fputs("Orvalis: the main window and batch mode are not built yet; only --help works.\n", stderr);
-  return 2;
+  const orvalis::TCommandLine commandLine = orvalis::ParseCommandLine(args);
+  if (!commandLine.Error.empty()) {
+    std::fprintf(stderr, "Orvalis: %s\n", commandLine.Error.c_str());
+    return 2;
+  }
+  if (commandLine.Batch) return orvalis::RunBatch(commandLine);
+  return orvalis::RunInteractive(argc, argv, commandLine);
 }

@@ -12,6 +12,10 @@ class TSizingNode {
  public:
   explicit TSizingNode(std::unique_ptr<TDirInfo> info, TSizingNode* parent = nullptr)
       : Info(std::move(info)), ParentNode(parent) {}
+  // Frees the subtree without recursion, so very deep trees cannot exhaust the stack.
+  ~TSizingNode();
+  TSizingNode(const TSizingNode&) = delete;
+  TSizingNode& operator=(const TSizingNode&) = delete;
 
   TDirInfo& Data() { return *Info; }
   const TDirInfo& Data() const { return *Info; }
@@ -43,6 +47,8 @@ class TSizingNode {
   int Level() const;
 
  private:
+  friend class TSizingTree;  // places top-level nodes and reorders siblings
+
   std::unique_ptr<TDirInfo> Info;
   TSizingNode* ParentNode;
   size_t Row = 0;

@@ -1,0 +1,57 @@
+// The program's command line: the options of an interactive start and the batch request.
+// Options match without regard to case, either as a prefix or exactly; values keep their case
+// and are cut to the option's maximum length. An argument may set several options.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvalis {
+
+// Analyses that batch mode can print, e-mail and export, in the order the batch steps run them.
+enum class TBatchAnalysis { Size, Attr, CrtDate, ModDate, AccDate, Time, FileType, FileExt, FileOwner, Top10Size,
+                            Top10Date, NameSize };
+inline constexpr int kBatchAnalysisCount = 12;
+
+struct TAnalysisRequest {
+  bool Print = false;
+  std::string EmailTo;      // recipients[;subject]
+  std::string ExcelFile;
+  std::string PdfFile;
+  bool Requested() const { return Print || !EmailTo.empty() || !ExcelFile.empty() || !PdfFile.empty(); }
+};
+
+struct TCommandLine {
+  // Interactive start.
+  bool Batch = false;
+  bool RunNow = false;
+  std::string InputFile;
+  std::optional<std::string> Directory;
+
+  // Batch request. Levels: -1 not given, -2 "down to /TREELEVEL=".
+  int TreeLevel = -1;
+  int PrintTreeLevel = -1;
+  std::string TreeExcelFile, TreePdfFile, TreeRtfFile, TreeColumnFile, TreeEmail;
+  std::string EmailReportFormat;  // "RTF", "PDF" or "EXCEL"; empty leaves the setting
+  int PrintNtfsLevel = -1;
+  std::string NtfsPdfFile, NtfsRtfFile, NtfsExcelFile;
+  bool PrintDriveInfo = false;
+  std::string DriveInfoPdfFile, DriveInfoExcelFile, DriveInfoEmail;
+  std::string PrintFileList, FileListPdf, FileListExcel, FileListEmail, FileListText;
+  std::string SaveFile;
+  std::string DatabaseSave;
+  std::array<TAnalysisRequest, kBatchAnalysisCount> Analyses{};
+
+  // Set when an argument could not be read (a level that is not an integer).
+  std::string Error;
+};
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The input specification file of /I=: a relative name is taken from the input-specification
+// folder.
+std::string ResolveInputFile(const std::string& value, const std::string& inputSpecsFolder);
+
+}  // namespace orvalis

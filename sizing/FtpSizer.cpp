@@ -1,0 +1,12 @@
+#include "sizing/FtpSizer.h"
+
+#include "engine/UserPrompts.h"
+
+namespace orvalis {
+
+void TFtpUnavailable::SizeFtpEntry(std::string_view entry, TSizingNode*) {
+  Prompts.ShowMessage(TMessageKind::Information,
+                      "FTP sizing is not available in this version; the entry " + std::string(entry) + " was not sized.");
+}
+
+}  // namespace orvalis

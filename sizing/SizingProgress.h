@@ -1,0 +1,89 @@
+// What a Sizing run shows while it works: the status bar panes, the progress panel, the
+// window caption and the busy state. The main window implements it with widgets, batch mode
+// with nothing or the log, tests with TRecordingSizingProgress.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvalis {
+
+class TSizingNode;
+
+enum class TStatusPane { Size, Files, Dirs, Duration, BlockSize };
+
+class TSizingProgress {
+ public:
+  virtual ~TSizingProgress() = default;
+
+  // What the program is working on and the routine at work (read by the error report).
+  virtual void SetSizingState(std::string_view) {}
+  virtual void SetCodeSection(std::string_view) {}
+  // The file being looked at; called per file, so implementations build text only when shown.
+  virtual void SetFileStatus(std::string_view /*name*/, std::string_view /*directory*/) {}
+
+  virtual void SetPane(TStatusPane, std::string_view) {}
+  virtual void SetCaption(std::string_view) {}
+  virtual void SetUnitText(std::string_view) {}
+
+  // Progress panel: visible with or without its animation; labels; bar.
+  virtual void ShowProgressPanel(bool /*visible*/, bool /*animate*/) {}
+  virtual void SetCurrentTask(std::string_view) {}
+  virtual void SetStartDateTime(std::string_view) {}
+  virtual void SetTotalDirs(std::string_view) {}
+  virtual void StartProgressBar(int /*total*/) {}
+  virtual void StepProgressBar() {}
+  virtual void HideProgressBar() {}
+
+  // Busy: commands that would start another run are disabled; hourglass cursor.
+  virtual void SetBusy(bool) {}
+  virtual void SetSizingRunning(bool) {}
+  virtual void MinimizeApplication(bool /*minimize*/) {}
+
+  // The editors' contents go into the input specification before a run.
+  virtual void ReadEditorsIntoInput() {}
+  // The tree is about to change / has changed (views reset their models around it).
+  virtual void TreeChanging() {}
+  virtual void TreeChanged() {}
+  // Details and permission panes are emptied when a new Sizing starts.
+  virtual void ClearDetailPanes() {}
+  // After a complete run: graph, cluster, details, permission and analysis views.
+  virtual void RefreshViews(bool /*refreshDetailPanes*/) {}
+
+  // Lets the user interface run; implementations throttle this themselves.
+  virtual void ProcessEvents() {}
+};
+
+// Keeps what a run showed, for tests and for batch mode.
+class TRecordingSizingProgress : public TSizingProgress {
+ public:
+  void SetSizingState(std::string_view text) override { SizingState = text; }
+  void SetCodeSection(std::string_view text) override { CodeSection = text; }
+  void SetPane(TStatusPane pane, std::string_view text) override { Panes[static_cast<int>(pane)] = text; }
+  void SetCaption(std::string_view text) override { Caption = text; }
+  void SetUnitText(std::string_view text) override { UnitText = text; }
+  void ShowProgressPanel(bool visible, bool) override { PanelVisible = visible; }
+  void SetCurrentTask(std::string_view text) override { CurrentTask = text; }
+  void SetStartDateTime(std::string_view text) override { StartDateTime = text; }
+  void SetTotalDirs(std::string_view text) override { TotalDirs = text; }
+  void StartProgressBar(int total) override {
+    ProgressTotal = total;
+    ProgressDone = 0;
+    ProgressVisible = true;
+  }
+  void StepProgressBar() override { ++ProgressDone; }
+  void HideProgressBar() override { ProgressVisible = false; }
+  void SetBusy(bool busy) override { Busy = busy; }
+  void SetSizingRunning(bool running) override { SizingRunning = running; }
+  void ProcessEvents() override { ++EventsProcessed; }
+
+  const std::string& Pane(TStatusPane pane) const { return Panes[static_cast<int>(pane)]; }
+
+  std::string SizingState, CodeSection, Caption, UnitText, CurrentTask, StartDateTime, TotalDirs;
+  std::string Panes[5];
+  bool PanelVisible = false, ProgressVisible = false, Busy = false, SizingRunning = false;
+  int ProgressTotal = 0, ProgressDone = 0;
+  long EventsProcessed = 0;
+};
+
+}  // namespace orvalis

@@ -1,0 +1,449 @@
+#include "sizing/SizingRun.h"
+
+#include <cmath>
+#include <exception>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/DirAccumulation.h"
+#include "engine/DisplayUnits.h"
+#include "engine/FindFiles.h"
+#include "engine/InputObject.h"
+#include "engine/ListRoutines.h"
+#include "engine/NumberFormat.h"
+#include "engine/OutputObject.h"
+#include "engine/PathRoutines.h"
+#include "engine/TextCase.h"
+#include "engine/UserPrompts.h"
+#include "platform/NetWareClient.h"
+#include "platform/OwnerLookup.h"
+#include "platform/VolumeInfo.h"
+#include "sizing/FtpSizer.h"
+#include "sizing/RunLog.h"
+#include "sizing/SizingProgress.h"
+#include "sizing/SizingTree.h"
+
+namespace orvalis {
+namespace {
+
+constexpr uint32_t kDirectoryBit = 0x10;
+
+bool IsFtpEntry(std::string_view text) { return text.size() >= 4 && UpperCase(text.substr(0, 4)) == "FTP:"; }
+
+bool IsDirectory(const TKzSearchRec& rec) { return (rec.Attr & kDirectoryBit) != 0; }
+
+// Closes an enumeration on every way out of a scope.
+struct TFindGuard {
+  TKzSearchRec& Rec;
+  ~TFindGuard() { FindClose(Rec); }
+};
+
+struct TDirQueueObj {
+  std::string Path;
+};
+
+}  // namespace
+
+TSizingRun::TSizingRun(TSizingServices services, TSizingSettings settings) : S(services), Config(std::move(settings)) {}
+
+bool TSizingRun::Aborted() const { return S.AbortSizing.load(std::memory_order_relaxed); }
+
+bool TSizingRun::InterruptRequested() {
+  if (!Config.AllowInterruptSizing) return false;
+  S.Progress.ProcessEvents();
+  return Aborted();
+}
+
+void TSizingRun::Notify(std::string_view text) {
+  // Batch mode has nobody to click OK: messages go to the log instead.
+  if (Config.BatchMode) S.Log.Log(text);
+  else S.Prompts.ShowMessage(TMessageKind::Warning, text);
+}
+
+bool TSizingRun::Validate() {
+  const TInputObject& in = S.Input;
+  if (in.IncFileSpecs.find("*.*") != std::string::npos && in.IncFileSpecs != "*.*") {
+    if (!Config.BatchMode)
+      Notify("Cannot have '*.*' combined with other file specs!\n\r\n\rSizing/Analysis has been aborted");
+    return false;
+  }
+  if (in.Directory.empty()) {
+    if (!Config.BatchMode)
+      Notify("The Directory Name in the Sizing cannot be blank!\n\r\n\rSizing/Analysis has been aborted");
+    return false;
+  }
+  if (!Config.BatchMode && HasDuplicates(SplitList(in.Directory, '|'))) {
+    Notify("Duplicates in Directories to be Sized.  Please remove duplicates and try again.");
+    return false;
+  }
+  return !Busy;
+}
+
+void TSizingRun::SetEmptyStatusPanes() {
+  S.Progress.SetPane(TStatusPane::Size, "Size :   ");
+  S.Progress.SetPane(TStatusPane::Files, "Files :   ");
+  S.Progress.SetPane(TStatusPane::Dirs, "Dirs :   ");
+  S.Progress.SetPane(TStatusPane::Duration, "In-Progress");
+  S.Progress.SetPane(TStatusPane::BlockSize, "Block Size : ");
+}
+
+void TSizingRun::ClearSizing() {
+  S.Progress.TreeChanging();
+  S.Tree.Clear();
+  S.Output.Reset();
+  S.Progress.TreeChanged();
+  S.Progress.ClearDetailPanes();
+}
+
+void TSizingRun::ReadVolumeFigures() {
+  const std::string& directory = S.Input.Directory;
+  const std::vector<std::string> entries = SplitList(directory, '|');
+  const std::string first = entries.empty() ? directory : Trim(entries.front());
+  if (IsFtpEntry(directory)) {
+    S.Output.BlockSize = 1;
+    S.Output.DriveSize = S.Output.DriveFree = S.Output.DriveUsed = 0;
+    S.Output.DriveType = 0;
+  } else {
+    S.Output.SetBlockSize(first);
+    const TDiskSpace space = DiskSpace(first);
+    S.Output.DriveSize = std::nearbyint(space.TotalBytes);
+    S.Output.DriveFree = std::nearbyint(space.TotalFree);
+    S.Output.DriveUsed = S.Output.DriveSize - S.Output.DriveFree;
+    S.Output.DriveType = static_cast<uint32_t>(space.DriveType);
+  }
+  S.Output.DirectorySized = directory;
+}
+
+void TSizingRun::RunEstimate(TDateTime start) {
+  S.Progress.ShowProgressPanel(true, true);
+  S.Progress.HideProgressBar();
+  S.Progress.SetCurrentTask("Gathering Sizing Estimation Information - please wait...");
+  S.Progress.SetStartDateTime("Sizing Started at :  " + ShortDateTimeText(start));
+  S.Log.Log("----- Start of GetSizingTotals");
+  double files = 0;
+  double directories = 0;
+  GetSizingTotals(S.Input.Directory, files, directories);
+  S.Log.Log("----- End of GetSizingTotals");
+  S.Progress.SetTotalDirs("Total Directories :  " + FormatNumber(directories, 0) +
+                          "    Total Files : " + FormatNumber(files, 0));
+  S.Progress.StartProgressBar(static_cast<int>(std::min(directories, 2e9)));
+  S.Progress.SetCurrentTask("Now Performing the Sizing - please wait...");
+}
+
+void TSizingRun::GetSizingTotals(std::string_view directoryText, double& files, double& directories) {
+  for (const std::string& entry : SplitList(directoryText, '|')) {
+    if (Trim(entry).empty()) continue;
+    CountEntries(entry, files, directories);
+    if (Config.AllowInterruptSizing && Aborted()) return;
+  }
+}
+
+void TSizingRun::CountEntries(const std::string& directory, double& files, double& directories) {
+  // An explicit stack: deep trees must not exhaust the call stack.
+  std::vector<std::string> pending{directory};
+  TKzSearchRec rec;
+  while (!pending.empty()) {
+    const std::string current = std::move(pending.back());
+    pending.pop_back();
+    TFindGuard guard{rec};
+    int result = FindFirst(JoinPath(current, "*.*"), static_cast<uint32_t>(S.Input.IncFileAttr) | kDirectoryBit, 0, rec, 0);
+    std::vector<std::string> subdirectories;
+    while (result == 0) {
+      if (IsDirectory(rec)) {
+        directories += 1;
+        subdirectories.push_back(JoinPath(current, rec.Name));
+      } else {
+        files += 1;
+      }
+      if (InterruptRequested()) return;
+      result = FindNext(rec);
+    }
+    // Keep the walk order of a recursive listing: the first sub-directory is taken next.
+    for (auto it = subdirectories.rbegin(); it != subdirectories.rend(); ++it) pending.push_back(std::move(*it));
+  }
+}
+
+bool TSizingRun::ConfirmAlreadySized() {
+  TSizingNode* first = S.Tree.First();
+  if (!first) return true;
+  std::vector<const TSizingNode*> tops;
+  if (first->Data().IsRoot()) {
+    for (const auto& child : first->Children()) tops.push_back(child.get());
+  } else {
+    tops.push_back(first);
+  }
+  bool alreadySized = false;
+  for (const std::string& entry : SplitList(S.Input.Directory, '|')) {
+    const std::string wanted = UpperCase(RemoveTrailingSeparator(entry));
+    for (const TSizingNode* top : tops)
+      if (UpperCase(RemoveTrailingSeparator(top->Data().Name)) == wanted) alreadySized = true;
+  }
+  if (!alreadySized) return true;
+  return S.Prompts.AskYesNo("One of the directories in (" + S.Input.Directory +
+                            ") already exists in the sizing.  Do you want to include it again?");
+}
+
+void TSizingRun::CreateRootNode() {
+  const auto makeRoot = [&] {
+    auto info = std::make_unique<TDirInfo>();
+    info->Name = S.Input.RootNodeTitle;
+    info->DirType = 3;
+    info->DirId = S.Tree.NextId();
+    return info;
+  };
+  S.Progress.TreeChanging();
+  if (S.Tree.IsEmpty()) S.Tree.AddTopLevel(makeRoot());
+  TSizingNode* first = S.Tree.First();
+  if (first && !first->Data().IsRoot()) {
+    // Adding to a Sizing of one directory: the old first node moves under a new root.
+    std::unique_ptr<TSizingNode> old = S.Tree.ReleaseTopLevel(0);
+    TSizingNode& root = S.Tree.AddTopLevel(makeRoot());
+    old->Data().ParentDirId = root.Data().DirId;
+    root.AdoptChild(std::move(old));
+  }
+  S.Progress.TreeChanged();
+}
+
+void TSizingRun::WriteScanDumpHeader() {
+  if (!S.Log.DumpEnabled()) return;
+  for (int i = 0; i < 5; ++i) S.Log.Dump("");
+  const std::string rule(52, '-');
+  S.Log.Dump(rule);
+  S.Log.Dump("          Start of Scan of : " + S.Input.Directory);
+  S.Log.Dump("              Date: " + ShortDateTimeText(TClock::Now()));
+  S.Log.Dump(rule);
+}
+
+void TSizingRun::ScanDumpLine(std::string_view text, int depth, bool isDirectory) {
+  if (!S.Log.DumpEnabled()) return;
+  std::string line(static_cast<size_t>(depth), ' ');
+  if (isDirectory) {
+    S.Log.Dump("");
+  } else {
+    line += "  ";
+  }
+  line += text;
+  S.Log.Dump(line);
+}
+
+void TSizingRun::SizeEntries() {
+  std::string currentEntry;
+  try {
+    for (const std::string& entry : SplitList(S.Input.Directory, '|')) {
+      currentEntry = entry;
+      ProgressMarker = entry;
+      if (Trim(entry).empty()) continue;
+      if (IsFtpEntry(entry)) {
+        S.Ftp.SizeFtpEntry(entry, S.Tree.First());
+      } else {
+        S.Log.Log("----- Start of SizeDirectory");
+        SizeDirectory(entry, S.Tree.First());
+        S.Log.Log("----- End   of SizeDirectory");
+      }
+      if (Aborted()) break;
+    }
+  } catch (const std::exception&) {
+    S.Log.Log("*** An Error occurred while sizing individual directory: " + currentEntry);
+  }
+}
+
+TDirInfo& TSizingRun::SizeDirectory(std::string path, TSizingNode* parent) {
+  TInputObject& in = S.Input;
+  TSizingNode& node = S.Tree.AddNode(parent, std::make_unique<TDirInfo>());
+  TDirInfo& info = node.Data();
+  const int depth = parent ? node.Level() : 0;
+  S.Log.Log("Directory Being Sized - " + path);
+  ScanDumpLine(path, depth, true);
+  S.Progress.SetSizingState("Directory: " + path);
+  S.Progress.SetCodeSection("SizeDirectory");
+
+  {
+    TKzSearchRec self;
+    TFindGuard guard{self};
+    path = RemoveTrailingSeparator(path);
+    info.DirAttr = FindFirst(path, 0xFFFF, 0, self, 0) == 0 ? self.Attr : 0;
+    path = EnsureTrailingSeparator(path);
+  }
+  info.DirId = S.Tree.NextId();
+  info.ParentDirId = parent ? parent->Data().DirId : 0;
+  if (in.DoUpdateFileAccessStats) {
+    if (S.Output.IsNovellShare) info.Rights.Gather(path);
+    else info.Permissions.Gather(path);
+  }
+
+  std::vector<TDirQueueObj> queue;
+  const bool everyFile = in.IncFileSpecs == "*.*";
+  const auto includeMask = static_cast<uint32_t>(in.IncFileAttr) | kDirectoryBit;
+  TKzSearchRec rec;
+  for (const std::string& mask : SplitList(in.IncFileSpecs, ';')) {
+    TFindGuard guard{rec};
+    int result = FindFirst(JoinPath(path, mask), includeMask, static_cast<uint32_t>(in.ExcFileAttr), rec,
+                           static_cast<uint32_t>(in.MustHaveFileAttr));
+    while (result == 0) {
+      S.Progress.SetFileStatus(rec.Name, path);
+      if (IsDirectory(rec)) {
+        if (everyFile && in.IsDirectoryIncluded(JoinPath(path, rec.Name))) queue.push_back({JoinPath(path, rec.Name)});
+      } else {
+        ScanDumpLine(rec.Name, depth, false);
+        UpdateNewDirInfo(node, info, false, path, rec);
+      }
+      result = FindNext(rec);
+      if (InterruptRequested()) return info;
+    }
+  }
+  if (!everyFile) {
+    TFindGuard guard{rec};
+    int result = FindFirst(JoinPath(path, "*.*"), includeMask, 0, rec, 0);
+    while (result == 0 && !Aborted()) {
+      if (IsDirectory(rec) && in.IsDirectoryIncluded(JoinPath(path, rec.Name)))
+        queue.push_back({JoinPath(path, rec.Name)});
+      result = FindNext(rec);
+      if (InterruptRequested()) return info;
+    }
+  }
+  if (Config.UseSizeEstimate) S.Progress.StepProgressBar();
+
+  for (TDirQueueObj& queued : queue) {
+    // After an abort the Sizing is discarded: do not create nodes for the rest of the queue.
+    if (Aborted()) break;
+    const TDirInfo& child = SizeDirectory(std::move(queued.Path), &node);
+    AddChild(info, child);
+  }
+  FinishDirectory(info);
+  info.Name = path;
+
+  if (S.Output.IsNovellShare) {
+    const auto owner = NetWareClient().OwnerOf(RemoveTrailingSeparator(path));
+    info.Owner = owner ? (in.TreeView_GetDirOwner ? *owner : std::string()) : std::string("Unknown Owner");
+  } else if (Config.PlatformKeepsOwners) {
+    info.Owner = in.TreeView_GetDirOwner ? OwnerOf(path, "WINDOWS").Owner : std::string();
+  }
+  CalcPercentages(node);
+  return info;
+}
+
+void TSizingRun::UpdateNewDirInfo(TSizingNode&, TDirInfo& info, bool onlyModificationDate, std::string_view dirPath,
+                                  const TKzSearchRec& rec) {
+  S.Progress.SetCodeSection("UpdateNewDirInfo");
+  if (!S.Input.AcceptsFile(rec, dirPath, S.Output.IsNovellShare)) return;
+  AddFile(info, rec, onlyModificationDate, S.Output.BlockSize, S.Input, dirPath);
+  S.Output.UpdateStatistics(rec, dirPath);
+}
+
+void TSizingRun::FillStatusBar(bool aborted) {
+  TSizingNode* first = S.Tree.First();
+  if (aborted || !first) {
+    SetEmptyStatusPanes();
+    return;
+  }
+  const TDirInfo& d = first->Data();
+  const TSizeUnit unit = S.Input.ShowSizeIn;
+  S.Progress.SetPane(TStatusPane::Size, "Size :   " + Trim(FormatNumber(ToDisplayUnit(d.DirSize, unit), 15) + "  " +
+                                                          S.Input.UnitSuffix(false)));
+  S.Progress.SetPane(TStatusPane::Files, "Files :   " + Trim(FormatNumber(d.DirFiles, 10)));
+  S.Progress.SetPane(TStatusPane::Dirs, "Dirs :   " + Trim(FormatNumber(d.DirCount, 15)));
+  S.Progress.SetPane(TStatusPane::BlockSize, "Block Size : " + std::to_string(S.Output.BlockSize));
+  SetSizingTotals(S.Output, d);
+}
+
+void TSizingRun::Complete(TDateTime start, bool aborted) {
+  S.Log.Log("----- Sizing Completed!  - Now Sorting, etc");
+  S.Progress.SetSizingState("Sizing Complete - Performing Update Tasks");
+  const TDateTime now = TClock::Now();
+  if (S.Input.ActivityUseNumofDays) {
+    S.Output.ActivityStartDate = now - S.Input.ActivityNumofDays;
+    S.Output.ActivityEndDate = now;
+  } else {
+    S.Output.ActivityStartDate = S.Input.ActivityStartDate;
+    S.Output.ActivityEndDate = S.Input.ActivityEndDate;
+  }
+  ProgressMarker = "Sizing Done - Now performing updates";
+  S.Progress.SetCurrentTask("Now Sorting Tree - Please Wait...");
+  S.Progress.ProcessEvents();
+  S.Progress.TreeChanging();
+  S.Tree.Sort(S.SortOrder, S.Input);
+  const TDateTime end = TClock::Now();
+  S.Output.TotalDuration = static_cast<int32_t>(std::nearbyint((end - start) * 86400.0));
+  S.Progress.SetPane(TStatusPane::Duration, "Dur : " + FormatDuration(S.Output.TotalDuration));
+  S.Output.RunDateTime = end;
+  S.Tree.Renumber();
+  S.Progress.TreeChanged();
+  S.Progress.SetSizingRunning(false);
+  if (!aborted) S.Progress.RefreshViews(!IsFtpEntry(S.Input.Directory));
+  if (Config.MinimizeDuringSizing) S.Progress.MinimizeApplication(false);
+  Busy = false;
+  S.Progress.SetBusy(false);
+  S.Progress.ShowProgressPanel(false, false);
+  S.Progress.HideProgressBar();
+  S.Progress.SetCurrentTask("");
+}
+
+bool TSizingRun::StartSizing(bool addToSizing) {
+  S.Progress.SetSizingState("Staring Starting");
+  S.Progress.SetCodeSection("StartSizing");
+  S.Progress.ReadEditorsIntoInput();
+  WriteScanDumpHeader();
+  S.Output.IsNovellShare = !IsFtpEntry(S.Input.Directory) && Config.NetWareClientPresent &&
+                           !S.Input.Directory.empty() && NetWareClient().IsNetWareVolume(S.Input.Directory.front());
+  TDateTime start = TClock::Now();
+  S.AbortSizing.store(false);
+  if (!Validate()) return false;
+
+  Busy = true;
+  S.Progress.SetBusy(true);
+  if (Config.MinimizeDuringSizing) S.Progress.MinimizeApplication(true);
+  bool aborted = false;
+  try {
+    SetEmptyStatusPanes();
+    start = TClock::Now();
+    if (!addToSizing) ClearSizing();
+    S.SortOrder.KeepFirstColumnOnly();
+    S.Progress.SetSizingRunning(true);
+    ReadVolumeFigures();
+    S.Progress.SetUnitText(S.Input.UnitSuffix(false));
+    if (!addToSizing) S.Tree.ResetCounter();
+
+    if (Config.UseSizeEstimate && !IsFtpEntry(S.Input.Directory)) {
+      RunEstimate(start);
+    } else {
+      S.Progress.ShowProgressPanel(false, false);
+    }
+    if (!ConfirmAlreadySized()) {
+      Complete(start, false);
+      return true;
+    }
+    if (Config.UseRootNode || S.Input.Directory.find('|') != std::string::npos) CreateRootNode();
+
+    const bool namedByDirectory =
+        !Config.UseRootNode && S.Input.Directory.find('|') == std::string::npos && S.Tree.IsEmpty();
+    S.Progress.SetCaption(Config.ApplicationTitle + ":  (New Sizing - " +
+                          (namedByDirectory ? S.Input.Directory : S.Tree.First()->Data().Name) + ")");
+
+    S.Progress.TreeChanging();
+    SizeEntries();
+    S.Progress.TreeChanged();
+
+    if (TSizingNode* first = S.Tree.First()) {
+      ProgressMarker = "Before UpdateRootNode";
+      UpdateRootTotals(*first);
+      ProgressMarker = "Before CalcDirPercentages";
+      CalcPercentages(*first);
+    }
+    aborted = Aborted();
+    if (aborted) {
+      Notify("Sizing has been Interrupted before completing!\n\rSizing Data is not accurate... and will be deleted!");
+      ClearSizing();
+    }
+    ProgressMarker = "Before Update of Status Bar";
+    FillStatusBar(aborted);
+    Complete(start, aborted);
+  } catch (const std::exception&) {
+    S.Log.Log("*** An Error occurred while sizing the following directory: " + S.Input.Directory);
+    S.Log.Log("--- The Error Code is : " + ProgressMarker);
+    S.Progress.SetSizingState("");
+    Complete(start, aborted);
+  }
+  return true;
+}
+
+}  // namespace orvalis

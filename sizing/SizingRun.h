@@ -1,0 +1,92 @@
+// One Sizing run: validates the input, walks each directory depth-first, fills the tree and the
+// statistics, and finishes with totals, sorting and renumbering. Everything the run shows goes
+// through TUserPrompts and TSizingProgress, so it runs the same with or without a window.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/DateTime.h"
+#include "engine/SearchRec.h"
+
+namespace orvalis {
+
+class TDirInfo;
+class TFtpSizer;
+class TInputObject;
+class TOutputObject;
+class TRunLog;
+class TSizingNode;
+class TSizingProgress;
+class TSizingTree;
+class TTreeSortOrder;
+class TUserPrompts;
+
+// Settings of the run from the configuration and the main window.
+struct TSizingSettings {
+  bool UseSizeEstimate = true;
+  bool UseRootNode = false;
+  bool AllowInterruptSizing = true;
+  bool MinimizeDuringSizing = false;
+  bool BatchMode = false;              // validation messages are not shown
+  bool NetWareClientPresent = false;
+  bool PlatformKeepsOwners = true;
+  std::string ApplicationTitle = "Orvalis";
+};
+
+struct TSizingServices {
+  TInputObject& Input;
+  TOutputObject& Output;
+  TSizingTree& Tree;
+  TTreeSortOrder& SortOrder;
+  TUserPrompts& Prompts;
+  TSizingProgress& Progress;
+  TRunLog& Log;
+  TFtpSizer& Ftp;
+  std::atomic<bool>& AbortSizing;
+};
+
+class TSizingRun {
+ public:
+  TSizingRun(TSizingServices services, TSizingSettings settings);
+
+  // One whole run. addToSizing keeps the current tree and adds the new directories to it.
+  // Returns false when the run did not start (validation, already busy).
+  bool StartSizing(bool addToSizing);
+
+  TDirInfo& SizeDirectory(std::string path, TSizingNode* parent);
+  // The estimate pass: directories and files below each "|" entry, no filters applied.
+  void GetSizingTotals(std::string_view directoryText, double& files, double& directories);
+
+  TSizingSettings& Settings() { return Config; }
+  bool IsBusy() const { return Busy; }
+
+ private:
+  void Notify(std::string_view text);
+  bool Validate();
+  void SetEmptyStatusPanes();
+  void ClearSizing();
+  void ReadVolumeFigures();
+  void RunEstimate(TDateTime start);
+  bool ConfirmAlreadySized();
+  void CreateRootNode();
+  void SizeEntries();
+  void FillStatusBar(bool aborted);
+  void Complete(TDateTime start, bool aborted);
+  void WriteScanDumpHeader();
+  void ScanDumpLine(std::string_view text, int depth, bool isDirectory);
+  void UpdateNewDirInfo(TSizingNode& node, TDirInfo& info, bool onlyModificationDate, std::string_view dirPath,
+                        const TKzSearchRec& rec);
+  void CountEntries(const std::string& directory, double& files, double& directories);
+  bool Aborted() const;
+  bool InterruptRequested();
+
+  TSizingServices S;
+  TSizingSettings Config;
+  bool Busy = false;
+  std::string ProgressMarker;  // the last step reached, for the error log
+};
+
+}  // namespace orvalis

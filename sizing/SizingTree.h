@@ -1,0 +1,67 @@
+// The tree of a Sizing: top-level nodes that own their subtrees, the id counter the run hands
+// out, and the operations the views, readers and the run driver share. Views show this tree;
+// they never keep a copy of it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/SizingNode.h"
+#include "sizing/TreeSortOrder.h"
+
+namespace orvalis {
+
+class TInputObject;
+
+class TSizingTree {
+ public:
+  TSizingTree() = default;
+  TSizingTree(const TSizingTree&) = delete;
+  TSizingTree& operator=(const TSizingTree&) = delete;
+
+  bool IsEmpty() const { return TopNodes.empty(); }
+  size_t TopLevelCount() const { return TopNodes.size(); }
+  TSizingNode& TopLevel(size_t i) const { return *TopNodes[i]; }
+  TSizingNode* First() const { return TopNodes.empty() ? nullptr : TopNodes.front().get(); }
+
+  // A new node as the last child of parent, or as the last top-level node without parent.
+  TSizingNode& AddNode(TSizingNode* parent, std::unique_ptr<TDirInfo> info);
+  TSizingNode& AddTopLevel(std::unique_ptr<TDirInfo> info) { return AddNode(nullptr, std::move(info)); }
+  std::unique_ptr<TSizingNode> ReleaseTopLevel(size_t i);
+
+  // Frees every node and its record.
+  void Clear();
+  // Lowers the ancestors' totals by the node's subtree, then frees the node and all below it.
+  void DeleteNode(TSizingNode& node);
+
+  // The first node in tree order with that id, or nullptr.
+  TSizingNode* FindNodeById(int32_t id) const;
+  // The node itself or the nearest ancestor with that id, or nullptr.
+  static TSizingNode* FindAncestorById(TSizingNode* node, int32_t id);
+
+  // Orders every sibling list by the sort order; equal siblings keep their order.
+  void Sort(const TTreeSortOrder& order, const TInputObject& input);
+  // Depth-first pre-order ids from 1 over the first top-level node and its descendants.
+  void Renumber();
+  // CalcPercentages of every node.
+  void RecalcAllPercentages();
+
+  // Pre-order walk of every node (all top-level nodes), without recursion.
+  void ForEachNode(const std::function<void(TSizingNode&)>& visit) const;
+  size_t NodeCount() const;
+
+  // The id counter of the run.
+  int32_t NextId() { return ++Counter; }
+  void ResetCounter() { Counter = 0; }
+  int32_t CounterValue() const { return Counter; }
+
+ private:
+  void RefreshTopRows();
+
+  std::vector<std::unique_ptr<TSizingNode>> TopNodes;
+  int32_t Counter = 0;
+};
+
+}  // namespace orvalis

@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "engine/DirAccumulation.h"
+#include "engine/InputObject.h"
+#include "engine/OutputObject.h"
+#include "engine/UserPrompts.h"
+#include "platform/OwnerLookup.h"
+#include "platform/VolumeInfo.h"
+#include "sizing/FtpSizer.h"
+#include "sizing/RunLog.h"
+#include "sizing/SizingProgress.h"
+#include "sizing/SizingRun.h"
+#include "sizing/SizingTree.h"
+#include "tests/support/TestSupport.h"
+
+using namespace orvalis;
+
+namespace {
+
+// Lets a test act in the middle of a run (abort, remove a directory) at the n-th file.
+class TScriptedProgress final : public TRecordingSizingProgress {
+ public:
+  void ProcessEvents() override {
+    TRecordingSizingProgress::ProcessEvents();
+    if (OnEvents) OnEvents(EventsProcessed);
+  }
+  std::function<void(long)> OnEvents;
+};
+
+class SizingRunTest : public testing::Test {
+ protected:
+  SizingRunTest()
+      : Output(Input),
+        Ftp(Prompts),
+        Run({Input, Output, Tree, SortOrder, Prompts, Progress, Log, Ftp, Abort}, TSizingSettings{}) {
+    Input.SetPrompts(&Prompts);
+  }
+
+  std::vector<std::string> ChildNames(const TSizingNode& node) const {
+    std::vector<std::string> names;
+    for (const auto& child : node.Children()) names.push_back(child->Data().Name);
+    return names;
+  }
+
+  test::TTempDir Dir;
+  TInputObject Input;
+  TOutputObject Output;
+  TSizingTree Tree;
+  TTreeSortOrder SortOrder{{{TTreeColumn::DirSize, TSortMark::Up}, {TTreeColumn::DirName, TSortMark::Down}}};
+  TRecordingPrompts Prompts;
+  TScriptedProgress Progress;
+  TRecordingRunLog Log;
+  TFtpUnavailable Ftp;
+  std::atomic<bool> Abort{false};
+  TSizingRun Run;
+};
+
+}  // namespace
+
+TEST_F(SizingRunTest, SizesARealTreeFieldByField) {
+  Dir.MakeFile("t/a.txt", 100);
+  Dir.MakeFile("t/sub/b.bin", 5000);
+  Dir.MakeFile("t/sub/deep/c.txt", 1);
+  Dir.MakeDir("t/empty");
+  Input.Directory = Dir / "t";
+  ASSERT_TRUE(Run.StartSizing(false));
+  EXPECT_TRUE(Prompts.Entries().empty());
+
+  const int64_t block = ClusterSizeOf(Dir.Path());
+  ASSERT_EQ(Tree.TopLevelCount(), 1u);
+  const TSizingNode& top = Tree.TopLevel(0);
+  const TDirInfo& t = top.Data();
+  EXPECT_EQ(t.Name, Dir / "t/");
+  EXPECT_EQ(t.DirType, 0);
+  EXPECT_DOUBLE_EQ(t.DirFiles, 3);
+  EXPECT_DOUBLE_EQ(t.DirSize, 5101);
+  EXPECT_DOUBLE_EQ(t.DirCount, 4);
+  EXPECT_DOUBLE_EQ(t.CurrDirFiles, 1);
+  EXPECT_DOUBLE_EQ(t.CurrDirSize, 100);
+  EXPECT_DOUBLE_EQ(t.CurrDirCount, 2);
+  EXPECT_DOUBLE_EQ(t.ActDirSize, ActualSize(block, 100) + ActualSize(block, 5000) + ActualSize(block, 1));
+  EXPECT_DOUBLE_EQ(t.Act512DirSize, 512 + 5120 + 512);
+  EXPECT_DOUBLE_EQ(t.ClusterCount, t.ActDirSize / block);
+  EXPECT_EQ(t.DirAttr & 0x10, 0x10u);
+  EXPECT_EQ(t.Owner, OwnerNameOfUid(geteuid()));
+  EXPECT_GT(t.LastModDate, 0);
+
+  // Sorted by size, larger first, then renumbered depth-first.
+  EXPECT_EQ(ChildNames(top), (std::vector<std::string>{Dir / "t/sub/", Dir / "t/empty/"}));
+  const TSizingNode& sub = top.Child(0);
+  EXPECT_EQ(t.DirId, 1);
+  EXPECT_EQ(sub.Data().DirId, 2);
+  EXPECT_EQ(sub.Child(0).Data().DirId, 3);
+  EXPECT_EQ(sub.Child(0).Data().ParentDirId, 2);
+  EXPECT_EQ(top.Child(1).Data().DirId, 4);
+  EXPECT_DOUBLE_EQ(sub.Data().PercentOfParent, 5001.0 / 5101.0 * 100.0);
+  EXPECT_DOUBLE_EQ(top.Child(1).Data().DirCount, 1);
+  EXPECT_DOUBLE_EQ(top.Child(1).Data().CurrDirCount, 0);
+
+  EXPECT_EQ(Output.TotalSize, 5101);
+  EXPECT_EQ(Output.TotalFiles, 3);
+  EXPECT_EQ(Output.TotalDirectories, 4);
+  EXPECT_EQ(Output.BlockSize, block);
+  EXPECT_EQ(Output.DirectorySized, Dir / "t");
+  EXPECT_GT(Output.DriveSize, 0);
+  EXPECT_DOUBLE_EQ(Output.DriveUsed, Output.DriveSize - Output.DriveFree);
+  EXPECT_GT(Output.RunDateTime, 0);
+
+  EXPECT_EQ(Progress.Pane(TStatusPane::Size), "Size :   5,101  Bytes");
+  EXPECT_EQ(Progress.Pane(TStatusPane::Files), "Files :   3");
+  EXPECT_EQ(Progress.Pane(TStatusPane::Dirs), "Dirs :   4");
+  EXPECT_EQ(Progress.Pane(TStatusPane::BlockSize), "Block Size : " + std::to_string(block));
+  EXPECT_EQ(Progress.Pane(TStatusPane::Duration).rfind("Dur : ", 0), 0u);
+  EXPECT_EQ(Progress.Caption, "Orvalis:  (New Sizing - " + Dir / "t" + ")");
+  EXPECT_EQ(Progress.ProgressTotal, 3);  // the estimate counted three sub-directories
+  EXPECT_EQ(Progress.ProgressDone, 4);
+  EXPECT_EQ(Progress.TotalDirs, "Total Directories :  3    Total Files : 3");
+  EXPECT_FALSE(Progress.Busy);
+  EXPECT_FALSE(Run.IsBusy());
+}
+
+TEST_F(SizingRunTest, SeveralDirectoriesGoUnderARootNode) {
+  Dir.MakeFile("a/x", 300);
+  Dir.MakeFile("a/s/y", 10);
+  Dir.MakeFile("b/z", 20);
+  Input.Directory = Dir / "a" + "| |" + Dir / "b";
+  Input.RootNodeTitle = "All of it";
+  ASSERT_TRUE(Run.StartSizing(false));
+  ASSERT_EQ(Tree.TopLevelCount(), 1u);
+  const TSizingNode& root = Tree.TopLevel(0);
+  EXPECT_EQ(root.Data().Name, "All of it");
+  EXPECT_EQ(root.Data().DirType, 3);
+  EXPECT_EQ(ChildNames(root), (std::vector<std::string>{Dir / "a/", Dir / "b/"}));
+  EXPECT_DOUBLE_EQ(root.Data().DirCount, 3);  // a, a/s and b; not the root itself
+  EXPECT_DOUBLE_EQ(root.Data().DirSize, 330);
+  EXPECT_DOUBLE_EQ(root.Data().CurrDirCount, 1);
+  EXPECT_DOUBLE_EQ(root.Child(0).Data().PercentOfParent, 310.0 / 330.0 * 100.0);
+  EXPECT_EQ(Output.TotalDirectories, 3);
+  EXPECT_EQ(Progress.Caption, "Orvalis:  (New Sizing - All of it)");
+  EXPECT_EQ(root.Data().DirId, 1);
+  EXPECT_EQ(root.Child(1).Data().DirId, 4);
+}
+
+TEST_F(SizingRunTest, AddingMovesTheFirstNodeUnderANewRoot) {
+  Dir.MakeFile("a/x", 300);
+  Dir.MakeFile("b/z", 20);
+  Input.Directory = Dir / "a";
+  ASSERT_TRUE(Run.StartSizing(false));
+  Input.Directory = Dir / "b";
+  ASSERT_TRUE(Run.StartSizing(true));
+  ASSERT_EQ(Tree.TopLevelCount(), 1u);
+  const TSizingNode& root = Tree.TopLevel(0);
+  EXPECT_TRUE(root.Data().IsRoot());
+  EXPECT_EQ(ChildNames(root), (std::vector<std::string>{Dir / "a/", Dir / "b/"}));
+  EXPECT_EQ(root.Data().DirId, 1);
+  EXPECT_EQ(root.Child(0).Data().DirId, 2);
+  EXPECT_EQ(root.Child(0).Data().ParentDirId, 1);
+  EXPECT_EQ(root.Child(1).Data().DirId, 3);
+  EXPECT_DOUBLE_EQ(root.Data().DirSize, 320);
+  EXPECT_EQ(Output.TotalSize, 320);
+}
+
+TEST_F(SizingRunTest, AlreadySizedDirectoryAsksBeforeSizingAgain) {
+  Dir.MakeFile("a/x", 300);
+  Input.Directory = Dir / "a";
+  ASSERT_TRUE(Run.StartSizing(false));
+  const std::string question =
+      "One of the directories in (" + Dir / "a/" + ") already exists in the sizing.  Do you want to include it again?";
+
+  Input.Directory = Dir / "a/";
+  Prompts.QueueAnswer(false);
+  ASSERT_TRUE(Run.StartSizing(true));
+  ASSERT_EQ(Prompts.Entries().size(), 1u);
+  EXPECT_TRUE(Prompts.Entries()[0].IsQuestion);
+  EXPECT_EQ(Prompts.Entries()[0].Text, question);
+  ASSERT_EQ(Tree.TopLevelCount(), 1u);
+  EXPECT_FALSE(Tree.First()->Data().IsRoot());
+  EXPECT_EQ(Tree.NodeCount(), 1u);
+
+  Prompts.QueueAnswer(true);
+  ASSERT_TRUE(Run.StartSizing(true));
+  EXPECT_TRUE(Tree.First()->Data().IsRoot());
+  EXPECT_EQ(Tree.First()->ChildCount(), 2u);
+  EXPECT_DOUBLE_EQ(Tree.First()->Data().DirSize, 600);
+}
+
+TEST_F(SizingRunTest, ValidationMessagesLeaveThePreviousSizing) {
+  Dir.MakeFile("a/x", 300);
+  Input.Directory = Dir / "a";
+  ASSERT_TRUE(Run.StartSizing(false));
+  struct Case { std::string directory, specs, message; };
+  const std::vector<Case> cases = {
+      {Dir / "a", "*.*;*.txt",
+       "Cannot have '*.*' combined with other file specs!\n\r\n\rSizing/Analysis has been aborted"},
+      {"", "*.*", "The Directory Name in the Sizing cannot be blank!\n\r\n\rSizing/Analysis has been aborted"},
+      {Dir / "a|" + Dir / "b| " + Dir / "a ", "*.*",
+       "Duplicates in Directories to be Sized.  Please remove duplicates and try again."}};
+  for (const auto& c : cases) {
+    Prompts.Clear();
+    Input.Directory = c.directory;
+    Input.IncFileSpecs = c.specs;
+    EXPECT_FALSE(Run.StartSizing(false));
+    ASSERT_EQ(Prompts.Messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(Tree.NodeCount(), 1u);
+    EXPECT_DOUBLE_EQ(Tree.First()->Data().DirSize, 300);
+
+    Prompts.Clear();
+    Run.Settings().BatchMode = true;
+    EXPECT_FALSE(Run.StartSizing(false));
+    EXPECT_TRUE(Prompts.Entries().empty());
+    Run.Settings().BatchMode = false;
+  }
+}
+
+TEST_F(SizingRunTest, AbortDiscardsTheSizing) {
+  for (int i = 0; i < 50; ++i) Dir.MakeFile("t/d" + std::to_string(i % 5) + "/f" + std::to_string(i), 10);
+  Input.Directory = Dir / "t";
+  Progress.OnEvents = [&](long) {
+    if (Progress.ProgressTotal > 0 && Progress.EventsProcessed > 20) Abort = true;  // during the walk
+  };
+  ASSERT_TRUE(Run.StartSizing(false));
+  EXPECT_EQ(Prompts.Messages(), std::vector<std::string>{
+                                    "Sizing has been Interrupted before completing!\n\rSizing Data is not accurate... "
+                                    "and will be deleted!"});
+  EXPECT_TRUE(Tree.IsEmpty());
+  EXPECT_EQ(Progress.Pane(TStatusPane::Size), "Size :   ");
+  EXPECT_EQ(Progress.Pane(TStatusPane::Files), "Files :   ");
+  EXPECT_EQ(Progress.Pane(TStatusPane::Dirs), "Dirs :   ");
+  EXPECT_EQ(Progress.Pane(TStatusPane::BlockSize), "Block Size : ");
+  EXPECT_EQ(Output.TotalFiles, 0);
+  EXPECT_FALSE(Run.IsBusy());
+
+  // The next run starts with the flag cleared.
+  Progress.OnEvents = nullptr;
+  Prompts.Clear();
+  ASSERT_TRUE(Run.StartSizing(false));
+  EXPECT_EQ(Output.TotalFiles, 50);
+}
+
+TEST_F(SizingRunTest, MasksAndExcludedDirectories) {
+  Dir.MakeFile("t/a.txt", 1);
+  Dir.MakeFile("t/b.doc", 2);
+  Dir.MakeFile("t/Old/c.txt", 4);
+  Dir.MakeFile("t/x.txt/d.txt", 8);
+  Dir.MakeFile("t/keep/e.TXT", 16);
+  Input.Directory = Dir / "t";
+  Input.IncFileSpecs = "*.txt";
+  Input.ExcludeDirs = {"OLD"};
+  ASSERT_TRUE(Run.StartSizing(false));
+  const TDirInfo& t = Tree.First()->Data();
+  EXPECT_DOUBLE_EQ(t.DirSize, 1 + 8 + 16);  // the directory named x.txt is entered once, not counted as a file
+  EXPECT_DOUBLE_EQ(t.DirFiles, 3);
+  EXPECT_DOUBLE_EQ(t.DirCount, 3);
+}
+
+TEST_F(SizingRunTest, ADirectoryVanishingDuringTheRunIsSkipped) {
+  Dir.MakeFile("t/a/f1", 10);
+  Dir.MakeFile("t/a/f2", 10);
+  Dir.MakeFile("t/z/f3", 10);
+  Input.Directory = Dir / "t";
+  Run.Settings().UseSizeEstimate = false;
+  bool removed = false;
+  Progress.OnEvents = [&](long) {
+    if (!removed) {
+      std::filesystem::remove_all(Dir / "t/z");
+      removed = true;
+    }
+  };
+  ASSERT_TRUE(Run.StartSizing(false));
+  EXPECT_TRUE(Prompts.Entries().empty());
+  const TDirInfo& t = Tree.First()->Data();
+  EXPECT_DOUBLE_EQ(t.DirFiles, 2);
+  EXPECT_DOUBLE_EQ(t.DirCount, 3);  // z keeps a node with no files
+}
+
+TEST_F(SizingRunTest, DeepChainsAndWideDirectoriesSizeCorrectly) {
+  std::string chain = "c";
+  for (int i = 0; i < 2000; ++i) chain += "/d";
+  Dir.MakeFile(chain + "/leaf", 7);
+  for (int i = 0; i < 100000; ++i) Dir.MakeFile("w/f" + std::to_string(i), i % 3);
+  Input.Directory = Dir / "c" + "|" + Dir / "w";
+  ASSERT_TRUE(Run.StartSizing(false));
+  const TSizingNode& root = *Tree.First();
+  ASSERT_EQ(root.ChildCount(), 2u);
+  const TSizingNode* deep = &root;
+  for (size_t i = 0; i < root.ChildCount(); ++i)
+    if (root.Child(i).Data().Name == Dir / "c/") deep = &root.Child(i);
+  EXPECT_DOUBLE_EQ(deep->Data().DirCount, 2001);
+  EXPECT_DOUBLE_EQ(deep->Data().DirSize, 7);
+  EXPECT_EQ(Output.TotalFiles, 100001);
+  EXPECT_EQ(Output.TotalDirectories, 2002);
+  EXPECT_EQ(Output.TotalSize, 7 + 33333 * 1 + 33333 * 2);
+  EXPECT_EQ(Tree.NodeCount(), 2003u);
+}
+
+TEST_F(SizingRunTest, ScanDumpListsDirectoriesAndEveryEnumeratedFile) {
+  Dir.MakeFile("t/a.txt", 1);
+  Dir.MakeFile("t/s/b.txt", 1);
+  Input.Directory = Dir / "t";
+  Input.ExcFileSpecs = "b*";  // rejected files are still dumped
+  ASSERT_TRUE(Run.StartSizing(false));
+  ASSERT_GE(Log.DumpLines.size(), 9u + 5u);
+  EXPECT_EQ(Log.DumpLines[5], std::string(52, '-'));
+  EXPECT_EQ(Log.DumpLines[6], "          Start of Scan of : " + Dir / "t");
+  EXPECT_EQ(Log.DumpLines[7].rfind("              Date: ", 0), 0u);
+  EXPECT_EQ(Log.DumpLines[8], std::string(52, '-'));
+  const std::vector<std::string> walk(Log.DumpLines.begin() + 9, Log.DumpLines.end());
+  EXPECT_EQ(walk, (std::vector<std::string>{"", Dir / "t", "  a.txt", "", " " + Dir / "t/s", "   b.txt"}));
+  EXPECT_DOUBLE_EQ(Tree.First()->Data().DirFiles, 1);
+  EXPECT_NE(std::find(Log.LogLines.begin(), Log.LogLines.end(), "----- Start of GetSizingTotals"), Log.LogLines.end());
+}
+
+TEST_F(SizingRunTest, FtpEntriesGoToTheFtpSizer) {
+  Dir.MakeFile("a/x", 5);
+  Input.Directory = Dir / "a|ftp:example";
+  ASSERT_TRUE(Run.StartSizing(false));
+  ASSERT_EQ(Prompts.Entries().size(), 1u);
+  EXPECT_NE(Prompts.Entries()[0].Text.find("ftp:example"), std::string::npos);
+  EXPECT_DOUBLE_EQ(Tree.First()->Data().DirSize, 5);
+}
