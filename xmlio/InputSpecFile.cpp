@@ -162,6 +162,8 @@ class TInputSpecHandler final : public TXmlContentHandler {
     for (const auto& section : kCategorySections) CategoryLists.emplace(section.Entry, &section.List(Input));
   }
 
+  std::string_view RootElement() const override { return "InputObject"; }
+
   void StartDocument() override {
     Input.ResetToDefaults();
     for (const auto& section : kCategorySections) section.List(Input).Clear();

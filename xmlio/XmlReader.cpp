@@ -151,6 +151,14 @@ class TExpatSession {
     self.Track();
     self.FlushText();
     self.CurrentElement = name;
+    if (!self.SeenRoot) {
+      self.SeenRoot = true;
+      if (self.CurrentElement != self.Handler.RootElement()) {
+        self.Stop("the document element is \"" + self.CurrentElement + "\", not \"" +
+                  std::string(self.Handler.RootElement()) + "\"");
+        return;
+      }
+    }
     // Only values carrying the writer's control-character marks need a copy.
     bool marked = false;
     size_t count = 0;
@@ -208,6 +216,7 @@ class TExpatSession {
   std::string CurrentElement;
   std::string Text;
   uint64_t Consumed = 0;
+  bool SeenRoot = false;
 };
 
 }  // namespace

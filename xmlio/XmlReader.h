@@ -27,6 +27,8 @@ class TXmlAttributes {
 class TXmlContentHandler {
  public:
   virtual ~TXmlContentHandler() = default;
+  // The name the document element must have; any other ends the reading at once.
+  virtual std::string_view RootElement() const = 0;
   virtual void StartDocument() = 0;
   virtual void StartElement(std::string_view name, const TXmlAttributes& attributes) = 0;
   // The complete text that followed the start of `element`.

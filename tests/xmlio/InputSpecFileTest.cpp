@@ -210,6 +210,8 @@ TEST_F(InputSpecFileTest, BadFilesEndTheReadingWithAClearMessage) {
       {"external entity",
        "<?xml version=\"1.0\"?><!DOCTYPE x SYSTEM \"/etc/passwd\"><InputObject><Directory>d</Directory></InputObject>",
        "document type declarations are not allowed", ""},
+      {"wrong root", "<?xml version=\"1.0\"?><AnalysisOutput><Directory>d</Directory></AnalysisOutput>",
+       "the document element is \"AnalysisOutput\", not \"InputObject\"", ""},
       {"undeclared entity", Wrap("<Directory>&xxe;</Directory>"), "undefined entity", ""},
   };
   for (const auto& c : cases) {
