@@ -31,6 +31,7 @@ TOrvalisSession::TOrvalisSession(const TAppPaths& paths, TUserPrompts& prompts, 
   TSizingSettings settings;
   settings.UseSizeEstimate = config->UseSizeEstimate;
   settings.UseRootNode = config->UseRootNode;
+  settings.UseReadAhead = config->UseReadAhead;
   settings.AllowInterruptSizing = config->AllowInterruptSizing;
   settings.MinimizeDuringSizing = config->MinimizeDuringSizing;
   settings.BatchMode = batchMode;

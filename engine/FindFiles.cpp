@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/DateTime.h"
+#include "engine/DirListing.h"
 #include "engine/InputEnums.h"
 #include "platform/UniqueFd.h"
 
@@ -157,23 +158,15 @@ uint32_t AttributesOf(const struct statx& stx, const char* name) {
 
 inline uint32_t PackTime(const struct statx_timestamp& t) { return PackLocalDateTime(t.tv_sec); }
 
-// FindMatching for one examined entry: the attribute rule and, when selected, the record.
-bool SelectAndFill(const struct statx& stx, const char* name, size_t nameLength, TKzSearchRec& rec) {
-  uint32_t attr = AttributesOf(stx, name);
-  if (attr == 0) attr = FileAttr::Normal;
-  const bool isDirectory = (attr & FileAttr::Directory) != 0;
-  const bool passesMasks =
-      (attr & rec.ExcludeAttr) == 0 && (rec.MustHaveAttr == 0 || (attr & rec.MustHaveAttr) == rec.MustHaveAttr);
-  if (!passesMasks && !isDirectory) return false;
-
-  rec.Name.assign(name, nameLength);
-  rec.Attr = attr;
-  rec.Size = static_cast<int64_t>(stx.stx_size);
-  rec.WriteTime = PackTime(stx.stx_mtime);
-  rec.AccessTime = PackTime(stx.stx_atime);
-  rec.CreateTime = (stx.stx_mask & STATX_BTIME) ? PackTime(stx.stx_btime) : 0;
-  rec.Owner.clear();
-  TPlatformEntry& p = rec.Platform;
+// What one statx tells about an entry, as the search record carries it.
+void EntryFromStatx(const struct statx& stx, const char* name, TListedEntry& e) {
+  const uint32_t attr = AttributesOf(stx, name);
+  e.Attr = attr == 0 ? FileAttr::Normal : attr;
+  e.Size = static_cast<int64_t>(stx.stx_size);
+  e.WriteTime = PackTime(stx.stx_mtime);
+  e.AccessTime = PackTime(stx.stx_atime);
+  e.CreateTime = (stx.stx_mask & STATX_BTIME) ? PackTime(stx.stx_btime) : 0;
+  TPlatformEntry& p = e.Platform;
   p.HasStat = true;
   p.Uid = stx.stx_uid;
   p.Gid = stx.stx_gid;
@@ -182,7 +175,43 @@ bool SelectAndFill(const struct statx& stx, const char* name, size_t nameLength,
   p.Inode = stx.stx_ino;
   p.Device = makedev(stx.stx_dev_major, stx.stx_dev_minor);  // as st_dev of stat
   p.LinkCount = stx.stx_nlink;
+}
+
+// FindMatching's attribute rule: directories are always selected.
+inline bool Selected(uint32_t attr, uint32_t excludeMask, uint32_t mustHaveMask) {
+  if (attr & FileAttr::Directory) return true;
+  return (attr & excludeMask) == 0 && (mustHaveMask == 0 || (attr & mustHaveMask) == mustHaveMask);
+}
+
+void FillRecord(const TListedEntry& e, std::string_view name, TKzSearchRec& rec) {
+  rec.Name.assign(name);
+  rec.Attr = e.Attr;
+  rec.Size = e.Size;
+  rec.WriteTime = e.WriteTime;
+  rec.AccessTime = e.AccessTime;
+  rec.CreateTime = e.CreateTime;
+  rec.Owner.clear();
+  rec.Platform = e.Platform;
+}
+
+// FindMatching for one examined entry: the attribute rule and, when selected, the record.
+bool SelectAndFill(const struct statx& stx, const char* name, size_t nameLength, TKzSearchRec& rec) {
+  TListedEntry e;
+  EntryFromStatx(stx, name, e);
+  if (!Selected(e.Attr, rec.ExcludeAttr, rec.MustHaveAttr)) return false;
+  FillRecord(e, std::string_view(name, nameLength), rec);
   return true;
+}
+
+// Whether the entry can be examined; false with error set when the directory itself cannot be
+// searched (then nothing in it can). Any other failure concerns this entry only (it vanished, a
+// security module hides it, ...): it is skipped.
+bool StatEntry(int dirFd, const char* name, struct statx& stx, int& error) {
+  error = 0;
+  if (::statx(dirFd, name, kStatxFlags, kStatxMask, &stx) == 0) return true;
+  const int failure = errno;
+  if (failure == EACCES && ::faccessat(dirFd, ".", X_OK, AT_EACCESS) != 0) error = failure;
+  return false;
 }
 
 void MarkExhausted(TFindHandle& handle) {
@@ -218,12 +247,9 @@ int AdvanceToSelected(TFindHandle& handle, TKzSearchRec& rec) {
     const size_t nameLength = std::strlen(name);
     if (!handle.MatchAll && !MatchesMask(std::string_view(name, nameLength), handle.Mask)) continue;
     struct statx stx {};
-    if (::statx(handle.DirFd.Get(), name, kStatxFlags, kStatxMask, &stx) != 0) {
-      const int error = errno;
-      // Without search permission on the directory no entry can be examined: the directory
-      // cannot be listed. Any other failure concerns this entry only (it vanished, a security
-      // module hides it, ...): skip it.
-      if (error == EACCES && ::faccessat(handle.DirFd.Get(), ".", X_OK, AT_EACCESS) != 0) {
+    int error = 0;
+    if (!StatEntry(handle.DirFd.Get(), name, stx, error)) {
+      if (error != 0) {
         MarkExhausted(handle);
         return error;
       }
@@ -312,7 +338,8 @@ int FindFirst(std::string_view pattern, uint32_t includeMask, uint32_t excludeMa
   handle->DirFd.Reset(fd);
   handle->MatchAll = last == "*" || last == "*.*";
   handle->Open = true;
-  if (!handle->Buffer) handle->Buffer = std::make_unique<char[]>(TFindHandle::kBufferSize);
+  // Not value-initialised: getdents64 fills what is read.
+  if (!handle->Buffer) handle->Buffer = std::make_unique_for_overwrite<char[]>(TFindHandle::kBufferSize);
   return finish(AdvanceToSelected(*handle, rec));
 }
 
@@ -330,5 +357,146 @@ void FindClose(TKzSearchRec& rec) {
 }
 
 bool FindIsOpen(const TKzSearchRec& rec) { return rec.FindHandle && rec.FindHandle->Open; }
+
+// ---- Whole listings -------------------------------------------------------------------------
+
+namespace {
+
+constexpr size_t kListingBufferSize = 32 * 1024;
+
+// The getdents64 buffer of the calling thread, kept for its life.
+char* ThreadListingBuffer() {
+  thread_local const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kListingBufferSize);
+  return buffer.get();
+}
+
+int OpenDirectory(std::string_view directory) {
+  std::string path(directory);
+  // The directory FindFirst opens for "<directory>/*": the path without its trailing separator.
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path.empty()) path = ".";
+  return ::openat(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+}
+
+// Calls onEntry(dirent) for every entry but "." and ".." until it returns false or the listing
+// ends. Returns 0 or the errno of the failed read.
+template <typename TOnEntry>
+int ForEachDirent(int fd, TOnEntry onEntry) {
+  char* buffer = ThreadListingBuffer();
+  for (;;) {
+    const ssize_t count = ::getdents64(fd, buffer, kListingBufferSize);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (count == 0) return 0;
+    for (size_t pos = 0; pos < static_cast<size_t>(count);) {
+      const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + pos);
+      pos += entry->d_reclen;
+      if (IsDotOrDotDot(entry->d_name)) continue;
+      if (!onEntry(*entry)) return 0;
+    }
+  }
+}
+
+}  // namespace
+
+void TDirListing::Clear() {
+  Directory.clear();
+  Opened = false;
+  Error = 0;
+  Entries.clear();
+  Names.clear();
+}
+
+void ReadDirListing(std::string_view directory, TDirListing& listing, const std::atomic<bool>* stop) {
+  listing.Clear();
+  listing.Directory.assign(directory);
+  TUniqueFd fd(OpenDirectory(directory));
+  if (!fd.IsValid()) {
+    listing.Error = errno;
+    return;
+  }
+  listing.Opened = true;
+  int statError = 0;
+  const int readError = ForEachDirent(fd.Get(), [&](const struct dirent64& d) {
+    if (stop && stop->load(std::memory_order_relaxed)) return false;
+    struct statx stx {};
+    if (!StatEntry(fd.Get(), d.d_name, stx, statError)) return statError == 0;
+    TListedEntry& e = listing.Entries.emplace_back();
+    EntryFromStatx(stx, d.d_name, e);
+    e.NameOffset = static_cast<uint32_t>(listing.Names.size());
+    e.NameLength = static_cast<uint32_t>(std::strlen(d.d_name));
+    listing.Names.append(d.d_name, e.NameLength);
+    return true;
+  });
+  listing.Error = statError != 0 ? statError : readError;
+}
+
+bool ListingServesMask(std::string_view mask) { return HasWildcard(mask) && mask.find('/') == std::string_view::npos; }
+
+TListingCursor::TListingCursor(const TDirListing& listing, std::string_view mask, uint32_t excludeMask,
+                               uint32_t mustHaveMask)
+    : Listing(listing),
+      Mask(mask),
+      MatchAll(mask == "*" || mask == "*.*"),
+      ExcludeMask(excludeMask),
+      MustHaveMask(mustHaveMask) {}
+
+int TListingCursor::Advance(TKzSearchRec& rec) {
+  while (Pos < Listing.Entries.size()) {
+    const TListedEntry& e = Listing.Entries[Pos++];
+    const std::string_view name = Listing.NameOf(e);
+    if (!MatchAll && !MatchesMask(name, Mask)) continue;
+    if (!Selected(e.Attr, ExcludeMask, MustHaveMask)) continue;
+    FillRecord(e, name, rec);
+    return 0;
+  }
+  return Listing.Error != 0 ? Listing.Error : kFindNoMoreFiles;
+}
+
+int TListingCursor::First(TKzSearchRec& rec) {
+  rec.ExcludeAttr = ExcludeMask;
+  rec.MustHaveAttr = MustHaveMask;
+  Pos = 0;
+  const int result = Advance(rec);
+  return result == kFindNoMoreFiles ? ENOENT : result;
+}
+
+int TListingCursor::Next(TKzSearchRec& rec) { return Advance(rec); }
+
+int ReadEntryTypes(std::string_view directory, TTypedNames& out) {
+  out.Directories.clear();
+  out.Files = 0;
+  TUniqueFd fd(OpenDirectory(directory));
+  if (!fd.IsValid()) return errno;
+  bool searchChecked = false;
+  int error = 0;
+  const int readError = ForEachDirent(fd.Get(), [&](const struct dirent64& d) {
+    if (!searchChecked) {
+      // FindFirst examines each entry; without search permission the first one fails and the
+      // directory counts as empty.
+      searchChecked = true;
+      if (::faccessat(fd.Get(), ".", X_OK, AT_EACCESS) != 0) {
+        error = EACCES;
+        return false;
+      }
+    }
+    bool isDirectory = d.d_type == DT_DIR;
+    if (d.d_type == DT_UNKNOWN) {
+      struct statx stx {};
+      int statError = 0;
+      if (!StatEntry(fd.Get(), d.d_name, stx, statError)) {
+        error = statError;
+        return statError == 0;
+      }
+      isDirectory = (stx.stx_mode & S_IFMT) == S_IFDIR;
+    }
+    if (isDirectory) out.Directories.emplace_back(d.d_name);
+    else ++out.Files;
+    return true;
+  });
+  return error != 0 ? error : readError;
+}
 
 }  // namespace orvalis

@@ -169,16 +169,15 @@ bool TInputObject::AcceptsFile(const TKzSearchRec& rec, std::string_view dirPath
 
 bool TInputObject::IsDirectoryIncluded(std::string_view path) const {
   if (ExcludeDirs.empty()) return true;
+  return DirExclusion().Includes(path);
+}
+
+const TDirExclusion& TInputObject::DirExclusion() const {
   if (ExcludeDirsSource != ExcludeDirs) {
     ExcludeDirsSource = ExcludeDirs;
-    ExcludeDirsUpper.clear();
-    for (const auto& entry : ExcludeDirs) ExcludeDirsUpper.push_back(UpperCase(entry));
+    ExcludeDirsRule = TDirExclusion(ExcludeDirs);
   }
-  const std::string upperPath = UpperCase(path);
-  for (const auto& entry : ExcludeDirsUpper)
-    // An empty entry (from a stray comma) would otherwise exclude every directory.
-    if (!entry.empty() && upperPath.find(entry) != std::string::npos) return false;
-  return true;
+  return ExcludeDirsRule;
 }
 
 const std::string& TInputObject::SizeBandName(double size) const { return CustomSizeInputInfo.BandNameFor(size); }

@@ -11,6 +11,7 @@
 
 #include "engine/CategoryList.h"
 #include "engine/DateTime.h"
+#include "engine/DirExclusion.h"
 #include "engine/ExclusionMatcher.h"
 #include "engine/InputEnums.h"
 #include "engine/SearchRec.h"
@@ -39,6 +40,8 @@ class TInputObject {
   bool AcceptsFile(const TKzSearchRec& rec, std::string_view dirPath, bool isNovellShare = false);
 
   bool IsDirectoryIncluded(std::string_view path) const;
+  // The rule IsDirectoryIncluded applies, for use off the run thread.
+  const TDirExclusion& DirExclusion() const;
 
   // Band lookups over the category lists; "+" when no band holds the value.
   const std::string& SizeBandName(double size) const;
@@ -134,7 +137,7 @@ class TInputObject {
   TUserPrompts* PromptSink;
   // Upper-cased copies, refreshed when the source changes, so per-file tests do not recase.
   mutable std::vector<std::string> ExcludeDirsSource;
-  mutable std::vector<std::string> ExcludeDirsUpper;
+  mutable TDirExclusion ExcludeDirsRule;
   mutable std::string FileOwnerSource;
   mutable std::string FileOwnerUpper;
 };

@@ -46,6 +46,7 @@ class TKzAppConfig : public TKzIniFile {
   bool FirstRun = true;
   bool CacheReports = true;
   bool UseRootNode = false;
+  bool UseReadAhead = true;  // directory listings read ahead by worker threads during a Sizing
   // POS
   bool UseSavePositions = true;
   bool FormMaximized = false;

@@ -1,10 +1,12 @@
 #include "sizing/SizingRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <vector>
 
 #include "engine/Clock.h"
+#include "engine/DirListing.h"
 #include "engine/DirAccumulation.h"
 #include "engine/DisplayUnits.h"
 #include "engine/FindFiles.h"
@@ -18,6 +20,7 @@
 #include "platform/NetWareClient.h"
 #include "platform/OwnerLookup.h"
 #include "platform/VolumeInfo.h"
+#include "sizing/DirListingSource.h"
 #include "sizing/FtpSizer.h"
 #include "sizing/RunLog.h"
 #include "sizing/SizingProgress.h"
@@ -38,11 +41,14 @@ struct TFindGuard {
   ~TFindGuard() { FindClose(Rec); }
 };
 
+}  // namespace
+
 struct TDirQueueObj {
   std::string Path;
+  // What the parent's listing told about the directory: its attributes and owner id.
+  uint32_t Attr = 0;
+  uint32_t Uid = 0;
 };
-
-}  // namespace
 
 TSizingRun::TSizingRun(TSizingServices services, TSizingSettings settings) : S(services), Config(std::move(settings)) {}
 
@@ -139,27 +145,26 @@ void TSizingRun::GetSizingTotals(std::string_view directoryText, double& files, 
 }
 
 void TSizingRun::CountEntries(const std::string& directory, double& files, double& directories) {
-  // An explicit stack: deep trees must not exhaust the call stack.
+  // An explicit stack: deep trees must not exhaust the call stack. The entry types of the
+  // listing tell directories from files; no entry needs a statx.
   std::vector<std::string> pending{directory};
-  TKzSearchRec rec;
+  TTypedNames names;
   while (!pending.empty()) {
     const std::string current = std::move(pending.back());
     pending.pop_back();
-    TFindGuard guard{rec};
-    int result = FindFirst(JoinPath(current, "*.*"), static_cast<uint32_t>(S.Input.IncFileAttr) | kDirectoryBit, 0, rec, 0);
-    std::vector<std::string> subdirectories;
-    while (result == 0) {
-      if (IsDirectory(rec)) {
-        directories += 1;
-        subdirectories.push_back(JoinPath(current, rec.Name));
-      } else {
-        files += 1;
-      }
+    ReadEntryTypes(current, names);
+    for (int64_t i = 0; i < names.Files; ++i) {
+      files += 1;
       if (InterruptRequested()) return;
-      result = FindNext(rec);
+    }
+    const size_t firstNew = pending.size();
+    for (const std::string& name : names.Directories) {
+      directories += 1;
+      pending.push_back(JoinPath(current, name));
+      if (InterruptRequested()) return;
     }
     // Keep the walk order of a recursive listing: the first sub-directory is taken next.
-    for (auto it = subdirectories.rbegin(); it != subdirectories.rend(); ++it) pending.push_back(std::move(*it));
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(firstNew), pending.end());
   }
 }
 
@@ -238,7 +243,8 @@ void TSizingRun::SizeEntries() {
         S.Ftp.SizeFtpEntry(entry, S.Tree.First());
       } else {
         S.Log.Log("----- Start of SizeDirectory");
-        SizeDirectory(entry, S.Tree.First());
+        const std::unique_ptr<TDirListingSource> source = MakeListingSource(entry);
+        SizeListedDirectory(*source, entry, S.Tree.First(), nullptr);
         S.Log.Log("----- End   of SizeDirectory");
       }
       if (Aborted()) break;
@@ -248,7 +254,19 @@ void TSizingRun::SizeEntries() {
   }
 }
 
+std::unique_ptr<TDirListingSource> TSizingRun::MakeListingSource(const std::string& entry) const {
+  if (!Config.UseReadAhead) return std::make_unique<TLiveListingSource>();
+  const std::string root = EnsureTrailingSeparator(RemoveTrailingSeparator(entry));
+  return std::make_unique<TReadAheadListingSource>(root, S.Input.DirExclusion(), S.AbortSizing);
+}
+
 TDirInfo& TSizingRun::SizeDirectory(std::string path, TSizingNode* parent) {
+  TLiveListingSource source;
+  return SizeListedDirectory(source, std::move(path), parent, nullptr);
+}
+
+TDirInfo& TSizingRun::SizeListedDirectory(TDirListingSource& source, std::string path, TSizingNode* parent,
+                                          const TDirQueueObj* listed) {
   TInputObject& in = S.Input;
   TSizingNode& node = S.Tree.AddNode(parent, std::make_unique<TDirInfo>());
   TDirInfo& info = node.Data();
@@ -258,13 +276,16 @@ TDirInfo& TSizingRun::SizeDirectory(std::string path, TSizingNode* parent) {
   S.Progress.SetSizingState("Directory: " + path);
   S.Progress.SetCodeSection("SizeDirectory");
 
-  {
+  path = RemoveTrailingSeparator(path);
+  if (listed) {
+    // The parent's listing examined this directory already.
+    info.DirAttr = listed->Attr;
+  } else {
     TKzSearchRec self;
     TFindGuard guard{self};
-    path = RemoveTrailingSeparator(path);
     info.DirAttr = FindFirst(path, 0xFFFF, 0, self, 0) == 0 ? self.Attr : 0;
-    path = EnsureTrailingSeparator(path);
   }
+  path = EnsureTrailingSeparator(path);
   info.DirId = S.Tree.NextId();
   info.ParentDirId = parent ? parent->Data().DirId : 0;
   if (in.DoUpdateFileAccessStats) {
@@ -274,40 +295,66 @@ TDirInfo& TSizingRun::SizeDirectory(std::string path, TSizingNode* parent) {
 
   std::vector<TDirQueueObj> queue;
   const bool everyFile = in.IncFileSpecs == "*.*";
-  const auto includeMask = static_cast<uint32_t>(in.IncFileAttr) | kDirectoryBit;
-  TKzSearchRec rec;
+  const auto excludeMask = static_cast<uint32_t>(in.ExcFileAttr);
+  const auto mustHaveMask = static_cast<uint32_t>(in.MustHaveFileAttr);
+  std::unique_ptr<TDirListing> listing = source.Next(path);
+  const bool listingOpened = listing->Opened;
+  const auto queueDirectory = [&](const TKzSearchRec& rec) {
+    std::string child = JoinPath(path, rec.Name);
+    if (in.IsDirectoryIncluded(child)) queue.push_back({std::move(child), rec.Attr, rec.Platform.Uid});
+  };
+  // Returns false when the run was interrupted.
+  const auto forEachSelected = [&](std::string_view mask, uint32_t exclude, uint32_t mustHave, bool stopOnAbort,
+                                   const auto& onEntry) {
+    TKzSearchRec& rec = EntryRec;
+    if (ListingServesMask(mask)) {
+      TListingCursor cursor(*listing, mask, exclude, mustHave);
+      for (int result = cursor.First(rec); result == 0 && !(stopOnAbort && Aborted());) {
+        onEntry(rec);
+        result = cursor.Next(rec);
+        if (InterruptRequested()) return false;
+      }
+      return true;
+    }
+    // A mask without wildcards names one entry: looked up as it is.
+    TKzSearchRec named;
+    TFindGuard guard{named};
+    const auto includeMask = static_cast<uint32_t>(in.IncFileAttr) | kDirectoryBit;
+    for (int result = FindFirst(JoinPath(path, mask), includeMask, exclude, named, mustHave);
+         result == 0 && !(stopOnAbort && Aborted());) {
+      onEntry(named);
+      result = FindNext(named);
+      if (InterruptRequested()) return false;
+    }
+    return true;
+  };
+
+  bool interrupted = false;
   for (const std::string& mask : SplitList(in.IncFileSpecs, ';')) {
-    TFindGuard guard{rec};
-    int result = FindFirst(JoinPath(path, mask), includeMask, static_cast<uint32_t>(in.ExcFileAttr), rec,
-                           static_cast<uint32_t>(in.MustHaveFileAttr));
-    while (result == 0) {
+    interrupted = !forEachSelected(mask, excludeMask, mustHaveMask, false, [&](const TKzSearchRec& rec) {
       S.Progress.SetFileStatus(rec.Name, path);
       if (IsDirectory(rec)) {
-        if (everyFile && in.IsDirectoryIncluded(JoinPath(path, rec.Name))) queue.push_back({JoinPath(path, rec.Name)});
+        if (everyFile) queueDirectory(rec);
       } else {
         ScanDumpLine(rec.Name, depth, false);
         UpdateNewDirInfo(node, info, false, path, rec);
       }
-      result = FindNext(rec);
-      if (InterruptRequested()) return info;
-    }
+    });
+    if (interrupted) break;
   }
-  if (!everyFile) {
-    TFindGuard guard{rec};
-    int result = FindFirst(JoinPath(path, "*.*"), includeMask, 0, rec, 0);
-    while (result == 0 && !Aborted()) {
-      if (IsDirectory(rec) && in.IsDirectoryIncluded(JoinPath(path, rec.Name)))
-        queue.push_back({JoinPath(path, rec.Name)});
-      result = FindNext(rec);
-      if (InterruptRequested()) return info;
-    }
+  if (!interrupted && !everyFile) {
+    interrupted = !forEachSelected("*.*", 0, 0, true, [&](const TKzSearchRec& rec) {
+      if (IsDirectory(rec)) queueDirectory(rec);
+    });
   }
+  source.Recycle(std::move(listing));
+  if (interrupted) return info;
   if (Config.UseSizeEstimate) S.Progress.StepProgressBar();
 
   for (TDirQueueObj& queued : queue) {
     // After an abort the Sizing is discarded: do not create nodes for the rest of the queue.
     if (Aborted()) break;
-    const TDirInfo& child = SizeDirectory(std::move(queued.Path), &node);
+    const TDirInfo& child = SizeListedDirectory(source, std::move(queued.Path), &node, &queued);
     AddChild(info, child);
   }
   FinishDirectory(info);
@@ -317,7 +364,11 @@ TDirInfo& TSizingRun::SizeDirectory(std::string path, TSizingNode* parent) {
     const auto owner = NetWareClient().OwnerOf(RemoveTrailingSeparator(path));
     info.Owner = owner ? (in.TreeView_GetDirOwner ? *owner : std::string()) : std::string("Unknown Owner");
   } else if (Config.PlatformKeepsOwners) {
-    info.Owner = in.TreeView_GetDirOwner ? OwnerOf(path, "WINDOWS").Owner : std::string();
+    if (!in.TreeView_GetDirOwner) info.Owner.clear();
+    // The owner id came with the parent's listing; a directory that could not be opened is
+    // looked at again, as it may be gone.
+    else if (listed && listingOpened) info.Owner = OwnerNameOfUid(listed->Uid);
+    else info.Owner = OwnerOf(path, "WINDOWS").Owner;
   }
   CalcPercentages(node);
   return info;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,8 @@
 namespace orvalis {
 
 class TDirInfo;
+class TDirListingSource;
+struct TDirQueueObj;
 class TFtpSizer;
 class TInputObject;
 class TOutputObject;
@@ -33,6 +36,9 @@ struct TSizingSettings {
   bool BatchMode = false;              // validation messages are not shown
   bool NetWareClientPresent = false;
   bool PlatformKeepsOwners = true;
+  // Directory listings are read ahead by worker threads (the configuration switches this on);
+  // off, the run reads each directory itself when it comes to it. Results are the same.
+  bool UseReadAhead = false;
   std::string ApplicationTitle = "Orvalis";
 };
 
@@ -77,6 +83,11 @@ class TSizingRun {
   void Complete(TDateTime start, bool aborted);
   void WriteScanDumpHeader();
   void ScanDumpLine(std::string_view text, int depth, bool isDirectory);
+  std::unique_ptr<TDirListingSource> MakeListingSource(const std::string& entry) const;
+  // SizeDirectory with the listings from source; listed holds what the parent's listing told
+  // about the directory (nullptr for a directory named by the input).
+  TDirInfo& SizeListedDirectory(TDirListingSource& source, std::string path, TSizingNode* parent,
+                                const TDirQueueObj* listed);
   void UpdateNewDirInfo(TSizingNode& node, TDirInfo& info, bool onlyModificationDate, std::string_view dirPath,
                         const TKzSearchRec& rec);
   void CountEntries(const std::string& directory, double& files, double& directories);
@@ -87,6 +98,7 @@ class TSizingRun {
   TSizingSettings Config;
   bool Busy = false;
   std::string ProgressMarker;  // the last step reached, for the error log
+  TKzSearchRec EntryRec;       // the entry being looked at; reused, so names are not reallocated
 };
 
 }  // namespace orvalis

@@ -1,0 +1,84 @@
+// One directory read in full: every entry with what one statx told about it, in the order the
+// find-files routines hand entries out. A Sizing reads each directory once this way and then
+// selects from memory per mask, so the listing can be read on another thread ahead of time.
+//
+// Reading follows FindFirst/FindNext exactly: "." and ".." left out, a statx per entry relative
+// to the directory fd (no link following, no automount), an entry whose statx fails skipped,
+// and the listing ends (with Error set) where the directory cannot be read further, including
+// the first entry of a directory without search permission.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/SearchRec.h"
+
+namespace orvalis {
+
+struct TListedEntry {
+  uint32_t NameOffset = 0;
+  uint32_t NameLength = 0;
+  uint32_t Attr = 0;  // as a search record carries it: never 0 (Normal stands in)
+  uint32_t CreateTime = 0;
+  uint32_t AccessTime = 0;
+  uint32_t WriteTime = 0;
+  int64_t Size = 0;
+  TPlatformEntry Platform;
+};
+
+class TDirListing {
+ public:
+  std::string Directory;  // as it was asked for
+  bool Opened = false;    // the directory itself could be opened
+  int Error = 0;          // errno of the open or of the read that ended the listing; 0 when complete
+  std::vector<TListedEntry> Entries;
+  std::string Names;  // every name, back to back
+
+  std::string_view NameOf(const TListedEntry& entry) const {
+    return std::string_view(Names).substr(entry.NameOffset, entry.NameLength);
+  }
+  // Empties the listing, keeping its storage for the next directory.
+  void Clear();
+};
+
+// Reads directory (a path; a trailing separator is allowed) into listing. A set stop flag ends
+// the reading early, leaving the listing incomplete.
+void ReadDirListing(std::string_view directory, TDirListing& listing, const std::atomic<bool>* stop = nullptr);
+
+// Whether a mask can be served from a listing: it holds a wildcard (a mask without one names a
+// single entry, looked up directly) and no separator.
+bool ListingServesMask(std::string_view mask);
+
+// FindFirst/FindNext over a listing for one mask and the exclude and must-have masks
+// (directories are always selected). Results as FindFirst/FindNext: 0 when rec holds an entry.
+class TListingCursor {
+ public:
+  TListingCursor(const TDirListing& listing, std::string_view mask, uint32_t excludeMask, uint32_t mustHaveMask);
+  int First(TKzSearchRec& rec);
+  int Next(TKzSearchRec& rec);
+
+ private:
+  int Advance(TKzSearchRec& rec);
+
+  const TDirListing& Listing;
+  std::string_view Mask;
+  bool MatchAll;
+  uint32_t ExcludeMask;
+  uint32_t MustHaveMask;
+  size_t Pos = 0;
+};
+
+// The estimate's view of a directory: the names and whether each is a directory, from the
+// listing's entry types alone (a statx only where the file system gives no type). Counts as
+// FindFirst would: nothing for a directory that cannot be listed or searched. Returns 0 or the
+// errno that ended the listing.
+struct TTypedNames {
+  std::vector<std::string> Directories;  // names of the sub-directories, in listing order
+  int64_t Files = 0;                     // entries that are not directories
+};
+int ReadEntryTypes(std::string_view directory, TTypedNames& out);
+
+}  // namespace orvalis

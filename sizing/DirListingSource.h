@@ -1,0 +1,107 @@
+// Where a Sizing gets its directory listings. The run asks for them one by one in its walk
+// order (each directory before its sub-directories, sub-directories in listing order); a live
+// source reads each when asked, a read-ahead source has worker threads read them before they
+// are asked for. Both hand out the same listings, so the run's results do not depend on which
+// one it uses.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/DirExclusion.h"
+#include "engine/DirListing.h"
+
+namespace orvalis {
+
+class TDirListingSource {
+ public:
+  virtual ~TDirListingSource() = default;
+  // The listing of path (with its trailing separator), the next directory of the walk.
+  virtual std::unique_ptr<TDirListing> Next(const std::string& path) = 0;
+  // Hands a listing back once the run is done with it, for its storage to be reused.
+  virtual void Recycle(std::unique_ptr<TDirListing> listing) = 0;
+};
+
+class TLiveListingSource final : public TDirListingSource {
+ public:
+  std::unique_ptr<TDirListing> Next(const std::string& path) override;
+  void Recycle(std::unique_ptr<TDirListing> listing) override;
+
+ private:
+  std::unique_ptr<TDirListing> Spare;
+};
+
+struct TReadAheadLimits {
+  int Workers = 2;
+  // Listings read but not yet taken, counted in entries and in directories. The listing the
+  // walk waits for is always read, whatever these say.
+  size_t MaxBufferedEntries = 65536;
+  size_t MaxBufferedDirectories = 4096;
+};
+
+// Reads the tree below one root ahead of the walk, in the walk's order, entering the
+// sub-directories that exclusion includes. Should the walk ask for another directory than the
+// one expected, the source stops its workers and reads live from then on.
+class TReadAheadListingSource final : public TDirListingSource {
+ public:
+  // root as the walk names it (with its trailing separator). abort stops the workers as soon as
+  // it is set.
+  TReadAheadListingSource(std::string root, TDirExclusion exclusion, const std::atomic<bool>& abort,
+                          TReadAheadLimits limits = {});
+  ~TReadAheadListingSource() override;
+  TReadAheadListingSource(const TReadAheadListingSource&) = delete;
+  TReadAheadListingSource& operator=(const TReadAheadListingSource&) = delete;
+
+  std::unique_ptr<TDirListing> Next(const std::string& path) override;
+  void Recycle(std::unique_ptr<TDirListing> listing) override;
+
+  // True once the source has given up reading ahead (for tests).
+  bool FellBackToLive() const { return Live; }
+
+ private:
+  // A directory's place in the walk: the positions of it and its ancestors among their
+  // siblings. Ordered as vectors, keys give the walk order.
+  using TKey = std::vector<uint32_t>;
+  struct TSlot {
+    std::string Path;
+    std::unique_ptr<TDirListing> Listing;  // set once read
+    bool Reading = false;
+  };
+  using TSlots = std::map<TKey, TSlot>;
+  struct TByKey {
+    bool operator()(TSlots::iterator a, TSlots::iterator b) const { return a->first < b->first; }
+  };
+
+  void Work();
+  bool MayStart() const;  // with Lock held
+  bool Stopping() const;
+  void StopWorkers();
+  std::unique_ptr<TDirListing> TakeSpare();  // with Lock held
+
+  const TDirExclusion Exclusion;
+  const std::atomic<bool>& Abort;
+  const TReadAheadLimits Limits;
+
+  mutable std::mutex Lock;
+  std::condition_variable WorkChanged;     // workers wait for work or room
+  std::condition_variable ListingChanged;  // the walk waits for its listing
+  TSlots Slots;                            // known and not yet taken, in walk order
+  std::set<TSlots::iterator, TByKey> Pending;  // not yet being read, in walk order
+  size_t BufferedEntries = 0;
+  size_t BufferedDirectories = 0;
+  std::vector<std::unique_ptr<TDirListing>> Spares;
+  std::atomic<bool> Stop{false};
+  bool Live = false;
+  TLiveListingSource LiveSource;
+  std::vector<std::thread> Workers;
+};
+
+}  // namespace orvalis
