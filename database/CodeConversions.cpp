@@ -91,6 +91,13 @@ std::string FloatToText(double value, char decimalSeparator) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0) return "0";
+  // Whole numbers below 1E15 (sizes, counts) have at most fifteen digits, which the general
+  // layout below writes out unchanged.
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+    char whole[24];
+    const auto end = std::to_chars(whole, whole + sizeof whole, static_cast<int64_t>(value)).ptr;
+    return std::string(whole, end);
+  }
 
   // Fifteen significant digits, rounded once; the layout is chosen from the decimal exponent.
   char scientific[40];

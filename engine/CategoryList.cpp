@@ -1,9 +1,22 @@
 #include "engine/CategoryList.h"
 
+#include <atomic>
+
 namespace orvalis {
+
+void TCustBandList::Edited() {
+  static std::atomic<uint64_t> versions{0};
+  ListVersion = ++versions;
+}
 
 void TCustBandList::Add(std::string_view name, int32_t seq, double maxSize, double minSize) {
   Bands.push_back({seq, std::string(name), minSize, maxSize});
+  Edited();
+}
+
+void TCustBandList::Clear() {
+  Bands.clear();
+  Edited();
 }
 
 const std::string& TCustBandList::OverflowBandName() {
@@ -11,10 +24,12 @@ const std::string& TCustBandList::OverflowBandName() {
   return plus;
 }
 
-const std::string& TCustBandList::BandNameFor(double value) const {
-  for (const auto& band : Bands)
-    if (band.MaxSize >= value) return band.Name;
-  return OverflowBandName();
+const std::string& TCustBandList::BandNameFor(double value) const { return NameAt(BandIndexFor(value)); }
+
+size_t TCustBandList::BandIndexFor(double value) const {
+  for (size_t i = 0; i < Bands.size(); ++i)
+    if (Bands[i].MaxSize >= value) return i;
+  return Bands.size();
 }
 
 void TInputCustSizeList::SetDefaults() {

@@ -21,7 +21,7 @@ class TCustBandList {
   virtual ~TCustBandList() = default;
 
   void Add(std::string_view name, int32_t seq, double maxSize, double minSize);
-  void Clear() { Bands.clear(); }
+  void Clear();
   virtual void SetDefaults() = 0;
 
   size_t Count() const { return Bands.size(); }
@@ -30,11 +30,20 @@ class TCustBandList {
 
   // Name of the first band whose MaxSize >= value, "+" when none.
   const std::string& BandNameFor(double value) const;
+  // Position of that band; Count() when none.
+  size_t BandIndexFor(double value) const;
+  // The name of a position BandIndexFor gives.
+  const std::string& NameAt(size_t index) const { return index < Bands.size() ? Bands[index].Name : OverflowBandName(); }
+  // Differs after every edit of any list, so what is derived from a list can tell it is stale.
+  uint64_t Version() const { return ListVersion; }
 
   static const std::string& OverflowBandName();
 
  private:
+  void Edited();
+
   std::vector<TCustSizeInputInfo> Bands;
+  uint64_t ListVersion = 0;
 };
 
 class TInputCustSizeList final : public TCustBandList {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <ctime>
+#include <memory>
 
 namespace orvalis {
 namespace {
@@ -96,18 +97,54 @@ TDateTimeParts DecodeDateTime(TDateTime value) {
   return parts;
 }
 
-int64_t LocalOffsetAt(int64_t unixSeconds) {
-  // Zones change their offset only on quarter-hour boundaries, so one lookup serves a block.
-  thread_local int64_t cachedBlock = INT64_MIN;
-  thread_local int64_t cachedOffset = 0;
-  const int64_t block = FloorDiv(unixSeconds, 900);
-  if (block != cachedBlock) {
-    const auto t = static_cast<time_t>(unixSeconds);
-    struct tm local {};
-    cachedOffset = localtime_r(&t, &local) ? local.tm_gmtoff : 0;
-    cachedBlock = block;
+namespace {
+
+int64_t OffsetOfBlock(int64_t block) {
+  const auto t = static_cast<time_t>(block * 900);
+  struct tm local {};
+  return localtime_r(&t, &local) ? local.tm_gmtoff : 0;
+}
+
+// The local offsets of one UTC day: zones change their offset only on quarter-hour boundaries
+// and never twice in a day, so a day needs its first and last quarter hour looked up and, where
+// they differ, the quarter hour of the change searched.
+struct TDayOffsets {
+  int64_t Day = INT64_MIN;
+  int64_t First = 0;
+  int64_t Last = 0;
+  int64_t ChangeBlock = INT64_MAX;  // the first block with the Last offset
+};
+
+TDayOffsets OffsetsOfDay(int64_t day) {
+  TDayOffsets d;
+  d.Day = day;
+  const int64_t firstBlock = day * 96;
+  const int64_t lastBlock = firstBlock + 95;
+  d.First = OffsetOfBlock(firstBlock);
+  d.Last = OffsetOfBlock(lastBlock);
+  if (d.First != d.Last) {
+    int64_t low = firstBlock;  // has First
+    int64_t high = lastBlock;  // has Last
+    while (high - low > 1) {
+      const int64_t middle = low + (high - low) / 2;
+      (OffsetOfBlock(middle) == d.First ? low : high) = middle;
+    }
+    d.ChangeBlock = high;
   }
-  return cachedOffset;
+  return d;
+}
+
+}  // namespace
+
+int64_t LocalOffsetAt(int64_t unixSeconds) {
+  // File dates spread over decades: each thread keeps the offsets of the days it has seen.
+  constexpr size_t kDays = 16384;
+  thread_local const std::unique_ptr<TDayOffsets[]> cache = std::make_unique<TDayOffsets[]>(kDays);
+  const int64_t block = FloorDiv(unixSeconds, 900);
+  const int64_t day = FloorDiv(block, 96);
+  TDayOffsets& entry = cache[static_cast<size_t>(day) % kDays];
+  if (entry.Day != day) entry = OffsetsOfDay(day);
+  return block < entry.ChangeBlock ? entry.First : entry.Last;
 }
 
 TDateTime UnixToLocalDateTime(int64_t seconds, uint32_t nanoseconds) {

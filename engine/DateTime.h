@@ -37,7 +37,7 @@ TDateTime TimeFraction(TDateTime value);
 TDateTime UnixToLocalDateTime(int64_t seconds, uint32_t nanoseconds = 0);
 // Local date-time to UTC seconds (for tests and tools that create files dated at a local time).
 int64_t LocalDateTimeToUnix(TDateTime value);
-// Offset of local time from UTC in seconds at the given UTC instant; cached per quarter hour.
+// Offset of local time from UTC in seconds at the given UTC instant; cached per day and thread.
 int64_t LocalOffsetAt(int64_t unixSeconds);
 
 // Packed local date-time of a search record: date in the high 16 bits (years since 1980, month,

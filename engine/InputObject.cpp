@@ -180,14 +180,26 @@ const TDirExclusion& TInputObject::DirExclusion() const {
   return ExcludeDirsRule;
 }
 
-const std::string& TInputObject::SizeBandName(double size) const { return CustomSizeInputInfo.BandNameFor(size); }
+const std::string& TInputObject::SizeBandName(double size) const {
+  return CustomSizeInputInfo.NameAt(SizeBandIndex(size));
+}
 
 const std::string& TInputObject::NameLengthBandName(std::string_view fileName) const {
-  return CustomNameSizeInputInfo.BandNameFor(static_cast<double>(CharacterCount(fileName)));
+  return CustomNameSizeInputInfo.NameAt(NameLengthBandIndex(fileName));
 }
 
 const std::string& TInputObject::DateBandName(TDateTime date) const {
-  return CustomDateInputInfo.BandNameFor(std::nearbyint(TClock::Now() - date + 0.5));
+  return CustomDateInputInfo.NameAt(DateBandIndex(date));
+}
+
+size_t TInputObject::SizeBandIndex(double size) const { return CustomSizeInputInfo.BandIndexFor(size); }
+
+size_t TInputObject::NameLengthBandIndex(std::string_view fileName) const {
+  return CustomNameSizeInputInfo.BandIndexFor(static_cast<double>(CharacterCount(fileName)));
+}
+
+size_t TInputObject::DateBandIndex(TDateTime date) const {
+  return CustomDateInputInfo.BandIndexFor(std::nearbyint(TClock::Now() - date + 0.5));
 }
 
 }  // namespace orvalis

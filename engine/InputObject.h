@@ -47,6 +47,10 @@ class TInputObject {
   const std::string& SizeBandName(double size) const;
   const std::string& NameLengthBandName(std::string_view fileName) const;
   const std::string& DateBandName(TDateTime date) const;
+  // The same lookups as positions in their lists (the list's Count() for "+").
+  size_t SizeBandIndex(double size) const;
+  size_t NameLengthBandIndex(std::string_view fileName) const;
+  size_t DateBandIndex(TDateTime date) const;
 
   // The file date the date filters use, converted; nullopt when it cannot be converted.
   std::optional<TDateTime> ChosenDate(const TKzSearchRec& rec) const;

@@ -38,9 +38,27 @@ bool TextToBool(std::string_view text) {
 
 std::string DateTimeToText(TDateTime value) {
   const TDateTimeParts p = DecodeDateTime(value);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", p.Year, p.Month, p.Day, p.Hour,
-                p.Minute, p.Second);
+  if (p.Year < 0 || p.Year > 9999) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", p.Year, p.Month, p.Day, p.Hour,
+                  p.Minute, p.Second);
+    return text;
+  }
+  // Written out by hand: results files hold six dates per directory.
+  std::string text(19, ' ');
+  const auto put = [&text](size_t at, int number, int digits) {
+    for (int i = digits - 1; i >= 0; --i, number /= 10) text[at + static_cast<size_t>(i)] = static_cast<char>('0' + number % 10);
+  };
+  put(0, p.Year, 4);
+  text[4] = '-';
+  put(5, p.Month, 2);
+  text[7] = '-';
+  put(8, p.Day, 2);
+  put(11, p.Hour, 2);
+  text[13] = ':';
+  put(14, p.Minute, 2);
+  text[16] = ':';
+  put(17, p.Second, 2);
   return text;
 }
 

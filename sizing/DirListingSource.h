@@ -43,8 +43,8 @@ struct TReadAheadLimits {
   int Workers = 2;
   // Listings read but not yet taken, counted in entries and in directories. The listing the
   // walk waits for is always read, whatever these say.
-  size_t MaxBufferedEntries = 65536;
-  size_t MaxBufferedDirectories = 4096;
+  size_t MaxBufferedEntries = 200000;  // about 20 MB
+  size_t MaxBufferedDirectories = 20000;
 };
 
 // Reads the tree below one root ahead of the walk, in the walk's order, entering the

@@ -52,6 +52,8 @@ struct TDirQueueObj {
 
 TSizingRun::TSizingRun(TSizingServices services, TSizingSettings settings) : S(services), Config(std::move(settings)) {}
 
+TSizingRun::~TSizingRun() = default;
+
 bool TSizingRun::Aborted() const { return S.AbortSizing.load(std::memory_order_relaxed); }
 
 bool TSizingRun::InterruptRequested() {
@@ -243,7 +245,9 @@ void TSizingRun::SizeEntries() {
         S.Ftp.SizeFtpEntry(entry, S.Tree.First());
       } else {
         S.Log.Log("----- Start of SizeDirectory");
-        const std::unique_ptr<TDirListingSource> source = MakeListingSource(entry);
+        std::unique_ptr<TDirListingSource> source =
+            Prestarted && entry == PrestartedEntry ? std::move(Prestarted) : MakeListingSource(entry);
+        Prestarted.reset();
         SizeListedDirectory(*source, entry, S.Tree.First(), nullptr);
         S.Log.Log("----- End   of SizeDirectory");
       }
@@ -258,6 +262,19 @@ std::unique_ptr<TDirListingSource> TSizingRun::MakeListingSource(const std::stri
   if (!Config.UseReadAhead) return std::make_unique<TLiveListingSource>();
   const std::string root = EnsureTrailingSeparator(RemoveTrailingSeparator(entry));
   return std::make_unique<TReadAheadListingSource>(root, S.Input.DirExclusion(), S.AbortSizing);
+}
+
+void TSizingRun::PrestartListingSource() {
+  Prestarted.reset();
+  if (!Config.UseReadAhead) return;
+  for (const std::string& entry : SplitList(S.Input.Directory, '|')) {
+    if (Trim(entry).empty()) continue;
+    if (!IsFtpEntry(entry)) {
+      PrestartedEntry = entry;
+      Prestarted = MakeListingSource(entry);
+    }
+    return;
+  }
 }
 
 TDirInfo& TSizingRun::SizeDirectory(std::string path, TSizingNode* parent) {
@@ -399,6 +416,7 @@ void TSizingRun::FillStatusBar(bool aborted) {
 }
 
 void TSizingRun::Complete(TDateTime start, bool aborted) {
+  Prestarted.reset();
   S.Log.Log("----- Sizing Completed!  - Now Sorting, etc");
   S.Progress.SetSizingState("Sizing Complete - Performing Update Tasks");
   const TDateTime now = TClock::Now();
@@ -456,6 +474,8 @@ bool TSizingRun::StartSizing(bool addToSizing) {
     if (!addToSizing) S.Tree.ResetCounter();
 
     if (Config.UseSizeEstimate && !IsFtpEntry(S.Input.Directory)) {
+      // The workers read the first directory's listings while the estimate counts.
+      PrestartListingSource();
       RunEstimate(start);
     } else {
       S.Progress.ShowProgressPanel(false, false);

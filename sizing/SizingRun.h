@@ -57,6 +57,7 @@ struct TSizingServices {
 class TSizingRun {
  public:
   TSizingRun(TSizingServices services, TSizingSettings settings);
+  ~TSizingRun();
 
   // One whole run. addToSizing keeps the current tree and adds the new directories to it.
   // Returns false when the run did not start (validation, already busy).
@@ -84,6 +85,7 @@ class TSizingRun {
   void WriteScanDumpHeader();
   void ScanDumpLine(std::string_view text, int depth, bool isDirectory);
   std::unique_ptr<TDirListingSource> MakeListingSource(const std::string& entry) const;
+  void PrestartListingSource();
   // SizeDirectory with the listings from source; listed holds what the parent's listing told
   // about the directory (nullptr for a directory named by the input).
   TDirInfo& SizeListedDirectory(TDirListingSource& source, std::string path, TSizingNode* parent,
@@ -98,6 +100,8 @@ class TSizingRun {
   TSizingSettings Config;
   bool Busy = false;
   std::string ProgressMarker;  // the last step reached, for the error log
+  std::unique_ptr<TDirListingSource> Prestarted;  // reading ahead for the entry below, if any
+  std::string PrestartedEntry;
   TKzSearchRec EntryRec;       // the entry being looked at; reused, so names are not reallocated
 };
 

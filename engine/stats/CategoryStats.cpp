@@ -1,5 +1,7 @@
 #include "engine/stats/CategoryStats.h"
 
+#include <algorithm>
+
 #include "engine/DateTime.h"
 #include "engine/InputObject.h"
 
@@ -12,8 +14,34 @@ void TCategoryStats::Rebuild(const TInputObject& input) {
     Add(bands[i].Name, 0, 0, NumbersBands() ? static_cast<int32_t>(i) : 0);
 }
 
+bool TCategoryStats::SlotsStale(const TCustBandList& bands) const {
+  return SlotsBands != &bands || SlotsBandsVersion != bands.Version() || SlotsLayout != Layout() ||
+         BandSlots.size() != bands.Count() + 1;
+}
+
+void TCategoryStats::CountInBand(const TCustBandList& bands, size_t index, double size) {
+  if (SlotsStale(bands)) {
+    BandSlots.assign(bands.Count() + 1, kNoSlot);
+    SlotsBands = &bands;
+    SlotsBandsVersion = bands.Version();
+    SlotsLayout = Layout();
+  }
+  size_t& slot = BandSlots[std::min(index, bands.Count())];
+  if (slot == kNoSlot) slot = SlotOf(bands.NameAt(index));
+  CountFileAt(slot, size);
+}
+
+void TCategoryStats::CountUnder(const std::string& key, double size) {
+  if (UnknownLayout != Layout() || UnknownSlot == kNoSlot) {
+    UnknownSlot = SlotOf(key);
+    UnknownLayout = Layout();
+  }
+  CountFileAt(UnknownSlot, size);
+}
+
 void TFileCustSizeStats::UpdateStats(const TInputObject& input, const TKzSearchRec& rec) {
-  CountFile(input.SizeBandName(static_cast<double>(rec.Size)), static_cast<double>(rec.Size));
+  const auto size = static_cast<double>(rec.Size);
+  CountInBand(input.CustomSizeInputInfo, input.SizeBandIndex(size), size);
 }
 
 const TCustBandList& TFileCustSizeStats::BandsOf(const TInputObject& input) const {
@@ -21,7 +49,7 @@ const TCustBandList& TFileCustSizeStats::BandsOf(const TInputObject& input) cons
 }
 
 void TFileCustNameSizeStats::UpdateStats(const TInputObject& input, const TKzSearchRec& rec) {
-  CountFile(input.NameLengthBandName(rec.Name), static_cast<double>(rec.Size));
+  CountInBand(input.CustomNameSizeInputInfo, input.NameLengthBandIndex(rec.Name), static_cast<double>(rec.Size));
 }
 
 const TCustBandList& TFileCustNameSizeStats::BandsOf(const TInputObject& input) const {
@@ -35,7 +63,9 @@ const std::string& TFileCustDateStats::UnknownDateKey() {
 
 void TFileCustDateStats::UpdateStats(const TInputObject& input, const TKzSearchRec& rec) {
   const auto date = UnpackDateTime(rec.*Date);
-  CountFile(date ? input.DateBandName(*date) : UnknownDateKey(), static_cast<double>(rec.Size));
+  const auto size = static_cast<double>(rec.Size);
+  if (date) CountInBand(input.CustomDateInputInfo, input.DateBandIndex(*date), size);
+  else CountUnder(UnknownDateKey(), size);
 }
 
 const TCustBandList& TFileCustDateStats::BandsOf(const TInputObject& input) const {

@@ -19,9 +19,27 @@ class TCategoryStats : public TKeyedStats {
   virtual void UpdateStats(const TInputObject& input, const TKzSearchRec& rec) = 0;
 
  protected:
+  // One file under the band at position index of bands (its Count() for "+"): the same entry
+  // as counting under the band's name, without looking the name up per file.
+  void CountInBand(const TCustBandList& bands, size_t index, double size);
+  // One file under the entry of a fixed key ("Unknown Date").
+  void CountUnder(const std::string& key, double size);
+
   virtual const TCustBandList& BandsOf(const TInputObject& input) const = 0;
   // Whether the entries carry their band position in Seq.
   virtual bool NumbersBands() const { return false; }
+
+ private:
+  static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+  bool SlotsStale(const TCustBandList& bands) const;
+
+  // Entry positions of the bands ("+" last), resolved on first use.
+  std::vector<size_t> BandSlots;
+  const TCustBandList* SlotsBands = nullptr;
+  uint64_t SlotsBandsVersion = 0;
+  uint64_t SlotsLayout = 0;
+  size_t UnknownSlot = kNoSlot;
+  uint64_t UnknownLayout = 0;
 };
 
 class TFileCustSizeStats final : public TCategoryStats {

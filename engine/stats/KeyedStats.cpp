@@ -16,6 +16,7 @@ double OrderValue(double value) { return std::isnan(value) ? -std::numeric_limit
 }  // namespace
 
 void TKeyedStats::Clear() {
+  ++LayoutCount;
   Entries.clear();
   Index.clear();
 }
@@ -72,6 +73,7 @@ void TKeyedStats::SortEntries(uint8_t mode) {
 }
 
 void TKeyedStats::Reindex() {
+  ++LayoutCount;
   for (size_t i = 0; i < Entries.size(); ++i) Index[UpperCase(Entries[i].Key)] = i;
 }
 

@@ -42,6 +42,18 @@ class TKeyedStats {
  protected:
   // One file of the given size under the key.
   void CountFile(std::string_view key, double size);
+  // The position of the key's entry, appended when new; valid while Layout() stays the same.
+  size_t SlotOf(std::string_view key) {
+    const TEntry& entry = EntryFor(key);  // may grow the list
+    return static_cast<size_t>(&entry - Entries.data());
+  }
+  void CountFileAt(size_t slot, double size) {
+    TFileTypeInfo& info = Entries[slot].Info;
+    info.TotSize += size;
+    info.TotFile += 1;
+  }
+  // Changes whenever entries are removed or reordered.
+  uint64_t Layout() const { return LayoutCount; }
   // Orders the list; the key order follows the locale's collation.
   void SortEntries(uint8_t mode);
 
@@ -56,6 +68,7 @@ class TKeyedStats {
   std::vector<TEntry> Entries;
   std::unordered_map<std::string, size_t, THash, std::equal_to<>> Index;  // upper-cased key
   std::string UpperKey;  // reused buffer: no allocation per file for known keys
+  uint64_t LayoutCount = 0;
 };
 
 // A keyed list whose order the views choose.
