@@ -66,6 +66,77 @@ void BuildSizing(TSizingTree& tree, TOutputObject& output) {
   output.DirectorySized = "/data/Tom & Jerry/";
   output.ActivityStartDate = kNow - 30;
   output.ActivityEndDate = kNow;
+
+  // Statistics as a reader fills them; the owner list stays empty.
+  output.FileCustSizeStats.Add("1KB-16KB", 3000, 2, 1);
+  output.FileCustSizeStats.Add("+", 9007199254740992.0, 1);
+  output.AttrStats.Add(0, 300, 3);
+  output.AttrStats.Add(3, 40, 4);
+  output.FileCustCreateDateStats.Add("1 Day", 10, 1);
+  output.FileCustWriteDateStats.Add("4+ Years", 20, 2);
+  output.FileCustAccessDateStats.Add("Unknown Date", 30, 3);
+  output.CreateTimeStats.Add(0, 1, 1);
+  output.WriteTimeStats.Add(5, 600, 6);
+  output.WriteTimeStats.Add(11, 1200, 12);
+  output.WriteTimeStats.Add(TBaseTimeStats::kUnknown, 99, 9);  // not in the file
+  output.AccessTimeStats.Add(23, 2400, 24);
+  output.FileTypeStats.Add("Tom & \"Jerry\" <text>", 5000, 5);
+  output.FileExtentStats.Add("TXT", 5000, 5);
+  output.FileExtentStats.Add("", 7, 1);
+  output.Top10FileSizeStats.Add("a & b.txt", {"/data/Tom & Jerry/a & b.txt", 5000, kNow - 3, kNow - 2, kNow - 1});
+  output.Top10FileOldDateStats.Add("old.txt", {"/data/Tom & Jerry/b/old.txt", 7, kNow - 9000, kNow - 8000, kNow});
+  output.FileCustNameSizeStats.Add("2-11 Char", 5007, 6);
+}
+
+// Entry by entry; the unknown-hour slots are not in the file and are left to the caller.
+void ExpectSameStatistics(const TOutputObject& a, const TOutputObject& b) {
+  auto expectSameKeyed = [](const char* label, const TKeyedStats& x, const TKeyedStats& y) {
+    SCOPED_TRACE(label);
+    ASSERT_EQ(x.Count(), y.Count());
+    for (size_t i = 0; i < x.Count(); ++i) {
+      EXPECT_EQ(x[i].Key, y[i].Key);
+      EXPECT_EQ(x[i].Info.Seq, y[i].Info.Seq) << x[i].Key;
+      EXPECT_EQ(x[i].Info.TotSize, y[i].Info.TotSize) << x[i].Key;
+      EXPECT_EQ(x[i].Info.TotFile, y[i].Info.TotFile) << x[i].Key;
+    }
+  };
+  expectSameKeyed("size", a.FileCustSizeStats, b.FileCustSizeStats);
+  expectSameKeyed("create date", a.FileCustCreateDateStats, b.FileCustCreateDateStats);
+  expectSameKeyed("write date", a.FileCustWriteDateStats, b.FileCustWriteDateStats);
+  expectSameKeyed("access date", a.FileCustAccessDateStats, b.FileCustAccessDateStats);
+  expectSameKeyed("type", a.FileTypeStats, b.FileTypeStats);
+  expectSameKeyed("extension", a.FileExtentStats, b.FileExtentStats);
+  expectSameKeyed("owner", a.FileOwnerStats, b.FileOwnerStats);
+  expectSameKeyed("name size", a.FileCustNameSizeStats, b.FileCustNameSizeStats);
+
+  auto expectSameFixed = [](const char* label, const auto& x, const auto& y, size_t count) {
+    SCOPED_TRACE(label);
+    for (size_t i = 0; i < count; ++i) {
+      EXPECT_EQ(x[i].Name, y[i].Name);
+      EXPECT_EQ(x[i].TotSize, y[i].TotSize) << x[i].Name;
+      EXPECT_EQ(x[i].TotFile, y[i].TotFile) << x[i].Name;
+    }
+  };
+  expectSameFixed("attributes", a.AttrStats, b.AttrStats, TAttrStats::kCount);
+  expectSameFixed("create time", a.CreateTimeStats, b.CreateTimeStats, TBaseTimeStats::kUnknown);
+  expectSameFixed("write time", a.WriteTimeStats, b.WriteTimeStats, TBaseTimeStats::kUnknown);
+  expectSameFixed("access time", a.AccessTimeStats, b.AccessTimeStats, TBaseTimeStats::kUnknown);
+
+  auto expectSameTop10 = [](const char* label, const TTop10Stats& x, const TTop10Stats& y) {
+    SCOPED_TRACE(label);
+    ASSERT_EQ(x.Count(), y.Count());
+    for (size_t i = 0; i < x.Count(); ++i) {
+      EXPECT_EQ(x[i].Key, y[i].Key);
+      EXPECT_EQ(x[i].Info.FullPath, y[i].Info.FullPath);
+      EXPECT_EQ(x[i].Info.FileSize, y[i].Info.FileSize);
+      // Dates keep whole seconds.
+      EXPECT_NEAR(x[i].Info.FileCrtDate, y[i].Info.FileCrtDate, 1e-5);
+      EXPECT_NEAR(x[i].Info.FileModDate, y[i].Info.FileModDate, 1e-5);
+      EXPECT_NEAR(x[i].Info.FileAccDate, y[i].Info.FileAccDate, 1e-5);
+    }
+  };
+  expectSameTop10("largest", a.Top10FileSizeStats, b.Top10FileSizeStats);
+  expectSameTop10("oldest", a.Top10FileOldDateStats, b.Top10FileOldDateStats);
 }
 
 void ExpectSameRecord(const TDirInfo& a, const TDirInfo& b) {
@@ -175,6 +246,8 @@ TEST_F(ResultsFileTest, SaveLoadSaveGivesTheSameFileAndTheSameTree) {
   EXPECT_DOUBLE_EQ(loadedOutput.DriveSize, 1e12);
   EXPECT_DOUBLE_EQ(loadedOutput.DriveFree, 6e11);
   EXPECT_DOUBLE_EQ(loadedOutput.ActivityStartDate, kNow - 30);
+  ExpectSameStatistics(Output, loadedOutput);
+  EXPECT_EQ(loadedOutput.WriteTimeStats[TBaseTimeStats::kUnknown].TotFile, 0);
 
   const std::string second = Temp / "second.OUT";
   SaveOutputXML(loadedOutput, loadedTree, second);
@@ -193,7 +266,16 @@ TEST_F(ResultsFileTest, WritesTheGoldenFileByteForByte) {
         "DirSize=\"9.00719925474099E15\"", "DirSize=\"5000000000\"", "<FileOwnerStats/>", "<NovellRightsStats/>",
         "<FileAccess AccessMask=\"2032127\" ACEFlag=\"OC\" ACEType=\"Allowed\" DirId=\"1\">Administrators</FileAccess>",
         "<FileAccess AccessMask=\"4294967295\" ACEFlag=\"\" ACEType=\"Denied\" DirId=\"1\">Guests &lt;x&gt;</FileAccess>",
-        "<TrusteeRights DirId=\"2\">ADMIN  [SRWCEMFA]</TrusteeRights>"}) {
+        "<TrusteeRights DirId=\"2\">ADMIN  [SRWCEMFA]</TrusteeRights>",
+        "<FAVolumeID TotSize=\"40\" TotFile=\"4\">VolumeID</FAVolumeID>",
+        "<FAOffLine TotSize=\"0\" TotFile=\"0\">OffLine</FAOffLine>",
+        "<FT0600 TotSize=\"600\" TotFile=\"6\">6:00</FT0600>", "<FT1200 TotSize=\"1200\" TotFile=\"12\">Noon</FT1200>",
+        "<CustSizeInfoList TotSize=\"9.00719925474099E15\" TotFile=\"1\">+</CustSizeInfoList>",
+        "<FileType TotSize=\"5000\" TotFile=\"5\">Tom &amp; &quot;Jerry&quot; &lt;text&gt;</FileType>",
+        "<FileExtent TotSize=\"7\" TotFile=\"1\"/>",
+        "<FileTop10SizeStats FullPath=\"/data/Tom &amp; Jerry/a &amp; b.txt\" FileSize=\"5000\" "
+        "FileCrtDate=\"2026-12-11 15:30:00\" FileModDate=\"2026-12-12 15:30:00\" FileAccDate=\"2026-12-13 15:30:00\">"
+        "a &amp; b.txt</FileTop10SizeStats>"}) {
     EXPECT_NE(written.find(expected), std::string::npos) << expected;
   }
 }
