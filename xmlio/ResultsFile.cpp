@@ -172,8 +172,9 @@ size_t HourSlotOf(std::string_view name) {
 // Date bands of an earlier version: accepted where statistics stand, and passed over.
 bool IsEarlierDateBand(std::string_view name) {
   static constexpr std::array<std::string_view, 11> kNames{
-      "FCLess1Day",       "FC2Dayto7Day",     "FC8Dayto1Month", "FC1Monthto2Month", "FC2Monthto3Month", "FC3Monthto6Month",
-      "FC6Monthto1Year",  "FC1Yearto2Year",   "FC2Yearto4Year", "FCOver4Year",      "FCUnknown"};
+      "FCLess1Day",       "FC2Dayto7Day",     "FC8Dayto1Month",  "FC1Monthto2Month",
+      "FC2Monthto3Month", "FC3Monthto6Month", "FC6Monthto1Year", "FC1Yearto2Year",
+      "FC2Yearto4Year",   "FCOver4Year",      "FCUnknown"};
   return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
 }
 

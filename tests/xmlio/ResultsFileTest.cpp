@@ -360,22 +360,29 @@ TEST_F(ResultsFileTest, BadFilesStopWithAConsistentPartialSizing) {
        Results(root + TreeViewTag("/r/a/", "2", "1") + "</TreeView>" + TreeViewTag("/r/b/", "3", "1") + "</TreeView>" +
                TreeViewTag("/r/a/x/", "4", "2") + "</TreeView></TreeView>"),
        "directory \"/r/a/x/\" names parent 2, which is not one of the directories it is nested in", 3},
-      {"bad entry total", Statistics("<FileSizeStats><CustSizeInfoList TotSize=\"12kB\" TotFile=\"1\">+</CustSizeInfoList></FileSizeStats>"),
+      {"bad entry total",
+       Statistics("<FileSizeStats><CustSizeInfoList TotSize=\"12kB\" TotFile=\"1\">+</CustSizeInfoList>"
+                  "</FileSizeStats>"),
        "'12kB' is not a valid floating point value", 0},
       {"entry total missing", Statistics("<FileOwnerStats><FileOwner TotSize=\"1\">root</FileOwner></FileOwnerStats>"),
        "attribute \"TotFile\" is missing", 0},
       {"unknown attribute key",
-       Statistics("<FileAttributeStats><FAEncrypted TotSize=\"1\" TotFile=\"1\">Encrypted</FAEncrypted></FileAttributeStats>"),
+       Statistics("<FileAttributeStats><FAEncrypted TotSize=\"1\" TotFile=\"1\">Encrypted</FAEncrypted>"
+                  "</FileAttributeStats>"),
        "unknown element \"FAEncrypted\" in \"FileAttributeStats\"", 0},
-      {"unknown hour", Statistics("<FileCreateTimeStats><FT2500 TotSize=\"1\" TotFile=\"1\">25:00</FT2500></FileCreateTimeStats>"),
+      {"unknown hour",
+       Statistics("<FileCreateTimeStats><FT2500 TotSize=\"1\" TotFile=\"1\">25:00</FT2500></FileCreateTimeStats>"),
        "unknown element \"FT2500\" in \"FileCreateTimeStats\"", 0},
-      {"entry of another section", Statistics("<FileTypeStats><FileExtent TotSize=\"1\" TotFile=\"1\">txt</FileExtent></FileTypeStats>"),
+      {"entry of another section",
+       Statistics("<FileTypeStats><FileExtent TotSize=\"1\" TotFile=\"1\">txt</FileExtent></FileTypeStats>"),
        "unknown element \"FileExtent\" in \"FileTypeStats\"", 0},
       {"bad top-ten size",
-       Statistics("<Top10FileSizeStats><FileTop10SizeStats FullPath=\"/a\" FileSize=\"big\" FileCrtDate=\"2001-01-01 00:00:00\" "
-                  "FileModDate=\"2001-01-01 00:00:00\" FileAccDate=\"2001-01-01 00:00:00\">a</FileTop10SizeStats></Top10FileSizeStats>"),
+       Statistics("<Top10FileSizeStats><FileTop10SizeStats FullPath=\"/a\" FileSize=\"big\" "
+                  "FileCrtDate=\"2001-01-01 00:00:00\" FileModDate=\"2001-01-01 00:00:00\" "
+                  "FileAccDate=\"2001-01-01 00:00:00\">a</FileTop10SizeStats></Top10FileSizeStats>"),
        "'big' is not a valid floating point value", 0},
-      {"element inside an entry", Statistics("<FileTypeStats><FileType TotSize=\"1\" TotFile=\"1\"><x/></FileType></FileTypeStats>"),
+      {"element inside an entry",
+       Statistics("<FileTypeStats><FileType TotSize=\"1\" TotFile=\"1\"><x/></FileType></FileTypeStats>"),
        "element \"x\" inside statistic entry \"FileType\"", 0},
       {"billion laughs",
        Header() + "<!DOCTYPE AnalysisOutput [<!ENTITY a \"aaaaaaaaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
