@@ -57,7 +57,7 @@ TEST_F(BatchModeTest, UsesTheInputSpecificationFile) {
   spec.Directory = Data / "tree";
   SaveInputXML(spec, Home.MakeDir("InputSpecs") + "/LogsOnly.INP");
   const std::string out = Data / "logs.OUT";
-  // A bare name is looked up in the input-specification folder; the spec names the directory.
+  // A bare name is looked up in the input-specification folder; the loaded file names the directory.
   const auto run = Orvalis({"/b", "/I=LogsOnly.INP", "/SAVE=" + out});
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
   TInputObject input;
