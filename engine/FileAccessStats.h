@@ -3,10 +3,22 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace orvalis {
+
+// Bits of TFileAccessInfo::ACEFlag.
+inline constexpr uint8_t kAceObjectInherit = 0x1;
+inline constexpr uint8_t kAceContainerInherit = 0x2;
+inline constexpr uint8_t kAceInheritOnly = 0x4;
+inline constexpr uint8_t kAceNoPropagate = 0x8;
+
+// Generic rights of TFileAccessInfo::AccessMask that the r, w and x permissions stand for.
+inline constexpr uint32_t kGenericRead = 0x80000000;
+inline constexpr uint32_t kGenericWrite = 0x40000000;
+inline constexpr uint32_t kGenericExecute = 0x20000000;
 
 struct TFileAccessInfo {
   std::string UserName;
@@ -18,6 +30,11 @@ struct TFileAccessInfo {
 class TFileAccessStats {
  public:
   using TEntry = std::pair<std::string, TFileAccessInfo>;  // key: the trustee's user name
+
+  // Appends the access entries of the path; a directory's default entries follow as inherited
+  // ones. A path whose entries cannot be read gets the one error entry instead.
+  void Gather(std::string_view path);
+  static const std::string& ErrorKey();
 
   void Clear() { Entries.clear(); }
   void Add(std::string key, TFileAccessInfo info) { Entries.emplace_back(std::move(key), std::move(info)); }

@@ -2,12 +2,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvalis {
 
 class TNovellRightsStats {
  public:
+  // Replaces the lines by the trustee lines of the path; none when the client fails.
+  void Gather(std::string_view path);
+
   void Clear() { Lines.clear(); }
   void Add(std::string line) { Lines.push_back(std::move(line)); }
   size_t Count() const { return Lines.size(); }

@@ -7,6 +7,13 @@
 #include <string_view>
 
 #include "engine/DateTime.h"
+#include "engine/stats/AttrStats.h"
+#include "engine/stats/CategoryStats.h"
+#include "engine/stats/FileExtentStats.h"
+#include "engine/stats/FileOwnerStats.h"
+#include "engine/stats/FileTypeStats.h"
+#include "engine/stats/TimeStats.h"
+#include "engine/stats/Top10Stats.h"
 
 namespace orvalis {
 
@@ -20,6 +27,9 @@ class TOutputObject {
   // take the current bands of the input.
   void Reset();
   void SetBlockSize(std::string_view path);
+  // Counts one accepted file into the statistics, in the fixed order, the optional ones only
+  // when the input switches them on.
+  void UpdateStatistics(const TKzSearchRec& rec, std::string_view dirPath);
 
   int32_t BlockSize = 0;
   int64_t TotalSize = 0;
@@ -37,6 +47,22 @@ class TOutputObject {
   TDateTime ActivityEndDate = 0;
 
   const TInputObject& Input() const { return InputSpec; }
+
+  // Analysis statistics, filled file by file during a run.
+  TFileCustSizeStats FileCustSizeStats;
+  TAttrStats AttrStats;
+  TFileCustCreateDateStats FileCustCreateDateStats;
+  TFileCustWriteDateStats FileCustWriteDateStats;
+  TFileCustAccessDateStats FileCustAccessDateStats;
+  TCreateTimeStats CreateTimeStats;
+  TWriteTimeStats WriteTimeStats;
+  TAccessTimeStats AccessTimeStats;
+  TFileTypeStats FileTypeStats;
+  TFileExtentStats FileExtentStats;
+  TFileOwnerStats FileOwnerStats;
+  TFileCustNameSizeStats FileCustNameSizeStats;
+  TTop10FileSizeStats Top10FileSizeStats;
+  TTop10FileOldDateStats Top10FileOldDateStats;
 
  private:
   const TInputObject& InputSpec;

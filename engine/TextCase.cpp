@@ -53,6 +53,12 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 std::string UpperCase(std::string_view text) {
   std::string out;
+  UpperCaseInto(text, out);
+  return out;
+}
+
+void UpperCaseInto(std::string_view text, std::string& out) {
+  out.clear();
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     const auto b = static_cast<unsigned char>(text[i]);
@@ -70,7 +76,6 @@ std::string UpperCase(std::string_view text) {
     AppendUtf8(out, static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), Utf8Locale())));
     i += len;
   }
-  return out;
 }
 
 bool SameTextIgnoringCase(std::string_view a, std::string_view b) {

@@ -1,5 +1,6 @@
 #include "platform/OwnerLookup.h"
 
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,24 +22,46 @@ bool IsLocalPlatform(std::string_view name) {
   return true;
 }
 
-std::string LookUpUserName(uint32_t uid) {
+// Name field of a user or group entry read with its reentrant getter; the id as text without one.
+template <typename TEntry, typename TGetter>
+std::string LookUpName(uint32_t id, TGetter getter, char* TEntry::*name) {
   std::vector<char> buffer(16384);
-  struct passwd entry {};
-  struct passwd* result = nullptr;
-  if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &result) == 0 && result && result->pw_name)
-    return result->pw_name;
-  return std::to_string(uid);
+  TEntry entry{};
+  TEntry* result = nullptr;
+  if (getter(id, &entry, buffer.data(), buffer.size(), &result) == 0 && result && result->*name) return result->*name;
+  return std::to_string(id);
 }
+
+std::string LookUpUserName(uint32_t uid) { return LookUpName<passwd>(uid, getpwuid_r, &passwd::pw_name); }
+std::string LookUpGroupName(uint32_t gid) { return LookUpName<group>(gid, getgrgid_r, &group::gr_name); }
+
+// One lookup per id for the life of the process.
+class TNameCache {
+ public:
+  explicit TNameCache(std::string (*lookUp)(uint32_t)) : LookUp(lookUp) {}
+  const std::string& NameOf(uint32_t id) {
+    std::lock_guard guard(Lock);
+    auto it = Names.find(id);
+    if (it == Names.end()) it = Names.emplace(id, LookUp(id)).first;
+    return it->second;  // node-based map: the reference stays valid
+  }
+
+ private:
+  std::string (*LookUp)(uint32_t);
+  std::mutex Lock;
+  std::unordered_map<uint32_t, std::string> Names;
+};
 
 }  // namespace
 
 const std::string& OwnerNameOfUid(uint32_t uid) {
-  static std::mutex lock;
-  static std::unordered_map<uint32_t, std::string> names;
-  std::lock_guard guard(lock);
-  auto it = names.find(uid);
-  if (it == names.end()) it = names.emplace(uid, LookUpUserName(uid)).first;
-  return it->second;  // node-based map: the reference stays valid
+  static TNameCache users(LookUpUserName);
+  return users.NameOf(uid);
+}
+
+const std::string& GroupNameOfGid(uint32_t gid) {
+  static TNameCache groups(LookUpGroupName);
+  return groups.NameOf(gid);
 }
 
 const std::string& HostName() {

@@ -19,6 +19,8 @@ struct TOwnerResult {
 TOwnerResult OwnerOf(std::string_view path, std::string_view platformName);
 // Name of a user id (the number as text when the id has no name).
 const std::string& OwnerNameOfUid(uint32_t uid);
+// Name of a group id (the number as text when the id has no name).
+const std::string& GroupNameOfGid(uint32_t gid);
 const std::string& HostName();
 
 }  // namespace orvalis

@@ -183,7 +183,7 @@ bool TSizingRun::ConfirmAlreadySized() {
                             ") already exists in the sizing.  Do you want to include it again?");
 }
 
-void TSizingRun::CreateRootNode() {
+void TSizingRun::CreateRootNode(bool addToSizing) {
   const auto makeRoot = [&] {
     auto info = std::make_unique<TDirInfo>();
     info->Name = S.Input.RootNodeTitle;
@@ -192,7 +192,8 @@ void TSizingRun::CreateRootNode() {
     return info;
   };
   S.Progress.TreeChanging();
-  if (S.Tree.IsEmpty()) S.Tree.AddTopLevel(makeRoot());
+  const bool several = Config.UseRootNode || S.Input.Directory.find('|') != std::string::npos;
+  if (several && (S.Tree.IsEmpty() || !addToSizing)) S.Tree.AddTopLevel(makeRoot());
   TSizingNode* first = S.Tree.First();
   if (first && !first->Data().IsRoot()) {
     // Adding to a Sizing of one directory: the old first node moves under a new root.
@@ -412,7 +413,7 @@ bool TSizingRun::StartSizing(bool addToSizing) {
       Complete(start, false);
       return true;
     }
-    if (Config.UseRootNode || S.Input.Directory.find('|') != std::string::npos) CreateRootNode();
+    CreateRootNode(addToSizing);
 
     const bool namedByDirectory =
         !Config.UseRootNode && S.Input.Directory.find('|') == std::string::npos && S.Tree.IsEmpty();

@@ -71,7 +71,7 @@ class TSizingRun {
   void ReadVolumeFigures();
   void RunEstimate(TDateTime start);
   bool ConfirmAlreadySized();
-  void CreateRootNode();
+  void CreateRootNode(bool addToSizing);
   void SizeEntries();
   void FillStatusBar(bool aborted);
   void Complete(TDateTime start, bool aborted);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -211,9 +212,13 @@ TEST_F(SizingRunTest, ValidationMessagesLeaveThePreviousSizing) {
 
     Prompts.Clear();
     Run.Settings().BatchMode = true;
-    EXPECT_FALSE(Run.StartSizing(false));
+    const bool duplicatesCase = c.directory.find('|') != std::string::npos;
+    EXPECT_EQ(Run.StartSizing(false), duplicatesCase);  // batch mode does not check duplicates
     EXPECT_TRUE(Prompts.Entries().empty());
     Run.Settings().BatchMode = false;
+    Input.Directory = Dir / "a";
+    Input.IncFileSpecs = "*.*";
+    ASSERT_TRUE(Run.StartSizing(false));
   }
 }
 
@@ -279,9 +284,15 @@ TEST_F(SizingRunTest, ADirectoryVanishingDuringTheRunIsSkipped) {
 }
 
 TEST_F(SizingRunTest, DeepChainsAndWideDirectoriesSizeCorrectly) {
-  std::string chain = "c";
-  for (int i = 0; i < 2000; ++i) chain += "/d";
-  Dir.MakeFile(chain + "/leaf", 7);
+  std::string chain = Dir / "c";
+  ASSERT_EQ(::mkdir(chain.c_str(), 0755), 0);
+  for (int i = 0; i < 2000; ++i) {
+    chain += "/d";
+    ASSERT_EQ(::mkdir(chain.c_str(), 0755), 0) << chain.size();
+  }
+  ASSERT_EQ(::truncate(Dir.MakeFile("c/leaf").c_str(), 0), 0);
+  ASSERT_EQ(::rename((Dir / "c/leaf").c_str(), (chain + "/leaf").c_str()), 0);
+  ASSERT_EQ(::truncate((chain + "/leaf").c_str(), 7), 0);
   for (int i = 0; i < 100000; ++i) Dir.MakeFile("w/f" + std::to_string(i), i % 3);
   Input.Directory = Dir / "c" + "|" + Dir / "w";
   ASSERT_TRUE(Run.StartSizing(false));

@@ -1,0 +1,334 @@
+#include "engine/FindFiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#include <wctype.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/DateTime.h"
+#include "engine/InputEnums.h"
+#include "platform/UniqueFd.h"
+
+namespace orvalis {
+
+// An open enumeration: the directory fd, the mask of the pattern, and the getdents64 buffer.
+class TFindHandle {
+ public:
+  static constexpr size_t kBufferSize = 32 * 1024;
+
+  bool Open = false;       // between a successful FindFirst and FindClose
+  bool Exhausted = false;  // no further platform entries (end of listing, or a single entry)
+  bool MatchAll = false;   // the mask matches every name
+  TUniqueFd DirFd;         // closed as soon as the listing is exhausted
+  std::string Mask;
+  uint32_t IncludeAttr = 0;  // recorded only; takes no part in the selection
+  size_t Pos = 0;
+  size_t End = 0;
+  std::unique_ptr<char[]> Buffer;  // allocated on the first listing, kept while the handle lives
+};
+
+namespace {
+
+// ---- Mask matching ------------------------------------------------------------------------
+
+// A byte that does not start a valid UTF-8 sequence stands for itself, out of the code-point range.
+constexpr char32_t kRawByteBase = 0x80000000u;
+
+// Decodes one character at text[i]; returns its length in bytes (at least 1).
+inline size_t DecodeChar(std::string_view text, size_t i, char32_t& cp) {
+  const auto b0 = static_cast<unsigned char>(text[i]);
+  if (b0 < 0x80) {
+    cp = b0;
+    return 1;
+  }
+  const size_t len = (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
+  if (len == 0 || i + len > text.size()) {
+    cp = kRawByteBase | b0;
+    return 1;
+  }
+  char32_t value = len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
+  for (size_t k = 1; k < len; ++k) {
+    const auto b = static_cast<unsigned char>(text[i + k]);
+    if ((b >> 6) != 2) {
+      cp = kRawByteBase | b0;
+      return 1;
+    }
+    value = (value << 6) | (b & 0x3F);
+  }
+  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kMin[len] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    cp = kRawByteBase | b0;
+    return 1;
+  }
+  cp = value;
+  return len;
+}
+
+locale_t Utf8Locale() {
+  static const locale_t loc = [] {
+    locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    return l ? l : newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(nullptr));
+  }();
+  return loc;
+}
+
+inline char32_t FoldChar(char32_t cp) {
+  if (cp < 0x80) return cp >= 'a' && cp <= 'z' ? cp - 32 : cp;
+  if (cp & kRawByteBase) return cp;
+  return static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), Utf8Locale()));
+}
+
+inline bool SameChar(char32_t a, char32_t b) { return a == b || FoldChar(a) == FoldChar(b); }
+
+// Anchored wildcard match with "*" and "?"; linear backtracking to the last star.
+bool MatchCore(std::string_view name, std::string_view mask) {
+  size_t n = 0;
+  size_t m = 0;
+  size_t starMask = std::string_view::npos;
+  size_t starName = 0;
+  while (n < name.size()) {
+    if (m < mask.size()) {
+      const auto mb = static_cast<unsigned char>(mask[m]);
+      if (mb == '*') {
+        starMask = m++;
+        starName = n;
+        continue;
+      }
+      const auto nb = static_cast<unsigned char>(name[n]);
+      if (mb < 0x80 && nb < 0x80) {  // ASCII fast path
+        if (mb == '?' || mb == nb || (((mb | 0x20) == (nb | 0x20)) && (mb | 0x20) >= 'a' && (mb | 0x20) <= 'z')) {
+          ++m;
+          ++n;
+          continue;
+        }
+      } else {
+        char32_t mc = 0;
+        char32_t nc = 0;
+        const size_t ml = DecodeChar(mask, m, mc);
+        const size_t nl = DecodeChar(name, n, nc);
+        if (mc == U'?' || SameChar(mc, nc)) {
+          m += ml;
+          n += nl;
+          continue;
+        }
+      }
+    }
+    if (starMask == std::string_view::npos) return false;
+    char32_t skipped = 0;
+    starName += DecodeChar(name, starName, skipped);
+    n = starName;
+    m = starMask + 1;
+  }
+  while (m < mask.size() && mask[m] == '*') ++m;
+  return m == mask.size();
+}
+
+// ---- Entries ------------------------------------------------------------------------------
+
+inline bool IsDotOrDotDot(const char* name) {
+  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+inline bool HasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+
+constexpr unsigned kStatxMask = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_UID | STATX_GID | STATX_ATIME |
+                                STATX_MTIME | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_BTIME;
+constexpr int kStatxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_SYNC_AS_STAT;
+
+uint32_t AttributesOf(const struct statx& stx, const char* name) {
+  const mode_t type = stx.stx_mode & S_IFMT;
+  uint32_t attr = 0;
+  if (!(stx.stx_mode & S_IWUSR)) attr |= FileAttr::ReadOnly;
+  if (name[0] == '.') attr |= FileAttr::Hidden;
+  if (type == S_IFDIR) attr |= FileAttr::Directory;
+  else if (type != S_IFREG) attr |= FileAttr::System;
+  if (!(stx.stx_attributes & STATX_ATTR_NODUMP)) attr |= FileAttr::Archive;
+  if (stx.stx_attributes & STATX_ATTR_COMPRESSED) attr |= FileAttr::Compressed;
+  return attr;
+}
+
+inline uint32_t PackTime(const struct statx_timestamp& t) { return PackLocalDateTime(t.tv_sec); }
+
+// FindMatching for one examined entry: the attribute rule and, when selected, the record.
+bool SelectAndFill(const struct statx& stx, const char* name, size_t nameLength, TKzSearchRec& rec) {
+  uint32_t attr = AttributesOf(stx, name);
+  if (attr == 0) attr = FileAttr::Normal;
+  const bool isDirectory = (attr & FileAttr::Directory) != 0;
+  const bool passesMasks =
+      (attr & rec.ExcludeAttr) == 0 && (rec.MustHaveAttr == 0 || (attr & rec.MustHaveAttr) == rec.MustHaveAttr);
+  if (!passesMasks && !isDirectory) return false;
+
+  rec.Name.assign(name, nameLength);
+  rec.Attr = attr;
+  rec.Size = static_cast<int64_t>(stx.stx_size);
+  rec.WriteTime = PackTime(stx.stx_mtime);
+  rec.AccessTime = PackTime(stx.stx_atime);
+  rec.CreateTime = (stx.stx_mask & STATX_BTIME) ? PackTime(stx.stx_btime) : 0;
+  rec.Owner.clear();
+  TPlatformEntry& p = rec.Platform;
+  p.HasStat = true;
+  p.Uid = stx.stx_uid;
+  p.Gid = stx.stx_gid;
+  p.Mode = stx.stx_mode;
+  p.AllocatedBytes = static_cast<uint64_t>(stx.stx_blocks) * 512u;
+  p.Inode = stx.stx_ino;
+  p.Device = makedev(stx.stx_dev_major, stx.stx_dev_minor);  // as st_dev of stat
+  p.LinkCount = stx.stx_nlink;
+  return true;
+}
+
+void MarkExhausted(TFindHandle& handle) {
+  handle.Exhausted = true;
+  handle.Pos = handle.End = 0;
+  handle.DirFd.Reset();
+}
+
+// Reads entries until one is selected. Returns 0, kFindNoMoreFiles, or an errno code.
+int AdvanceToSelected(TFindHandle& handle, TKzSearchRec& rec) {
+  if (!handle.Open) return EBADF;
+  for (;;) {
+    if (handle.Pos >= handle.End) {
+      if (handle.Exhausted) return kFindNoMoreFiles;
+      const ssize_t count = ::getdents64(handle.DirFd.Get(), handle.Buffer.get(), TFindHandle::kBufferSize);
+      if (count < 0) {
+        if (errno == EINTR) continue;
+        const int error = errno;
+        MarkExhausted(handle);
+        return error;
+      }
+      if (count == 0) {
+        MarkExhausted(handle);
+        return kFindNoMoreFiles;
+      }
+      handle.Pos = 0;
+      handle.End = static_cast<size_t>(count);
+    }
+    const auto* entry = reinterpret_cast<const struct dirent64*>(handle.Buffer.get() + handle.Pos);
+    handle.Pos += entry->d_reclen;
+    const char* name = entry->d_name;
+    if (IsDotOrDotDot(name)) continue;
+    const size_t nameLength = std::strlen(name);
+    if (!handle.MatchAll && !MatchesMask(std::string_view(name, nameLength), handle.Mask)) continue;
+    struct statx stx {};
+    if (::statx(handle.DirFd.Get(), name, kStatxFlags, kStatxMask, &stx) != 0) {
+      const int error = errno;
+      // Without search permission on the directory no entry can be examined: the directory
+      // cannot be listed. Any other failure concerns this entry only (it vanished, a security
+      // module hides it, ...): skip it.
+      if (error == EACCES && ::faccessat(handle.DirFd.Get(), ".", X_OK, AT_EACCESS) != 0) {
+        MarkExhausted(handle);
+        return error;
+      }
+      continue;
+    }
+    if (SelectAndFill(stx, name, nameLength, rec)) return 0;
+  }
+}
+
+// Splits a pattern at its last "/" into the directory to open and the last component.
+void SplitPattern(std::string_view pattern, std::string& directory, std::string_view& last) {
+  const size_t slash = pattern.rfind('/');
+  if (slash == std::string_view::npos) {
+    directory = ".";
+    last = pattern;
+  } else {
+    directory.assign(pattern.substr(0, slash == 0 ? 1 : slash));
+    last = pattern.substr(slash + 1);
+  }
+}
+
+void CloseHandle(TFindHandle& handle) {
+  handle.Open = false;
+  handle.Exhausted = false;
+  handle.Pos = handle.End = 0;
+  handle.DirFd.Reset();
+}
+
+// The record's handle, closed, reused (with its buffer) when no copy of the record shares it.
+std::shared_ptr<TFindHandle> FreshHandle(TKzSearchRec& rec) {
+  if (rec.FindHandle && rec.FindHandle.use_count() == 1) {
+    auto handle = std::move(rec.FindHandle);
+    CloseHandle(*handle);
+    return handle;
+  }
+  FindClose(rec);
+  return std::make_shared<TFindHandle>();
+}
+
+}  // namespace
+
+bool MatchesMask(std::string_view name, std::string_view mask) {
+  if (mask == "*" || mask == "*.*") return true;
+  if (MatchCore(name, mask)) return true;
+  // A ".*" tail (the dot followed by stars only) may also stand for nothing at all.
+  size_t end = mask.size();
+  while (end > 0 && mask[end - 1] == '*') --end;
+  if (end == mask.size() || end == 0 || mask[end - 1] != '.') return false;
+  return MatchCore(name, mask.substr(0, end - 1));
+}
+
+int FindFirst(std::string_view pattern, uint32_t includeMask, uint32_t excludeMask, TKzSearchRec& rec,
+              uint32_t mustHaveMask) {
+  auto handle = FreshHandle(rec);
+  rec.ExcludeAttr = excludeMask;
+  rec.MustHaveAttr = mustHaveMask;
+  handle->IncludeAttr = includeMask;
+  // The handle object stays with the record, closed or open, so that the next FindFirst can
+  // reuse its buffer.
+  const auto finish = [&](int result) {
+    if (result != 0) CloseHandle(*handle);  // nothing selected: closed, as FindFirst does on failure
+    rec.FindHandle = std::move(handle);
+    return result == kFindNoMoreFiles ? ENOENT : result;
+  };
+
+  std::string directory;
+  std::string_view last;
+  SplitPattern(pattern, directory, last);
+  handle->Mask.assign(last);
+
+  if (!HasWildcard(last)) {
+    // One named entry, looked up directly; no directory is opened.
+    if (last.empty() || last == "." || last == "..") return finish(ENOENT);
+    const std::string path(pattern);
+    struct statx stx {};
+    if (::statx(AT_FDCWD, path.c_str(), kStatxFlags, kStatxMask, &stx) != 0) return finish(errno);
+    const char* name = path.c_str() + (path.size() - last.size());
+    if (!SelectAndFill(stx, name, last.size(), rec)) return finish(ENOENT);
+    handle->Open = true;
+    handle->Exhausted = true;
+    return finish(0);
+  }
+
+  const int fd = ::openat(AT_FDCWD, directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return finish(errno);
+  handle->DirFd.Reset(fd);
+  handle->MatchAll = last == "*" || last == "*.*";
+  handle->Open = true;
+  if (!handle->Buffer) handle->Buffer = std::make_unique<char[]>(TFindHandle::kBufferSize);
+  return finish(AdvanceToSelected(*handle, rec));
+}
+
+int FindNext(TKzSearchRec& rec) {
+  if (!rec.FindHandle) return EBADF;
+  return AdvanceToSelected(*rec.FindHandle, rec);
+}
+
+void FindClose(TKzSearchRec& rec) {
+  if (!rec.FindHandle) return;
+  // Closing closes the enumeration for every copy of the record. The handle object (with its
+  // buffer) stays for reuse by the next FindFirst unless copies share it.
+  CloseHandle(*rec.FindHandle);
+  if (rec.FindHandle.use_count() > 1) rec.FindHandle.reset();
+}
+
+bool FindIsOpen(const TKzSearchRec& rec) { return rec.FindHandle && rec.FindHandle->Open; }
+
+}  // namespace orvalis

@@ -1,0 +1,83 @@
+#include "engine/stats/KeyedStats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine/TextCase.h"
+
+namespace orvalis {
+namespace {
+
+// NaN totals (from a damaged file) would break the ordering the sort relies on.
+double OrderValue(double value) { return std::isnan(value) ? -std::numeric_limits<double>::infinity() : value; }
+
+}  // namespace
+
+void TKeyedStats::Clear() {
+  Entries.clear();
+  Index.clear();
+}
+
+const TFileTypeInfo* TKeyedStats::Find(std::string_view key) const {
+  const auto it = Index.find(UpperCase(key));
+  return it == Index.end() ? nullptr : &Entries[it->second].Info;
+}
+
+TKeyedStats::TEntry& TKeyedStats::EntryFor(std::string_view key) {
+  UpperCaseInto(key, UpperKey);
+  if (const auto it = Index.find(std::string_view(UpperKey)); it != Index.end()) return Entries[it->second];
+  Index.emplace(UpperKey, Entries.size());
+  Entries.push_back({std::string(key), {}});
+  return Entries.back();
+}
+
+void TKeyedStats::CountFile(std::string_view key, double size) {
+  TFileTypeInfo& info = EntryFor(key).Info;
+  info.TotSize += size;
+  info.TotFile += 1;
+}
+
+void TKeyedStats::Add(std::string_view key, double totSize, double totFile, int32_t seq) {
+  TFileTypeInfo& info = EntryFor(key).Info;
+  info.Seq = seq;
+  info.TotSize += totSize;
+  info.TotFile += totFile;
+}
+
+void TKeyedStats::SortEntries(uint8_t mode) {
+  auto byValue = [](auto value) {
+    return [value](const TEntry& a, const TEntry& b) { return value(a) > value(b); };
+  };
+  switch (static_cast<TStatsSortMode>(mode)) {
+    case TStatsSortMode::BySeq:
+      std::stable_sort(Entries.begin(), Entries.end(), byValue([](const TEntry& e) { return e.Info.Seq; }));
+      break;
+    case TStatsSortMode::BySize:
+      std::stable_sort(Entries.begin(), Entries.end(),
+                       byValue([](const TEntry& e) { return OrderValue(e.Info.TotSize); }));
+      break;
+    case TStatsSortMode::ByCount:
+      std::stable_sort(Entries.begin(), Entries.end(),
+                       byValue([](const TEntry& e) { return OrderValue(std::nearbyint(e.Info.TotFile)); }));
+      break;
+    default:
+      std::stable_sort(Entries.begin(), Entries.end(), [](const TEntry& a, const TEntry& b) {
+        return std::strcoll(a.Key.c_str(), b.Key.c_str()) < 0;
+      });
+      break;
+  }
+  Reindex();
+}
+
+void TKeyedStats::Reindex() {
+  for (size_t i = 0; i < Entries.size(); ++i) Index[UpperCase(Entries[i].Key)] = i;
+}
+
+void TSortableKeyedStats::SortBy(uint8_t mode) {
+  SortMode = mode;
+  SortEntries(mode);
+}
+
+}  // namespace orvalis

@@ -1,0 +1,69 @@
+// An ordered list of (key, totals) entries, looked up without regard to letter case. The base of
+// every statistic that groups files under a text: bands, types, extensions, owners.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace orvalis {
+
+struct TFileTypeInfo {
+  std::string Name;  // kept for the file formats; always empty
+  int32_t Seq = 0;   // band position for size bands, else 0
+  double TotSize = 0;
+  double TotFile = 0;
+};
+
+// How SortBy orders a keyed list; values are the stored mode bytes.
+enum class TStatsSortMode : uint8_t { BySeq = 0, BySize = 1, ByCount = 2, ByKey = 3 };
+
+class TKeyedStats {
+ public:
+  struct TEntry {
+    std::string Key;
+    TFileTypeInfo Info;
+  };
+
+  virtual ~TKeyedStats() = default;
+
+  void Clear();
+  size_t Count() const { return Entries.size(); }
+  const TEntry& operator[](size_t i) const { return Entries[i]; }
+  const std::vector<TEntry>& Items() const { return Entries; }
+  // nullptr when no entry has the key (any letter case).
+  const TFileTypeInfo* Find(std::string_view key) const;
+
+  // Adds the totals to the entry of the key, appending it when new. Used by the readers.
+  void Add(std::string_view key, double totSize, double totFile, int32_t seq = 0);
+
+ protected:
+  // One file of the given size under the key.
+  void CountFile(std::string_view key, double size);
+  // Orders the list; the key order follows the locale's collation.
+  void SortEntries(uint8_t mode);
+
+ private:
+  struct THash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  TEntry& EntryFor(std::string_view key);
+  void Reindex();
+
+  std::vector<TEntry> Entries;
+  std::unordered_map<std::string, size_t, THash, std::equal_to<>> Index;  // upper-cased key
+  std::string UpperKey;  // reused buffer: no allocation per file for known keys
+};
+
+// A keyed list whose order the views choose.
+class TSortableKeyedStats : public TKeyedStats {
+ public:
+  // Mode 0 by Seq, 1 by total size, 2 by file count (each larger first), any other by key.
+  void SortBy(uint8_t mode);
+  uint8_t SortMode = 0;
+};
+
+}  // namespace orvalis

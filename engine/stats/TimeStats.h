@@ -1,0 +1,48 @@
+// Files counted by the hour of day of one of their dates: "1:00" holds 00:00 to 00:59, ...,
+// "24:00" holds 23:00 to 23:59, and "Unknown" the files whose date cannot be converted.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/SearchRec.h"
+#include "engine/stats/FixedStats.h"
+
+namespace orvalis {
+
+class TBaseTimeStats : public TFixedStats<25> {
+ public:
+  static constexpr size_t kUnknown = 24;
+
+  void Clear();
+  void UpdateStats(const TKzSearchRec& rec);
+
+  // Entry of a packed date-time: the hour's position, or kUnknown.
+  static size_t HourIndex(uint32_t packed);
+  // "FT0100" ... "FT2400"; empty for the unknown entry.
+  static std::string XmlKey(size_t index);
+
+ protected:
+  explicit TBaseTimeStats(uint32_t TKzSearchRec::*date) : Date(date) { Clear(); }
+
+ private:
+  uint32_t TKzSearchRec::*Date;
+};
+
+class TCreateTimeStats final : public TBaseTimeStats {
+ public:
+  TCreateTimeStats() : TBaseTimeStats(&TKzSearchRec::CreateTime) {}
+};
+
+class TWriteTimeStats final : public TBaseTimeStats {
+ public:
+  TWriteTimeStats() : TBaseTimeStats(&TKzSearchRec::WriteTime) {}
+};
+
+class TAccessTimeStats final : public TBaseTimeStats {
+ public:
+  TAccessTimeStats() : TBaseTimeStats(&TKzSearchRec::AccessTime) {}
+};
+
+}  // namespace orvalis

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/CodeSection.h"
+#include "engine/FileTypeNames.h"
+#include "engine/stats/FileTypeStats.h"
+#include "tests/support/TestSupport.h"
+
+using namespace orvalis;
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+void WriteType(const test::TTempDir& dir, const std::string& type, const std::string& comment) {
+  const size_t slash = type.find('/');
+  dir.MakeDir("mime/" + type.substr(0, slash));
+  WriteFile(dir / ("mime/" + type + ".xml"),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+            "<mime-type xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\" type=\"" + type + "\">\n"
+            "  <sub-class-of type=\"text/plain\"><comment>nested</comment></sub-class-of>\n"
+            "  <comment xml:lang=\"de\">Deutsch</comment>\n"
+            "  <comment>" + comment + "</comment>\n"
+            "</mime-type>\n");
+}
+
+// A small MIME data folder with one pattern of every kind the lookup treats differently.
+class FileTypeNamesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir.MakeDir("mime");
+    WriteFile(dir / "mime/globs2",
+              "# generated\n"
+              "80:text/html:*.html\n"
+              "60:text/x-python:*.py\n"
+              "50:text/x-csrc:*.c:cs\n"
+              "50:text/x-c++src:*.C:cs\n"
+              "50:application/gzip:*.gz\n"
+              "50:application/x-compressed-tar:*.tar.gz\n"
+              "50:text/x-makefile:makefile\n"
+              "50:application/x-core:core:cs\n"
+              "40:text/x-readme:readme*\n"
+              "10:text/troff:*.[1-9]\n"
+              "50:video/x-vdr:[0-9][0-9][0-9].vdr\n"
+              "50:text/x-set:[!]x]y.set\n"
+              "50:text/x-backup:*~\n"
+              "20:text/x-lowweight:*.html\n"
+              "damaged line without fields\n"
+              "abc:text/x-bad:*.bad\n"
+              "50:../../etc/passwd:*.evil\n"
+              "50:text/x-nodescription:*.nodesc\n");
+    const std::pair<const char*, const char*> described[] = {
+        {"text/html", "HTML document"},
+        {"text/x-python", "Python script"},
+        {"text/x-csrc", "C source code"},
+        {"text/x-c++src", "C++ source code"},
+        {"application/gzip", "Gzip archive"},
+        {"application/x-compressed-tar", "Tar archive (gzip-compressed)"},
+        {"text/x-makefile", "Makefile"},
+        {"application/x-core", "program crash data"},
+        {"text/x-readme", "README document"},
+        {"text/troff", "Troff document"},
+        {"video/x-vdr", "VDR recording"},
+        {"text/x-set", "set pattern"},
+        {"text/x-backup", "backup file"},
+    };
+    for (const auto& [type, comment] : described) WriteType(dir, type, comment);
+  }
+  test::TTempDir dir;
+};
+
+}  // namespace
+
+TEST_F(FileTypeNamesTest, PatternKindsWeightsAndCase) {
+  const TFileTypeNames names(dir / "mime");
+  struct Case {
+    const char* file;
+    const char* description;
+  };
+  const Case cases[] = {
+      {"index.html", "HTML document"},        // the heavier of two types for one pattern
+      {"INDEX.HTML", "HTML document"},        // patterns without the flag ignore case
+      {"setup.py", "Python script"},
+      {"main.c", "C source code"},            // case-sensitive patterns tell these apart
+      {"main.C", "C++ source code"},
+      {"data.tar.gz", "Tar archive (gzip-compressed)"},  // the longer pattern wins
+      {"data.gz", "Gzip archive"},
+      {"Makefile", "Makefile"},               // literal names
+      {"core", "program crash data"},
+      {"CORE", "UnKnown"},                    // a case-sensitive literal
+      {"README.md", "README document"},       // general patterns
+      {"ls.1", "Troff document"},
+      {"001.VDR", "VDR recording"},
+      {"01.vdr", "UnKnown"},
+      {"ay.set", "set pattern"},
+      {"]y.set", "UnKnown"},
+      {"notes.txt~", "backup file"},          // a suffix without a dot
+      {"x.bad", "UnKnown"},                   // damaged lines are skipped
+      {"x.evil", "UnKnown"},
+      {"x.nodesc", "UnKnown"},                // a type without a description file
+      {"nothing.zzqq", "UnKnown"},
+      {"", "UnKnown"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(names.DescriptionOfName(c.file), c.description) << c.file;
+  EXPECT_EQ(names.MimeTypeOfName("setup.py"), "text/x-python");
+  EXPECT_EQ(names.MimeTypeOfName("nothing.zzqq"), "");
+  EXPECT_EQ(names.DescriptionOfName(std::string(5000, 'a') + ".py"), "UnKnown");
+}
+
+TEST_F(FileTypeNamesTest, MissingDataKnowsNoType) {
+  const TFileTypeNames names(dir / "no-such-folder");
+  EXPECT_EQ(names.DescriptionOfName("index.html"), "UnKnown");
+}
+
+TEST(SystemFileTypeNames, DescriptionsFromTheInstalledData) {
+  // The machine's own description of plain text, read here independently of the lookup.
+  std::ifstream in("/usr/share/mime/text/plain.xml");
+  std::string line, plain;
+  while (std::getline(in, line) && plain.empty()) {
+    const size_t open = line.find("<comment>");
+    if (open != std::string::npos) plain = line.substr(open + 9, line.find("</comment>") - open - 9);
+  }
+  ASSERT_FALSE(plain.empty());
+  EXPECT_EQ(FileTypeName("/home/user/a.txt"), plain);
+  EXPECT_EQ(FileTypeName("NOTES.TXT"), plain);
+  EXPECT_EQ(FileTypeName("/tmp/picture.png"), "PNG image");
+  EXPECT_EQ(FileTypeName("/tmp/file.zzqqxx"), "UnKnown");
+  EXPECT_EQ(FileTypeName("/tmp/dir.png/"), "UnKnown");
+}
+
+TEST(FileTypeStats, CountsByDescriptionAndAnnouncesItself) {
+  std::vector<std::string> texts;
+  SetCodeSectionSink([&texts](std::string_view text) { texts.emplace_back(text); });
+  TFileTypeStats stats;
+  for (const char* name : {"a.png", "B.PNG", "c.zzqqxx"}) {
+    TKzSearchRec rec;
+    rec.Name = name;
+    rec.Size = 10;
+    stats.UpdateStats(rec);
+  }
+  SetCodeSectionSink(nullptr);
+  ASSERT_EQ(stats.Count(), 2u);
+  EXPECT_EQ(stats[0].Key, "PNG image");
+  EXPECT_EQ(stats[0].Info.TotFile, 2);
+  EXPECT_EQ(stats[1].Key, "UnKnown");
+  EXPECT_EQ(stats.SortDirection, 1);
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0], "FileTypeStats - UpdateStats");
+}
