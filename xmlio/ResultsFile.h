@@ -1,0 +1,26 @@
+// The results file (".OUT"): the totals of a Sizing and its directory tree with every
+// directory's permissions and trustee rights.
+#pragma once
+
+#include <string>
+
+#include "xmlio/XmlReader.h"
+
+namespace orvalis {
+
+class TOutputObject;
+class TSizingTree;
+class TUserPrompts;
+
+// Writes the first top-level node of the tree and everything below it; the file appears only
+// when complete. Throws TXmlFileError, also when the tree is empty (there is nothing to save).
+void SaveOutputXML(const TOutputObject& output, const TSizingTree& tree, const std::string& fileName);
+
+// Replaces the Sizing: throws TXmlFileError, changing nothing, when the file cannot be opened;
+// otherwise resets `output`, clears `tree` and rebuilds both from the file, then renumbers the
+// tree and recomputes the percentages as a run would have left them. A file that is not read
+// completely is reported through `prompts`; the part read before the fault stays, consistent.
+TXmlReadOutcome LoadOutputXML(TOutputObject& output, TSizingTree& tree, const std::string& fileName,
+                              TUserPrompts& prompts, const TXmlReadLimits& limits = {});
+
+}  // namespace orvalis

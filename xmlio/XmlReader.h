@@ -1,0 +1,60 @@
+// Event reader of the XML files over expat. Each element's complete text is handed over in one
+// piece when the next tag arrives; whitespace-only text is dropped so that indentation never
+// counts. The parser is hardened: document type declarations (and with them every entity
+// declaration) are refused, and no single text or tag may grow beyond a bound, so hostile or
+// broken files end in a clear error with line and column instead of exhausting memory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvalis {
+
+class TUserPrompts;
+
+// The attributes of one start tag, as expat hands them over (name, value, ..., null).
+class TXmlAttributes {
+ public:
+  explicit TXmlAttributes(const char* const* pairs) : Pairs(pairs) {}
+  // nullptr when the attribute is absent.
+  const char* Find(std::string_view name) const;
+
+ private:
+  const char* const* Pairs;
+};
+
+class TXmlContentHandler {
+ public:
+  virtual ~TXmlContentHandler() = default;
+  // The name the document element must have; any other ends the reading at once.
+  virtual std::string_view RootElement() const = 0;
+  virtual void StartDocument() = 0;
+  virtual void StartElement(std::string_view name, const TXmlAttributes& attributes) = 0;
+  // The complete text that followed the start of `element`.
+  virtual void Characters(std::string_view element, std::string_view text) = 0;
+};
+
+struct TXmlReadLimits {
+  size_t MaxTextBytes = size_t{64} << 20;   // one element's text
+  size_t MaxTokenBytes = size_t{64} << 20;  // one tag, comment or other markup held unparsed
+};
+
+struct TXmlReadOutcome {
+  bool Complete = true;
+  std::string Error;  // what is wrong, when not complete
+  uint64_t Line = 0;
+  uint64_t Column = 0;
+};
+
+// Opens and reads the whole file. Throws TXmlFileError when it cannot be opened (before the
+// handler sees anything). A parser error, or an exception thrown by the handler, ends the
+// reading; what the handler applied before stays.
+TXmlReadOutcome ReadXmlFile(const std::string& path, TXmlContentHandler& handler, const TXmlReadLimits& limits = {});
+
+// Tells the user that `path` could not be read completely and where; `what` names what was
+// only partly read ("The Sizing", "The input specification").
+void ReportPartialRead(TUserPrompts& prompts, const std::string& path, const TXmlReadOutcome& outcome,
+                       std::string_view what);
+
+}  // namespace orvalis

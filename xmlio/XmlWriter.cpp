@@ -1,0 +1,159 @@
+#include "xmlio/XmlWriter.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "xmlio/AtomicFile.h"
+
+namespace orvalis {
+namespace {
+
+// Length of the valid UTF-8 sequence at text[i] and its code point; 0 when the bytes are not
+// a well-formed sequence of a character XML allows.
+size_t DecodeUtf8(std::string_view text, size_t i, uint32_t& codePoint) {
+  const auto b0 = static_cast<unsigned char>(text[i]);
+  size_t length = 0;
+  uint32_t min = 0;
+  if ((b0 & 0xE0) == 0xC0) {
+    length = 2, codePoint = b0 & 0x1Fu, min = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    length = 3, codePoint = b0 & 0x0Fu, min = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    length = 4, codePoint = b0 & 0x07u, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    const auto b = static_cast<unsigned char>(text[i + k]);
+    if ((b & 0xC0) != 0x80) return 0;
+    codePoint = (codePoint << 6) | (b & 0x3Fu);
+  }
+  const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+  const bool nonCharacter = codePoint == 0xFFFE || codePoint == 0xFFFF;
+  if (codePoint < min || codePoint > 0x10FFFF || surrogate || nonCharacter) return 0;
+  return length;
+}
+
+void WriteReference(TAtomicFileWriter& out, uint32_t codePoint) {
+  out.Write("&#");
+  out.Write(std::to_string(codePoint));
+  out.Write(';');
+}
+
+}  // namespace
+
+TXmlWriter::TXmlWriter(TAtomicFileWriter& out) : Out(out) {
+  Out.Write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n");
+}
+
+void TXmlWriter::NewLine(size_t depth) {
+  static const std::string kBlanks(256, ' ');
+  Out.Write("\r\n");
+  size_t indent = depth * 2;
+  for (; indent > kBlanks.size(); indent -= kBlanks.size()) Out.Write(kBlanks);
+  Out.Write(std::string_view(kBlanks).substr(0, indent));
+}
+
+void TXmlWriter::CloseStartTag() {
+  if (StartTagOpen) {
+    Out.Write('>');
+    StartTagOpen = false;
+  }
+}
+
+void TXmlWriter::StartElement(std::string_view name) {
+  if (!Stack.empty()) {
+    CloseStartTag();
+    Stack.back().HasChildren = true;
+    NewLine(Stack.size());
+  }
+  Out.Write('<');
+  Out.Write(name);
+  Stack.push_back({std::string(name), false});
+  StartTagOpen = true;
+}
+
+void TXmlWriter::Attribute(std::string_view name, std::string_view value) {
+  if (!StartTagOpen) throw std::logic_error("XML attribute outside a start tag");
+  Out.Write(' ');
+  Out.Write(name);
+  Out.Write("=\"");
+  WriteEscaped(value, TContext::Attribute);
+  Out.Write('"');
+}
+
+void TXmlWriter::Text(std::string_view text) {
+  if (text.empty()) return;
+  CloseStartTag();
+  WriteEscaped(text, TContext::Text);
+}
+
+void TXmlWriter::EndElement() {
+  if (Stack.empty()) throw std::logic_error("XML end tag without a start tag");
+  const TOpen element = std::move(Stack.back());
+  Stack.pop_back();
+  if (StartTagOpen) {
+    Out.Write("/>");
+    StartTagOpen = false;
+    return;
+  }
+  if (element.HasChildren) NewLine(Stack.size());
+  Out.Write("</");
+  Out.Write(element.Name);
+  Out.Write('>');
+}
+
+void TXmlWriter::EndDocument() {
+  while (!Stack.empty()) EndElement();
+  Out.Write("\r\n");
+}
+
+void TXmlWriter::WriteEscaped(std::string_view value, TContext context) {
+  size_t plainStart = 0;
+  auto flushPlain = [&](size_t end) {
+    if (end > plainStart) Out.Write(value.substr(plainStart, end - plainStart));
+  };
+  for (size_t i = 0; i < value.size();) {
+    const auto c = static_cast<unsigned char>(value[i]);
+    if (c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>' && c != '"') {
+      ++i;
+      continue;
+    }
+    flushPlain(i);
+    size_t consumed = 1;
+    switch (c) {
+      case '&': Out.Write("&amp;"); break;
+      case '<': Out.Write("&lt;"); break;
+      case '>': Out.Write("&gt;"); break;
+      case '"': Out.Write("&quot;"); break;
+      case '\n':
+      case '\t':
+        // Attribute-value normalisation would turn them into blanks.
+        if (context == TContext::Attribute) WriteReference(Out, c);
+        else Out.Write(static_cast<char>(c));
+        break;
+      case '\r': WriteReference(Out, c); break;  // a parser folds raw CR into LF
+      default:
+        if (c < 0x20) {
+          WriteReference(Out, 0xE000u + c);
+        } else {
+          uint32_t codePoint = 0;
+          consumed = DecodeUtf8(value, i, codePoint);
+          if (consumed == 0) {
+            consumed = 1;
+            Out.Write(static_cast<char>(c));  // not UTF-8: the raw byte, read as Latin-1
+          } else if (codePoint <= 0xFF) {
+            Out.Write(static_cast<char>(codePoint));
+          } else {
+            WriteReference(Out, codePoint);
+          }
+        }
+    }
+    i += consumed;
+    plainStart = i;
+  }
+  flushPlain(value.size());
+}
+
+}  // namespace orvalis

@@ -1,0 +1,54 @@
+// Streaming writer of the XML files: elements go out as they are started, only the stack of
+// open element names is held. The layout: declaration line, every start tag under a parent
+// without text on a new line indented two blanks per level, text elements on one line,
+// childless elements as empty-element tags, CR LF line ends.
+//
+// Values are the model's UTF-8 strings; the file declares ISO-8859-1. Characters up to U+00FF
+// are written as their Latin-1 byte, others as numeric references, so every valid name reads
+// back exactly. Bytes that are not valid UTF-8 are written unchanged and so read back as the
+// Latin-1 character of that byte. Control characters that XML 1.0 cannot carry are written
+// as references to U+E000 + code, which the reader maps back.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvalis {
+
+class TAtomicFileWriter;
+
+class TXmlWriter {
+ public:
+  explicit TXmlWriter(TAtomicFileWriter& out);  // writes the declaration
+
+  void StartElement(std::string_view name);
+  // Only between StartElement and the element's first text or child.
+  void Attribute(std::string_view name, std::string_view value);
+  void Text(std::string_view text);  // empty text leaves the element empty
+  void EndElement();
+  void TextElement(std::string_view name, std::string_view text) {
+    StartElement(name);
+    Text(text);
+    EndElement();
+  }
+  // Closes what is still open and ends the last line.
+  void EndDocument();
+
+ private:
+  struct TOpen {
+    std::string Name;
+    bool HasChildren = false;
+  };
+  enum class TContext { Text, Attribute };
+
+  void CloseStartTag();
+  void NewLine(size_t depth);
+  void WriteEscaped(std::string_view value, TContext context);
+
+  TAtomicFileWriter& Out;
+  std::vector<TOpen> Stack;
+  bool StartTagOpen = false;
+};
+
+}  // namespace orvalis
