@@ -149,7 +149,8 @@ TForm_OutputTreeView::TForm_OutputTreeView(TTreeViewServices services, QWidget* 
   dxTreeList_Main->header()->setSectionsClickable(true);
   dxTreeList_Main->header()->setStretchLastSection(false);
   dxTreeList_Main->setColumnWidth(0, 260);
-  for (int c = 1; c < kTreeColumnCount; ++c) dxTreeList_Main->setColumnWidth(c, 110);
+  for (int c = 1; c < kTreeColumnCount; ++c)
+    dxTreeList_Main->setColumnWidth(c, IsNumericColumn(static_cast<TTreeColumn>(c)) ? 150 : 130);
   split->addWidget(dxTreeList_Main);
 
   PaneArea = new QSplitter(Qt::Horizontal, split);
