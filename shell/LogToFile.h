@@ -82,6 +82,8 @@ class TLogToFile {
 
   // The tag list from text separated by ";".
   void SetLogTagsText(std::string_view text);
+  // True when a line under the tag would be written; lets callers skip building it.
+  bool WouldWrite(std::string_view tag) const { return LoggingActive && TagEnabled(tag); }
   // Truncates the default file once when ClearonCreate is set; called after the
   // properties are set up.
   void Loaded();

@@ -1,9 +1,6 @@
 // The run's log lines and scan dump, written to the program log.
 #pragma once
 
-#include <algorithm>
-
-#include "engine/TextCase.h"
 #include "shell/LogToFile.h"
 #include "sizing/RunLog.h"
 
@@ -26,11 +23,7 @@ class TAppRunLog final : public TRunLog {
     }
   }
   // Checked once per line, so a run without the dump builds no dump text.
-  bool DumpEnabled() const override {
-    return Target.LoggingActive && std::any_of(Target.LogTags.begin(), Target.LogTags.end(), [](const std::string& t) {
-             return UpperCase(t) == kLogTagDump;
-           });
-  }
+  bool DumpEnabled() const override { return Target.WouldWrite(kLogTagDump); }
 
  private:
   TLogToFile& Target;

@@ -1,0 +1,45 @@
+#include "app/OrvalisSession.h"
+
+#include "engine/CodeSection.h"
+#include "engine/DateTime.h"
+#include "engine/Clock.h"
+#include "shell/DateTimeFormat.h"
+
+namespace orvalis {
+
+void TProgramRunLog::Log(std::string_view line) { ProgramLog.LogLine(line); }
+
+void TProgramRunLog::Dump(std::string_view line) { ProgramLog.DumpLine(line); }
+
+TOrvalisSession::TOrvalisSession(const TAppPaths& paths, TUserPrompts& prompts, TSizingProgress& progress,
+                                 bool batchMode)
+    : UserPrompts(prompts) {
+  Input.SetPrompts(&prompts);
+  ProgramLog = MakeProgramLog(paths.DataDirectory);
+  AppConfig = std::make_unique<TKzAppConfig>(paths, *ProgramLog, prompts);
+  TKzAppConfig* config = AppConfig.get();
+  SetCodeSectionSink([config](std::string_view text) { config->CodeSection = text; });
+
+  const std::string dashes(51, '-');
+  ProgramLog->WriteToLog("Start of Orvalis!", 5);
+  ProgramLog->LogLine(dashes);
+  ProgramLog->LogLine("Date: " + FormatDateTime("c", TClock::Now()));
+  ProgramLog->LogLine(dashes);
+
+  RunLog = std::make_unique<TProgramRunLog>(*ProgramLog);
+  Ftp = std::make_unique<TFtpUnavailable>(prompts);
+  TSizingSettings settings;
+  settings.UseSizeEstimate = config->UseSizeEstimate;
+  settings.UseRootNode = config->UseRootNode;
+  settings.AllowInterruptSizing = config->AllowInterruptSizing;
+  settings.MinimizeDuringSizing = config->MinimizeDuringSizing;
+  settings.BatchMode = batchMode;
+  settings.PlatformKeepsOwners = config->IsWinNT;
+  SizingRun = std::make_unique<TSizingRun>(
+      TSizingServices{Input, Output, Tree, SortOrder, prompts, progress, *RunLog, *Ftp, config->AbortSizing},
+      settings);
+}
+
+TOrvalisSession::~TOrvalisSession() { SetCodeSectionSink({}); }
+
+}  // namespace orvalis

@@ -1,0 +1,60 @@
+// The long-lived objects of one program run, created in dependency order: the log, the
+// configuration, the input specification, the output with its statistics, the Sizing tree and
+// the run driver. Batch mode and the main window both work through one session.
+#pragma once
+
+#include <memory>
+
+#include "engine/InputObject.h"
+#include "engine/OutputObject.h"
+#include "shell/AppPaths.h"
+#include "shell/KzAppConfig.h"
+#include "shell/LogToFile.h"
+#include "sizing/FtpSizer.h"
+#include "sizing/RunLog.h"
+#include "sizing/SizingProgress.h"
+#include "sizing/SizingRun.h"
+#include "sizing/SizingTree.h"
+#include "sizing/TreeSortOrder.h"
+
+namespace orvalis {
+
+// Run log lines to the program log ("All") and the scan dump ("DUMP").
+class TProgramRunLog final : public TRunLog {
+ public:
+  explicit TProgramRunLog(TLogToFile& log) : ProgramLog(log) {}
+  void Log(std::string_view line) override;
+  void Dump(std::string_view line) override;
+  bool DumpEnabled() const override { return ProgramLog.WouldWrite(kLogTagDump); }
+
+ private:
+  TLogToFile& ProgramLog;
+};
+
+class TOrvalisSession {
+ public:
+  TOrvalisSession(const TAppPaths& paths, TUserPrompts& prompts, TSizingProgress& progress, bool batchMode);
+  ~TOrvalisSession();
+  TOrvalisSession(const TOrvalisSession&) = delete;
+  TOrvalisSession& operator=(const TOrvalisSession&) = delete;
+
+  TLogToFile& Log() { return *ProgramLog; }
+  TKzAppConfig& Config() { return *AppConfig; }
+  TSizingRun& Run() { return *SizingRun; }
+  TUserPrompts& Prompts() { return UserPrompts; }
+
+  TInputObject Input;
+  TOutputObject Output{Input};
+  TSizingTree Tree;
+  TTreeSortOrder SortOrder{{{TTreeColumn::DirSize, TSortMark::Up}}};
+
+ private:
+  TUserPrompts& UserPrompts;
+  std::unique_ptr<TLogToFile> ProgramLog;
+  std::unique_ptr<TKzAppConfig> AppConfig;
+  std::unique_ptr<TProgramRunLog> RunLog;
+  std::unique_ptr<TFtpUnavailable> Ftp;
+  std::unique_ptr<TSizingRun> SizingRun;
+};
+
+}  // namespace orvalis

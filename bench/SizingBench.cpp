@@ -1,0 +1,74 @@
+// Sizes the generated benchmark tree through the run driver, without a window, and reports files
+// per second and the peak memory of the process.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+
+#include "bench/TreeGenerator.h"
+#include "engine/InputObject.h"
+#include "engine/OutputObject.h"
+#include "engine/UserPrompts.h"
+#include "sizing/FtpSizer.h"
+#include "sizing/RunLog.h"
+#include "sizing/SizingProgress.h"
+#include "sizing/SizingRun.h"
+#include "sizing/SizingTree.h"
+
+namespace {
+
+std::string BenchTree() {
+  const char* configured = std::getenv("ORVALIS_BENCH_SIZING_TREE");
+  const std::string root = configured ? configured : "/tmp/orvalis-sizing-bench-v1";
+  if (!std::filesystem::exists(root + "/.complete")) {
+    std::filesystem::remove_all(root);
+    orvalis::bench::GenerateTree(root, {});
+    std::filesystem::create_directory(root + "/.complete");
+  }
+  return root;
+}
+
+void SizeTree(benchmark::State& state, bool allStatistics) {
+  using namespace orvalis;
+  const std::string root = BenchTree();
+  double files = 0;
+  for (auto _ : state) {
+    TInputObject input;
+    input.Directory = root;
+    if (allStatistics) {
+      input.DoUpdateFileTypeStats = input.DoUpdateFileExtentStats = input.DoUpdateFileOwnerStats = true;
+      input.DoUpdateTop10SizeStats = input.DoUpdateTop10OldDateStats = input.DoUpdateFileNameSizeStats = true;
+    }
+    TOutputObject output(input);
+    TSizingTree tree;
+    TTreeSortOrder order({{TTreeColumn::DirSize, TSortMark::Up}});
+    TConsolePrompts prompts;
+    TSizingProgress progress;
+    TNullRunLog log;
+    TFtpUnavailable ftp(prompts);
+    std::atomic<bool> abort{false};
+    TSizingSettings settings;
+    settings.BatchMode = true;
+    TSizingRun run({input, output, tree, order, prompts, progress, log, ftp, abort}, settings);
+    run.StartSizing(false);
+    files = static_cast<double>(output.TotalFiles);
+    benchmark::DoNotOptimize(output.TotalSize);
+  }
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["files"] = files;
+  state.counters["files_per_second"] = benchmark::Counter(files, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_SizingDefaultStatistics(benchmark::State& state) { SizeTree(state, false); }
+void BM_SizingAllStatistics(benchmark::State& state) { SizeTree(state, true); }
+
+BENCHMARK(BM_SizingDefaultStatistics)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SizingAllStatistics)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

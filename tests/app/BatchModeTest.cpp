@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/InputObject.h"
+#include "engine/OutputObject.h"
+#include "engine/UserPrompts.h"
+#include "sizing/SizingTree.h"
+#include "tests/support/ProcessRunner.h"
+#include "tests/support/TestSupport.h"
+#include "xmlio/InputSpecFile.h"
+#include "xmlio/ResultsFile.h"
+
+using namespace orvalis;
+
+namespace {
+
+class BatchModeTest : public testing::Test {
+ protected:
+  test::TProcessResult Orvalis(const std::vector<std::string>& args) {
+    return test::RunProgram(ORVALIS_BINARY, args, {{"ORVALIS_HOME", Home.Path()}});
+  }
+
+  test::TTempDir Home;
+  test::TTempDir Data;
+};
+
+}  // namespace
+
+TEST_F(BatchModeTest, SizesAndSavesTheResultsFile) {
+  Data.MakeFile("tree/a.txt", 1000);
+  Data.MakeFile("tree/sub/b.log", 2500);
+  const std::string out = Data / "result.OUT";
+  const auto run = Orvalis({"/B", "/D=" + (Data / "tree"), "/SAVE=" + out});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+
+  TInputObject input;
+  TOutputObject output(input);
+  TSizingTree tree;
+  TRecordingPrompts prompts;
+  ASSERT_TRUE(LoadOutputXML(output, tree, out, prompts).Complete);
+  EXPECT_EQ(output.TotalFiles, 2);
+  EXPECT_EQ(output.TotalSize, 3500);
+  EXPECT_EQ(output.TotalDirectories, 2);
+  EXPECT_EQ(output.DirectorySized, Data / "tree");
+  ASSERT_FALSE(tree.IsEmpty());
+  EXPECT_EQ(tree.First()->Data().Name, Data / "tree/");
+  EXPECT_TRUE(std::filesystem::exists(Home / "Orvalis.ini"));
+}
+
+TEST_F(BatchModeTest, UsesTheInputSpecificationFile) {
+  Data.MakeFile("tree/a.txt", 1000);
+  Data.MakeFile("tree/b.log", 2500);
+  TInputObject spec;
+  spec.IncFileSpecs = "*.log";
+  spec.Directory = Data / "tree";
+  SaveInputXML(spec, Home.MakeDir("InputSpecs") + "/LogsOnly.INP");
+  const std::string out = Data / "logs.OUT";
+  // A bare name is looked up in the input-specification folder; the spec names the directory.
+  const auto run = Orvalis({"/b", "/I=LogsOnly.INP", "/SAVE=" + out});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  TInputObject input;
+  TOutputObject output(input);
+  TSizingTree tree;
+  TRecordingPrompts prompts;
+  ASSERT_TRUE(LoadOutputXML(output, tree, out, prompts).Complete);
+  EXPECT_EQ(output.TotalSize, 2500);
+}
+
+TEST_F(BatchModeTest, FailuresAreReportedWithANonZeroStatus) {
+  Data.MakeFile("tree/a.txt", 10);
+  { std::ofstream(Data / "broken.INP") << "<InputObject><IncFileSpecs>"; }
+  struct Case { std::vector<std::string> args; std::string message; };
+  const std::vector<Case> cases = {
+      {{"/B", "/D=" + (Data / "missing"), "/SAVE=" + (Data / "x.OUT")}, "not a readable directory"},
+      {{"/B", "/D=" + (Data / "tree"), "/SAVE=" + (Data / "no/such/dir/x.OUT")}, "Cannot save the results"},
+      {{"/B", "/D=" + (Data / "tree"), "/I=" + (Data / "absent.INP"), "/SAVE=" + (Data / "x.OUT")}, "no such file"},
+      {{"/B", "/D=" + (Data / "tree"), "/I=" + (Data / "broken.INP"), "/SAVE=" + (Data / "x.OUT")}, "broken.INP"},
+      {{"/B", "/SAVE=" + (Data / "x.OUT")}, "No directory to size"},
+      {{"/B", "/D=" + (Data / "tree"), "/PR=two"}, "'two' is not a valid integer value"},
+  };
+  for (const auto& c : cases) {
+    const auto run = Orvalis(c.args);
+    EXPECT_NE(run.ExitCode, 0) << c.message;
+    EXPECT_NE(run.Output.find(c.message), std::string::npos) << run.Output;
+    EXPECT_FALSE(std::filesystem::exists(Data / "x.OUT")) << c.message;
+  }
+}
+
+TEST(CommandLineHelp, AnswersWithTheUsage) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{"--help"}}) {
+    const auto run = test::RunProgram(ORVALIS_BINARY, args);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_NE(run.Output.find("/SAVE=<file.OUT>"), std::string::npos);
+  }
+}
