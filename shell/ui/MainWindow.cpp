@@ -22,8 +22,9 @@
 #include "engine/OutputObject.h"
 #include "shell/KzAppConfig.h"
 #include "shell/LogToFile.h"
-#include "shell/ui/AppRunLog.h"
+#include "shell/AppRunLog.h"
 #include "shell/ui/DockArea.h"
+#include "shell/ui/FileCommands.h"
 #include "shell/ui/InputDirectoryForm.h"
 #include "shell/ui/TipsWindow.h"
 #include "sizing/ui/OutputTreeView.h"
@@ -115,6 +116,7 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
   InputDirectory = new TForm_InputDirectory(this);
   InputDirectory->hide();
 
+  Files = new TMainFileCommands({*this, S.Config, S.Input, S.Output, S.Prompts}, this);
   CreateActions();
   CreateMenus();
 
@@ -194,6 +196,12 @@ void TForm_Main::CreateMenus() {
   sizing->addAction(Action_RefreshSizing);
   sizing->addAction(Action_ClearSizing);
   sizing->addAction(Action_AbortSizing);
+  sizing->addSeparator();
+  sizing->addAction(Files->Action_LoadInputObject);
+  sizing->addAction(Files->Action_SaveInputObject);
+  sizing->addSeparator();
+  sizing->addAction(Files->Action_LoadOutputXML);
+  sizing->addAction(Files->Action_SaveOutputXML);
   sizing->addSeparator();
   sizing->addAction(Action_Exit);
 
@@ -312,6 +320,9 @@ void TForm_Main::SetSizingInProgress(bool running) {
   for (QAction* a : {Action_RefreshSizing, Action_StartSizing, Action_AddSizing, Action_Exit, Action_ClearSizing})
     a->setEnabled(!running);
   Action_AbortSizing->setEnabled(running);
+  for (QAction* a : {Files->Action_LoadInputObject, Files->Action_SaveInputObject, Files->Action_LoadOutputXML,
+                     Files->Action_SaveOutputXML})
+    a->setEnabled(!running);
   InputDirectory->SetSizingInProgress(running);
   TreeView->SetSizingInProgress(running);
   if (!running) Action_RefreshSizing->setEnabled(!TreeView->Tree().IsEmpty());

@@ -22,6 +22,7 @@ class TForm_BaseDockingForm;
 class TForm_InputDirectory;
 class TForm_OutputTreeView;
 class TForm_Tips;
+class TMainFileCommands;
 class TInputObject;
 class TKzAppConfig;
 class TLogToFile;
@@ -46,6 +47,7 @@ class TForm_Main final : public QMainWindow {
   // Accessors: the windows exist from creation on and live as long as the main window.
   TForm_OutputTreeView* Form_OutputTreeView() const { return TreeView; }
   TForm_InputDirectory* Form_InputDirectory() const { return InputDirectory; }
+  TMainFileCommands& FileCommands() const { return *Files; }
 
   void SetSizingInProgress(bool running);
   bool SizingInProgress() const { return InProgress; }
@@ -124,6 +126,7 @@ class TForm_Main final : public QMainWindow {
   TForm_OutputTreeView* TreeView = nullptr;
   TForm_InputDirectory* InputDirectory = nullptr;
   QPointer<TForm_Tips> TipsWindow;
+  TMainFileCommands* Files = nullptr;
   QLabel* StatusPanes[5] = {};
   bool InProgress = false;
   bool HintsOn = true;

@@ -15,6 +15,7 @@
 #include "shell/KzAppConfig.h"
 #include "shell/LogToFile.h"
 #include "shell/ui/DockArea.h"
+#include "shell/ui/FileCommands.h"
 #include "shell/ui/InputDirectoryForm.h"
 #include "shell/ui/MainWindow.h"
 #include "sizing/SizingTree.h"
@@ -82,6 +83,7 @@ class TGuiTest : public QObject {
   void DockLimitClosesOldestAndKeepsLast();
   void DirectoryWithBlanksArrivesIntact();
   void RunNowSizesBeforeWindowShows();
+  void SaveAndLoadOutputAndInputThroughTheCommands();
 };
 
 void TGuiTest::SizingFromTheWindowFillsTreeAndStatusBar() {
@@ -304,3 +306,63 @@ void TGuiTest::RunNowSizesBeforeWindowShows() {
 
 QTEST_MAIN(TGuiTest)
 #include "GuiTest.moc"
+
+void TGuiTest::SaveAndLoadOutputAndInputThroughTheCommands() {
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("a/one", 1000);
+  tree.MakeFile("b/two", 3000);
+  s.Size(tree.Path());
+  TMainFileCommands& files = s.Window->FileCommands();
+  QString chosen;
+  files.SetFileChooser([&](bool, const QString&, const QString&, const QString&) { return chosen; });
+
+  chosen = QString::fromStdString(tree / "saved");  // the extension is added
+  files.Action_SaveOutputXML->trigger();
+  QVERIFY(QFile::exists(chosen + QStringLiteral(".OUT")));
+  const QString name = QString::fromStdString(s.View().Tree().First()->Data().Name);
+  QCOMPARE(s.Window->windowTitle(), QStringLiteral("Orvalis - Saved: ") + name);
+  const QString sizePane = s.Window->StatusPaneText(TStatusPane::Size);
+
+  s.Window->Action_ClearSizing->trigger();
+  QVERIFY(s.View().Tree().IsEmpty());
+  QCOMPARE(s.Model().rowCount(), 0);
+
+  chosen += QStringLiteral(".OUT");
+  files.Action_LoadOutputXML->trigger();
+  QVERIFY(s.Prompts.Entries().empty());
+  QCOMPARE(s.Model().rowCount(), 1);
+  QCOMPARE(s.ChildNames().size(), 2);
+  QCOMPARE(s.Output.TotalSize, 4000);
+  QCOMPARE(s.Window->StatusPaneText(TStatusPane::Size), sizePane);
+  QCOMPARE(s.Window->StatusPaneText(TStatusPane::Files), QStringLiteral("Files :   2"));
+  QCOMPARE(s.Window->windowTitle(), QStringLiteral("Orvalis - Restored: ") + name);
+  QCOMPARE(s.View().FocusedNode(), s.View().Tree().First());
+
+  // Refused while a Sizing runs; nothing changes.
+  s.Window->SetSizingInProgress(true);
+  QVERIFY(!files.Action_LoadOutputXML->isEnabled());
+  files.LoadOutputFromXml();
+  QVERIFY(s.Prompts.Messages() == std::vector<std::string>{"Sizing in Progress - cannot load from XML"});
+  QCOMPARE(s.Model().rowCount(), 1);
+  s.Window->SetSizingInProgress(false);
+  s.Prompts.Clear();
+
+  // Input specifications: saved from the editors, loaded back after a change.
+  s.Input.IncFileSpecs = "*.log";
+  chosen = QString::fromStdString(tree / "spec.INP");
+  files.Action_SaveInputObject->trigger();
+  s.Input.IncFileSpecs = "*.*";
+  files.Action_LoadInputObject->trigger();
+  QVERIFY(s.Prompts.Entries().empty());
+  QCOMPARE(s.Input.IncFileSpecs, std::string("*.log"));
+  QCOMPARE(s.Window->Form_InputDirectory()->Directory(), QString::fromStdString(tree.Path()));
+
+  // A file that cannot be read is reported, and the empty answer of a cancelled dialog does nothing.
+  chosen = QString::fromStdString(tree / "missing.OUT");
+  files.Action_LoadOutputXML->trigger();
+  QCOMPARE(s.Prompts.Entries().size(), size_t{1});
+  chosen.clear();
+  files.Action_SaveOutputXML->trigger();
+  QCOMPARE(s.Prompts.Entries().size(), size_t{1});
+}
