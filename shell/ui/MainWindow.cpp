@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -21,6 +23,7 @@
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "shell/KzAppConfig.h"
+#include "shell/KzIniFile.h"
 #include "shell/LogToFile.h"
 #include "shell/AppRunLog.h"
 #include "shell/ui/DockArea.h"
@@ -142,6 +145,7 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
 
 TForm_Main::~TForm_Main() {
   qApp->removeEventFilter(this);
+  SaveToolbarLayout();
   TreeView->SaveLayout();
   InputDockSite->DockList().CloseAll();
   OutputDockSite->DockList().CloseAll();
@@ -404,6 +408,7 @@ void TForm_Main::showEvent(QShowEvent* event) {
   if (InputDirectory->isHidden()) DockInputForm(InputDirectory);
   CollectInputSpec();
   if (SplashWindow) SplashWindow->close();
+  LoadToolbarLayout();
   if (S.Config.UseSavePositions) {
     if (S.Config.FormMaximized) {
       setWindowState(windowState() | Qt::WindowMaximized);
@@ -442,6 +447,29 @@ void TForm_Main::closeEvent(QCloseEvent* event) {
   SaveWindowState();
   if (TipsWindow) TipsWindow->close();
   QMainWindow::closeEvent(event);
+}
+
+namespace {
+const char* const kToolbarSection = "dxBarManager_Main";
+}  // namespace
+
+QString TForm_Main::FrameSettingsFile() const {
+  return QDir(Q(S.Config.Paths().IniDirectory)).filePath(QStringLiteral("FrameSettings.ini"));
+}
+
+// The toolbars' positions and visibility, kept beside the tree's column layout.
+void TForm_Main::SaveToolbarLayout() const {
+  TKzIniFile ini(S.Config.Paths().IniDirectory);
+  if (!ini.OpenFile(FrameSettingsFile().toStdString())) return;
+  ini.WriteStrKey(kToolbarSection, "State", saveState().toBase64().toStdString());
+}
+
+void TForm_Main::LoadToolbarLayout() {
+  if (!QFileInfo::exists(FrameSettingsFile())) return;
+  TKzIniFile ini(S.Config.Paths().IniDirectory);
+  if (!ini.OpenFile(FrameSettingsFile().toStdString())) return;
+  const std::string state = ini.ReadStrKey(kToolbarSection, "State", "", "");
+  if (!state.empty()) restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
 }
 
 void TForm_Main::ShowTips() {

@@ -115,6 +115,9 @@ class TForm_Main final : public QMainWindow {
   void NavigatorClicked(QTreeWidgetItem* item, bool output);
   void ToggleHints();
   void SaveWindowState();
+  QString FrameSettingsFile() const;
+  void SaveToolbarLayout() const;
+  void LoadToolbarLayout();
 
   TMainServices S;
   std::unique_ptr<TAppRunLog> RunLog;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 #include <QtTest>
 #include <memory>
@@ -84,6 +85,7 @@ class TGuiTest : public QObject {
   void DirectoryWithBlanksArrivesIntact();
   void RunNowSizesBeforeWindowShows();
   void SaveAndLoadOutputAndInputThroughTheCommands();
+  void ToolbarLayoutIsKeptInFrameSettings();
 };
 
 void TGuiTest::SizingFromTheWindowFillsTreeAndStatusBar() {
@@ -365,4 +367,25 @@ void TGuiTest::SaveAndLoadOutputAndInputThroughTheCommands() {
   chosen.clear();
   files.Action_SaveOutputXML->trigger();
   QCOMPARE(s.Prompts.Entries().size(), size_t{1});
+}
+
+void TGuiTest::ToolbarLayoutIsKeptInFrameSettings() {
+  TSession s;
+  s.Window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(s.Window.get()));
+  auto* bar = s.Window->findChild<QToolBar*>(QStringLiteral("dxBarManager_Main"));
+  QVERIFY(bar);
+  QVERIFY(!bar->isHidden());
+  bar->hide();
+  s.Window.reset();  // destruction saves the layout
+  QFile settings(QString::fromStdString(s.Home / "FrameSettings.ini"));
+  QVERIFY(settings.open(QIODevice::ReadOnly));
+  QVERIFY(settings.readAll().contains("[dxBarManager_Main]"));
+
+  s.Window = std::make_unique<TForm_Main>(TMainServices{*s.Config, s.Log, s.Input, s.Output, s.Prompts});
+  s.Window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(s.Window.get()));
+  bar = s.Window->findChild<QToolBar*>(QStringLiteral("dxBarManager_Main"));
+  QVERIFY(bar);
+  QVERIFY(bar->isHidden());
 }
