@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,7 +46,21 @@ QString ScreenshotFile(int argc, char** argv) {
 
 }  // namespace
 
+namespace {
+
+bool HasValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+}  // namespace
+
 int RunInteractive(int argc, char** argv, const TCommandLine& commandLine) {
+  // Without any display Qt would abort; say what to do instead.
+  if (!HasValue("DISPLAY") && !HasValue("WAYLAND_DISPLAY") && !HasValue("QT_QPA_PLATFORM")) {
+    std::fputs("Orvalis: no display found. Use /B for a Sizing without a window, or --help.\n", stderr);
+    return 2;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Orvalis"));
   QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT ".0"));
