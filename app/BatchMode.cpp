@@ -22,7 +22,12 @@ class TBatchPrompts final : public TUserPrompts {
  public:
   void ShowMessage(TMessageKind, std::string_view text) override {
     std::fprintf(stderr, "Orvalis: %.*s\n", static_cast<int>(text.size()), text.data());
-    if (Log) Log->LogLine(text);
+    if (!Log) return;
+    try {
+      Log->LogLine(text);
+    } catch (const ELogFileError&) {
+      // Standard error already has it.
+    }
   }
   bool AskYesNo(std::string_view question) override {
     ShowMessage(TMessageKind::Information, std::string(question) + " [No]");

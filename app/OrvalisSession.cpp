@@ -7,10 +7,6 @@
 
 namespace orvalis {
 
-void TProgramRunLog::Log(std::string_view line) { ProgramLog.LogLine(line); }
-
-void TProgramRunLog::Dump(std::string_view line) { ProgramLog.DumpLine(line); }
-
 TOrvalisSession::TOrvalisSession(const TAppPaths& paths, TUserPrompts& prompts, TSizingProgress& progress,
                                  bool batchMode)
     : UserPrompts(prompts) {
@@ -26,7 +22,7 @@ TOrvalisSession::TOrvalisSession(const TAppPaths& paths, TUserPrompts& prompts, 
   ProgramLog->LogLine("Date: " + FormatDateTime("c", TClock::Now()));
   ProgramLog->LogLine(dashes);
 
-  RunLog = std::make_unique<TProgramRunLog>(*ProgramLog);
+  RunLog = std::make_unique<TAppRunLog>(*ProgramLog);
   Ftp = std::make_unique<TFtpUnavailable>(prompts);
   TSizingSettings settings;
   settings.UseSizeEstimate = config->UseSizeEstimate;

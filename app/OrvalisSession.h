@@ -8,6 +8,7 @@
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "shell/AppPaths.h"
+#include "shell/AppRunLog.h"
 #include "shell/KzAppConfig.h"
 #include "shell/LogToFile.h"
 #include "sizing/FtpSizer.h"
@@ -18,18 +19,6 @@
 #include "sizing/TreeSortOrder.h"
 
 namespace orvalis {
-
-// Run log lines to the program log ("All") and the scan dump ("DUMP").
-class TProgramRunLog final : public TRunLog {
- public:
-  explicit TProgramRunLog(TLogToFile& log) : ProgramLog(log) {}
-  void Log(std::string_view line) override;
-  void Dump(std::string_view line) override;
-  bool DumpEnabled() const override { return ProgramLog.WouldWrite(kLogTagDump); }
-
- private:
-  TLogToFile& ProgramLog;
-};
 
 class TOrvalisSession {
  public:
@@ -52,7 +41,7 @@ class TOrvalisSession {
   TUserPrompts& UserPrompts;
   std::unique_ptr<TLogToFile> ProgramLog;
   std::unique_ptr<TKzAppConfig> AppConfig;
-  std::unique_ptr<TProgramRunLog> RunLog;
+  std::unique_ptr<TAppRunLog> RunLog;
   std::unique_ptr<TFtpUnavailable> Ftp;
   std::unique_ptr<TSizingRun> SizingRun;
 };

@@ -23,7 +23,6 @@ constexpr const char* kUsage =
     "  --help               this text\n";
 
 bool WantsHelp(const std::vector<std::string>& args) {
-  if (args.empty()) return true;
   for (const auto& a : args)
     if (a == "--help" || a == "-h" || a == "/?" || a == "-?") return true;
   return false;

@@ -1,5 +1,7 @@
 #include "shell/AppPaths.h"
 
+#include <sys/stat.h>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -60,6 +62,11 @@ TAppPaths TAppPaths::FromProcessEnvironment() {
   });
 }
 
-std::string InstalledShareDirectory() { return ORVALIS_SHARE_DIR; }
+std::string InstalledShareDirectory() {
+  // Run from the build tree (./run), the program takes its files from the source tree.
+  struct stat info {};
+  if (::stat(ORVALIS_SHARE_DIR, &info) == 0 && S_ISDIR(info.st_mode)) return ORVALIS_SHARE_DIR;
+  return ORVALIS_SOURCE_SHARE_DIR;
+}
 
 }  // namespace orvalis

@@ -1,8 +1,12 @@
 #include "xmlio/ResultsFile.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "database/CodeConversions.h"
@@ -130,13 +134,102 @@ const std::array<TField<D>, 34> kDirAttributes{{
 constexpr size_t kDirIdIndex = 2;
 constexpr size_t kParentDirIdIndex = 3;
 
-// The statistic sections in file order; their entries are not kept by this build yet, so each
-// is written empty and read entries are passed over.
-constexpr std::array<const char*, 14> kStatisticSections{
-    "FileSizeStats",       "FileAttributeStats", "FileCreateDateStats", "FileWriteDateStats",
-    "FileAccessDateStats", "FileCreateTimeStats", "FileWriteTimeStats", "FileAccessTimeStats",
-    "FileTypeStats",       "FileExtentStats",     "FileOwnerStats",     "Top10FileSizeStats",
-    "Top10FileOldDateStats", "FileNameSizeStats"};
+// The totals every statistic entry carries.
+struct TTotals {
+  double TotSize = 0;
+  double TotFile = 0;
+};
+const std::array<TField<TTotals>, 2> kTotalsAttributes{{
+    RealField<&TTotals::TotSize, TTotals>("TotSize"),
+    RealField<&TTotals::TotFile, TTotals>("TotFile"),
+}};
+
+using T10 = TTop10Info;
+const std::array<TField<T10>, 5> kTop10Attributes{{
+    StringField<&T10::FullPath, T10>("FullPath"),
+    RealField<&T10::FileSize, T10>("FileSize"),
+    DateField<&T10::FileCrtDate, T10>("FileCrtDate"),
+    DateField<&T10::FileModDate, T10>("FileModDate"),
+    DateField<&T10::FileAccDate, T10>("FileAccDate"),
+}};
+
+// The file's own labels of the fixed entries; the program's display names differ ("Volume Id").
+constexpr std::array<std::string_view, TAttrStats::kCount> kAttrLabels{
+    "Read Only", "Hidden", "System", "VolumeID", "Archive", "Normal", "Temporary", "Compressed", "OffLine"};
+
+std::string HourLabel(size_t index) { return index == 11 ? "Noon" : std::to_string(index + 1) + ":00"; }
+
+// Slot of an hour element "FT0100" ... "FT2400"; kUnknown for any other name.
+size_t HourSlotOf(std::string_view name) {
+  if (name.size() != 6 || name.substr(0, 2) != "FT" || name.substr(4) != "00") return TBaseTimeStats::kUnknown;
+  const char tens = name[2];
+  const char ones = name[3];
+  if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return TBaseTimeStats::kUnknown;
+  const size_t hour = static_cast<size_t>((tens - '0') * 10 + (ones - '0'));
+  return hour >= 1 && hour <= TBaseTimeStats::kUnknown ? hour - 1 : TBaseTimeStats::kUnknown;
+}
+
+// Date bands of an earlier version: accepted where statistics stand, and passed over.
+bool IsEarlierDateBand(std::string_view name) {
+  static constexpr std::array<std::string_view, 11> kNames{
+      "FCLess1Day",       "FC2Dayto7Day",     "FC8Dayto1Month",  "FC1Monthto2Month",
+      "FC2Monthto3Month", "FC3Monthto6Month", "FC6Monthto1Year", "FC1Yearto2Year",
+      "FC2Yearto4Year",   "FCOver4Year",      "FCUnknown"};
+  return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
+}
+
+// The fourteen statistic sections in file order, with the element of their entries (none for
+// the fixed sections, whose elements are named by slot).
+template <typename Output, typename Visit>
+void ForEachStatSection(Output& o, Visit&& visit) {
+  visit("FileSizeStats", "CustSizeInfoList", o.FileCustSizeStats);
+  visit("FileAttributeStats", "", o.AttrStats);
+  visit("FileCreateDateStats", "CustCreateDateInfoList", o.FileCustCreateDateStats);
+  visit("FileWriteDateStats", "CustWriteDateInfoList", o.FileCustWriteDateStats);
+  visit("FileAccessDateStats", "CustAccessDateInfoList", o.FileCustAccessDateStats);
+  visit("FileCreateTimeStats", "", o.CreateTimeStats);
+  visit("FileWriteTimeStats", "", o.WriteTimeStats);
+  visit("FileAccessTimeStats", "", o.AccessTimeStats);
+  visit("FileTypeStats", "FileType", o.FileTypeStats);
+  visit("FileExtentStats", "FileExtent", o.FileExtentStats);
+  visit("FileOwnerStats", "FileOwner", o.FileOwnerStats);
+  visit("Top10FileSizeStats", "FileTop10SizeStats", o.Top10FileSizeStats);
+  visit("Top10FileOldDateStats", "FileTop10DateStats", o.Top10FileOldDateStats);
+  visit("FileNameSizeStats", "CustNameSizeInfoList", o.FileCustNameSizeStats);
+}
+
+void WriteTotalsEntry(TXmlWriter& xml, std::string_view element, std::string_view text, const TTotals& totals) {
+  xml.StartElement(element);
+  for (const auto& field : kTotalsAttributes) xml.Attribute(field.Name, field.Write(totals));
+  xml.Text(text);
+  xml.EndElement();
+}
+
+void WriteStatistics(TXmlWriter& xml, const TOutputObject& output) {
+  ForEachStatSection(output, [&xml](const char* section, std::string_view entry, const auto& stats) {
+    using S = std::decay_t<decltype(stats)>;
+    xml.StartElement(section);
+    if constexpr (std::is_base_of_v<TKeyedStats, S>) {
+      for (const auto& e : stats.Items()) WriteTotalsEntry(xml, entry, e.Key, {e.Info.TotSize, e.Info.TotFile});
+    } else if constexpr (std::is_same_v<S, TAttrStats>) {
+      for (size_t i = 0; i < S::kCount; ++i)
+        WriteTotalsEntry(xml, S::XmlKey(i), kAttrLabels[i], {stats[i].TotSize, stats[i].TotFile});
+    } else if constexpr (std::is_base_of_v<TBaseTimeStats, S>) {
+      // The unknown-hour slot has no element.
+      for (size_t i = 0; i < S::kUnknown; ++i)
+        WriteTotalsEntry(xml, S::XmlKey(i), HourLabel(i), {stats[i].TotSize, stats[i].TotFile});
+    } else {
+      static_assert(std::is_base_of_v<TTop10Stats, S>);
+      for (const auto& e : stats.Items()) {
+        xml.StartElement(entry);
+        for (const auto& field : kTop10Attributes) xml.Attribute(field.Name, field.Write(e.Info));
+        xml.Text(e.Key);
+        xml.EndElement();
+      }
+    }
+    xml.EndElement();
+  });
+}
 
 class TResultsWriter {
  public:
@@ -179,6 +272,9 @@ class TResultsHandler final : public TXmlContentHandler {
   TResultsHandler(TOutputObject& output, TSizingTree& tree, TUserPrompts& prompts)
       : Output(output), Tree(tree), Prompts(prompts) {
     for (const auto& field : kOutputValues) OutputReaders.emplace(field.Name, &field);
+    ForEachStatSection(Output, [this](const char* section, std::string_view entry, auto& stats) {
+      StatSections.emplace(section, TStatSection{section, entry, &stats});
+    });
   }
 
   std::string_view RootElement() const override { return "AnalysisOutput"; }
@@ -189,7 +285,15 @@ class TResultsHandler final : public TXmlContentHandler {
   }
 
   void StartElement(std::string_view name, const TXmlAttributes& attributes) override {
-    if (name == "TreeViewObject") {
+    if (Entry.Active)
+      throw TConversionError("element \"" + std::string(name) + "\" inside statistic entry \"" + Entry.Element + "\"");
+    if (OpenSection) {
+      StartStatEntry(name, attributes);
+      return;
+    }
+    if (const auto section = StatSections.find(name); section != StatSections.end()) {
+      OpenSection = &section->second;
+    } else if (name == "TreeViewObject") {
       RootPending = true;
     } else if (name == "TreeView") {
       AddDirectory(attributes);
@@ -201,7 +305,9 @@ class TResultsHandler final : public TXmlContentHandler {
   }
 
   void Characters(std::string_view element, std::string_view text) override {
-    if (const auto reader = OutputReaders.find(std::string(element)); reader != OutputReaders.end()) {
+    if (Entry.Active) {
+      Entry.Text = text;
+    } else if (const auto reader = OutputReaders.find(std::string(element)); reader != OutputReaders.end()) {
       const std::string value(text);
       reader->second->Read(Output, reader->second->Name, value.c_str(), Prompts);
     } else if (element == "FileAccess") {
@@ -212,6 +318,15 @@ class TResultsHandler final : public TXmlContentHandler {
     }
   }
 
+  void EndElement(std::string_view name) override {
+    if (Entry.Active) {
+      // Nothing nests in an entry, so this is its end tag.
+      ApplyStatEntry();
+    } else if (OpenSection && name == OpenSection->Name) {
+      OpenSection = nullptr;
+    }
+  }
+
   // Ids, parents and percentages as a run leaves them, also after a partial read.
   void Finish() {
     Tree.Renumber();
@@ -219,6 +334,59 @@ class TResultsHandler final : public TXmlContentHandler {
   }
 
  private:
+  using TStatTarget = std::variant<TKeyedStats*, TAttrStats*, TBaseTimeStats*, TTop10Stats*>;
+  struct TStatSection {
+    std::string_view Name;
+    std::string_view Entry;  // empty for the fixed sections
+    TStatTarget Target;
+  };
+
+  // Reads the values of an entry of the open section; the entry is applied at its end tag, so
+  // one whose text is empty (the files without extension) counts too, and one whose values do
+  // not convert leaves nothing behind.
+  void StartStatEntry(std::string_view name, const TXmlAttributes& attributes) {
+    if (IsEarlierDateBand(name)) return;
+    const TStatSection& section = *OpenSection;
+    auto unknown = [&] {
+      return TConversionError("unknown element \"" + std::string(name) + "\" in \"" + std::string(section.Name) + "\"");
+    };
+    Entry.Slot = 0;
+    if (std::holds_alternative<TAttrStats*>(section.Target)) {
+      Entry.Slot = TAttrStats::IndexOfXmlKey(name);
+      if (Entry.Slot == TAttrStats::kCount) throw unknown();
+    } else if (std::holds_alternative<TBaseTimeStats*>(section.Target)) {
+      Entry.Slot = HourSlotOf(name);
+      if (Entry.Slot == TBaseTimeStats::kUnknown) throw unknown();
+    } else if (name != section.Entry) {
+      throw unknown();
+    }
+    if (std::holds_alternative<TTop10Stats*>(section.Target)) {
+      Entry.Top10 = {};
+      for (const auto& field : kTop10Attributes)
+        field.Read(Entry.Top10, field.Name, attributes.Find(field.Name), Prompts);
+    } else {
+      for (const auto& field : kTotalsAttributes)
+        field.Read(Entry.Totals, field.Name, attributes.Find(field.Name), Prompts);
+    }
+    Entry.Element = name;
+    Entry.Text.clear();
+    Entry.Active = true;
+  }
+
+  void ApplyStatEntry() {
+    Entry.Active = false;
+    const TTotals& t = Entry.Totals;
+    // An entry named twice takes the later totals; the category lists keep the bands' Seq.
+    std::visit(
+        [&](auto* stats) {
+          using S = std::remove_pointer_t<decltype(stats)>;
+          if constexpr (std::is_same_v<S, TKeyedStats>) stats->Set(Entry.Text, t.TotSize, t.TotFile);
+          else if constexpr (std::is_same_v<S, TTop10Stats>) stats->Add(std::move(Entry.Text), std::move(Entry.Top10));
+          else stats->Set(Entry.Slot, t.TotSize, t.TotFile);  // the program keeps its own labels
+        },
+        OpenSection->Target);
+  }
+
   static int32_t IdOrZero(const char* text) {
     try {
       return text ? TextToInt32(text) : 0;
@@ -289,6 +457,16 @@ class TResultsHandler final : public TXmlContentHandler {
   TSizingTree& Tree;
   TUserPrompts& Prompts;
   std::unordered_map<std::string, const TField<O>*> OutputReaders;
+  std::unordered_map<std::string_view, TStatSection> StatSections;
+  const TStatSection* OpenSection = nullptr;  // the statistic section being read
+  struct {
+    bool Active = false;
+    std::string Element;
+    std::string Text;
+    size_t Slot = 0;  // of a fixed entry
+    TTotals Totals;
+    TTop10Info Top10;
+  } Entry;  // the statistic entry being read
   bool RootPending = false;
   std::vector<TSizingNode*> Path;  // the last directory read and its ancestors, root first
   std::unordered_map<int32_t, TSizingNode*> NodesById;
@@ -308,10 +486,7 @@ void SaveOutputXML(const TOutputObject& output, const TSizingTree& tree, const s
   xml.StartElement("AnalysisOutput");
   xml.StartElement("OutputObject");
   for (const auto& field : kOutputValues) xml.TextElement(field.Name, field.Write(output));
-  for (const char* section : kStatisticSections) {
-    xml.StartElement(section);
-    xml.EndElement();
-  }
+  WriteStatistics(xml, output);
   xml.EndElement();
   xml.StartElement("TreeViewObject");
   TResultsWriter(xml).WriteNode(*root);

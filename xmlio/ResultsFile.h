@@ -1,5 +1,5 @@
-// The results file (".OUT"): the totals of a Sizing and its directory tree with every
-// directory's permissions and trustee rights.
+// The results file (".OUT"): the totals of a Sizing, its statistics and its directory tree with
+// every directory's permissions and trustee rights.
 #pragma once
 
 #include <string>
@@ -17,9 +17,10 @@ class TUserPrompts;
 void SaveOutputXML(const TOutputObject& output, const TSizingTree& tree, const std::string& fileName);
 
 // Replaces the Sizing: throws TXmlFileError, changing nothing, when the file cannot be opened;
-// otherwise resets `output`, clears `tree` and rebuilds both from the file, then renumbers the
-// tree and recomputes the percentages as a run would have left them. A file that is not read
-// completely is reported through `prompts`; the part read before the fault stays, consistent.
+// otherwise resets `output` (its category lists take the input's bands, which the file's entries
+// fill by name), clears `tree` and rebuilds both from the file, then renumbers the tree and
+// recomputes the percentages as a run would have left them. A file that is not read completely
+// is reported through `prompts`; the part read before the fault stays, consistent.
 TXmlReadOutcome LoadOutputXML(TOutputObject& output, TSizingTree& tree, const std::string& fileName,
                               TUserPrompts& prompts, const TXmlReadLimits& limits = {});
 

@@ -182,10 +182,11 @@ class TExpatSession {
     self.Guard([&] { self.Handler.StartElement(self.CurrentElement, view); });
   }
 
-  static void XMLCALL OnEnd(void* data, const XML_Char*) {
+  static void XMLCALL OnEnd(void* data, const XML_Char* name) {
     TExpatSession& self = Self(data);
     self.Track();
     self.FlushText();
+    self.Guard([&] { self.Handler.EndElement(name); });
   }
 
   static void XMLCALL OnText(void* data, const XML_Char* text, int length) {

@@ -33,6 +33,8 @@ class TXmlContentHandler {
   virtual void StartElement(std::string_view name, const TXmlAttributes& attributes) = 0;
   // The complete text that followed the start of `element`.
   virtual void Characters(std::string_view element, std::string_view text) = 0;
+  // After the element's text; handlers that need to know where an element ends override it.
+  virtual void EndElement(std::string_view /*name*/) {}
 };
 
 struct TXmlReadLimits {

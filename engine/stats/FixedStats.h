@@ -29,6 +29,14 @@ class TFixedStats {
     return true;
   }
 
+  // Replaces the totals of an entry, for readers; false when the index is out of range.
+  bool Set(size_t index, double totSize, double totFile) {
+    if (index >= N) return false;
+    Entries[index].TotSize = totSize;
+    Entries[index].TotFile = totFile;
+    return true;
+  }
+
  protected:
   void CountFile(size_t index, double size) { Add(index, size, 1); }
   void ResetEntry(size_t index, std::string name) { Entries[index] = {std::move(name), 0, 0}; }

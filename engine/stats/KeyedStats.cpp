@@ -47,6 +47,12 @@ void TKeyedStats::Add(std::string_view key, double totSize, double totFile, int3
   info.TotFile += totFile;
 }
 
+void TKeyedStats::Set(std::string_view key, double totSize, double totFile) {
+  TFileTypeInfo& info = EntryFor(key).Info;
+  info.TotSize = totSize;
+  info.TotFile = totFile;
+}
+
 void TKeyedStats::SortEntries(uint8_t mode) {
   auto byValue = [](auto value) {
     return [value](const TEntry& a, const TEntry& b) { return value(a) > value(b); };

@@ -38,6 +38,9 @@ class TKeyedStats {
 
   // Adds the totals to the entry of the key, appending it when new. Used by the readers.
   void Add(std::string_view key, double totSize, double totFile, int32_t seq = 0);
+  // Replaces the totals of the entry of the key, appending it when new; its Seq stays. For
+  // readers whose files may name an entry twice: the later totals win.
+  void Set(std::string_view key, double totSize, double totFile);
 
  protected:
   // One file of the given size under the key.

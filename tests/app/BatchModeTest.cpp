@@ -57,7 +57,7 @@ TEST_F(BatchModeTest, UsesTheInputSpecificationFile) {
   spec.Directory = Data / "tree";
   SaveInputXML(spec, Home.MakeDir("InputSpecs") + "/LogsOnly.INP");
   const std::string out = Data / "logs.OUT";
-  // A bare name is looked up in the input-specification folder; the spec names the directory.
+  // A bare name is looked up in the input-specification folder; the loaded file names the directory.
   const auto run = Orvalis({"/b", "/I=LogsOnly.INP", "/SAVE=" + out});
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
   TInputObject input;
@@ -89,9 +89,13 @@ TEST_F(BatchModeTest, FailuresAreReportedWithANonZeroStatus) {
 }
 
 TEST(CommandLineHelp, AnswersWithTheUsage) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{"--help"}}) {
-    const auto run = test::RunProgram(ORVALIS_BINARY, args);
+  for (const char* help : {"--help", "-h", "/?"}) {
+    const auto run = test::RunProgram(ORVALIS_BINARY, {help});
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_NE(run.Output.find("/SAVE=<file.OUT>"), std::string::npos);
   }
+  // Without arguments the window opens; without a display that is refused with a hint.
+  const auto run = test::RunProgram(ORVALIS_BINARY, {}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}});
+  EXPECT_EQ(run.ExitCode, 2);
+  EXPECT_NE(run.Output.find("no display found"), std::string::npos) << run.Output;
 }

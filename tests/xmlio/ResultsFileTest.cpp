@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 
 #include "database/CodeConversions.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "engine/UserPrompts.h"
+#include "sizing/FtpSizer.h"
+#include "sizing/RunLog.h"
+#include "sizing/SizingProgress.h"
+#include "sizing/SizingRun.h"
 #include "sizing/SizingTree.h"
+#include "sizing/TreeSortOrder.h"
 #include "tests/support/TestSupport.h"
 #include "tests/xmlio/XmlTestSupport.h"
 #include "xmlio/ResultsFile.h"
@@ -66,6 +73,82 @@ void BuildSizing(TSizingTree& tree, TOutputObject& output) {
   output.DirectorySized = "/data/Tom & Jerry/";
   output.ActivityStartDate = kNow - 30;
   output.ActivityEndDate = kNow;
+
+  // Statistics as a reader fills them; the owner list stays empty.
+  output.FileCustSizeStats.Add("1KB-16KB", 3000, 2, 1);
+  output.FileCustSizeStats.Add("+", 9007199254740992.0, 1);
+  output.AttrStats.Add(0, 300, 3);
+  output.AttrStats.Add(3, 40, 4);
+  output.FileCustCreateDateStats.Add("1 Day", 10, 1);
+  output.FileCustWriteDateStats.Add("4+ Years", 20, 2);
+  output.FileCustAccessDateStats.Add("Unknown Date", 30, 3);
+  output.CreateTimeStats.Add(0, 1, 1);
+  output.WriteTimeStats.Add(5, 600, 6);
+  output.WriteTimeStats.Add(11, 1200, 12);
+  output.WriteTimeStats.Add(TBaseTimeStats::kUnknown, 99, 9);  // not in the file
+  output.AccessTimeStats.Add(23, 2400, 24);
+  output.FileTypeStats.Add("Tom & \"Jerry\" <text>", 5000, 5);
+  output.FileExtentStats.Add("TXT", 5000, 5);
+  output.FileExtentStats.Add("", 7, 1);
+  output.Top10FileSizeStats.Add("a & b.txt", {"/data/Tom & Jerry/a & b.txt", 5000, kNow - 3, kNow - 2, kNow - 1});
+  output.Top10FileOldDateStats.Add("old.txt", {"/data/Tom & Jerry/b/old.txt", 7, kNow - 9000, kNow - 8000, kNow});
+  output.FileCustNameSizeStats.Add("2-11 Char", 5007, 6);
+}
+
+// Reals keep 15 significant digits.
+void ExpectSameReal(double expected, double actual, const std::string& what) {
+  EXPECT_NEAR(actual, expected, std::fabs(expected) * 1e-14) << what;
+}
+
+// Entry by entry; the unknown-hour slots are not in the file and are left to the caller.
+void ExpectSameStatistics(const TOutputObject& a, const TOutputObject& b) {
+  auto expectSameKeyed = [](const char* label, const TKeyedStats& x, const TKeyedStats& y) {
+    SCOPED_TRACE(label);
+    ASSERT_EQ(x.Count(), y.Count());
+    for (size_t i = 0; i < x.Count(); ++i) {
+      EXPECT_EQ(x[i].Key, y[i].Key);
+      EXPECT_EQ(x[i].Info.Seq, y[i].Info.Seq) << x[i].Key;
+      ExpectSameReal(x[i].Info.TotSize, y[i].Info.TotSize, x[i].Key);
+      ExpectSameReal(x[i].Info.TotFile, y[i].Info.TotFile, x[i].Key);
+    }
+  };
+  expectSameKeyed("size", a.FileCustSizeStats, b.FileCustSizeStats);
+  expectSameKeyed("create date", a.FileCustCreateDateStats, b.FileCustCreateDateStats);
+  expectSameKeyed("write date", a.FileCustWriteDateStats, b.FileCustWriteDateStats);
+  expectSameKeyed("access date", a.FileCustAccessDateStats, b.FileCustAccessDateStats);
+  expectSameKeyed("type", a.FileTypeStats, b.FileTypeStats);
+  expectSameKeyed("extension", a.FileExtentStats, b.FileExtentStats);
+  expectSameKeyed("owner", a.FileOwnerStats, b.FileOwnerStats);
+  expectSameKeyed("name size", a.FileCustNameSizeStats, b.FileCustNameSizeStats);
+
+  auto expectSameFixed = [](const char* label, const auto& x, const auto& y, size_t count) {
+    SCOPED_TRACE(label);
+    for (size_t i = 0; i < count; ++i) {
+      EXPECT_EQ(x[i].Name, y[i].Name);
+      ExpectSameReal(x[i].TotSize, y[i].TotSize, x[i].Name);
+      ExpectSameReal(x[i].TotFile, y[i].TotFile, x[i].Name);
+    }
+  };
+  expectSameFixed("attributes", a.AttrStats, b.AttrStats, TAttrStats::kCount);
+  expectSameFixed("create time", a.CreateTimeStats, b.CreateTimeStats, TBaseTimeStats::kUnknown);
+  expectSameFixed("write time", a.WriteTimeStats, b.WriteTimeStats, TBaseTimeStats::kUnknown);
+  expectSameFixed("access time", a.AccessTimeStats, b.AccessTimeStats, TBaseTimeStats::kUnknown);
+
+  auto expectSameTop10 = [](const char* label, const TTop10Stats& x, const TTop10Stats& y) {
+    SCOPED_TRACE(label);
+    ASSERT_EQ(x.Count(), y.Count());
+    for (size_t i = 0; i < x.Count(); ++i) {
+      EXPECT_EQ(x[i].Key, y[i].Key);
+      EXPECT_EQ(x[i].Info.FullPath, y[i].Info.FullPath);
+      ExpectSameReal(x[i].Info.FileSize, y[i].Info.FileSize, x[i].Key);
+      // Dates keep whole seconds.
+      EXPECT_NEAR(x[i].Info.FileCrtDate, y[i].Info.FileCrtDate, 1e-5);
+      EXPECT_NEAR(x[i].Info.FileModDate, y[i].Info.FileModDate, 1e-5);
+      EXPECT_NEAR(x[i].Info.FileAccDate, y[i].Info.FileAccDate, 1e-5);
+    }
+  };
+  expectSameTop10("largest", a.Top10FileSizeStats, b.Top10FileSizeStats);
+  expectSameTop10("oldest", a.Top10FileOldDateStats, b.Top10FileOldDateStats);
 }
 
 void ExpectSameRecord(const TDirInfo& a, const TDirInfo& b) {
@@ -141,6 +224,11 @@ std::string TreeViewTag(const std::string& name, const std::string& id, const st
   return tag + extra + ">";
 }
 
+// A results file whose OutputObject holds the given statistics and nothing else.
+std::string Statistics(const std::string& sections) {
+  return Header() + "<AnalysisOutput><OutputObject>" + sections + "</OutputObject></AnalysisOutput>";
+}
+
 std::string Results(const std::string& tree) {
   return Header() + "<AnalysisOutput><OutputObject><BlockSize>512</BlockSize></OutputObject><TreeViewObject>" +
          tree + "</TreeViewObject></AnalysisOutput>";
@@ -175,6 +263,8 @@ TEST_F(ResultsFileTest, SaveLoadSaveGivesTheSameFileAndTheSameTree) {
   EXPECT_DOUBLE_EQ(loadedOutput.DriveSize, 1e12);
   EXPECT_DOUBLE_EQ(loadedOutput.DriveFree, 6e11);
   EXPECT_DOUBLE_EQ(loadedOutput.ActivityStartDate, kNow - 30);
+  ExpectSameStatistics(Output, loadedOutput);
+  EXPECT_EQ(loadedOutput.WriteTimeStats[TBaseTimeStats::kUnknown].TotFile, 0);
 
   const std::string second = Temp / "second.OUT";
   SaveOutputXML(loadedOutput, loadedTree, second);
@@ -193,7 +283,16 @@ TEST_F(ResultsFileTest, WritesTheGoldenFileByteForByte) {
         "DirSize=\"9.00719925474099E15\"", "DirSize=\"5000000000\"", "<FileOwnerStats/>", "<NovellRightsStats/>",
         "<FileAccess AccessMask=\"2032127\" ACEFlag=\"OC\" ACEType=\"Allowed\" DirId=\"1\">Administrators</FileAccess>",
         "<FileAccess AccessMask=\"4294967295\" ACEFlag=\"\" ACEType=\"Denied\" DirId=\"1\">Guests &lt;x&gt;</FileAccess>",
-        "<TrusteeRights DirId=\"2\">ADMIN  [SRWCEMFA]</TrusteeRights>"}) {
+        "<TrusteeRights DirId=\"2\">ADMIN  [SRWCEMFA]</TrusteeRights>",
+        "<FAVolumeID TotSize=\"40\" TotFile=\"4\">VolumeID</FAVolumeID>",
+        "<FAOffLine TotSize=\"0\" TotFile=\"0\">OffLine</FAOffLine>",
+        "<FT0600 TotSize=\"600\" TotFile=\"6\">6:00</FT0600>", "<FT1200 TotSize=\"1200\" TotFile=\"12\">Noon</FT1200>",
+        "<CustSizeInfoList TotSize=\"9.00719925474099E15\" TotFile=\"1\">+</CustSizeInfoList>",
+        "<FileType TotSize=\"5000\" TotFile=\"5\">Tom &amp; &quot;Jerry&quot; &lt;text&gt;</FileType>",
+        "<FileExtent TotSize=\"7\" TotFile=\"1\"/>",
+        "<FileTop10SizeStats FullPath=\"/data/Tom &amp; Jerry/a &amp; b.txt\" FileSize=\"5000\" "
+        "FileCrtDate=\"2026-12-11 15:30:00\" FileModDate=\"2026-12-12 15:30:00\" FileAccDate=\"2026-12-13 15:30:00\">"
+        "a &amp; b.txt</FileTop10SizeStats>"}) {
     EXPECT_NE(written.find(expected), std::string::npos) << expected;
   }
 }
@@ -261,6 +360,30 @@ TEST_F(ResultsFileTest, BadFilesStopWithAConsistentPartialSizing) {
        Results(root + TreeViewTag("/r/a/", "2", "1") + "</TreeView>" + TreeViewTag("/r/b/", "3", "1") + "</TreeView>" +
                TreeViewTag("/r/a/x/", "4", "2") + "</TreeView></TreeView>"),
        "directory \"/r/a/x/\" names parent 2, which is not one of the directories it is nested in", 3},
+      {"bad entry total",
+       Statistics("<FileSizeStats><CustSizeInfoList TotSize=\"12kB\" TotFile=\"1\">+</CustSizeInfoList>"
+                  "</FileSizeStats>"),
+       "'12kB' is not a valid floating point value", 0},
+      {"entry total missing", Statistics("<FileOwnerStats><FileOwner TotSize=\"1\">root</FileOwner></FileOwnerStats>"),
+       "attribute \"TotFile\" is missing", 0},
+      {"unknown attribute key",
+       Statistics("<FileAttributeStats><FAEncrypted TotSize=\"1\" TotFile=\"1\">Encrypted</FAEncrypted>"
+                  "</FileAttributeStats>"),
+       "unknown element \"FAEncrypted\" in \"FileAttributeStats\"", 0},
+      {"unknown hour",
+       Statistics("<FileCreateTimeStats><FT2500 TotSize=\"1\" TotFile=\"1\">25:00</FT2500></FileCreateTimeStats>"),
+       "unknown element \"FT2500\" in \"FileCreateTimeStats\"", 0},
+      {"entry of another section",
+       Statistics("<FileTypeStats><FileExtent TotSize=\"1\" TotFile=\"1\">txt</FileExtent></FileTypeStats>"),
+       "unknown element \"FileExtent\" in \"FileTypeStats\"", 0},
+      {"bad top-ten size",
+       Statistics("<Top10FileSizeStats><FileTop10SizeStats FullPath=\"/a\" FileSize=\"big\" "
+                  "FileCrtDate=\"2001-01-01 00:00:00\" FileModDate=\"2001-01-01 00:00:00\" "
+                  "FileAccDate=\"2001-01-01 00:00:00\">a</FileTop10SizeStats></Top10FileSizeStats>"),
+       "'big' is not a valid floating point value", 0},
+      {"element inside an entry",
+       Statistics("<FileTypeStats><FileType TotSize=\"1\" TotFile=\"1\"><x/></FileType></FileTypeStats>"),
+       "element \"x\" inside statistic entry \"FileType\"", 0},
       {"billion laughs",
        Header() + "<!DOCTYPE AnalysisOutput [<!ENTITY a \"aaaaaaaaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
                   "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]><AnalysisOutput>&c;</AnalysisOutput>",
@@ -305,4 +428,138 @@ TEST_F(ResultsFileTest, HugeTextNodeEndsTheReadingWithoutExhaustingMemory) {
   EXPECT_NE(outcome.Error.find("text of element \"DirectorySized\" longer than 67108864 bytes"), std::string::npos)
       << outcome.Error;
   EXPECT_EQ(Output.DirectorySized, "");
+}
+
+// A real run with every statistic switched on survives save, load and save unchanged.
+TEST(ResultsFileRunTest, StatisticsOfARealSizingSurviveSaveLoadSave) {
+  TTempDir dir;
+  const TDateTime base = EncodeDateTime(2021, 3, 4, 0, 0, 0);
+  struct TFile {
+    const char* Path;
+    int64_t Size;
+    double ModifiedHours;  // after base
+  };
+  const TFile files[] = {
+      {"t/a.txt", 100, 0.5},          {"t/B.TXT", 3000, 6.25},          {"t/noext", 7, 12},
+      {"t/Tom & Jerry <1>.dat", 12345, 18.75}, {"t/.hidden.cfg", 20, 23.5}, {"t/sub/big.bin", 5000000, -24 * 400},
+      {"t/sub/na\xC3\xAFve.txt", 64, 11},     {"t/sub/deep/x.tar.gz", 40000, 13}, {"t/sub/deep/c.md", 1, -24 * 3000},
+  };
+  for (const auto& f : files) {
+    const std::string path = dir.MakeFile(f.Path, f.Size);
+    TTempDir::SetTimes(path, base + f.ModifiedHours / 24, base + f.ModifiedHours / 48);
+  }
+  ASSERT_EQ(::chmod((dir / "t/a.txt").c_str(), 0444), 0);
+
+  TInputObject input;
+  TRecordingPrompts prompts;
+  input.SetPrompts(&prompts);
+  input.Directory = dir / "t";
+  input.DoUpdateFileTypeStats = input.DoUpdateFileExtentStats = input.DoUpdateFileOwnerStats = true;
+  input.DoUpdateTop10SizeStats = input.DoUpdateTop10OldDateStats = input.DoUpdateFileNameSizeStats = true;
+  input.Top10Elements = 3;
+  TOutputObject output(input);
+  TSizingTree tree;
+  TTreeSortOrder sortOrder{{{TTreeColumn::DirSize, TSortMark::Up}}};
+  TRecordingSizingProgress progress;
+  TRecordingRunLog log;
+  TFtpUnavailable ftp(prompts);
+  std::atomic<bool> abort{false};
+  TSizingRun run({input, output, tree, sortOrder, prompts, progress, log, ftp, abort}, TSizingSettings{});
+  ASSERT_TRUE(run.StartSizing(false));
+  ASSERT_TRUE(prompts.Entries().empty());
+
+  // The run filled what the file has to carry.
+  ASSERT_EQ(output.TotalFiles, static_cast<int64_t>(std::size(files)));
+  ASSERT_EQ(output.Top10FileSizeStats.Count(), 3u);
+  EXPECT_EQ(output.Top10FileSizeStats[0].Key, "big.bin");
+  ASSERT_EQ(output.Top10FileOldDateStats.Count(), 3u);
+  EXPECT_EQ(output.Top10FileOldDateStats[0].Key, "c.md");
+  ASSERT_NE(output.FileExtentStats.Find(""), nullptr);
+  EXPECT_EQ(output.FileExtentStats.Find("txt")->TotFile, 3);
+  EXPECT_GT(output.FileTypeStats.Count(), 0u);
+  EXPECT_GT(output.FileOwnerStats.Count(), 0u);
+  EXPECT_EQ(output.AttrStats[0].TotFile, 1);  // read only
+  EXPECT_EQ(output.AttrStats[1].TotFile, 1);  // hidden
+  EXPECT_EQ(output.WriteTimeStats[6].TotFile, 1);  // 06:15 counts in 7:00
+
+  const std::string first = dir / "first.OUT";
+  SaveOutputXML(output, tree, first);
+  TOutputObject loaded(input);
+  TSizingTree loadedTree;
+  const auto outcome = LoadOutputXML(loaded, loadedTree, first, prompts);
+  ASSERT_TRUE(outcome.Complete) << outcome.Error;
+  EXPECT_TRUE(prompts.Entries().empty());
+  ExpectSameStatistics(output, loaded);
+  ExpectSameTree(*tree.First(), *loadedTree.First());
+
+  const std::string second = dir / "second.OUT";
+  SaveOutputXML(loaded, loadedTree, second);
+  EXPECT_EQ(ReadWholeFile(second), ReadWholeFile(first));
+}
+
+TEST_F(ResultsFileTest, StatisticEntriesAreMatchedToTheListsByName) {
+  const auto outcome = LoadText(
+      Header() + "<AnalysisOutput><OutputObject>"
+      // A band in another letter case, then again: the band keeps its place, spelling and Seq,
+      // and the later totals win.
+      "<FileSizeStats><CustSizeInfoList TotSize=\"5\" TotFile=\"1\">less 1kb</CustSizeInfoList>"
+      "<CustSizeInfoList TotSize=\"6\" TotFile=\"2\">LESS 1KB</CustSizeInfoList>"
+      "<CustSizeInfoList TotSize=\"1E16\" TotFile=\"1\">+</CustSizeInfoList>"
+      "<FCLess1Day TotSize=\"1\" TotFile=\"2\">1 Day</FCLess1Day></FileSizeStats>"
+      "<FileAttributeStats><FAVolumeID TotSize=\"8\" TotFile=\"1\">VolumeID</FAVolumeID></FileAttributeStats>"
+      "<FileWriteTimeStats><FT1200 TotSize=\"12\" TotFile=\"3\">Noon</FT1200>"
+      "<FT2400 TotSize=\"24\" TotFile=\"4\">24:00</FT2400></FileWriteTimeStats>"
+      "<FT0100 TotSize=\"1\" TotFile=\"1\">1:00</FT0100>"  // outside a time section: nothing
+      "<FileExtentStats><FileExtent TotSize=\"7\" TotFile=\"1\"/>"
+      "<FileExtent TotSize=\"3,5\" TotFile=\"2\">Txt</FileExtent></FileExtentStats>"
+      "<Top10FileOldDateStats><FileTop10DateStats FullPath=\"/r/old &amp; new\" FileSize=\"9\" "
+      "FileCrtDate=\"2001-02-03 04:05:06\" FileModDate=\"2002-02-03 04:05:06\" FileAccDate=\"2003-02-03 04:05:06\">"
+      "old &amp; new</FileTop10DateStats></Top10FileOldDateStats>"
+      "</OutputObject></AnalysisOutput>");
+  ASSERT_TRUE(outcome.Complete) << outcome.Error;
+
+  const auto& sizes = Output.FileCustSizeStats;
+  ASSERT_EQ(sizes.Count(), Input.CustomSizeInputInfo.Count() + 1);
+  EXPECT_EQ(sizes[0].Key, "Less 1KB");
+  EXPECT_EQ(sizes[0].Info.TotSize, 6);
+  EXPECT_EQ(sizes[0].Info.TotFile, 2);
+  EXPECT_EQ(sizes[1].Info.Seq, 1);
+  EXPECT_EQ(sizes[sizes.Count() - 1].Key, "+");
+  EXPECT_EQ(sizes[sizes.Count() - 1].Info.TotSize, 1e16);
+
+  EXPECT_EQ(Output.AttrStats[3].Name, "Volume Id");
+  EXPECT_EQ(Output.AttrStats[3].TotSize, 8);
+  EXPECT_EQ(Output.WriteTimeStats[11].Name, "12:00");
+  EXPECT_EQ(Output.WriteTimeStats[11].TotFile, 3);
+  EXPECT_EQ(Output.WriteTimeStats[23].TotFile, 4);
+  EXPECT_EQ(Output.CreateTimeStats[0].TotFile, 0);
+  EXPECT_EQ(Output.AccessTimeStats[0].TotFile, 0);
+
+  ASSERT_EQ(Output.FileExtentStats.Count(), 2u);
+  EXPECT_EQ(Output.FileExtentStats[0].Key, "");
+  EXPECT_EQ(Output.FileExtentStats[1].Key, "Txt");
+  EXPECT_EQ(Output.FileExtentStats[1].Info.TotSize, 3.5);
+
+  ASSERT_EQ(Output.Top10FileOldDateStats.Count(), 1u);
+  const auto& old = Output.Top10FileOldDateStats[0];
+  EXPECT_EQ(old.Key, "old & new");
+  EXPECT_EQ(old.Info.FullPath, "/r/old & new");
+  EXPECT_EQ(old.Info.FileSize, 9);
+  EXPECT_NEAR(old.Info.FileCrtDate, EncodeDateTime(2001, 2, 3, 4, 5, 6), 1e-6);
+  EXPECT_NEAR(old.Info.FileModDate, EncodeDateTime(2002, 2, 3, 4, 5, 6), 1e-6);
+  EXPECT_NEAR(old.Info.FileAccDate, EncodeDateTime(2003, 2, 3, 4, 5, 6), 1e-6);
+  EXPECT_EQ(Output.Top10FileSizeStats.Count(), 0u);
+}
+
+// The entries before a bad one stay; the bad one leaves nothing.
+TEST_F(ResultsFileTest, ABadStatisticEntryKeepsTheEntriesReadBeforeIt) {
+  const auto outcome = LoadText(Header() +
+                                "<AnalysisOutput><OutputObject><FileTypeStats>"
+                                "<FileType TotSize=\"1\" TotFile=\"1\">Text</FileType>"
+                                "<FileType TotSize=\"2\" TotFile=\"two\">Image</FileType>"
+                                "</FileTypeStats></OutputObject></AnalysisOutput>");
+  EXPECT_FALSE(outcome.Complete);
+  ASSERT_EQ(Output.FileTypeStats.Count(), 1u);
+  EXPECT_EQ(Output.FileTypeStats[0].Key, "Text");
+  EXPECT_EQ(Prompts.Entries().size(), 1u);
 }

@@ -1,0 +1,44 @@
+#include "app/InteractiveStart.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/CommandLine.h"
+#include "engine/InputObject.h"
+#include "shell/KzAppConfig.h"
+#include "shell/ui/InputDirectoryForm.h"
+#include "shell/ui/MainWindow.h"
+#include "xmlio/InputSpecFile.h"
+#include "xmlio/XmlErrors.h"
+
+namespace orvalis {
+namespace {
+
+bool LoadSpecification(TForm_Main& window, TInputObject& input, const std::string& file, TUserPrompts& prompts) {
+  std::error_code error;
+  if (file.empty() || !std::filesystem::is_regular_file(file, error)) return false;
+  try {
+    LoadFromFile(input, file, prompts);
+  } catch (const TXmlFileError&) {
+    return false;  // a file that cannot be opened counts as missing
+  }
+  window.ShowInputSpec();
+  return true;
+}
+
+}  // namespace
+
+void PrepareInteractiveSession(TForm_Main& window, const TCommandLine& commandLine, TKzAppConfig& config,
+                               TInputObject& input, TUserPrompts& prompts) {
+  bool loaded = false;
+  if (!commandLine.InputFile.empty())
+    loaded = LoadSpecification(window, input, ResolveInputFile(commandLine.InputFile, config.DirectoryInputSpecs),
+                               prompts);
+  if (!loaded) LoadSpecification(window, input, config.DefaultInputSpecs, prompts);
+  if (commandLine.Directory) window.Form_InputDirectory()->SetDirectory(QString::fromStdString(*commandLine.Directory));
+  window.BatchMode = false;
+  // /RN: the Sizing runs before the window is shown.
+  if (commandLine.RunNow) window.RunSizing(false);
+}
+
+}  // namespace orvalis

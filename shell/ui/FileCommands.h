@@ -1,0 +1,54 @@
+// The main window's commands that load and save input specifications and Sizings as XML files.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QAction;
+
+namespace orvalis {
+
+class TForm_Main;
+class TKzAppConfig;
+class TInputObject;
+class TOutputObject;
+class TUserPrompts;
+
+struct TFileCommandServices {
+  TForm_Main& Main;
+  TKzAppConfig& Config;
+  TInputObject& Input;
+  TOutputObject& Output;
+  TUserPrompts& Prompts;
+};
+
+class TMainFileCommands final : public QObject {
+  Q_OBJECT
+
+ public:
+  // Asks for a file: (save, caption, folder, filter) -> chosen path, empty when cancelled.
+  using TFileChooser = std::function<QString(bool save, const QString& caption, const QString& folder,
+                                             const QString& filter)>;
+
+  explicit TMainFileCommands(TFileCommandServices services, QObject* parent = nullptr);
+
+  QAction* Action_LoadInputObject = nullptr;
+  QAction* Action_SaveInputObject = nullptr;
+  QAction* Action_LoadOutputXML = nullptr;
+  QAction* Action_SaveOutputXML = nullptr;
+
+  // Tests answer the dialogs themselves.
+  void SetFileChooser(TFileChooser chooser) { ChooseFile = std::move(chooser); }
+
+  void LoadInputSpecs();
+  void SaveInputSpecs();
+  void LoadOutputFromXml();
+  void SaveOutputToXml();
+
+ private:
+  TFileCommandServices S;
+  TFileChooser ChooseFile;
+};
+
+}  // namespace orvalis

@@ -1,0 +1,480 @@
+#include "shell/ui/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "engine/InputObject.h"
+#include "engine/OutputObject.h"
+#include "shell/KzAppConfig.h"
+#include "shell/KzIniFile.h"
+#include "shell/LogToFile.h"
+#include "shell/AppRunLog.h"
+#include "shell/ui/DockArea.h"
+#include "shell/ui/FileCommands.h"
+#include "shell/ui/InputDirectoryForm.h"
+#include "shell/ui/TipsWindow.h"
+#include "sizing/ui/OutputTreeView.h"
+#include "sizing/ui/SizingTreeModel.h"
+
+namespace orvalis {
+namespace {
+
+constexpr int kEventIntervalMs = 20;  // how often a run lets the window breathe
+constexpr double kInputAreaShare = 0.41;
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+// What a run shows, on this window's widgets.
+class TForm_Main::TMainProgress final : public TSizingProgress {
+ public:
+  explicit TMainProgress(TForm_Main& window) : W(window) {}
+
+  void SetSizingState(std::string_view text) override { W.S.Config.SizingState = text; }
+  void SetCodeSection(std::string_view text) override { W.S.Config.CodeSection = text; }
+  void SetPane(TStatusPane pane, std::string_view text) override { W.SetStatusPane(pane, Q(text)); }
+  void SetCaption(std::string_view text) override { W.SetCaption(Q(text)); }
+  void ShowProgressPanel(bool visible, bool animate) override {
+    W.PositionProgressPanel();
+    W.Panel_SizingProgress->setVisible(visible);
+    W.Animate_Sizing->setVisible(visible && animate);
+    if (visible) W.Panel_SizingProgress->raise();
+  }
+  void SetCurrentTask(std::string_view text) override { W.Label_CurrentTask->setText(Q(text)); }
+  void SetStartDateTime(std::string_view text) override { W.Label_StartDateTime->setText(Q(text)); }
+  void SetTotalDirs(std::string_view text) override { W.Label_TotalDirs->setText(Q(text)); }
+  void StartProgressBar(int total) override {
+    W.RzProgressBar_Sizing->setRange(0, std::max(total, 1));
+    W.RzProgressBar_Sizing->setValue(0);
+    W.RzProgressBar_Sizing->setVisible(true);
+  }
+  void StepProgressBar() override {
+    QProgressBar* bar = W.RzProgressBar_Sizing;
+    if (bar->value() < bar->maximum()) bar->setValue(bar->value() + 1);
+  }
+  void HideProgressBar() override { W.RzProgressBar_Sizing->setVisible(false); }
+  void SetBusy(bool busy) override {
+    W.SetSizingInProgress(busy);
+    if (busy) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      ++Cursors;
+    } else {
+      for (; Cursors > 0; --Cursors) QApplication::restoreOverrideCursor();
+    }
+  }
+  void MinimizeApplication(bool minimize) override {
+    if (minimize) W.showMinimized();
+    else if (W.isMinimized()) W.showNormal();
+  }
+  void ReadEditorsIntoInput() override { W.CollectInputSpec(); }
+  void RefreshViews(bool) override { W.RefreshViewsAfterSizing(); }
+  void ProcessEvents() override {
+    if (Clock.isValid() && Clock.elapsed() < kEventIntervalMs) return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    Clock.restart();
+  }
+  // The abort command resets the cursor at once, before the run has unwound.
+  void DropCursors() {
+    for (; Cursors > 0; --Cursors) QApplication::restoreOverrideCursor();
+  }
+
+ private:
+  TForm_Main& W;
+  QElapsedTimer Clock;
+  int Cursors = 0;
+};
+
+TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
+    : QMainWindow(parent),
+      S(services),
+      RunLog(std::make_unique<TAppRunLog>(S.Log)),
+      Progress(std::make_unique<TMainProgress>(*this)) {
+  setObjectName(QStringLiteral("Form_Main"));
+  resize(792, 577);
+  SetCaption(Q(S.Config.Product.ProductName));
+
+  TreeView = new TForm_OutputTreeView(
+      TTreeViewServices{S.Input, S.Output, S.Prompts, *Progress, *RunLog, S.Config.AbortSizing,
+                        S.Config.Paths().IniDirectory},
+      this);
+  TreeView->hide();
+  InputDirectory = new TForm_InputDirectory(this);
+  InputDirectory->hide();
+
+  Files = new TMainFileCommands({*this, S.Config, S.Input, S.Output, S.Prompts}, this);
+  CreateActions();
+  CreateMenus();
+
+  auto* areas = new QSplitter(Qt::Vertical, this);
+  areas->setObjectName(QStringLiteral("RzSplitter_Areas"));
+  areas->addWidget(CreateArea(InputDockSite, dxTreeList_InputNavigator, true));
+  areas->addWidget(CreateArea(OutputDockSite, dxTreeList_OutputNavigator, false));
+  const int height = 577;
+  areas->setSizes({static_cast<int>(height * kInputAreaShare), static_cast<int>(height * (1 - kInputAreaShare))});
+  areas->setStretchFactor(0, 41);
+  areas->setStretchFactor(1, 59);
+  setCentralWidget(areas);
+
+  CreateStatusBar();
+  CreateProgressPanel();
+
+  // Hints: switched to the opposite and toggled once, so the toggle's side effects all run.
+  HintsOn = !S.Config.ShowHintsAtStart;
+  ToggleHints();
+  qApp->installEventFilter(this);
+  SetSizingInProgress(false);
+}
+
+TForm_Main::~TForm_Main() {
+  qApp->removeEventFilter(this);
+  SaveToolbarLayout();
+  TreeView->SaveLayout();
+  InputDockSite->DockList().CloseAll();
+  OutputDockSite->DockList().CloseAll();
+}
+
+void TForm_Main::CreateActions() {
+  const auto make = [this](const QString& text, const QKeySequence& key, const QString& tip, auto slot) {
+    auto* action = new QAction(text, this);
+    if (!key.isEmpty()) action->setShortcut(key);
+    action->setStatusTip(tip);
+    action->setToolTip(tip);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  Action_StartSizing = make(QStringLiteral("&New Sizing"), QKeySequence(Qt::Key_F2),
+                            QStringLiteral("Size the directories of the input"), [this] { RunSizing(false); });
+  Action_AddSizing = make(QStringLiteral("Add Sizing"), QKeySequence(Qt::CTRL | Qt::Key_F2),
+                          QStringLiteral("Add the directories of the input to the current Sizing"),
+                          [this] { RunSizing(true); });
+  Action_RefreshSizing = make(QStringLiteral("&Refresh Sizing"), QKeySequence(Qt::Key_F5),
+                              QStringLiteral("Redraw the tree with the current display options"),
+                              [this] { RefreshSizing(); });
+  Action_ClearSizing = make(QStringLiteral("Clear Sizing Information"), {}, QStringLiteral("Empty the tree"),
+                            [this] {
+                              ClearSizingOutput();
+                              RefreshViewsAfterSizing();
+                              SetStatusPane(TStatusPane::Size, QStringLiteral("Size :   "));
+                              SetStatusPane(TStatusPane::Files, QStringLiteral("Files :   "));
+                              SetStatusPane(TStatusPane::Dirs, QStringLiteral("Dirs :   "));
+                              SetStatusPane(TStatusPane::Duration, QStringLiteral("Dur : "));
+                              SetStatusPane(TStatusPane::BlockSize, QStringLiteral("Block Size : "));
+                              SetCaption(Q(S.Config.Product.ProductName));
+                            });
+  Action_AbortSizing = make(QStringLiteral("&Abort Sizing"), QKeySequence(Qt::Key_Escape),
+                            QStringLiteral("Stop the running Sizing"), [this] { AbortSizing(); });
+  Action_AbortSizing->setShortcutContext(Qt::ApplicationShortcut);
+  Action_Exit = make(QStringLiteral("E&xit"), {}, QStringLiteral("Close Orvalis"), [this] { close(); });
+  Action_ToggleHints = make(QStringLiteral("Toggle Hints"), QKeySequence(Qt::CTRL | Qt::Key_T),
+                            QStringLiteral("Show or hide the hints"), [this] { ToggleHints(); });
+  Action_ToggleHints->setCheckable(true);
+  Action_ShowTips = make(QStringLiteral("Show Tips"), {}, QStringLiteral("Tips of the day"), [this] { ShowTips(); });
+  Action_VisitWebSite = make(QStringLiteral("Visit Our Web Site"), {}, QStringLiteral("Open the product web site"),
+                             [this] { QDesktopServices::openUrl(QUrl(Q(S.Config.Product.WebSite))); });
+  Action_RefreshSizing->setEnabled(false);
+  Action_AbortSizing->setEnabled(false);
+}
+
+void TForm_Main::CreateMenus() {
+  QMenu* sizing = menuBar()->addMenu(QStringLiteral("&Sizing"));
+  sizing->addAction(Action_StartSizing);
+  sizing->addAction(Action_AddSizing);
+  sizing->addAction(Action_RefreshSizing);
+  sizing->addAction(Action_ClearSizing);
+  sizing->addAction(Action_AbortSizing);
+  sizing->addSeparator();
+  sizing->addAction(Files->Action_LoadInputObject);
+  sizing->addAction(Files->Action_SaveInputObject);
+  sizing->addSeparator();
+  sizing->addAction(Files->Action_LoadOutputXML);
+  sizing->addAction(Files->Action_SaveOutputXML);
+  sizing->addSeparator();
+  sizing->addAction(Action_Exit);
+
+  QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+  view->addAction(TreeView->Action_ToggleDirDetails);
+  view->addAction(TreeView->Action_ToggleDirDetailsGridLines);
+  view->addSeparator();
+  view->addAction(TreeView->Action_FullExpand);
+  view->addAction(TreeView->Action_FullCollapse);
+  view->addAction(TreeView->Action_BranchExpand);
+  view->addAction(TreeView->Action_BranchCollapse);
+  view->addSeparator();
+  view->addAction(TreeView->Action_CustomizeColumns);
+  view->addAction(TreeView->Action_JumpToExplorer);
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  help->addAction(Action_ShowTips);
+  help->addAction(Action_ToggleHints);
+  help->addSeparator();
+  help->addAction(Action_VisitWebSite);
+
+  QToolBar* bar = addToolBar(QStringLiteral("Main"));
+  bar->setObjectName(QStringLiteral("dxBarManager_Main"));
+  bar->addAction(Action_StartSizing);
+  bar->addAction(Action_AddSizing);
+  bar->addAction(Action_RefreshSizing);
+  bar->addAction(Action_AbortSizing);
+  bar->addSeparator();
+  bar->addAction(TreeView->Action_ToggleDirDetails);
+  bar->addAction(TreeView->Action_FullExpand);
+  bar->addAction(TreeView->Action_FullCollapse);
+}
+
+QWidget* TForm_Main::CreateArea(TDockArea*& site, QTreeWidget*& navigator, bool input) {
+  auto* area = new QSplitter(Qt::Horizontal, this);
+  navigator = new QTreeWidget(area);
+  navigator->setObjectName(input ? QStringLiteral("dxTreeList_InputNavigator")
+                                 : QStringLiteral("dxTreeList_OutputNavigator"));
+  navigator->setHeaderLabel(input ? QStringLiteral("Input") : QStringLiteral("Output"));
+  navigator->setRootIsDecorated(false);
+  navigator->addTopLevelItem(new QTreeWidgetItem({input ? QStringLiteral("Basic") : QStringLiteral("Tree")}));
+  connect(navigator, &QTreeWidget::itemClicked, this,
+          [this, input](QTreeWidgetItem* item) { NavigatorClicked(item, !input); });
+  const TDockKind kind = input ? TDockKind::Input : TDockKind::Output;
+  site = new TDockArea(
+      kind, [this, input] { return input ? S.Config.InputDockLimitSize : S.Config.OutputDockLimitSize; }, S.Prompts,
+      area);
+  area->addWidget(navigator);
+  area->addWidget(site);
+  area->setStretchFactor(0, 0);
+  area->setStretchFactor(1, 1);
+  area->setSizes({130, 660});
+  return area;
+}
+
+void TForm_Main::CreateStatusBar() {
+  static const char* const names[] = {"RzStatusPane_Size", "RzStatusPane_Files", "RzStatusPane_Dirs",
+                                      "RzStatusPane_Duration", "RzStatusPane_BlockSize"};
+  static const char* const texts[] = {"Size :   ", "Files :   ", "Dirs :   ", "Dur : ", "Block Size : "};
+  statusBar()->setObjectName(QStringLiteral("RzStatusBar_Main"));
+  for (int i = 0; i < 5; ++i) {
+    StatusPanes[i] = new QLabel(QString::fromLatin1(texts[i]), statusBar());
+    StatusPanes[i]->setObjectName(QString::fromLatin1(names[i]));
+    StatusPanes[i]->setFrameShape(QFrame::StyledPanel);
+    StatusPanes[i]->setMinimumWidth(110);
+    statusBar()->addWidget(StatusPanes[i], i == 0 ? 2 : 1);
+  }
+}
+
+void TForm_Main::CreateProgressPanel() {
+  auto* panel = new QFrame(this);
+  panel->setObjectName(QStringLiteral("Panel_SizingProgress"));
+  panel->setFrameShape(QFrame::Panel);
+  panel->setFrameShadow(QFrame::Raised);
+  panel->setAutoFillBackground(true);
+  auto* layout = new QVBoxLayout(panel);
+  Label_CurrentTask = new QLabel(panel);
+  Label_StartDateTime = new QLabel(panel);
+  Label_TotalDirs = new QLabel(panel);
+  RzProgressBar_Sizing = new QProgressBar(panel);
+  Animate_Sizing = new QProgressBar(panel);
+  Animate_Sizing->setRange(0, 0);  // a moving bar while the amount of work is unknown
+  Animate_Sizing->setTextVisible(false);
+  Animate_Sizing->setMaximumHeight(8);
+  for (QWidget* w : std::initializer_list<QWidget*>{Animate_Sizing, Label_CurrentTask, Label_StartDateTime,
+                                                    Label_TotalDirs, RzProgressBar_Sizing})
+    layout->addWidget(w);
+  Panel_SizingProgress = panel;
+  panel->hide();
+}
+
+void TForm_Main::PositionProgressPanel() {
+  constexpr int width = 457, height = 121;
+  const int bottom = statusBar()->isVisible() ? statusBar()->geometry().top() : this->height();
+  Panel_SizingProgress->setGeometry(this->width() - width, bottom - height, width, height);
+}
+
+void TForm_Main::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  PositionProgressPanel();
+}
+
+void TForm_Main::SetStatusPane(TStatusPane pane, const QString& text) {
+  StatusPanes[static_cast<int>(pane)]->setText(text);
+}
+
+QString TForm_Main::StatusPaneText(TStatusPane pane) const { return StatusPanes[static_cast<int>(pane)]->text(); }
+
+void TForm_Main::SetCaption(const QString& text) {
+  QApplication::setApplicationDisplayName(QString());
+  setWindowTitle(text);
+}
+
+void TForm_Main::SetSizingInProgress(bool running) {
+  InProgress = running;
+  for (QAction* a : {Action_RefreshSizing, Action_StartSizing, Action_AddSizing, Action_Exit, Action_ClearSizing})
+    a->setEnabled(!running);
+  Action_AbortSizing->setEnabled(running);
+  for (QAction* a : {Files->Action_LoadInputObject, Files->Action_SaveInputObject, Files->Action_LoadOutputXML,
+                     Files->Action_SaveOutputXML})
+    a->setEnabled(!running);
+  InputDirectory->SetSizingInProgress(running);
+  TreeView->SetSizingInProgress(running);
+  if (!running) Action_RefreshSizing->setEnabled(!TreeView->Tree().IsEmpty());
+}
+
+void TForm_Main::DockInputForm(TForm_BaseDockingForm* form) { InputDockSite->DockForm(form); }
+void TForm_Main::DockOutputForm(TForm_BaseDockingForm* form) { OutputDockSite->DockForm(form); }
+
+void TForm_Main::CollectInputSpec() { S.Input.Directory = InputDirectory->Directory().toStdString(); }
+void TForm_Main::ShowInputSpec() { InputDirectory->SetDirectory(Q(S.Input.Directory)); }
+
+void TForm_Main::RefreshViewsAfterSizing() {
+  // The analysis, graph and cluster views refresh here once they exist.
+  Action_RefreshSizing->setEnabled(!InProgress && !TreeView->Tree().IsEmpty());
+}
+
+void TForm_Main::ClearSizingOutput() {
+  TreeView->ClearTree();
+  S.Output.Reset();
+}
+
+void TForm_Main::RunSizing(bool addToSizing) {
+  if (InProgress) return;
+  TSizingSettings settings;
+  settings.UseSizeEstimate = S.Config.UseSizeEstimate;
+  settings.UseRootNode = S.Config.UseRootNode;
+  settings.AllowInterruptSizing = S.Config.AllowInterruptSizing;
+  settings.MinimizeDuringSizing = S.Config.MinimizeDuringSizing;
+  settings.BatchMode = BatchMode;
+  settings.NetWareClientPresent = false;
+  settings.PlatformKeepsOwners = S.Config.IsWinNT;
+  settings.ApplicationTitle = S.Config.Product.ProductName;
+  TreeView->StartSizing(addToSizing, settings);
+  RefreshViewsAfterSizing();
+}
+
+void TForm_Main::AbortSizing() {
+  S.Config.AbortSizing = true;
+  SetSizingInProgress(false);
+  Progress->DropCursors();
+  SetCaption(Q(S.Config.Product.ProductName));
+}
+
+void TForm_Main::RefreshSizing() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  CollectInputSpec();
+  TreeView->RefreshTreeCells();
+  RefreshViewsAfterSizing();
+  QApplication::restoreOverrideCursor();
+}
+
+void TForm_Main::NavigatorClicked(QTreeWidgetItem* item, bool output) {
+  if (!item) return;
+  if (output) CollectInputSpec();
+  const QString node = item->text(0);
+  if (output && node == QLatin1String("Tree")) OutputDockSite->ToggleForm(TreeView);
+  else if (!output && node == QLatin1String("Basic")) InputDockSite->ToggleForm(InputDirectory);
+}
+
+void TForm_Main::ToggleHints() {
+  HintsOn = !HintsOn;
+  Action_ToggleHints->setChecked(HintsOn);
+}
+
+bool TForm_Main::eventFilter(QObject* watched, QEvent* event) {
+  // Hints off: no tooltips anywhere in the program.
+  if (!HintsOn && event->type() == QEvent::ToolTip) return true;
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm_Main::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!FirstShow) return;
+  FirstShow = false;
+  SetCaption(Q(S.Config.Product.ProductName));
+  dxTreeList_InputNavigator->expandAll();
+  dxTreeList_OutputNavigator->expandAll();
+  if (TreeView->isHidden()) DockOutputForm(TreeView);
+  if (InputDirectory->isHidden()) DockInputForm(InputDirectory);
+  CollectInputSpec();
+  if (SplashWindow) SplashWindow->close();
+  LoadToolbarLayout();
+  if (S.Config.UseSavePositions) {
+    if (S.Config.FormMaximized) {
+      setWindowState(windowState() | Qt::WindowMaximized);
+    } else if (S.Config.SaveWidth > 100 && S.Config.SaveHeight > 100) {
+      setGeometry(S.Config.SaveLeft, S.Config.SaveTop, S.Config.SaveWidth, S.Config.SaveHeight);
+    }
+  }
+  PositionProgressPanel();
+  // After the window is on screen, like a posted message.
+  QTimer::singleShot(0, this, [this] {
+    if (S.Config.ShowTipsAtStart) ShowTips();
+  });
+}
+
+void TForm_Main::SaveWindowState() {
+  S.Config.ShowHintsAtStart = HintsOn;
+  if (S.Config.UseSavePositions) {
+    S.Config.FormMaximized = isMaximized();
+    if (!isMaximized()) {
+      const QRect r = geometry();
+      S.Config.SaveTop = r.top();
+      S.Config.SaveLeft = r.left();
+      S.Config.SaveHeight = r.height();
+      S.Config.SaveWidth = r.width();
+    }
+  }
+  S.Config.SaveSettings();
+}
+
+void TForm_Main::closeEvent(QCloseEvent* event) {
+  if (InProgress) {
+    // Exit is disabled during a run; the window's close button asks for the abort instead.
+    event->ignore();
+    return;
+  }
+  SaveWindowState();
+  if (TipsWindow) TipsWindow->close();
+  QMainWindow::closeEvent(event);
+}
+
+namespace {
+const char* const kToolbarSection = "dxBarManager_Main";
+}  // namespace
+
+QString TForm_Main::FrameSettingsFile() const {
+  return QDir(Q(S.Config.Paths().IniDirectory)).filePath(QStringLiteral("FrameSettings.ini"));
+}
+
+// The toolbars' positions and visibility, kept beside the tree's column layout.
+void TForm_Main::SaveToolbarLayout() const {
+  TKzIniFile ini(S.Config.Paths().IniDirectory);
+  if (!ini.OpenFile(FrameSettingsFile().toStdString())) return;
+  ini.WriteStrKey(kToolbarSection, "State", saveState().toBase64().toStdString());
+}
+
+void TForm_Main::LoadToolbarLayout() {
+  if (!QFileInfo::exists(FrameSettingsFile())) return;
+  TKzIniFile ini(S.Config.Paths().IniDirectory);
+  if (!ini.OpenFile(FrameSettingsFile().toStdString())) return;
+  const std::string state = ini.ReadStrKey(kToolbarSection, "State", "", "");
+  if (!state.empty()) restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+}
+
+void TForm_Main::ShowTips() {
+  if (!TipsWindow) TipsWindow = new TForm_Tips(S.Config, S.Prompts, this);
+  TipsWindow->Open();
+}
+
+}  // namespace orvalis

@@ -1,0 +1,139 @@
+// The program's main window: menus and toolbar, the input and output areas with their
+// navigators and dock sites, the status bar and the progress panel of a running Sizing.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+#include "sizing/SizingProgress.h"
+
+class QAction;
+class QLabel;
+class QProgressBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace orvalis {
+
+class TAppRunLog;
+class TDockArea;
+class TForm_BaseDockingForm;
+class TForm_InputDirectory;
+class TForm_OutputTreeView;
+class TForm_Tips;
+class TMainFileCommands;
+class TInputObject;
+class TKzAppConfig;
+class TLogToFile;
+class TOutputObject;
+class TUserPrompts;
+
+struct TMainServices {
+  TKzAppConfig& Config;
+  TLogToFile& Log;
+  TInputObject& Input;
+  TOutputObject& Output;
+  TUserPrompts& Prompts;
+};
+
+class TForm_Main final : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TForm_Main(TMainServices services, QWidget* parent = nullptr);
+  ~TForm_Main() override;
+
+  // Accessors: the windows exist from creation on and live as long as the main window.
+  TForm_OutputTreeView* Form_OutputTreeView() const { return TreeView; }
+  TForm_InputDirectory* Form_InputDirectory() const { return InputDirectory; }
+  TMainFileCommands& FileCommands() const { return *Files; }
+
+  void SetSizingInProgress(bool running);
+  bool SizingInProgress() const { return InProgress; }
+  void SetCaption(const QString& text);
+  void DockInputForm(TForm_BaseDockingForm* form);
+  void DockOutputForm(TForm_BaseDockingForm* form);
+  // The editors into the input specification and back.
+  void CollectInputSpec();
+  void ShowInputSpec();
+  void RefreshViewsAfterSizing();
+  void ClearSizingOutput();
+  void PositionProgressPanel();
+  void SetStatusPane(TStatusPane pane, const QString& text);
+  QString StatusPaneText(TStatusPane pane) const;
+
+  TDockArea& InputArea() const { return *InputDockSite; }
+  TDockArea& OutputArea() const { return *OutputDockSite; }
+  QTreeWidget& OutputNavigator() const { return *dxTreeList_OutputNavigator; }
+  bool HintsShown() const { return HintsOn; }
+
+  // Closed when the window first shows.
+  QPointer<QWidget> SplashWindow;
+  // Set by batch mode; suppresses the run's validation messages.
+  bool BatchMode = false;
+
+  QAction* Action_StartSizing = nullptr;
+  QAction* Action_AddSizing = nullptr;
+  QAction* Action_RefreshSizing = nullptr;
+  QAction* Action_ClearSizing = nullptr;
+  QAction* Action_AbortSizing = nullptr;
+  QAction* Action_Exit = nullptr;
+  QAction* Action_ToggleHints = nullptr;
+  QAction* Action_ShowTips = nullptr;
+  QAction* Action_VisitWebSite = nullptr;
+  QAction* Action_ShowSplash = nullptr;
+
+  QWidget* Panel_SizingProgress = nullptr;
+  QLabel* Label_CurrentTask = nullptr;
+  QLabel* Label_StartDateTime = nullptr;
+  QLabel* Label_TotalDirs = nullptr;
+  QProgressBar* RzProgressBar_Sizing = nullptr;
+  QProgressBar* Animate_Sizing = nullptr;
+
+ public slots:
+  // New Sizing (add false) or Add Sizing (add true).
+  void RunSizing(bool addToSizing);
+  void AbortSizing();
+  void RefreshSizing();
+  void ShowTips();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  class TMainProgress;
+
+  void CreateActions();
+  void CreateMenus();
+  QWidget* CreateArea(TDockArea*& site, QTreeWidget*& navigator, bool input);
+  void CreateStatusBar();
+  void CreateProgressPanel();
+  void NavigatorClicked(QTreeWidgetItem* item, bool output);
+  void ToggleHints();
+  void SaveWindowState();
+  QString FrameSettingsFile() const;
+  void SaveToolbarLayout() const;
+  void LoadToolbarLayout();
+
+  TMainServices S;
+  std::unique_ptr<TAppRunLog> RunLog;
+  std::unique_ptr<TMainProgress> Progress;
+  TDockArea* InputDockSite = nullptr;
+  TDockArea* OutputDockSite = nullptr;
+  QTreeWidget* dxTreeList_InputNavigator = nullptr;
+  QTreeWidget* dxTreeList_OutputNavigator = nullptr;
+  TForm_OutputTreeView* TreeView = nullptr;
+  TForm_InputDirectory* InputDirectory = nullptr;
+  QPointer<TForm_Tips> TipsWindow;
+  TMainFileCommands* Files = nullptr;
+  QLabel* StatusPanes[5] = {};
+  bool InProgress = false;
+  bool HintsOn = true;
+  bool FirstShow = true;
+};
+
+}  // namespace orvalis

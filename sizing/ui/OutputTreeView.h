@@ -1,0 +1,134 @@
+// The tree output view: the Sizing tree with its columns, sorting, colours, the directory
+// details pane and the file-manager commands; it also hosts the Sizing run that fills it.
+#pragma once
+
+#include <QPoint>
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "shell/ui/BaseDockingForm.h"
+#include "sizing/SizingRun.h"
+#include "sizing/SizingTree.h"
+#include "sizing/TreeSortOrder.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QTreeView;
+class QTreeWidget;
+
+namespace orvalis {
+
+class TFtpSizer;
+class TInputObject;
+class TOutputObject;
+class TRunLog;
+class TSizingProgress;
+class TSizingTreeModel;
+class TUserPrompts;
+
+struct TTreeViewServices {
+  TInputObject& Input;
+  TOutputObject& Output;
+  TUserPrompts& Prompts;
+  TSizingProgress& Progress;  // the main window's status bar and progress panel
+  TRunLog& Log;
+  std::atomic<bool>& AbortSizing;
+  std::string IniDirectory;  // where "FrameSettings.ini" lives
+};
+
+class TForm_OutputTreeView final : public TForm_BaseOutputDock {
+  Q_OBJECT
+
+ public:
+  explicit TForm_OutputTreeView(TTreeViewServices services, QWidget* parent = nullptr);
+  ~TForm_OutputTreeView() override;
+
+  // One Sizing run (see TSizingRun); false when it did not start.
+  bool StartSizing(bool addToSizing, const TSizingSettings& settings);
+  bool IsSizing() const { return Running; }
+
+  TSizingTree& Tree() { return SizingTree; }
+  TSizingTreeModel& Model() { return *TreeModel; }
+  QTreeView& TreeList() { return *dxTreeList_Main; }
+  QTreeWidget& DirDetails() { return *dxTreeList_DirDetails; }
+
+  // Every cell rewritten from the records (units and names included).
+  void RefreshTreeCells();
+  void RecalcAllPercentages();
+  void ClearTree();
+  void DeleteNode(TSizingNode& node);
+  // The details of the focused directory (the first node when none is focused).
+  void FillDetails();
+  void ShowPanes(bool details, bool permissions);
+  bool DetailsShown() const { return ShowDetails; }
+
+  // Sorts by one column, or adds it as a further key; a second click on a key reverses it.
+  void SortByColumn(TTreeColumn column, bool addKey);
+  TSizingNode* FocusedNode() const;
+  void FocusNode(const TSizingNode* node);
+  // Double click on the first node: asks for a new title.
+  void RenameRootNode();
+
+  // Commands that must wait for the end of a run.
+  void SetSizingInProgress(bool running);
+
+  // Column layout and sort keys in "FrameSettings.ini".
+  void SaveLayout() const;
+  void LoadLayout();
+
+  QAction* Action_ToggleDirDetails = nullptr;
+  QAction* Action_FullExpand = nullptr;
+  QAction* Action_FullCollapse = nullptr;
+  QAction* Action_BranchExpand = nullptr;
+  QAction* Action_BranchCollapse = nullptr;
+  QAction* Action_CustomizeColumns = nullptr;
+  QAction* Action_ToggleDirDetailsGridLines = nullptr;
+  QAction* Action_JumpToExplorer = nullptr;
+  QAction* Action_OpenTerminal = nullptr;
+  QAction* Action_MoveToTrash = nullptr;
+  QAction* Action_DeleteDirectory = nullptr;
+  QAction* Action_CopyPath = nullptr;
+
+ signals:
+  // The focused directory changed outside a run.
+  void NodeChanged();
+  // A run finished (also when it was aborted); the main window refreshes its views.
+  void SizingFinished();
+
+ private:
+  class TTreeProgress;
+
+  void CreateActions();
+  void ShowExplorerPopUp(const QPoint& position);
+  void OpenFocusedFolder();
+  void OpenTerminalHere();
+  void RemoveFocusedDirectory(bool toTrash);
+  void CopyFocusedPath();
+  void CustomizeColumns();
+  void ExpandBranch(bool expand);
+  void AfterRun();
+  QString FocusedPath() const;
+  QString LayoutFile() const;
+
+  TTreeViewServices S;
+  TSizingTree SizingTree;
+  TTreeSortOrder SortOrder;
+  std::unique_ptr<TFtpSizer> Ftp;
+  std::unique_ptr<TTreeProgress> Progress;
+  TSizingTreeModel* TreeModel = nullptr;
+  QTreeView* dxTreeList_Main = nullptr;
+  QSplitter* PaneArea = nullptr;
+  QWidget* PermissionsPane = nullptr;
+  QWidget* DetailsPane = nullptr;
+  QTreeWidget* dxTreeList_DirDetails = nullptr;
+  QLabel* RzStatusPane__DD_Files = nullptr;
+  QLabel* RzStatusPane__DD_Size = nullptr;
+  bool ShowDetails = false;
+  bool ShowPermissions = false;
+  bool Running = false;
+};
+
+}  // namespace orvalis

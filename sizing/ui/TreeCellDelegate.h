@@ -1,0 +1,29 @@
+// Paints the tree's cells: black selection with a white (aqua when compressed) or highlight
+// font, and the open or closed folder image of each directory.
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class QTreeView;
+
+namespace orvalis {
+
+class TInputObject;
+
+class TTreeCellDelegate final : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  TTreeCellDelegate(QTreeView& view, const TInputObject& input);
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+ private:
+  QTreeView& View;
+  const TInputObject& Input;
+  QIcon ClosedFolder;
+  QIcon OpenFolder;
+};
+
+}  // namespace orvalis

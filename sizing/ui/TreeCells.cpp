@@ -1,0 +1,175 @@
+#include "sizing/ui/TreeCells.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <array>
+#include <cmath>
+
+#include "engine/DisplayUnits.h"
+#include "engine/InputObject.h"
+#include "engine/SizingNode.h"
+
+namespace orvalis {
+namespace {
+
+struct TColumnInfo {
+  const char* Caption;
+  const char* Key;
+  bool Numeric;
+};
+
+constexpr std::array<TColumnInfo, kTreeColumnCount> kColumns{{
+    {"Directory Name", "dxTreeList_MainColumn_DirName", false},
+    {"Size", "dxTreeList_MainColumn_DirSize", true},
+    {"No. of Files", "dxTreeList_MainColumn_DirFiles", true},
+    {"No. of SubDirs", "dxTreeList_MainColumn_DirDirectories", true},
+    {"Wasted Space", "dxTreeList_MainColumn_DirWastedSpace", true},
+    {"% of Parent", "dxTreeList_MainColumn_DirPercentofParent", true},
+    {"Actual Size", "dxTreeList_MainColumn_DirActSize", true},
+    {"Owner", "dxTreeList_MainColumn_DirOwner", false},
+    {"Compressed", "dxTreeList_MainColumn_DirCompSize", true},
+    {"Last Create Date", "dxTreeList_MainColumn_DirLastCrtDate", false},
+    {"Last Mod Date", "dxTreeList_MainColumn_DirLastModDate", false},
+    {"Last Access Date", "dxTreeList_MainColumn_DirLastAccDate", false},
+    {"Created Activitiy Size", "dxTreeList_MainColumn_DirLastCrtSize", true},
+    {"Created Activitiy Files", "dxTreeList_MainColumn_DirLastCrtFiles", true},
+    {"Modified Activitiy Size", "dxTreeList_MainColumn_DirLastModSize", true},
+    {"Modified Activitiy Files", "dxTreeList_MainColumn_DirLastModFiles", true},
+    {"Accessed Activitiy Size", "dxTreeList_MainColumn_DirLastAccSize", true},
+    {"Accessed Activitiy Files", "dxTreeList_MainColumn_DirLastAccFiles", true},
+}};
+
+const TColumnInfo& Info(TTreeColumn column) { return kColumns[static_cast<size_t>(column)]; }
+
+// The user's locale; the bare C locale has no grouping, yet users still expect "1,572,864".
+const QLocale& NumberLocale() {
+  static const QLocale locale = [] {
+    QLocale l;
+    if (l.language() == QLocale::C) l = QLocale(QLocale::English, QLocale::UnitedStates);
+    l.setNumberOptions(QLocale::DefaultNumberOptions);
+    return l;
+  }();
+  return locale;
+}
+
+QString SizeCell(double bytes, const TCellContext& c) {
+  return FormatLocaleNumber(ToDisplayUnit(bytes, c.Input.ShowSizeIn), 15) + QStringLiteral("  ") + c.UnitText;
+}
+
+QString CountCell(double count, int width) { return FormatLocaleNumber(count, width) + QLatin1Char(' '); }
+
+}  // namespace
+
+QString TreeColumnCaption(TTreeColumn column) { return QString::fromLatin1(Info(column).Caption); }
+QString TreeColumnKey(TTreeColumn column) { return QString::fromLatin1(Info(column).Key); }
+bool IsNumericColumn(TTreeColumn column) { return Info(column).Numeric; }
+
+QString FormatLocaleNumber(double value, int width, int decimals) {
+  const QLocale& locale = NumberLocale();
+  QString text;
+  if (decimals == 0) {
+    // Ties to even, as every rounding of the program.
+    const double rounded = std::nearbyint(value);
+    text = std::fabs(rounded) < 9.0e18 ? locale.toString(static_cast<qlonglong>(rounded))
+                                       : locale.toString(rounded, 'f', 0);
+  } else {
+    text = locale.toString(value, 'f', decimals);
+  }
+  return text.rightJustified(width, QLatin1Char(' '));
+}
+
+QString FormatShortDateTime(TDateTime value) {
+  if (value == kNoDate) return {};
+  const TDateTimeParts p = DecodeDateTime(value);
+  const QDateTime dt(QDate(p.Year, p.Month, p.Day), QTime(p.Hour, p.Minute, p.Second));
+  if (!dt.isValid()) return {};
+  return QLocale().toString(dt, QLocale::ShortFormat);
+}
+
+QColor ToQColor(TColor color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+
+QString TreeCellText(const TSizingNode& node, TTreeColumn column, const TCellContext& c) {
+  const TDirInfo& d = node.Data();
+  const bool acc = c.Input.ShowAccumulated;
+  switch (column) {
+    case TTreeColumn::DirName: return QString::fromStdString(DirNameCellText(node, c.Input));
+    case TTreeColumn::DirSize: return SizeCell(acc ? d.DirSize : d.CurrDirSize, c);
+    case TTreeColumn::DirFiles: return CountCell(acc ? d.DirFiles : d.CurrDirFiles, 10);
+    case TTreeColumn::DirDirectories: return CountCell(acc ? d.DirCount : d.CurrDirCount, c.RunWriting ? 8 : 15);
+    case TTreeColumn::DirWastedSpace: {
+      // Both sizes are converted first, so the cell is the difference of two shown figures.
+      const double act = ToDisplayUnit(acc ? d.ActDirSize : d.CurrActDirSize, c.Input.ShowSizeIn);
+      const double size = ToDisplayUnit(acc ? d.DirSize : d.CurrDirSize, c.Input.ShowSizeIn);
+      return FormatLocaleNumber(act - size, 15) + QStringLiteral("  ") + c.UnitText;
+    }
+    case TTreeColumn::DirPercentofParent: return FormatLocaleNumber(d.PercentOfParent, 3, 2);
+    case TTreeColumn::DirActSize: return SizeCell(acc ? d.ActDirSize : d.CurrActDirSize, c);
+    case TTreeColumn::DirOwner: return QString::fromStdString(d.Owner);
+    case TTreeColumn::DirCompSize: return SizeCell(acc ? d.CompDirSize : d.CurrCompDirSize, c);
+    case TTreeColumn::DirLastCrtDate: return FormatShortDateTime(acc ? d.LastCrtDate : d.CurrLastCrtDate);
+    case TTreeColumn::DirLastModDate: return FormatShortDateTime(acc ? d.LastModDate : d.CurrLastModDate);
+    case TTreeColumn::DirLastAccDate: return FormatShortDateTime(acc ? d.LastAccDate : d.CurrLastAccDate);
+    case TTreeColumn::DirLastCrtSize: return SizeCell(d.DirCrtActSize, c);
+    case TTreeColumn::DirLastCrtFiles: return CountCell(d.DirCrtActFiles, 10);
+    case TTreeColumn::DirLastModSize: return SizeCell(d.DirModActSize, c);
+    case TTreeColumn::DirLastModFiles: return CountCell(d.DirModActFiles, 10);
+    case TTreeColumn::DirLastAccSize: return SizeCell(d.DirAccActSize, c);
+    case TTreeColumn::DirLastAccFiles: return CountCell(d.DirAccActFiles, 10);
+  }
+  return {};
+}
+
+double HighlightValue(const TDirInfo& d, const TInputObject& input) {
+  const bool acc = input.ShowAccumulated;
+  const std::string& name = input.TreeHighlightList;
+  if (name == "Directory Size") return acc ? d.DirSize : d.CurrDirSize;
+  if (name == "Number of Files") return acc ? d.DirFiles : d.CurrDirFiles;
+  if (name == "Actual Size") return acc ? d.ActDirSize : d.CurrActDirSize;
+  if (name == "Wasted Space") return acc ? d.ActDirSize - d.DirSize : d.CurrActDirSize - d.CurrDirSize;
+  if (name == "Directory Count") return acc ? d.DirCount : d.CurrDirCount;
+  if (name == "Compressed Size") return acc ? d.CompDirSize : d.CurrCompDirSize;
+  return 0;
+}
+
+bool IsHighlighted(const TDirInfo& d, const TInputObject& input) {
+  if (input.TreeHighlightList.empty()) return false;
+  const double value = HighlightValue(d, input);
+  const double reference = input.TreeHighlightValue;
+  const std::string& op = input.TreeHighlightCompare;
+  if (op == "=") return value == reference;
+  if (op == ">") return value > reference;
+  if (op == ">=") return value >= reference;
+  if (op == "<=") return value <= reference;
+  if (op == "<") return value < reference;
+  return false;
+}
+
+bool IsCompressedDirectory(const TDirInfo& d) { return (d.DirAttr & 0x800u) != 0; }
+
+QColor TreeCellForeground(const TDirInfo& d, const TInputObject& input) {
+  const bool compressed = IsCompressedDirectory(d);
+  if (IsHighlighted(d, input)) return compressed ? QColor(Qt::magenta) : QColor(Qt::red);
+  return compressed ? QColor(Qt::blue) : QColor(Qt::black);
+}
+
+QColor SelectedCellForeground(const TDirInfo& d, const TInputObject& input) {
+  const bool compressed = IsCompressedDirectory(d);
+  if (IsHighlighted(d, input)) return compressed ? QColor(Qt::magenta) : QColor(Qt::red);
+  return compressed ? QColor(Qt::cyan) : QColor(Qt::white);
+}
+
+QColor TreeCellBackground(TTreeColumn column, const TInputObject& in) {
+  switch (column) {
+    case TTreeColumn::DirName: return ToQColor(in.ColorDirName);
+    case TTreeColumn::DirFiles: return ToQColor(in.ColorDirFiles);
+    case TTreeColumn::DirSize: return ToQColor(in.ColorDirSize);
+    case TTreeColumn::DirDirectories: return ToQColor(in.ColorDirDirectories);
+    case TTreeColumn::DirActSize: return ToQColor(in.ColorDirActSize);
+    case TTreeColumn::DirWastedSpace: return ToQColor(in.ColorDirWastedSpace);
+    case TTreeColumn::DirPercentofParent: return ToQColor(in.ColorDirPercentofParent);
+    case TTreeColumn::DirOwner: return ToQColor(in.ColorDirOwner);
+    default: return QColor(Qt::white);
+  }
+}
+
+}  // namespace orvalis

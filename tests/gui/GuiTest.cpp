@@ -1,0 +1,391 @@
+// The windows against real temporary trees and the real Sizing run, on the offscreen platform.
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+#include <QtTest>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "app/InteractiveStart.h"
+#include "engine/InputObject.h"
+#include "engine/OutputObject.h"
+#include "engine/UserPrompts.h"
+#include "shell/KzAppConfig.h"
+#include "shell/LogToFile.h"
+#include "shell/ui/DockArea.h"
+#include "shell/ui/FileCommands.h"
+#include "shell/ui/InputDirectoryForm.h"
+#include "shell/ui/MainWindow.h"
+#include "sizing/SizingTree.h"
+#include "sizing/ui/OutputTreeView.h"
+#include "sizing/ui/SizingTreeModel.h"
+#include "tests/support/TestSupport.h"
+
+using namespace orvalis;
+using orvalis::test::TTempDir;
+
+namespace {
+
+// One program session: settings under a temporary home, the engine objects and the window.
+struct TSession {
+  TTempDir Home;
+  TRecordingPrompts Prompts;
+  TLogToFile Log{Home.Path()};
+  std::unique_ptr<TKzAppConfig> Config;
+  TInputObject Input;
+  TOutputObject Output{Input};
+  std::unique_ptr<TForm_Main> Window;
+
+  TSession() {
+    Config = std::make_unique<TKzAppConfig>(TAppPaths::UnderHome(Home.Path(), Home.Path()), Log, Prompts);
+    Config->ShowTipsAtStart = false;
+    Config->UseSavePositions = false;
+    Input.SetPrompts(&Prompts);
+    Window = std::make_unique<TForm_Main>(TMainServices{*Config, Log, Input, Output, Prompts});
+  }
+  TForm_OutputTreeView& View() { return *Window->Form_OutputTreeView(); }
+  TSizingTreeModel& Model() { return View().Model(); }
+  void Size(const std::string& directory) {
+    Window->Form_InputDirectory()->SetDirectory(QString::fromStdString(directory));
+    Window->RunSizing(false);
+  }
+  // Names of the first node's children in display order.
+  QStringList ChildNames() {
+    const QModelIndex first = Model().index(0, 0);
+    QStringList names;
+    for (int r = 0; r < Model().rowCount(first); ++r) names << Model().index(r, 0, first).data().toString();
+    return names;
+  }
+  QModelIndex ChildNamed(const QString& name) {
+    const QModelIndex first = Model().index(0, 0);
+    for (int r = 0; r < Model().rowCount(first); ++r)
+      if (Model().index(r, 0, first).data().toString() == name) return Model().index(r, 0, first);
+    return {};
+  }
+  QString Cell(const QModelIndex& row, TTreeColumn column) {
+    return row.siblingAtColumn(static_cast<int>(column)).data(TSizingTreeModel::CellTextRole).toString();
+  }
+};
+
+}  // namespace
+
+class TGuiTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void SizingFromTheWindowFillsTreeAndStatusBar();
+  void EscDuringSizingAbortsAndDiscards();
+  void SortBySizeThenName();
+  void SizeCellsInUnitsAndHighlightRule();
+  void DeletingThroughContextMenuLowersAncestors();
+  void DockLimitClosesOldestAndKeepsLast();
+  void DirectoryWithBlanksArrivesIntact();
+  void RunNowSizesBeforeWindowShows();
+  void SaveAndLoadOutputAndInputThroughTheCommands();
+  void ToolbarLayoutIsKeptInFrameSettings();
+};
+
+void TGuiTest::SizingFromTheWindowFillsTreeAndStatusBar() {
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("a/one", 1000);
+  tree.MakeFile("a/two", 2000);
+  tree.MakeFile("b/three", 4000);
+  s.Size(tree.Path());
+  QVERIFY(s.Prompts.Entries().empty());
+  QCOMPARE(s.Model().rowCount(), 1);
+  QCOMPARE(s.ChildNames().size(), 2);
+  QCOMPARE(s.Window->StatusPaneText(TStatusPane::Files), QStringLiteral("Files :   3"));
+  QCOMPARE(s.Window->StatusPaneText(TStatusPane::Dirs),
+           QStringLiteral("Dirs :   %1").arg(s.View().Tree().First()->Data().DirCount));
+  QVERIFY(s.Window->StatusPaneText(TStatusPane::Duration).startsWith(QStringLiteral("Dur : ")));
+  QVERIFY(s.Window->StatusPaneText(TStatusPane::BlockSize).startsWith(QStringLiteral("Block Size : ")));
+  // Idle again: the run's commands are back, the abort is off, the first node is focused.
+  QVERIFY(s.Window->Action_StartSizing->isEnabled());
+  QVERIFY(s.Window->Action_RefreshSizing->isEnabled());
+  QVERIFY(!s.Window->Action_AbortSizing->isEnabled());
+  QCOMPARE(s.View().FocusedNode(), s.View().Tree().First());
+  QVERIFY(s.View().TreeList().isExpanded(s.Model().index(0, 0)));
+}
+
+void TGuiTest::EscDuringSizingAbortsAndDiscards() {
+  TSession s;
+  TTempDir tree;
+  for (int i = 0; i < 40; ++i)
+    for (int j = 0; j < 40; ++j) tree.MakeFile("d" + std::to_string(i) + "/e" + std::to_string(j) + "/f", 10);
+  s.Window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(s.Window.get()));
+  s.Window->activateWindow();
+  bool pressedWhileBusy = false;
+  // Runs inside the run's first pass through the event loop.
+  QTimer::singleShot(0, s.Window.get(), [&] {
+    pressedWhileBusy = s.Window->SizingInProgress() && s.Window->Action_AbortSizing->isEnabled();
+    QTest::keyClick(s.Window.get(), Qt::Key_Escape);
+  });
+  s.Size(tree.Path());
+  QVERIFY(pressedWhileBusy);
+  QVERIFY(s.Config->AbortSizing.load());
+  QCOMPARE(s.Prompts.Messages(),
+           std::vector<std::string>{
+               "Sizing has been Interrupted before completing!\n\rSizing Data is not accurate... and will be deleted!"});
+  QVERIFY(s.View().Tree().IsEmpty());
+  QCOMPARE(s.Model().rowCount(), 0);
+  QCOMPARE(s.Window->StatusPaneText(TStatusPane::Size), QStringLiteral("Size :   "));
+  QCOMPARE(s.Window->StatusPaneText(TStatusPane::Files), QStringLiteral("Files :   "));
+  QVERIFY(s.Window->Action_StartSizing->isEnabled());
+}
+
+void TGuiTest::SortBySizeThenName() {
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("b/f", 100);
+  tree.MakeFile("c/f", 500);
+  tree.MakeFile("a/f", 100);
+  s.Size(tree.Path());
+  QCOMPARE(s.ChildNames().first(), QStringLiteral("c"));  // largest first
+  const TSizingNode* focused = s.Model().NodeOf(s.ChildNamed("c"));
+  s.View().TreeList().setCurrentIndex(s.ChildNamed("c"));
+
+  s.View().SortByColumn(TTreeColumn::DirSize, false);  // a second click on the key: smallest first
+  s.View().SortByColumn(TTreeColumn::DirName, true);   // ties by name
+  QCOMPARE(s.ChildNames(), (QStringList{"a", "b", "c"}));
+  // The focused row follows its node through the reordering.
+  QCOMPARE(s.View().FocusedNode(), focused);
+  QCOMPARE(s.View().TreeList().currentIndex().row(), 2);
+  const auto& keys = s.Model().SortOrder().SortedColumns();
+  QCOMPARE(keys.size(), size_t(2));
+  QVERIFY(keys[0].Column == TTreeColumn::DirSize && keys[0].Mark == TSortMark::Down);
+  QVERIFY(keys[1].Column == TTreeColumn::DirName);
+
+  s.View().SortByColumn(TTreeColumn::DirName, true);  // reverses the name key only
+  QCOMPARE(s.ChildNames(), (QStringList{"b", "a", "c"}));
+}
+
+void TGuiTest::SizeCellsInUnitsAndHighlightRule() {
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("mb/file", 1572864);
+  for (int i = 0; i < 101; ++i) tree.MakeFile("many/f" + std::to_string(i), 1);
+  for (int i = 0; i < 100; ++i) tree.MakeFile("hundred/f" + std::to_string(i), 1);
+  s.Input.ShowSizeIn = TSizeUnit::MB;
+  s.Input.ShowUnitsString = true;
+  s.Input.TreeHighlightList = "Number of Files";
+  s.Input.TreeHighlightCompare = ">";
+  s.Input.TreeHighlightValue = 100;
+  s.Size(tree.Path());
+
+  // 1.5 MB rounds to the even 2.
+  const QModelIndex mb = s.ChildNamed("mb");
+  QVERIFY(mb.isValid());
+  QCOMPARE(s.Cell(mb, TTreeColumn::DirSize).trimmed(), QStringLiteral("2  MB"));
+  QCOMPARE(s.Cell(mb, TTreeColumn::DirSize).size(), 15 + 2 + 2);
+  QCOMPARE(s.Cell(mb, TTreeColumn::DirFiles), QStringLiteral("%1 ").arg(QStringLiteral("1"), 10));
+
+  const auto font = [&](const char* name) {
+    return s.ChildNamed(QString::fromLatin1(name)).data(Qt::ForegroundRole).value<QColor>();
+  };
+  QCOMPARE(font("many"), QColor(Qt::red));
+  QCOMPARE(font("hundred"), QColor(Qt::black));
+  QCOMPARE(font("mb"), QColor(Qt::black));
+  QCOMPARE(s.Model().index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));  // 202 files in all
+
+  // Bytes: the thousands separators and the unit word.
+  s.Input.ShowSizeIn = TSizeUnit::Bytes;
+  s.Window->RefreshSizing();
+  QCOMPARE(s.Cell(s.ChildNamed("mb"), TTreeColumn::DirSize).trimmed(), QStringLiteral("1,572,864  Bytes"));
+}
+
+void TGuiTest::DeletingThroughContextMenuLowersAncestors() {
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("keep/f", 3000);
+  tree.MakeFile("top/gone/f1", 1000);
+  tree.MakeFile("top/gone/deeper/f2", 500);
+  tree.MakeFile("top/stay", 200);
+  s.Size(tree.Path());
+  TSizingNode* root = s.View().Tree().First();
+  const double before = root->Data().DirSize;
+  const QModelIndex top = s.ChildNamed("top");
+  s.View().TreeList().expand(top);
+  QModelIndex gone;
+  for (int r = 0; r < s.Model().rowCount(top); ++r)
+    if (s.Model().index(r, 0, top).data().toString() == "gone") gone = s.Model().index(r, 0, top);
+  QVERIFY(gone.isValid());
+  TSizingNode* topNode = s.Model().NodeOf(top);
+  const double topBefore = topNode->Data().DirSize;
+  s.View().TreeList().setCurrentIndex(gone);
+
+  s.Prompts.QueueAnswer(false);  // No: nothing happens
+  s.View().Action_DeleteDirectory->trigger();
+  QVERIFY(QFileInfo::exists(QString::fromStdString(tree / "top/gone")));
+  QCOMPARE(s.Model().rowCount(top), 1);
+
+  s.Prompts.QueueAnswer(true);
+  s.View().Action_DeleteDirectory->trigger();
+  QVERIFY(!QFileInfo::exists(QString::fromStdString(tree / "top/gone")));
+  QCOMPARE(s.Model().rowCount(top), 0);
+  QCOMPARE(root->Data().DirSize, before - 1500);
+  QCOMPARE(topNode->Data().DirSize, topBefore - 1500);
+  QCOMPARE(root->Data().DirFiles, 2.0);
+  QCOMPARE(s.Prompts.Entries().size(), size_t(2));
+  QVERIFY(s.Prompts.Entries()[1].IsQuestion);
+}
+
+void TGuiTest::DockLimitClosesOldestAndKeepsLast() {
+  TRecordingPrompts prompts;
+  int limit = 1;
+  TDockArea area(TDockKind::Output, [&] { return limit; }, prompts);
+  auto* first = new TForm_BaseOutputDock(QStringLiteral("First"), &area);
+  auto* second = new TForm_BaseOutputDock(QStringLiteral("Second"), &area);
+  auto* editor = new TForm_BaseInputDock(QStringLiteral("Editor"), &area);
+  area.show();
+
+  area.DockForm(first);
+  area.DockForm(second);
+  QVERIFY(first->isHidden());
+  QVERIFY(second->isVisible());
+  QCOMPARE(area.DockList().Count(), 1);
+  QVERIFY(area.DockList().IsOnlyDocked(second));
+  area.ToggleForm(second);  // the last window of the area stays
+  QVERIFY(second->isVisible());
+  area.ToggleForm(first);   // shows the first, closing the second
+  QVERIFY(first->isVisible() && second->isHidden());
+
+  area.DockForm(editor);  // an input editor never docks in the output area
+  QVERIFY(area.DockList().IsOnlyDocked(first));
+
+  limit = 0;
+  area.DockForm(second);
+  QCOMPARE(area.DockList().Count(), 2);
+  area.ToggleForm(second);  // no longer the only one: closes
+  QVERIFY(second->isHidden());
+  QCOMPARE(area.DockList().Count(), 1);
+
+  // A temporary view is freed when the list closes it.
+  limit = 1;
+  QPointer<TForm_BaseOutputTempDock> temp = new TForm_BaseOutputTempDock(QStringLiteral("Temp"), &area);
+  area.DockForm(temp);
+  area.DockForm(second);
+  QTRY_VERIFY(temp.isNull());
+  QVERIFY(area.DockList().IsOnlyDocked(second));
+  QVERIFY(prompts.Entries().empty());
+
+  TKzDockedFormList list(prompts);
+  list.AddDocked(first);
+  list.AddDocked(first);
+  QCOMPARE(prompts.Messages(), std::vector<std::string>{"Form already in the list"});
+  QCOMPARE(list.Count(), 2);
+}
+
+void TGuiTest::DirectoryWithBlanksArrivesIntact() {
+  TSession s;
+  TTempDir tree;
+  const std::string directory = tree.MakeDir("with some  blanks/in it");
+  for (const std::string& argument : {"/D=" + directory, "/d=\"" + directory + "\""}) {
+    const TCommandLine commandLine = ParseCommandLine({argument});
+    PrepareInteractiveSession(*s.Window, commandLine, *s.Config, s.Input, s.Prompts);
+    QCOMPARE(s.Window->Form_InputDirectory()->Directory(), QString::fromStdString(directory));
+    QVERIFY(s.View().Tree().IsEmpty());  // no Sizing without /RN
+  }
+}
+
+void TGuiTest::RunNowSizesBeforeWindowShows() {
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("x y/file", 4096);
+  bool visibleDuringRun = true;
+  QObject::connect(&s.View(), &TForm_OutputTreeView::SizingFinished, s.Window.get(),
+                   [&] { visibleDuringRun = s.Window->isVisible(); });
+  PrepareInteractiveSession(*s.Window, ParseCommandLine({"/D=" + tree.Path(), "/RN"}), *s.Config, s.Input, s.Prompts);
+  QVERIFY(!visibleDuringRun);
+  QVERIFY(!s.Window->isVisible());
+  QCOMPARE(s.ChildNames(), QStringList{"x y"});
+  QCOMPARE(s.View().Tree().First()->Data().DirSize, 4096.0);
+}
+
+QTEST_MAIN(TGuiTest)
+#include "GuiTest.moc"
+
+void TGuiTest::SaveAndLoadOutputAndInputThroughTheCommands() {
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("a/one", 1000);
+  tree.MakeFile("b/two", 3000);
+  s.Size(tree.Path());
+  TMainFileCommands& files = s.Window->FileCommands();
+  QString chosen;
+  files.SetFileChooser([&](bool, const QString&, const QString&, const QString&) { return chosen; });
+
+  chosen = QString::fromStdString(tree / "saved");  // the extension is added
+  files.Action_SaveOutputXML->trigger();
+  QVERIFY(QFile::exists(chosen + QStringLiteral(".OUT")));
+  const QString name = QString::fromStdString(s.View().Tree().First()->Data().Name);
+  QCOMPARE(s.Window->windowTitle(), QStringLiteral("Orvalis - Saved: ") + name);
+  const QString sizePane = s.Window->StatusPaneText(TStatusPane::Size);
+
+  s.Window->Action_ClearSizing->trigger();
+  QVERIFY(s.View().Tree().IsEmpty());
+  QCOMPARE(s.Model().rowCount(), 0);
+
+  chosen += QStringLiteral(".OUT");
+  files.Action_LoadOutputXML->trigger();
+  QVERIFY(s.Prompts.Entries().empty());
+  QCOMPARE(s.Model().rowCount(), 1);
+  QCOMPARE(s.ChildNames().size(), 2);
+  QCOMPARE(s.Output.TotalSize, 4000);
+  QCOMPARE(s.Window->StatusPaneText(TStatusPane::Size), sizePane);
+  QCOMPARE(s.Window->StatusPaneText(TStatusPane::Files), QStringLiteral("Files :   2"));
+  QCOMPARE(s.Window->windowTitle(), QStringLiteral("Orvalis - Restored: ") + name);
+  QCOMPARE(s.View().FocusedNode(), s.View().Tree().First());
+
+  // Refused while a Sizing runs; nothing changes.
+  s.Window->SetSizingInProgress(true);
+  QVERIFY(!files.Action_LoadOutputXML->isEnabled());
+  files.LoadOutputFromXml();
+  QVERIFY(s.Prompts.Messages() == std::vector<std::string>{"Sizing in Progress - cannot load from XML"});
+  QCOMPARE(s.Model().rowCount(), 1);
+  s.Window->SetSizingInProgress(false);
+  s.Prompts.Clear();
+
+  // Input specifications: saved from the editors, loaded back after a change.
+  s.Input.IncFileSpecs = "*.log";
+  chosen = QString::fromStdString(tree / "spec.INP");
+  files.Action_SaveInputObject->trigger();
+  s.Input.IncFileSpecs = "*.*";
+  files.Action_LoadInputObject->trigger();
+  QVERIFY(s.Prompts.Entries().empty());
+  QCOMPARE(s.Input.IncFileSpecs, std::string("*.log"));
+  QCOMPARE(s.Window->Form_InputDirectory()->Directory(), QString::fromStdString(tree.Path()));
+
+  // A file that cannot be read is reported, and the empty answer of a cancelled dialog does nothing.
+  chosen = QString::fromStdString(tree / "missing.OUT");
+  files.Action_LoadOutputXML->trigger();
+  QCOMPARE(s.Prompts.Entries().size(), size_t{1});
+  chosen.clear();
+  files.Action_SaveOutputXML->trigger();
+  QCOMPARE(s.Prompts.Entries().size(), size_t{1});
+}
+
+void TGuiTest::ToolbarLayoutIsKeptInFrameSettings() {
+  TSession s;
+  s.Window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(s.Window.get()));
+  auto* bar = s.Window->findChild<QToolBar*>(QStringLiteral("dxBarManager_Main"));
+  QVERIFY(bar);
+  QVERIFY(!bar->isHidden());
+  bar->hide();
+  s.Window.reset();  // destruction saves the layout
+  QFile settings(QString::fromStdString(s.Home / "FrameSettings.ini"));
+  QVERIFY(settings.open(QIODevice::ReadOnly));
+  QVERIFY(settings.readAll().contains("[dxBarManager_Main]"));
+
+  s.Window = std::make_unique<TForm_Main>(TMainServices{*s.Config, s.Log, s.Input, s.Output, s.Prompts});
+  s.Window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(s.Window.get()));
+  bar = s.Window->findChild<QToolBar*>(QStringLiteral("dxBarManager_Main"));
+  QVERIFY(bar);
+  QVERIFY(bar->isHidden());
+}
