@@ -30,7 +30,7 @@ std::string BenchTree() {
   return root;
 }
 
-void SizeTree(benchmark::State& state, bool allStatistics) {
+void SizeTree(benchmark::State& state, bool allStatistics, bool readAhead) {
   using namespace orvalis;
   const std::string root = BenchTree();
   double files = 0;
@@ -51,6 +51,7 @@ void SizeTree(benchmark::State& state, bool allStatistics) {
     std::atomic<bool> abort{false};
     TSizingSettings settings;
     settings.BatchMode = true;
+    settings.UseReadAhead = readAhead;
     TSizingRun run({input, output, tree, order, prompts, progress, log, ftp, abort}, settings);
     run.StartSizing(false);
     files = static_cast<double>(output.TotalFiles);
@@ -63,11 +64,15 @@ void SizeTree(benchmark::State& state, bool allStatistics) {
   state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_SizingDefaultStatistics(benchmark::State& state) { SizeTree(state, false); }
-void BM_SizingAllStatistics(benchmark::State& state) { SizeTree(state, true); }
+void BM_SizingDefaultStatistics(benchmark::State& state) { SizeTree(state, false, false); }
+void BM_SizingAllStatistics(benchmark::State& state) { SizeTree(state, true, false); }
+void BM_SizingDefaultStatisticsReadAhead(benchmark::State& state) { SizeTree(state, false, true); }
+void BM_SizingAllStatisticsReadAhead(benchmark::State& state) { SizeTree(state, true, true); }
 
 BENCHMARK(BM_SizingDefaultStatistics)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SizingAllStatistics)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SizingDefaultStatisticsReadAhead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SizingAllStatisticsReadAhead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

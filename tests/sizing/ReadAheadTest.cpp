@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/InputEnums.h"
+#include "engine/InputObject.h"
+#include "engine/OutputObject.h"
+#include "engine/UserPrompts.h"
+#include "sizing/DirListingSource.h"
+#include "sizing/FtpSizer.h"
+#include "sizing/RunLog.h"
+#include "sizing/SizingProgress.h"
+#include "sizing/SizingRun.h"
+#include "sizing/SizingTree.h"
+#include "tests/support/TestSupport.h"
+#include "xmlio/ResultsFile.h"
+
+using namespace orvalis;
+
+namespace {
+
+// A tree with what a walk has to get right: depth, wide and empty directories, hidden ones,
+// names with blanks and non-ASCII characters, a directory named like a file, links.
+void MakeTree(const test::TTempDir& dir) {
+  for (int i = 0; i < 6; ++i) {
+    const std::string top = "t/d" + std::to_string(i);
+    for (int j = 0; j < 5; ++j) {
+      const std::string sub = top + "/s" + std::to_string(j);
+      for (int k = 0; k < 4; ++k) dir.MakeFile(sub + "/f" + std::to_string(k) + (k % 2 ? ".txt" : ".doc"), i * 1000 + j * 10 + k);
+      dir.MakeDir(sub + "/deeper/deepest");
+    }
+  }
+  for (int i = 0; i < 300; ++i) dir.MakeFile("t/wide/w" + std::to_string(i) + ".bin", i);
+  dir.MakeFile("t/.hidden dir/été.txt", 12345);
+  dir.MakeFile("t/skip me/old.txt", 999);
+  dir.MakeFile("t/x.txt/inside.doc", 77);
+  dir.MakeDir("t/empty");
+  ASSERT_EQ(::symlink("d0", (dir / "t/link to d0").c_str()), 0);
+  ASSERT_EQ(::link((dir / "t/wide/w1.bin").c_str(), (dir / "t/hard.bin").c_str()), 0);
+}
+
+// Walks like the run driver: a directory, then each sub-directory the exclusion includes, in
+// listing order. Returns one line per directory with its entries.
+std::vector<std::string> Walk(TDirListingSource& source, const std::string& root, const TDirExclusion& exclusion) {
+  std::vector<std::string> lines;
+  std::vector<std::string> pending{root};
+  while (!pending.empty()) {
+    const std::string path = std::move(pending.back());
+    pending.pop_back();
+    std::unique_ptr<TDirListing> listing = source.Next(path);
+    std::string line = path + ":";
+    std::vector<std::string> children;
+    for (const TListedEntry& e : listing->Entries) {
+      const std::string name(listing->NameOf(e));
+      line += " " + name + "/" + std::to_string(e.Size) + "/" + std::to_string(e.Attr);
+      if ((e.Attr & FileAttr::Directory) && exclusion.Includes(path + name)) children.push_back(path + name + "/");
+    }
+    lines.push_back(line);
+    source.Recycle(std::move(listing));
+    pending.insert(pending.end(), children.rbegin(), children.rend());
+  }
+  return lines;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ReadAheadTest : public testing::Test {
+ protected:
+  void SetUp() override { MakeTree(Dir); }
+  std::string Root() const { return Dir / "t/"; }
+  test::TTempDir Dir;
+};
+
+}  // namespace
+
+TEST_F(ReadAheadTest, HandsOutTheListingsOfTheLiveWalkInTheSameOrder) {
+  const TDirExclusion exclusion({"SKIP ME"});
+  TLiveListingSource live;
+  const std::vector<std::string> expected = Walk(live, Root(), exclusion);
+  ASSERT_GT(expected.size(), 100u);
+
+  struct TCase {
+    int Workers;
+    size_t Entries;
+    size_t Directories;
+  };
+  // Buffers of one entry or one directory still make progress: the listing the walk waits for
+  // is always read.
+  const TCase cases[] = {{1, 1, 1}, {2, 1, 1}, {2, 5, 2}, {3, 1000, 1}, {2, 65536, 4096}};
+  std::atomic<bool> abort{false};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Workers) + " workers, " + std::to_string(c.Entries) + " entries, " +
+                 std::to_string(c.Directories) + " directories");
+    TReadAheadListingSource ahead(Root(), exclusion, abort, {c.Workers, c.Entries, c.Directories});
+    EXPECT_EQ(Walk(ahead, Root(), exclusion), expected);
+    EXPECT_FALSE(ahead.FellBackToLive());
+  }
+}
+
+TEST_F(ReadAheadTest, AWalkThatGoesElsewhereIsServedLive) {
+  std::atomic<bool> abort{false};
+  TReadAheadListingSource ahead(Root(), TDirExclusion(), abort);
+  const auto first = ahead.Next(Root());
+  EXPECT_EQ(first->Directory, Root());
+  // The source expected a sub-directory of t; a walk that skips it is served all the same.
+  const auto other = ahead.Next(Dir / "t/wide/");
+  EXPECT_TRUE(ahead.FellBackToLive());
+  EXPECT_EQ(other->Entries.size(), 300u);
+  EXPECT_EQ(ahead.Next(Dir / "t/empty/")->Entries.size(), 0u);
+}
+
+TEST_F(ReadAheadTest, AbortStopsTheWorkersAndTheWalkStillGetsItsListing) {
+  std::atomic<bool> abort{false};
+  auto ahead = std::make_unique<TReadAheadListingSource>(Root(), TDirExclusion(), abort,
+                                                         TReadAheadLimits{2, 1, 1});
+  EXPECT_EQ(ahead->Next(Root())->Directory, Root());
+  abort = true;
+  // Whatever the workers had read, the walk is not left waiting.
+  const auto listing = ahead->Next(Dir / "t/d0/");
+  EXPECT_EQ(listing->Directory, Dir / "t/d0/");
+  ahead.reset();  // joins the workers
+}
+
+namespace {
+
+struct TRunCase {
+  const char* Name;
+  const char* IncFileSpecs;
+  std::vector<std::string> ExcludeDirs;
+  bool AllStatistics;
+  bool UseSizeEstimate;
+};
+
+// Sizes root and saves the results file with the volume's free space, which other processes
+// change between two runs, set to fixed figures.
+std::string SizeAndSave(const std::string& root, const TRunCase& c, bool readAhead, const std::string& file) {
+  TInputObject input;
+  input.Directory = root;
+  input.IncFileSpecs = c.IncFileSpecs;
+  input.ExcludeDirs = c.ExcludeDirs;
+  if (c.AllStatistics) {
+    input.DoUpdateFileTypeStats = input.DoUpdateFileExtentStats = input.DoUpdateFileOwnerStats = true;
+    input.DoUpdateTop10SizeStats = input.DoUpdateTop10OldDateStats = input.DoUpdateFileNameSizeStats = true;
+    input.Top10Elements = 25;
+  }
+  TOutputObject output(input);
+  TSizingTree tree;
+  TTreeSortOrder order({{TTreeColumn::DirSize, TSortMark::Up}, {TTreeColumn::DirName, TSortMark::Down}});
+  TRecordingPrompts prompts;
+  TRecordingSizingProgress progress;
+  TRecordingRunLog log;
+  TFtpUnavailable ftp(prompts);
+  std::atomic<bool> abort{false};
+  TSizingSettings settings;
+  settings.BatchMode = true;
+  settings.UseReadAhead = readAhead;
+  settings.UseSizeEstimate = c.UseSizeEstimate;
+  TSizingRun run({input, output, tree, order, prompts, progress, log, ftp, abort}, settings);
+  EXPECT_TRUE(run.StartSizing(false));
+  EXPECT_TRUE(prompts.Entries().empty());
+  output.DriveSize = 3e12;
+  output.DriveFree = 1e12;
+  output.DriveUsed = 2e12;
+  SaveOutputXML(output, tree, file);
+  return progress.TotalDirs;
+}
+
+}  // namespace
+
+TEST_F(ReadAheadTest, ResultsFilesOfBothModesAreTheSameByteForByte) {
+  // A fixed clock makes the run date, the duration and every age the same in both runs.
+  test::TFixedClock clock(EncodeDateTime(2026, 12, 14, 12, 0, 0));
+  const std::vector<TRunCase> cases = {
+      {"every file", "*.*", {}, false, true},
+      {"every statistic", "*.*", {}, true, true},
+      {"masks", "*.txt;*.doc;w1*", {}, true, false},
+      {"a mask naming one file", "f1.txt;*.bin", {}, false, true},
+      {"excluded directories", "*.*", {"SKIP", "deeper"}, true, true},
+  };
+  for (const TRunCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string live = Dir / "live.OUT";
+    const std::string ahead = Dir / "ahead.OUT";
+    const std::string liveEstimate = SizeAndSave(Root(), c, false, live);
+    const std::string aheadEstimate = SizeAndSave(Root(), c, true, ahead);
+    const std::string liveText = ReadAll(live);
+    ASSERT_GT(liveText.size(), 10000u);
+    EXPECT_TRUE(liveText == ReadAll(ahead)) << "the results files differ";
+    EXPECT_EQ(liveEstimate, aheadEstimate);
+  }
+}
+
+TEST_F(ReadAheadTest, TheEstimateCountsEveryEntryBelowTheRoot) {
+  TInputObject input;
+  TOutputObject output(input);
+  TSizingTree tree;
+  TTreeSortOrder order({{TTreeColumn::DirSize, TSortMark::Up}});
+  TRecordingPrompts prompts;
+  TRecordingSizingProgress progress;
+  TRecordingRunLog log;
+  TFtpUnavailable ftp(prompts);
+  std::atomic<bool> abort{false};
+  TSizingRun run({input, output, tree, order, prompts, progress, log, ftp, abort}, TSizingSettings{});
+  double files = 0;
+  double directories = 0;
+  run.GetSizingTotals(Root() + "| |" + Dir / "t/d1", files, directories);
+  // t: 6 x (1 + 5 x 3) + wide, .hidden dir, skip me, x.txt, empty = 101 directories; the link
+  // to a directory counts as a file. t/d1 adds its own 15 directories and 20 files.
+  EXPECT_EQ(directories, 101 + 15);
+  EXPECT_EQ(files, 6 * 5 * 4 + 300 + 3 + 2 + 20);
+}
