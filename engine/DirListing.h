@@ -8,6 +8,7 @@
 // the first entry of a directory without search permission.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -80,5 +81,37 @@ struct TTypedNames {
   int64_t Files = 0;                     // entries that are not directories
 };
 int ReadEntryTypes(std::string_view directory, TTypedNames& out);
+
+// Adds the files and directories below directory, depth first, by ReadEntryTypes. interrupted
+// is asked after each entry; when it answers true the count stops and false is returned.
+template <typename TInterrupted>
+bool CountEntryTypes(const std::string& directory, double& files, double& directories, TInterrupted interrupted);
+
+template <typename TInterrupted>
+bool CountEntryTypes(const std::string& directory, double& files, double& directories, TInterrupted interrupted) {
+  // An explicit stack: deep trees must not exhaust the call stack.
+  std::vector<std::string> pending{directory};
+  TTypedNames names;
+  while (!pending.empty()) {
+    const std::string current = std::move(pending.back());
+    pending.pop_back();
+    ReadEntryTypes(current, names);
+    for (int64_t i = 0; i < names.Files; ++i) {
+      files += 1;
+      if (interrupted()) return false;
+    }
+    const size_t firstNew = pending.size();
+    for (const std::string& name : names.Directories) {
+      directories += 1;
+      std::string child = current;
+      if (child.empty() || child.back() != '/') child += '/';
+      pending.push_back(child + name);
+      if (interrupted()) return false;
+    }
+    // Keep the walk order of a recursive listing: the first sub-directory is taken next.
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(firstNew), pending.end());
+  }
+  return true;
+}
 
 }  // namespace orvalis

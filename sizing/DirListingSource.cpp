@@ -39,12 +39,22 @@ bool TReadAheadListingSource::Stopping() const {
   return Stop.load(std::memory_order_relaxed) || Abort.load(std::memory_order_relaxed);
 }
 
+bool TReadAheadListingSource::HasRoom() const {
+  return BufferedEntries < Limits.MaxBufferedEntries && BufferedDirectories < Limits.MaxBufferedDirectories;
+}
+
 bool TReadAheadListingSource::MayStart() const {
   if (Pending.empty()) return false;
-  const bool room = BufferedEntries < Limits.MaxBufferedEntries && BufferedDirectories < Limits.MaxBufferedDirectories;
   // The first directory of the walk not yet taken is read whatever the buffers hold, so the walk
   // never waits for a listing nobody may read.
-  return room || *Pending.begin() == Slots.begin();
+  return HasRoom() || *Pending.begin() == Slots.begin();
+}
+
+void TReadAheadListingSource::WaitFor(std::unique_lock<std::mutex>& guard, TSlots::iterator slot) {
+  WalkWaiting = true;
+  WaitedSlot = slot;
+  ListingChanged.wait_for(guard, kAbortPoll);
+  WalkWaiting = false;
 }
 
 std::unique_ptr<TDirListing> TReadAheadListingSource::TakeSpare() {
@@ -54,79 +64,123 @@ std::unique_ptr<TDirListing> TReadAheadListingSource::TakeSpare() {
   return listing;
 }
 
+void TReadAheadListingSource::Read(TSlots::iterator slot, TDirListing& listing, TChildren& children) const {
+  const std::string& path = slot->second.Path;
+  ReadDirListing(path, listing, &Stop);
+  // The sub-directories become slots here, outside the lock; AddChildren only links them in.
+  TKey key = slot->first;
+  uint32_t position = 0;
+  for (const TListedEntry& entry : listing.Entries) {
+    if (!(entry.Attr & FileAttr::Directory)) continue;
+    std::string child = path;
+    child += listing.NameOf(entry);
+    if (!Exclusion.Includes(child)) continue;
+    child += '/';
+    key.push_back(position++);
+    children.Pending.insert(children.Slots.emplace(key, TSlot{std::move(child), nullptr, false}).first);
+    key.pop_back();
+  }
+}
+
+void TReadAheadListingSource::AddChildren(TChildren& children) {
+  if (children.Slots.empty()) return;
+  Slots.merge(children.Slots);  // moves the nodes: iterators held by children.Pending stay valid
+  Pending.merge(children.Pending);
+  if (IdleWorkers > 0) WorkChanged.notify_all();
+}
+
 void TReadAheadListingSource::Work() {
   std::unique_lock guard(Lock);
-  std::vector<std::string> children;
   for (;;) {
-    while (!Stopping() && !MayStart()) WorkChanged.wait_for(guard, kAbortPoll);
+    while (!Stopping() && !MayStart()) {
+      ++IdleWorkers;
+      WorkChanged.wait_for(guard, kAbortPoll);
+      --IdleWorkers;
+    }
     if (Stopping()) break;
     const TSlots::iterator slot = *Pending.begin();
     Pending.erase(Pending.begin());
     slot->second.Reading = true;
-    const std::string path = slot->second.Path;
     std::unique_ptr<TDirListing> listing = TakeSpare();
     guard.unlock();
 
-    ReadDirListing(path, *listing, &Stop);
-    children.clear();
-    for (const TListedEntry& entry : listing->Entries) {
-      if (!(entry.Attr & FileAttr::Directory)) continue;
-      std::string child = path;
-      child += listing->NameOf(entry);
-      if (!Exclusion.Includes(child)) continue;
-      child += '/';
-      children.push_back(std::move(child));
-    }
+    TChildren children;
+    Read(slot, *listing, children);
 
     guard.lock();
     if (Stopping()) break;
-    TKey key = slot->first;
-    for (size_t i = 0; i < children.size(); ++i) {
-      key.push_back(static_cast<uint32_t>(i));
-      Pending.insert(Slots.emplace(key, TSlot{std::move(children[i]), nullptr, false}).first);
-      key.pop_back();
-    }
+    AddChildren(children);
     BufferedEntries += listing->Entries.size();
     BufferedDirectories += 1;
     slot->second.Listing = std::move(listing);
     slot->second.Reading = false;
-    ListingChanged.notify_all();
-    if (!children.empty()) WorkChanged.notify_all();
+    // Wake the walk only when it waits for this listing: each wake is a system call.
+    if (WalkWaiting && slot == WaitedSlot) ListingChanged.notify_one();
   }
   ListingChanged.notify_all();
 }
 
 std::unique_ptr<TDirListing> TReadAheadListingSource::Next(const std::string& path) {
-  if (!Live) {
-    std::unique_lock guard(Lock);
-    const auto ready = [&] {
-      return Slots.empty() || Slots.begin()->second.Listing || Slots.begin()->second.Path != path ||
-             Abort.load(std::memory_order_relaxed);
-    };
-    while (!ready()) ListingChanged.wait_for(guard, kAbortPoll);
-    if (!Slots.empty() && Slots.begin()->second.Listing && Slots.begin()->second.Path == path) {
-      std::unique_ptr<TDirListing> listing = std::move(Slots.begin()->second.Listing);
-      Slots.erase(Slots.begin());
-      BufferedEntries -= listing->Entries.size();
-      BufferedDirectories -= 1;
-      WorkChanged.notify_all();
+  if (!Live && !Taken.empty()) {
+    if (Taken.front().first == path) {
+      std::unique_ptr<TDirListing> listing = std::move(Taken.front().second);
+      Taken.pop_front();
       return listing;
     }
+  } else if (!Live) {
+    std::unique_lock guard(Lock);
+    // Spares go back while the lock is held anyway.
+    while (!WalkSpares.empty() && Spares.size() < kMaxSpares) {
+      Spares.push_back(std::move(WalkSpares.back()));
+      WalkSpares.pop_back();
+    }
+    for (;;) {
+      if (Slots.empty() || Slots.begin()->second.Path != path || Abort.load(std::memory_order_relaxed)) break;
+      const TSlots::iterator first = Slots.begin();
+      if (first->second.Listing) {
+        // Takes every listing ready in walk order, so the next directories need no lock.
+        std::unique_ptr<TDirListing> listing = std::move(first->second.Listing);
+        BufferedEntries -= listing->Entries.size();
+        BufferedDirectories -= 1;
+        Slots.erase(first);
+        while (!Slots.empty() && Slots.begin()->second.Listing && Taken.size() < kMaxTaken) {
+          const TSlots::iterator next = Slots.begin();
+          BufferedEntries -= next->second.Listing->Entries.size();
+          BufferedDirectories -= 1;
+          Taken.emplace_back(std::move(next->second.Path), std::move(next->second.Listing));
+          Slots.erase(next);
+        }
+        if (IdleWorkers > 0 && MayStart()) WorkChanged.notify_all();
+        return listing;
+      }
+      if (!first->second.Reading) {
+        // No worker has come to it: rather than wait, the walk reads it itself.
+        Pending.erase(first);
+        first->second.Reading = true;
+        std::unique_ptr<TDirListing> listing = TakeSpare();
+        guard.unlock();
+        TChildren children;
+        Read(first, *listing, children);
+        guard.lock();
+        AddChildren(children);
+        Slots.erase(first);
+        return listing;
+      }
+      WaitFor(guard, first);
+    }
+  }
+  if (!Live) {
     // Not the directory expected (or the run was aborted meanwhile): read live from now on.
     Live = true;
-    guard.unlock();
+    Taken.clear();
     StopWorkers();
   }
   return LiveSource.Next(path);
 }
 
 void TReadAheadListingSource::Recycle(std::unique_ptr<TDirListing> listing) {
-  if (Live) {
-    LiveSource.Recycle(std::move(listing));
-    return;
-  }
-  std::lock_guard guard(Lock);
-  if (Spares.size() < Workers.size() + 2) Spares.push_back(std::move(listing));
+  if (Live) LiveSource.Recycle(std::move(listing));
+  else if (WalkSpares.size() < kMaxSpares) WalkSpares.push_back(std::move(listing));
 }
 
 void TReadAheadListingSource::StopWorkers() {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -80,8 +81,21 @@ class TReadAheadListingSource final : public TDirListingSource {
     bool operator()(TSlots::iterator a, TSlots::iterator b) const { return a->first < b->first; }
   };
 
+  // Sub-directories of a listing as new slots, made outside the lock.
+  struct TChildren {
+    TSlots Slots;
+    std::set<TSlots::iterator, TByKey> Pending;
+  };
   void Work();
+  // Reads the directory of a claimed slot and makes the slots of the sub-directories the walk
+  // will enter.
+  void Read(TSlots::iterator slot, TDirListing& listing, TChildren& children) const;
+  // Links the new slots in (with Lock held).
+  void AddChildren(TChildren& children);
   bool MayStart() const;  // with Lock held
+  bool HasRoom() const;   // with Lock held
+  // Waits (with Lock held by guard) for a worker to finish reading slot.
+  void WaitFor(std::unique_lock<std::mutex>& guard, TSlots::iterator slot);
   bool Stopping() const;
   void StopWorkers();
   std::unique_ptr<TDirListing> TakeSpare();  // with Lock held
@@ -97,6 +111,14 @@ class TReadAheadListingSource final : public TDirListingSource {
   std::set<TSlots::iterator, TByKey> Pending;  // not yet being read, in walk order
   size_t BufferedEntries = 0;
   size_t BufferedDirectories = 0;
+  int IdleWorkers = 0;       // workers waiting for work or room
+  bool WalkWaiting = false;  // the walk waits for the listing of WaitedSlot
+  TSlots::iterator WaitedSlot;
+  // The walk's own: listings taken ahead in walk order, and listings handed back.
+  static constexpr size_t kMaxTaken = 256;
+  static constexpr size_t kMaxSpares = 64;
+  std::deque<std::pair<std::string, std::unique_ptr<TDirListing>>> Taken;
+  std::vector<std::unique_ptr<TDirListing>> WalkSpares;
   std::vector<std::unique_ptr<TDirListing>> Spares;
   std::atomic<bool> Stop{false};
   bool Live = false;

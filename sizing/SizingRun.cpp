@@ -147,27 +147,8 @@ void TSizingRun::GetSizingTotals(std::string_view directoryText, double& files, 
 }
 
 void TSizingRun::CountEntries(const std::string& directory, double& files, double& directories) {
-  // An explicit stack: deep trees must not exhaust the call stack. The entry types of the
-  // listing tell directories from files; no entry needs a statx.
-  std::vector<std::string> pending{directory};
-  TTypedNames names;
-  while (!pending.empty()) {
-    const std::string current = std::move(pending.back());
-    pending.pop_back();
-    ReadEntryTypes(current, names);
-    for (int64_t i = 0; i < names.Files; ++i) {
-      files += 1;
-      if (InterruptRequested()) return;
-    }
-    const size_t firstNew = pending.size();
-    for (const std::string& name : names.Directories) {
-      directories += 1;
-      pending.push_back(JoinPath(current, name));
-      if (InterruptRequested()) return;
-    }
-    // Keep the walk order of a recursive listing: the first sub-directory is taken next.
-    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(firstNew), pending.end());
-  }
+  // The entry types of the listings tell directories from files; no entry needs a statx.
+  CountEntryTypes(directory, files, directories, [this] { return InterruptRequested(); });
 }
 
 bool TSizingRun::ConfirmAlreadySized() {
