@@ -107,29 +107,29 @@ int64_t OffsetOfBlock(int64_t block) {
 
 // The local offsets of one UTC day: zones change their offset only on quarter-hour boundaries
 // and never twice in a day, so a day needs its first and last quarter hour looked up and, where
-// they differ, the quarter hour of the change searched.
+// they differ, the quarter hour of the change searched. Kept small so that a table of them
+// stays in the processor's cache.
 struct TDayOffsets {
-  int64_t Day = INT64_MIN;
-  int64_t First = 0;
-  int64_t Last = 0;
-  int64_t ChangeBlock = INT64_MAX;  // the first block with the Last offset
+  int32_t Day = INT32_MIN;
+  int32_t First = 0;
+  int32_t Last = 0;
+  int32_t ChangeBlock = 96;  // the first quarter hour of the day with the Last offset
 };
 
 TDayOffsets OffsetsOfDay(int64_t day) {
   TDayOffsets d;
-  d.Day = day;
+  d.Day = static_cast<int32_t>(day);
   const int64_t firstBlock = day * 96;
-  const int64_t lastBlock = firstBlock + 95;
-  d.First = OffsetOfBlock(firstBlock);
-  d.Last = OffsetOfBlock(lastBlock);
+  d.First = static_cast<int32_t>(OffsetOfBlock(firstBlock));
+  d.Last = static_cast<int32_t>(OffsetOfBlock(firstBlock + 95));
   if (d.First != d.Last) {
-    int64_t low = firstBlock;  // has First
-    int64_t high = lastBlock;  // has Last
+    int64_t low = 0;   // has First
+    int64_t high = 95;  // has Last
     while (high - low > 1) {
       const int64_t middle = low + (high - low) / 2;
-      (OffsetOfBlock(middle) == d.First ? low : high) = middle;
+      (OffsetOfBlock(firstBlock + middle) == d.First ? low : high) = middle;
     }
-    d.ChangeBlock = high;
+    d.ChangeBlock = static_cast<int32_t>(high);
   }
   return d;
 }
@@ -138,13 +138,14 @@ TDayOffsets OffsetsOfDay(int64_t day) {
 
 int64_t LocalOffsetAt(int64_t unixSeconds) {
   // File dates spread over decades: each thread keeps the offsets of the days it has seen.
-  constexpr size_t kDays = 16384;
+  constexpr size_t kDays = 8192;
   thread_local const std::unique_ptr<TDayOffsets[]> cache = std::make_unique<TDayOffsets[]>(kDays);
   const int64_t block = FloorDiv(unixSeconds, 900);
   const int64_t day = FloorDiv(block, 96);
+  if (day < INT32_MIN + 1 || day > INT32_MAX) return OffsetOfBlock(block);
   TDayOffsets& entry = cache[static_cast<size_t>(day) % kDays];
   if (entry.Day != day) entry = OffsetsOfDay(day);
-  return block < entry.ChangeBlock ? entry.First : entry.Last;
+  return block - day * 96 < entry.ChangeBlock ? entry.First : entry.Last;
 }
 
 TDateTime UnixToLocalDateTime(int64_t seconds, uint32_t nanoseconds) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "engine/Clock.h"
 #include "engine/DateTime.h"
 #include "tests/support/TestSupport.h"
@@ -53,6 +55,31 @@ TEST(DateTime, PackingFollowsDaylightSaving) {
   EXPECT_EQ(unix % 86400, 10 * 3600);
   EXPECT_DOUBLE_EQ(*UnpackDateTime(PackLocalDateTime(unix)), EncodeDateTime(2020, 7, 1, 12, 0, 0));
   EXPECT_DOUBLE_EQ(UnixToLocalDateTime(unix), EncodeDateTime(2020, 7, 1, 12, 0, 0));
+}
+
+TEST(DateTime, LocalOffsetsMatchTheSystemAroundEveryChange) {
+  // The tests run in CET/CEST: the offset changes at 01:00 UTC on the last Sundays of March and
+  // October. Every quarter hour of those days, and of days far apart that share a cache slot,
+  // in an order that revisits days after others.
+  const auto systemOffset = [](int64_t t) {
+    const auto value = static_cast<time_t>(t);
+    struct tm local {};
+    return static_cast<int64_t>(localtime_r(&value, &local)->tm_gmtoff);
+  };
+  const int64_t march2026 = 1774746000;    // 2026-03-29 01:00 UTC
+  const int64_t october2026 = 1792890000;  // 2026-10-25 01:00 UTC
+  const int64_t slotApart = int64_t{8192} * 86400;
+  const int64_t starts[] = {march2026, october2026, march2026 - slotApart, october2026 + slotApart, march2026,
+                            -86400 * 365, 0, october2026 + 3 * slotApart};
+  for (const int64_t around : starts) {
+    const int64_t dayStart = around - ((around % 86400) + 86400) % 86400;
+    for (int64_t t = dayStart - 3600; t < dayStart + 86400 + 3600; t += 450)
+      ASSERT_EQ(LocalOffsetAt(t), systemOffset(t)) << t;
+  }
+  EXPECT_EQ(LocalOffsetAt(march2026 - 1), 3600);
+  EXPECT_EQ(LocalOffsetAt(march2026), 7200);
+  EXPECT_EQ(LocalOffsetAt(october2026 - 1), 7200);
+  EXPECT_EQ(LocalOffsetAt(october2026), 3600);
 }
 
 TEST(DateTime, TimesOutsideThePackedRangeStayZero) {
