@@ -89,6 +89,19 @@ void TReadAheadListingSource::AddChildren(TChildren& children) {
   if (IdleWorkers > 0) WorkChanged.notify_all();
 }
 
+std::unique_ptr<TDirListing> TReadAheadListingSource::ReadClaimed(std::unique_lock<std::mutex>& guard,
+                                                                  TSlots::iterator slot) {
+  Pending.erase(slot);
+  slot->second.Reading = true;
+  std::unique_ptr<TDirListing> listing = TakeSpare();
+  guard.unlock();
+  TChildren children;
+  Read(slot, *listing, children);
+  guard.lock();
+  AddChildren(children);
+  return listing;
+}
+
 void TReadAheadListingSource::Work() {
   std::unique_lock guard(Lock);
   for (;;) {
@@ -99,17 +112,8 @@ void TReadAheadListingSource::Work() {
     }
     if (Stopping()) break;
     const TSlots::iterator slot = *Pending.begin();
-    Pending.erase(Pending.begin());
-    slot->second.Reading = true;
-    std::unique_ptr<TDirListing> listing = TakeSpare();
-    guard.unlock();
-
-    TChildren children;
-    Read(slot, *listing, children);
-
-    guard.lock();
+    std::unique_ptr<TDirListing> listing = ReadClaimed(guard, slot);
     if (Stopping()) break;
-    AddChildren(children);
     BufferedEntries += listing->Entries.size();
     BufferedDirectories += 1;
     slot->second.Listing = std::move(listing);
@@ -155,14 +159,7 @@ std::unique_ptr<TDirListing> TReadAheadListingSource::Next(const std::string& pa
       }
       if (!first->second.Reading) {
         // No worker has come to it: rather than wait, the walk reads it itself.
-        Pending.erase(first);
-        first->second.Reading = true;
-        std::unique_ptr<TDirListing> listing = TakeSpare();
-        guard.unlock();
-        TChildren children;
-        Read(first, *listing, children);
-        guard.lock();
-        AddChildren(children);
+        std::unique_ptr<TDirListing> listing = ReadClaimed(guard, first);
         Slots.erase(first);
         return listing;
       }

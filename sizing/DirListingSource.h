@@ -44,7 +44,7 @@ struct TReadAheadLimits {
   int Workers = 2;
   // Listings read but not yet taken, counted in entries and in directories. The listing the
   // walk waits for is always read, whatever these say.
-  size_t MaxBufferedEntries = 200000;  // about 20 MB
+  size_t MaxBufferedEntries = 400000;  // some 40 MB at most; enough to cover the estimate pass
   size_t MaxBufferedDirectories = 20000;
 };
 
@@ -92,6 +92,8 @@ class TReadAheadListingSource final : public TDirListingSource {
   void Read(TSlots::iterator slot, TDirListing& listing, TChildren& children) const;
   // Links the new slots in (with Lock held).
   void AddChildren(TChildren& children);
+  // Claims a pending slot and reads it, the lock let go meanwhile; returns with it held.
+  std::unique_ptr<TDirListing> ReadClaimed(std::unique_lock<std::mutex>& guard, TSlots::iterator slot);
   bool MayStart() const;  // with Lock held
   bool HasRoom() const;   // with Lock held
   // Waits (with Lock held by guard) for a worker to finish reading slot.

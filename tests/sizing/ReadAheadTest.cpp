@@ -142,38 +142,46 @@ struct TRunCase {
   bool UseSizeEstimate;
 };
 
+// A run driver with recording services, as batch mode has it.
+struct TRunHarness {
+  explicit TRunHarness(TSizingSettings settings)
+      : Output(Input), Ftp(Prompts), Run({Input, Output, Tree, Order, Prompts, Progress, Log, Ftp, Abort}, settings) {}
+  TInputObject Input;
+  TOutputObject Output;
+  TSizingTree Tree;
+  TTreeSortOrder Order{{{TTreeColumn::DirSize, TSortMark::Up}, {TTreeColumn::DirName, TSortMark::Down}}};
+  TRecordingPrompts Prompts;
+  TRecordingSizingProgress Progress;
+  TRecordingRunLog Log;
+  TFtpUnavailable Ftp;
+  std::atomic<bool> Abort{false};
+  TSizingRun Run;
+};
+
 // Sizes root and saves the results file with the volume's free space, which other processes
 // change between two runs, set to fixed figures.
 std::string SizeAndSave(const std::string& root, const TRunCase& c, bool readAhead, const std::string& file) {
-  TInputObject input;
-  input.Directory = root;
-  input.IncFileSpecs = c.IncFileSpecs;
-  input.ExcludeDirs = c.ExcludeDirs;
-  if (c.AllStatistics) {
-    input.DoUpdateFileTypeStats = input.DoUpdateFileExtentStats = input.DoUpdateFileOwnerStats = true;
-    input.DoUpdateTop10SizeStats = input.DoUpdateTop10OldDateStats = input.DoUpdateFileNameSizeStats = true;
-    input.Top10Elements = 25;
-  }
-  TOutputObject output(input);
-  TSizingTree tree;
-  TTreeSortOrder order({{TTreeColumn::DirSize, TSortMark::Up}, {TTreeColumn::DirName, TSortMark::Down}});
-  TRecordingPrompts prompts;
-  TRecordingSizingProgress progress;
-  TRecordingRunLog log;
-  TFtpUnavailable ftp(prompts);
-  std::atomic<bool> abort{false};
   TSizingSettings settings;
   settings.BatchMode = true;
   settings.UseReadAhead = readAhead;
   settings.UseSizeEstimate = c.UseSizeEstimate;
-  TSizingRun run({input, output, tree, order, prompts, progress, log, ftp, abort}, settings);
-  EXPECT_TRUE(run.StartSizing(false));
-  EXPECT_TRUE(prompts.Entries().empty());
-  output.DriveSize = 3e12;
-  output.DriveFree = 1e12;
-  output.DriveUsed = 2e12;
-  SaveOutputXML(output, tree, file);
-  return progress.TotalDirs;
+  TRunHarness h(settings);
+  h.Input.Directory = root;
+  h.Input.IncFileSpecs = c.IncFileSpecs;
+  h.Input.ExcludeDirs = c.ExcludeDirs;
+  if (c.AllStatistics) {
+    TInputObject& in = h.Input;
+    in.DoUpdateFileTypeStats = in.DoUpdateFileExtentStats = in.DoUpdateFileOwnerStats = true;
+    in.DoUpdateTop10SizeStats = in.DoUpdateTop10OldDateStats = in.DoUpdateFileNameSizeStats = true;
+    in.Top10Elements = 25;
+  }
+  EXPECT_TRUE(h.Run.StartSizing(false));
+  EXPECT_TRUE(h.Prompts.Entries().empty());
+  h.Output.DriveSize = 3e12;
+  h.Output.DriveFree = 1e12;
+  h.Output.DriveUsed = 2e12;
+  SaveOutputXML(h.Output, h.Tree, file);
+  return h.Progress.TotalDirs;
 }
 
 }  // namespace
@@ -202,19 +210,10 @@ TEST_F(ReadAheadTest, ResultsFilesOfBothModesAreTheSameByteForByte) {
 }
 
 TEST_F(ReadAheadTest, TheEstimateCountsEveryEntryBelowTheRoot) {
-  TInputObject input;
-  TOutputObject output(input);
-  TSizingTree tree;
-  TTreeSortOrder order({{TTreeColumn::DirSize, TSortMark::Up}});
-  TRecordingPrompts prompts;
-  TRecordingSizingProgress progress;
-  TRecordingRunLog log;
-  TFtpUnavailable ftp(prompts);
-  std::atomic<bool> abort{false};
-  TSizingRun run({input, output, tree, order, prompts, progress, log, ftp, abort}, TSizingSettings{});
+  TRunHarness h{TSizingSettings{}};
   double files = 0;
   double directories = 0;
-  run.GetSizingTotals(Root() + "| |" + Dir / "t/d1", files, directories);
+  h.Run.GetSizingTotals(Root() + "| |" + Dir / "t/d1", files, directories);
   // t: 6 x (1 + 5 x 3) + wide, .hidden dir, skip me, x.txt, empty = 101 directories; the link
   // to a directory counts as a file. t/d1 adds its own 15 directories and 20 files.
   EXPECT_EQ(directories, 101 + 15);
