@@ -4,6 +4,7 @@
 #include "engine/DateTime.h"
 #include "engine/Clock.h"
 #include "shell/DateTimeFormat.h"
+#include "shell/RunSettings.h"
 
 namespace orvalis {
 
@@ -24,14 +25,7 @@ TOrvalisSession::TOrvalisSession(const TAppPaths& paths, TUserPrompts& prompts, 
 
   RunLog = std::make_unique<TAppRunLog>(*ProgramLog);
   Ftp = std::make_unique<TFtpUnavailable>(prompts);
-  TSizingSettings settings;
-  settings.UseSizeEstimate = config->UseSizeEstimate;
-  settings.UseRootNode = config->UseRootNode;
-  settings.UseReadAhead = config->UseReadAhead;
-  settings.AllowInterruptSizing = config->AllowInterruptSizing;
-  settings.MinimizeDuringSizing = config->MinimizeDuringSizing;
-  settings.BatchMode = batchMode;
-  settings.PlatformKeepsOwners = config->IsWinNT;
+  const TSizingSettings settings = RunSettingsFromConfig(*config, batchMode);
   SizingRun = std::make_unique<TSizingRun>(
       TSizingServices{Input, Output, Tree, SortOrder, prompts, progress, *RunLog, *Ftp, config->AbortSizing},
       settings);

@@ -24,6 +24,7 @@
 #include "engine/OutputObject.h"
 #include "shell/KzAppConfig.h"
 #include "shell/KzIniFile.h"
+#include "shell/RunSettings.h"
 #include "shell/LogToFile.h"
 #include "shell/AppRunLog.h"
 #include "shell/ui/DockArea.h"
@@ -350,15 +351,8 @@ void TForm_Main::ClearSizingOutput() {
 
 void TForm_Main::RunSizing(bool addToSizing) {
   if (InProgress) return;
-  TSizingSettings settings;
-  settings.UseSizeEstimate = S.Config.UseSizeEstimate;
-  settings.UseRootNode = S.Config.UseRootNode;
-  settings.AllowInterruptSizing = S.Config.AllowInterruptSizing;
-  settings.MinimizeDuringSizing = S.Config.MinimizeDuringSizing;
-  settings.BatchMode = BatchMode;
+  TSizingSettings settings = RunSettingsFromConfig(S.Config, BatchMode);
   settings.NetWareClientPresent = false;
-  settings.PlatformKeepsOwners = S.Config.IsWinNT;
-  settings.ApplicationTitle = S.Config.Product.ProductName;
   TreeView->StartSizing(addToSizing, settings);
   RefreshViewsAfterSizing();
 }
