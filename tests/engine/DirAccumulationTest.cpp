@@ -13,7 +13,7 @@ namespace {
 
 const TDateTime kNow = EncodeDateTime(2026, 12, 14, 15, 30, 0);
 
-uint32_t Packed(TDateTime t) { return PackDateTimeParts(DecodeDateTime(t)); }
+using test::Packed;
 
 TKzSearchRec FileRec(int64_t size, TDateTime modified, TDateTime created = 0, TDateTime accessed = 0) {
   TKzSearchRec rec;

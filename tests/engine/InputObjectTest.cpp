@@ -13,7 +13,7 @@ namespace {
 const TDateTime kNow = EncodeDateTime(2026, 12, 14, 15, 30, 0);
 const TDateTime kToday = EncodeDate(2026, 12, 14);
 
-uint32_t Packed(TDateTime t) { return PackDateTimeParts(DecodeDateTime(t)); }
+using test::Packed;
 
 TKzSearchRec FileRec(std::string name, TDateTime modified = kNow, int64_t size = 100) {
   TKzSearchRec rec;

@@ -18,7 +18,7 @@ namespace {
 const TDateTime kNow = EncodeDateTime(2026, 12, 14, 15, 30, 0);
 const TDateTime kToday = EncodeDate(2026, 12, 14);
 
-uint32_t Packed(TDateTime t) { return PackDateTimeParts(DecodeDateTime(t)); }
+using test::Packed;
 
 TKzSearchRec FileRec(std::string name, int64_t size = 100, TDateTime modified = kNow) {
   TKzSearchRec rec;

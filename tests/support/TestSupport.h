@@ -33,6 +33,9 @@ class TTempDir {
   std::string Root;
 };
 
+// The packed local form of a date-time, as a listing would carry it.
+inline uint32_t Packed(TDateTime t) { return PackDateTimeParts(DecodeDateTime(t)); }
+
 // Fixes "now" for the life of the object.
 class TFixedClock {
  public:
