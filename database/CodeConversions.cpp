@@ -87,17 +87,31 @@ char LocaleDecimalSeparator() {
   return point && point[0] && !point[1] ? point[0] : '.';
 }
 
+namespace {
+
+// Whole numbers below 1E15 (sizes, counts) have at most fifteen digits, which the general layout
+// writes out unchanged; they need no separator.
+bool IsPlainWhole(double value) { return std::fabs(value) < 1e15 && value == std::trunc(value) && value != 0; }
+
+std::string PlainWholeText(double value) {
+  char whole[24];
+  const auto end = std::to_chars(whole, whole + sizeof whole, static_cast<int64_t>(value)).ptr;
+  return std::string(whole, end);
+}
+
+}  // namespace
+
+std::string FloatToText(double value) {
+  // Most values written are whole: the locale is not asked for them.
+  if (IsPlainWhole(value)) return PlainWholeText(value);
+  return FloatToText(value, LocaleDecimalSeparator());
+}
+
 std::string FloatToText(double value, char decimalSeparator) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0) return "0";
-  // Whole numbers below 1E15 (sizes, counts) have at most fifteen digits, which the general
-  // layout below writes out unchanged.
-  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
-    char whole[24];
-    const auto end = std::to_chars(whole, whole + sizeof whole, static_cast<int64_t>(value)).ptr;
-    return std::string(whole, end);
-  }
+  if (IsPlainWhole(value)) return PlainWholeText(value);
 
   // Fifteen significant digits, rounded once; the layout is chosen from the decimal exponent.
   char scientific[40];

@@ -31,7 +31,8 @@ uint32_t TextToUInt32(std::string_view text);
 // values, exponent form ("9.00719925474099E15", "1E-7") from 1E15 up and below 1E-5.
 // The separator defaults to the one of the process locale.
 char LocaleDecimalSeparator();
-std::string FloatToText(double value, char decimalSeparator = LocaleDecimalSeparator());
+std::string FloatToText(double value, char decimalSeparator);
+std::string FloatToText(double value);
 // Accepts "." and "," as decimal separator, so files written under another locale still read.
 // Non-numbers, infinities and NaN throw TConversionError.
 double TextToFloat(std::string_view text);

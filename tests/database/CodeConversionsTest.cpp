@@ -104,6 +104,9 @@ TEST(CodeConversions, RealNumbersInGeneralFormat) {
     SCOPED_TRACE(c.Text);
     EXPECT_EQ(FloatToText(c.Value, '.'), c.Text);
     EXPECT_EQ(FloatToText(TextToFloat(c.Text), '.'), c.Text);  // the reader takes back what was written
+    // Without a separator the locale's is used, whether or not the value needs one.
+    EXPECT_EQ(FloatToText(c.Value), FloatToText(c.Value, LocaleDecimalSeparator()));
+    EXPECT_EQ(FloatToText(-c.Value), FloatToText(-c.Value, LocaleDecimalSeparator()));
   }
   EXPECT_EQ(FloatToText(1234.5, ','), "1234,5");
   EXPECT_EQ(FloatToText(1.5e20, ','), "1,5E20");
