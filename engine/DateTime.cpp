@@ -158,7 +158,7 @@ TDateTime UnixToLocalDateTime(int64_t seconds, uint32_t nanoseconds) {
   return whole >= 0 ? whole + fraction : whole - fraction;
 }
 
-int64_t LocalDateTimeToUnix(TDateTime value) {
+struct tm ToBrokenDownTime(TDateTime value) {
   const TDateTimeParts p = DecodeDateTime(value);
   struct tm t {};
   t.tm_year = p.Year - 1900;
@@ -168,6 +168,11 @@ int64_t LocalDateTimeToUnix(TDateTime value) {
   t.tm_min = p.Minute;
   t.tm_sec = p.Second;
   t.tm_isdst = -1;
+  return t;
+}
+
+int64_t LocalDateTimeToUnix(TDateTime value) {
+  struct tm t = ToBrokenDownTime(value);
   return static_cast<int64_t>(mktime(&t));
 }
 

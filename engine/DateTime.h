@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 
 namespace orvalis {
@@ -32,6 +33,9 @@ TDateTimeParts DecodeDateTime(TDateTime value);
 // value is its truncation and the time is the absolute fraction.
 TDateTime DatePart(TDateTime value);
 TDateTime TimeFraction(TDateTime value);
+
+// The C library's broken-down time of a date-time (tm_isdst -1: let the library decide).
+struct tm ToBrokenDownTime(TDateTime value);
 
 // UTC seconds (plus nanoseconds) since the Unix epoch to a local date-time value.
 TDateTime UnixToLocalDateTime(int64_t seconds, uint32_t nanoseconds = 0);

@@ -46,14 +46,7 @@ std::string FormatNumber(double value, int width, int decimals) {
 }
 
 std::string ShortDateTimeText(TDateTime value) {
-  const TDateTimeParts p = DecodeDateTime(value);
-  struct tm t {};
-  t.tm_year = p.Year - 1900;
-  t.tm_mon = p.Month - 1;
-  t.tm_mday = p.Day;
-  t.tm_hour = p.Hour;
-  t.tm_min = p.Minute;
-  t.tm_sec = p.Second;
+  const struct tm t = ToBrokenDownTime(value);
   char text[64];
   const size_t n = std::strftime(text, sizeof text, "%x %X", &t);
   return std::string(text, n);

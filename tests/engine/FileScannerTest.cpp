@@ -26,17 +26,7 @@ using namespace orvalis;
 
 namespace {
 
-// Sets the nodump flag (chattr +d), which takes the archive bit away.
-void SetNoDump(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(fd, 0) << path;
-  int flags = 0;
-  const bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags |= FS_NODUMP_FL, true) &&
-                  ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  const int error = errno;
-  ::close(fd);
-  ASSERT_TRUE(ok) << "cannot set the nodump flag on " << path << ": " << std::strerror(error);
-}
+using test::SetNoDump;
 
 class FileScannerTest : public testing::Test {
  protected:

@@ -46,18 +46,7 @@ std::vector<std::string> Names(const std::map<std::string, TKzSearchRec>& entrie
   return names;
 }
 
-// Sets the nodump flag (chattr +d), which takes the archive bit away.
-void SetNoDump(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(fd, 0) << path;
-  int flags = 0;
-  const bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags |= FS_NODUMP_FL, true) &&
-                  ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  const int error = errno;
-  ::close(fd);
-  ASSERT_TRUE(ok) << "cannot set the nodump flag on " << path << ": " << std::strerror(error)
-                  << " (the temporary folder's file system must support chattr +d)";
-}
+using test::SetNoDump;
 
 }  // namespace
 

@@ -56,4 +56,5 @@ void TTempDir::SetTimes(const std::string& path, TDateTime modified, TDateTime a
     throw std::runtime_error("cannot set times of " + path);
 }
 
+
 }  // namespace orvalis::test

@@ -36,6 +36,10 @@ class TTempDir {
 // The packed local form of a date-time, as a listing would carry it.
 inline uint32_t Packed(TDateTime t) { return PackDateTimeParts(DecodeDateTime(t)); }
 
+// Sets the nodump flag (chattr +d), which takes the archive bit away; fails the test when the
+// file system refuses.
+void SetNoDump(const std::string& path);
+
 // Fixes "now" for the life of the object.
 class TFixedClock {
  public:
