@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
@@ -22,6 +23,19 @@ class BatchModeTest : public testing::Test {
     return test::RunProgram(ORVALIS_BINARY, args, {{"ORVALIS_HOME", Home.Path()}});
   }
 
+  // The results file read back the way the program loads it.
+  struct TLoadedResults {
+    TInputObject Input;
+    TOutputObject Output{Input};
+    TSizingTree Tree;
+    TRecordingPrompts Prompts;
+  };
+  static std::unique_ptr<TLoadedResults> LoadResults(const std::string& file) {
+    auto loaded = std::make_unique<TLoadedResults>();
+    if (!LoadOutputXML(loaded->Output, loaded->Tree, file, loaded->Prompts).Complete) return nullptr;
+    return loaded;
+  }
+
   test::TTempDir Home;
   test::TTempDir Data;
 };
@@ -35,17 +49,14 @@ TEST_F(BatchModeTest, SizesAndSavesTheResultsFile) {
   const auto run = Orvalis({"/B", "/D=" + (Data / "tree"), "/SAVE=" + out});
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
 
-  TInputObject input;
-  TOutputObject output(input);
-  TSizingTree tree;
-  TRecordingPrompts prompts;
-  ASSERT_TRUE(LoadOutputXML(output, tree, out, prompts).Complete);
-  EXPECT_EQ(output.TotalFiles, 2);
-  EXPECT_EQ(output.TotalSize, 3500);
-  EXPECT_EQ(output.TotalDirectories, 2);
-  EXPECT_EQ(output.DirectorySized, Data / "tree");
-  ASSERT_FALSE(tree.IsEmpty());
-  EXPECT_EQ(tree.First()->Data().Name, Data / "tree/");
+  const auto results = LoadResults(out);
+  ASSERT_TRUE(results);
+  EXPECT_EQ(results->Output.TotalFiles, 2);
+  EXPECT_EQ(results->Output.TotalSize, 3500);
+  EXPECT_EQ(results->Output.TotalDirectories, 2);
+  EXPECT_EQ(results->Output.DirectorySized, Data / "tree");
+  ASSERT_FALSE(results->Tree.IsEmpty());
+  EXPECT_EQ(results->Tree.First()->Data().Name, Data / "tree/");
   EXPECT_TRUE(std::filesystem::exists(Home / "Orvalis.ini"));
 }
 
@@ -60,12 +71,9 @@ TEST_F(BatchModeTest, UsesTheInputSpecificationFile) {
   // A bare name is looked up in the input-specification folder; the loaded file names the directory.
   const auto run = Orvalis({"/b", "/I=LogsOnly.INP", "/SAVE=" + out});
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
-  TInputObject input;
-  TOutputObject output(input);
-  TSizingTree tree;
-  TRecordingPrompts prompts;
-  ASSERT_TRUE(LoadOutputXML(output, tree, out, prompts).Complete);
-  EXPECT_EQ(output.TotalSize, 2500);
+  const auto results = LoadResults(out);
+  ASSERT_TRUE(results);
+  EXPECT_EQ(results->Output.TotalSize, 2500);
 }
 
 TEST_F(BatchModeTest, FailuresAreReportedWithANonZeroStatus) {

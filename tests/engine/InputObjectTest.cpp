@@ -16,12 +16,7 @@ const TDateTime kToday = EncodeDate(2026, 12, 14);
 using test::Packed;
 
 TKzSearchRec FileRec(std::string name, TDateTime modified = kNow, int64_t size = 100) {
-  TKzSearchRec rec;
-  rec.Name = std::move(name);
-  rec.WriteTime = rec.CreateTime = rec.AccessTime = Packed(modified);
-  rec.Size = size;
-  rec.Attr = 0x20;
-  return rec;
+  return test::FileRecord(std::move(name), modified, size);
 }
 
 class InputObjectTest : public testing::Test {

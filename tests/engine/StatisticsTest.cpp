@@ -21,12 +21,7 @@ const TDateTime kToday = EncodeDate(2026, 12, 14);
 using test::Packed;
 
 TKzSearchRec FileRec(std::string name, int64_t size = 100, TDateTime modified = kNow) {
-  TKzSearchRec rec;
-  rec.Name = std::move(name);
-  rec.WriteTime = rec.CreateTime = rec.AccessTime = Packed(modified);
-  rec.Size = size;
-  rec.Attr = 0x20;
-  return rec;
+  return test::FileRecord(std::move(name), modified, size);
 }
 
 // Keeps the texts the engine announces while the object lives.

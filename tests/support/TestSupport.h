@@ -7,6 +7,7 @@
 
 #include "engine/Clock.h"
 #include "engine/DateTime.h"
+#include "engine/SearchRec.h"
 
 namespace orvalis::test {
 
@@ -35,6 +36,16 @@ class TTempDir {
 
 // The packed local form of a date-time, as a listing would carry it.
 inline uint32_t Packed(TDateTime t) { return PackDateTimeParts(DecodeDateTime(t)); }
+
+// A search record of an archive file with all three dates set to one local date-time.
+inline TKzSearchRec FileRecord(std::string name, TDateTime dated, int64_t size) {
+  TKzSearchRec rec;
+  rec.Name = std::move(name);
+  rec.WriteTime = rec.CreateTime = rec.AccessTime = Packed(dated);
+  rec.Size = size;
+  rec.Attr = 0x20;
+  return rec;
+}
 
 // Sets the nodump flag (chattr +d), which takes the archive bit away; fails the test when the
 // file system refuses.
