@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <wctype.h>
 
@@ -140,8 +139,8 @@ inline bool IsDotOrDotDot(const char* name) {
 
 inline bool HasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
 
-constexpr unsigned kStatxMask = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_UID | STATX_GID | STATX_ATIME |
-                                STATX_MTIME | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_BTIME;
+constexpr unsigned kStatxMask =
+    STATX_TYPE | STATX_MODE | STATX_UID | STATX_ATIME | STATX_MTIME | STATX_SIZE | STATX_BLOCKS | STATX_BTIME;
 constexpr int kStatxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_SYNC_AS_STAT;
 
 uint32_t AttributesOf(const struct statx& stx, const char* name) {
@@ -169,12 +168,7 @@ void EntryFromStatx(const struct statx& stx, const char* name, TListedEntry& e) 
   TPlatformEntry& p = e.Platform;
   p.HasStat = true;
   p.Uid = stx.stx_uid;
-  p.Gid = stx.stx_gid;
-  p.Mode = stx.stx_mode;
   p.AllocatedBytes = static_cast<uint64_t>(stx.stx_blocks) * 512u;
-  p.Inode = stx.stx_ino;
-  p.Device = makedev(stx.stx_dev_major, stx.stx_dev_minor);  // as st_dev of stat
-  p.LinkCount = stx.stx_nlink;
 }
 
 // FindMatching's attribute rule: directories are always selected.
@@ -418,18 +412,27 @@ void ReadDirListing(std::string_view directory, TDirListing& listing, const std:
     return;
   }
   listing.Opened = true;
+  // Entries gather in storage of the thread's own and are copied at their exact size: a
+  // read-ahead buffer holds many listings, and growing each vector step by step would touch
+  // (and fault in) several times the memory it keeps.
+  thread_local std::vector<TListedEntry> entries;
+  thread_local std::string names;
+  entries.clear();
+  names.clear();
   int statError = 0;
   const int readError = ForEachDirent(fd.Get(), [&](const struct dirent64& d) {
     if (stop && stop->load(std::memory_order_relaxed)) return false;
     struct statx stx {};
     if (!StatEntry(fd.Get(), d.d_name, stx, statError)) return statError == 0;
-    TListedEntry& e = listing.Entries.emplace_back();
+    TListedEntry& e = entries.emplace_back();
     EntryFromStatx(stx, d.d_name, e);
-    e.NameOffset = static_cast<uint32_t>(listing.Names.size());
+    e.NameOffset = static_cast<uint32_t>(names.size());
     e.NameLength = static_cast<uint32_t>(std::strlen(d.d_name));
-    listing.Names.append(d.d_name, e.NameLength);
+    names.append(d.d_name, e.NameLength);
     return true;
   });
+  listing.Entries.assign(entries.begin(), entries.end());
+  listing.Names.assign(names);
   listing.Error = statError != 0 ? statError : readError;
 }
 

@@ -10,15 +10,11 @@ namespace orvalis {
 class TFindHandle;  // an open enumeration; defined by the find-files routines
 
 // What the platform told about the entry beyond the portable fields.
+// Kept small on purpose: a read-ahead buffer holds one per entry of up to half a million.
 struct TPlatformEntry {
   bool HasStat = false;  // false for entries that did not come from a local listing (FTP)
   uint32_t Uid = 0;
-  uint32_t Gid = 0;
-  uint32_t Mode = 0;
   uint64_t AllocatedBytes = 0;  // blocks x 512
-  uint64_t Inode = 0;
-  uint64_t Device = 0;
-  uint32_t LinkCount = 0;
 };
 
 struct TKzSearchRec {

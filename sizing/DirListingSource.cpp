@@ -39,9 +39,21 @@ bool TReadAheadListingSource::Stopping() const {
   return Stop.load(std::memory_order_relaxed) || Abort.load(std::memory_order_relaxed);
 }
 
-bool TReadAheadListingSource::HasRoom() const {
-  return BufferedEntries < Limits.MaxBufferedEntries && BufferedDirectories < Limits.MaxBufferedDirectories;
+bool TReadAheadListingSource::HasRoom() const { return Refilling; }
+
+bool TReadAheadListingSource::BufferChanged() {
+  if (BufferedEntries >= Limits.MaxBufferedEntries || BufferedDirectories >= Limits.MaxBufferedDirectories) {
+    Refilling = false;
+    return false;
+  }
+  if (Refilling || BufferedEntries > Limits.MaxBufferedEntries / 2 ||
+      BufferedDirectories > Limits.MaxBufferedDirectories / 2)
+    return false;
+  Refilling = true;
+  return true;
 }
+
+bool TReadAheadListingSource::ReadingStalled() const { return ReadsRunning == 0 && !MayStart(); }
 
 bool TReadAheadListingSource::MayStart() const {
   if (Pending.empty()) return false;
@@ -93,11 +105,13 @@ std::unique_ptr<TDirListing> TReadAheadListingSource::ReadClaimed(std::unique_lo
                                                                   TSlots::iterator slot) {
   Pending.erase(slot);
   slot->second.Reading = true;
+  ++ReadsRunning;
   std::unique_ptr<TDirListing> listing = TakeSpare();
   guard.unlock();
   TChildren children;
   Read(slot, *listing, children);
   guard.lock();
+  --ReadsRunning;
   AddChildren(children);
   return listing;
 }
@@ -116,10 +130,12 @@ void TReadAheadListingSource::Work() {
     if (Stopping()) break;
     BufferedEntries += listing->Entries.size();
     BufferedDirectories += 1;
+    BufferChanged();
     slot->second.Listing = std::move(listing);
     slot->second.Reading = false;
-    // Wake the walk only when it waits for this listing: each wake is a system call.
-    if (WalkWaiting && slot == WaitedSlot) ListingChanged.notify_one();
+    // Wake the walk only when it waits for this listing, the count only when reading stalls:
+    // each wake is a system call.
+    if ((WalkWaiting && slot == WaitedSlot) || (CountWaiting && ReadingStalled())) ListingChanged.notify_all();
   }
   ListingChanged.notify_all();
 }
@@ -154,7 +170,7 @@ std::unique_ptr<TDirListing> TReadAheadListingSource::Next(const std::string& pa
           Taken.emplace_back(std::move(next->second.Path), std::move(next->second.Listing));
           Slots.erase(next);
         }
-        if (IdleWorkers > 0 && MayStart()) WorkChanged.notify_all();
+        if (BufferChanged() && IdleWorkers > 0) WorkChanged.notify_all();
         return listing;
       }
       if (!first->second.Reading) {
@@ -173,6 +189,47 @@ std::unique_ptr<TDirListing> TReadAheadListingSource::Next(const std::string& pa
     StopWorkers();
   }
   return LiveSource.Next(path);
+}
+
+bool TReadAheadListingSource::CountBelowRoot(double& files, double& directories,
+                                             const std::function<bool()>& interrupted) {
+  std::vector<std::string> unread;  // directories whose entries nobody has read yet
+  {
+    std::unique_lock guard(Lock);
+    while (!Stopping() && !ReadingStalled()) {
+      CountWaiting = true;
+      ListingChanged.wait_for(guard, kAbortPoll);
+      CountWaiting = false;
+      guard.unlock();
+      const bool stop = interrupted();
+      guard.lock();
+      if (stop) return false;
+    }
+    if (Stopping() || Live) return false;
+    for (const auto& [key, slot] : Slots) {
+      if (!slot.Listing) {
+        unread.push_back(slot.Path);
+        continue;
+      }
+      const TDirListing& listing = *slot.Listing;
+      for (const TListedEntry& entry : listing.Entries) {
+        if (!(entry.Attr & FileAttr::Directory)) {
+          files += 1;
+          continue;
+        }
+        directories += 1;
+        if (Exclusion.Empty()) continue;
+        std::string child = slot.Path;
+        child += listing.NameOf(entry);
+        // The workers skip excluded directories; the estimate counts them all the same.
+        if (!Exclusion.Includes(child)) unread.push_back(std::move(child));
+      }
+    }
+  }
+  if (interrupted()) return false;
+  for (const std::string& path : unread)
+    if (!CountEntryTypes(path, files, directories, interrupted)) return false;
+  return true;
 }
 
 void TReadAheadListingSource::Recycle(std::unique_ptr<TDirListing> listing) {

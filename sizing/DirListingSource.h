@@ -7,8 +7,9 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,6 +30,12 @@ class TDirListingSource {
   virtual std::unique_ptr<TDirListing> Next(const std::string& path) = 0;
   // Hands a listing back once the run is done with it, for its storage to be reused.
   virtual void Recycle(std::unique_ptr<TDirListing> listing) = 0;
+  // The estimate pass's count below the root (files and directories, no filters, as
+  // CountEntryTypes gives them), from what the source has read; asked before the first Next.
+  // False when the source cannot count (the caller counts by itself) or interrupted said stop.
+  virtual bool CountBelowRoot(double& /*files*/, double& /*directories*/, const std::function<bool()>& /*interrupted*/) {
+    return false;
+  }
 };
 
 class TLiveListingSource final : public TDirListingSource {
@@ -44,8 +51,10 @@ struct TReadAheadLimits {
   int Workers = 2;
   // Listings read but not yet taken, counted in entries and in directories. The listing the
   // walk waits for is always read, whatever these say.
-  size_t MaxBufferedEntries = 400000;  // some 40 MB at most; enough to cover the estimate pass
-  size_t MaxBufferedDirectories = 20000;
+  // Filled up, the buffer is refilled once the walk has taken half of it, so the workers read
+  // long stretches rather than waking for every listing taken.
+  size_t MaxBufferedEntries = 500000;  // some 50 MB at most
+  size_t MaxBufferedDirectories = 50000;
 };
 
 // Reads the tree below one root ahead of the walk, in the walk's order, entering the
@@ -63,6 +72,10 @@ class TReadAheadListingSource final : public TDirListingSource {
 
   std::unique_ptr<TDirListing> Next(const std::string& path) override;
   void Recycle(std::unique_ptr<TDirListing> listing) override;
+  // Waits until the workers have read the whole tree or filled the buffer, counts the listings
+  // read and reads the entry types of the rest (excluded directories, directories not read yet).
+  // The estimate thus costs no second reading of what the buffer holds.
+  bool CountBelowRoot(double& files, double& directories, const std::function<bool()>& interrupted) override;
 
   // True once the source has given up reading ahead (for tests).
   bool FellBackToLive() const { return Live; }
@@ -96,6 +109,11 @@ class TReadAheadListingSource final : public TDirListingSource {
   std::unique_ptr<TDirListing> ReadClaimed(std::unique_lock<std::mutex>& guard, TSlots::iterator slot);
   bool MayStart() const;  // with Lock held
   bool HasRoom() const;   // with Lock held
+  // Notes a change of the buffered figures (with Lock held); true when the workers may go on
+  // reading after waiting for room.
+  bool BufferChanged();
+  // Whether every worker waits and none can start (with Lock held).
+  bool ReadingStalled() const;
   // Waits (with Lock held by guard) for a worker to finish reading slot.
   void WaitFor(std::unique_lock<std::mutex>& guard, TSlots::iterator slot);
   bool Stopping() const;
@@ -113,8 +131,11 @@ class TReadAheadListingSource final : public TDirListingSource {
   std::set<TSlots::iterator, TByKey> Pending;  // not yet being read, in walk order
   size_t BufferedEntries = 0;
   size_t BufferedDirectories = 0;
+  bool Refilling = true;     // false from a full buffer until half of it is taken
   int IdleWorkers = 0;       // workers waiting for work or room
+  int ReadsRunning = 0;      // listings being read
   bool WalkWaiting = false;  // the walk waits for the listing of WaitedSlot
+  bool CountWaiting = false; // the estimate waits for the workers to stall
   TSlots::iterator WaitedSlot;
   // The walk's own: listings taken ahead in walk order, and listings handed back.
   static constexpr size_t kMaxTaken = 256;

@@ -139,9 +139,16 @@ void TSizingRun::RunEstimate(TDateTime start) {
 }
 
 void TSizingRun::GetSizingTotals(std::string_view directoryText, double& files, double& directories) {
+  bool prestartCounted = false;
   for (const std::string& entry : SplitList(directoryText, '|')) {
     if (Trim(entry).empty()) continue;
-    CountEntries(entry, files, directories);
+    // The entry being read ahead is counted from its listings rather than read twice.
+    const bool fromPrestart = Prestarted && !prestartCounted && entry == PrestartedEntry;
+    prestartCounted = prestartCounted || fromPrestart;
+    if (!fromPrestart || !Prestarted->CountBelowRoot(files, directories, [this] { return InterruptRequested(); })) {
+      if (Config.AllowInterruptSizing && Aborted()) return;
+      CountEntries(entry, files, directories);
+    }
     if (Config.AllowInterruptSizing && Aborted()) return;
   }
 }

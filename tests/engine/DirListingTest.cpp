@@ -21,8 +21,7 @@ std::string Describe(const TKzSearchRec& r) {
   return r.Name + " attr=" + std::to_string(r.Attr) + " size=" + std::to_string(r.Size) +
          " w=" + std::to_string(r.WriteTime) + " a=" + std::to_string(r.AccessTime) +
          " c=" + std::to_string(r.CreateTime) + " uid=" + std::to_string(r.Platform.Uid) +
-         " ino=" + std::to_string(r.Platform.Inode) + " alloc=" + std::to_string(r.Platform.AllocatedBytes) +
-         " links=" + std::to_string(r.Platform.LinkCount) + " stat=" + std::to_string(r.Platform.HasStat);
+         " alloc=" + std::to_string(r.Platform.AllocatedBytes) + " stat=" + std::to_string(r.Platform.HasStat);
 }
 
 std::vector<std::string> ByFindFiles(const std::string& dir, const std::string& mask, uint32_t exclude,

@@ -108,6 +108,50 @@ TEST_F(ReadAheadTest, HandsOutTheListingsOfTheLiveWalkInTheSameOrder) {
   }
 }
 
+TEST_F(ReadAheadTest, TheEstimateCountsFromTheBufferAndReadsOnlyTheRest) {
+  double expectedFiles = 0;
+  double expectedDirectories = 0;
+  ASSERT_TRUE(CountEntryTypes(Root(), expectedFiles, expectedDirectories, [] { return false; }));
+  const TDirExclusion none;
+  const TDirExclusion skipping({"SKIP ME", "deeper"});
+  struct TCase {
+    const TDirExclusion* Exclusion;
+    TReadAheadLimits Limits;
+  };
+  // Buffers that hold the whole tree, a part of it, and next to nothing.
+  const TCase cases[] = {{&none, {2, 100000, 10000}}, {&skipping, {2, 100000, 10000}}, {&none, {2, 60, 7}},
+                         {&skipping, {1, 60, 7}},     {&none, {2, 1, 1}}};
+  std::atomic<bool> abort{false};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Limits.MaxBufferedEntries) + " entries, excluding: " +
+                 (c.Exclusion->Empty() ? "no" : "yes"));
+    TLiveListingSource live;
+    const std::vector<std::string> expectedWalk = Walk(live, Root(), *c.Exclusion);
+    TReadAheadListingSource ahead(Root(), *c.Exclusion, abort, c.Limits);
+    double files = 0;
+    double directories = 0;
+    // Excluded directories are left unread by the workers but counted all the same.
+    ASSERT_TRUE(ahead.CountBelowRoot(files, directories, [] { return false; }));
+    EXPECT_EQ(files, expectedFiles);
+    EXPECT_EQ(directories, expectedDirectories);
+    // Counting takes nothing away from the walk that follows.
+    EXPECT_EQ(Walk(ahead, Root(), *c.Exclusion), expectedWalk);
+    EXPECT_FALSE(ahead.FellBackToLive());
+  }
+}
+
+TEST_F(ReadAheadTest, AnInterruptedEstimateStopsCounting) {
+  std::atomic<bool> abort{false};
+  TReadAheadListingSource ahead(Root(), TDirExclusion(), abort, {2, 60, 7});
+  double files = 0;
+  double directories = 0;
+  int asked = 0;
+  EXPECT_FALSE(ahead.CountBelowRoot(files, directories, [&] { return ++asked > 1; }));
+  EXPECT_LT(files, 6 * 5 * 4 + 300 + 3);
+  // The walk still gets its listings after an interrupted count.
+  EXPECT_EQ(ahead.Next(Root())->Directory, Root());
+}
+
 TEST_F(ReadAheadTest, AWalkThatGoesElsewhereIsServedLive) {
   std::atomic<bool> abort{false};
   TReadAheadListingSource ahead(Root(), TDirExclusion(), abort);
