@@ -11,9 +11,22 @@ std::atomic<double> fixedNow{0.0};
 
 TDateTime TClock::Now() {
   if (fixedNowSet.load(std::memory_order_relaxed)) return fixedNow.load(std::memory_order_relaxed);
+  // A Sizing asks for the time several times per file. Within one tick of the coarse clock (a
+  // few milliseconds) the time first read in that tick stands, which spares reading the precise
+  // clock and converting it to local time each time.
+  thread_local struct timespec lastTick {-1, 0};
+  thread_local TDateTime lastNow = 0;
+  struct timespec tick {};
+  const bool ticking = clock_gettime(CLOCK_REALTIME_COARSE, &tick) == 0;
+  if (ticking && tick.tv_sec == lastTick.tv_sec && tick.tv_nsec == lastTick.tv_nsec) return lastNow;
   struct timespec ts {};
   clock_gettime(CLOCK_REALTIME, &ts);
-  return UnixToLocalDateTime(ts.tv_sec, static_cast<uint32_t>(ts.tv_nsec));
+  const TDateTime now = UnixToLocalDateTime(ts.tv_sec, static_cast<uint32_t>(ts.tv_nsec));
+  if (ticking) {
+    lastTick = tick;
+    lastNow = now;
+  }
+  return now;
 }
 
 void TClock::SetFixedNow(TDateTime value) {

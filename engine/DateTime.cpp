@@ -134,18 +134,28 @@ TDayOffsets OffsetsOfDay(int64_t day) {
   return d;
 }
 
-}  // namespace
-
-int64_t LocalOffsetAt(int64_t unixSeconds) {
+int64_t CachedOffsetOfBlock(int64_t block) {
   // File dates spread over decades: each thread keeps the offsets of the days it has seen.
   constexpr size_t kDays = 8192;
   thread_local const std::unique_ptr<TDayOffsets[]> cache = std::make_unique<TDayOffsets[]>(kDays);
-  const int64_t block = FloorDiv(unixSeconds, 900);
   const int64_t day = FloorDiv(block, 96);
   if (day < INT32_MIN + 1 || day > INT32_MAX) return OffsetOfBlock(block);
   TDayOffsets& entry = cache[static_cast<size_t>(day) % kDays];
   if (entry.Day != day) entry = OffsetsOfDay(day);
   return block - day * 96 < entry.ChangeBlock ? entry.First : entry.Last;
+}
+
+}  // namespace
+
+int64_t LocalOffsetAt(int64_t unixSeconds) {
+  const int64_t block = FloorDiv(unixSeconds, 900);
+  // The clock is read for every file: its quarter hour is nearly always the one before.
+  thread_local int64_t lastBlock = INT64_MIN;
+  thread_local int64_t lastOffset = 0;
+  if (block == lastBlock) return lastOffset;
+  lastBlock = block;
+  lastOffset = CachedOffsetOfBlock(block);
+  return lastOffset;
 }
 
 TDateTime UnixToLocalDateTime(int64_t seconds, uint32_t nanoseconds) {
@@ -195,18 +205,46 @@ uint32_t PackLocalDateTime(int64_t unixSeconds) {
   return PackDateTimeParts(p);
 }
 
+namespace {
+
+// The first day and the length of each month a packed date can name (years 1980 to 2107,
+// month fields 0 to 15), so unpacking needs no calendar arithmetic: a Sizing unpacks several
+// dates of every file.
+struct TPackedMonth {
+  int32_t FirstDay = 0;  // as days + kUnixEpochDays of EncodeDate
+  int32_t Days = 0;      // 0 for a month field that names no month
+};
+
+const std::array<TPackedMonth, 128 * 16>& PackedMonths() {
+  static const auto table = [] {
+    std::array<TPackedMonth, 128 * 16> months{};
+    for (int year = 1980; year < 1980 + 128; ++year)
+      for (int month = 1; month <= 12; ++month) {
+        TPackedMonth& m = months[static_cast<size_t>((year - 1980) * 16 + month)];
+        m.FirstDay = static_cast<int32_t>(DaysFromCivil(year, static_cast<unsigned>(month), 1) + kUnixEpochDays);
+        m.Days = DaysInMonth(year, month);
+      }
+    return months;
+  }();
+  return table;
+}
+
+}  // namespace
+
 std::optional<TDateTime> UnpackDateTime(uint32_t packed) {
   if (packed == 0) return std::nullopt;
   const uint32_t date = packed >> 16;
   const uint32_t time = packed & 0xFFFFu;
-  TDateTimeParts p;
-  p.Year = static_cast<int>((date >> 9) + 1980);
-  p.Month = static_cast<int>((date >> 5) & 0x0F);
-  p.Day = static_cast<int>(date & 0x1F);
-  p.Hour = static_cast<int>(time >> 11);
-  p.Minute = static_cast<int>((time >> 5) & 0x3F);
-  p.Second = static_cast<int>((time & 0x1F) * 2);
-  return TryEncodeDateTime(p);
+  const TPackedMonth& month = PackedMonths()[date >> 5];
+  const auto day = static_cast<int32_t>(date & 0x1F);
+  const auto hour = static_cast<int>(time >> 11);
+  const auto minute = static_cast<int>((time >> 5) & 0x3F);
+  const auto second = static_cast<int>((time & 0x1F) * 2);
+  if (day < 1 || day > month.Days || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+  // The same arithmetic as TryEncodeDateTime, so both give the same value to the last bit.
+  const auto days = static_cast<double>(month.FirstDay + day - 1);
+  const double fraction = ((hour * 3600.0 + minute * 60.0 + second) * 1000.0 + 0) / static_cast<double>(kMsPerDay);
+  return days + fraction;
 }
 
 }  // namespace orvalis

@@ -27,7 +27,17 @@ struct TField {
   const char* Name;
   std::string (*Write)(const Record&);
   void (*Read)(Record&, const char* name, const char* text, TUserPrompts&);
+  bool Plain = true;  // the written text never needs escaping (numbers, dates, codes)
 };
+
+// Writes the fields of a record as attributes of the open element.
+template <typename Record, size_t Count>
+void WriteAttributes(TXmlWriter& xml, const std::array<TField<Record>, Count>& fields, const Record& record) {
+  for (const TField<Record>& field : fields) {
+    if (field.Plain) xml.PlainAttribute(field.Name, field.Write(record));
+    else xml.Attribute(field.Name, field.Write(record));
+  }
+}
 
 [[noreturn]] void Missing(const char* name) {
   throw TConversionError(std::string("attribute \"") + name + "\" is missing");
@@ -36,7 +46,7 @@ struct TField {
 template <auto Member, typename Record>
 TField<Record> StringField(const char* name) {
   return {name, [](const Record& r) { return std::string(r.*Member); },
-          [](Record& r, const char*, const char* text, TUserPrompts&) { r.*Member = text ? text : ""; }};
+          [](Record& r, const char*, const char* text, TUserPrompts&) { r.*Member = text ? text : ""; }, false};
 }
 
 template <auto Member, typename Record>
@@ -200,7 +210,7 @@ void ForEachStatSection(Output& o, Visit&& visit) {
 
 void WriteTotalsEntry(TXmlWriter& xml, std::string_view element, std::string_view text, const TTotals& totals) {
   xml.StartElement(element);
-  for (const auto& field : kTotalsAttributes) xml.Attribute(field.Name, field.Write(totals));
+  WriteAttributes(xml, kTotalsAttributes, totals);
   xml.Text(text);
   xml.EndElement();
 }
@@ -222,7 +232,7 @@ void WriteStatistics(TXmlWriter& xml, const TOutputObject& output) {
       static_assert(std::is_base_of_v<TTop10Stats, S>);
       for (const auto& e : stats.Items()) {
         xml.StartElement(entry);
-        for (const auto& field : kTop10Attributes) xml.Attribute(field.Name, field.Write(e.Info));
+        WriteAttributes(xml, kTop10Attributes, e.Info);
         xml.Text(e.Key);
         xml.EndElement();
       }
@@ -238,7 +248,7 @@ class TResultsWriter {
   void WriteNode(const TSizingNode& node) {
     const TDirInfo& dir = node.Data();
     Xml.StartElement("TreeView");
-    for (const auto& field : kDirAttributes) Xml.Attribute(field.Name, field.Write(dir));
+    WriteAttributes(Xml, kDirAttributes, dir);
     for (const auto& child : node.Children()) WriteNode(*child);
     const std::string id = IntToText(dir.DirId);
     Xml.StartElement("NTPermissionStats");

@@ -1,5 +1,6 @@
 #include "xmlio/XmlWriter.h"
 
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 
@@ -83,6 +84,15 @@ void TXmlWriter::Attribute(std::string_view name, std::string_view value) {
   Out.Write('"');
 }
 
+void TXmlWriter::PlainAttribute(std::string_view name, std::string_view value) {
+  if (!StartTagOpen) throw std::logic_error("XML attribute outside a start tag");
+  Out.Write(' ');
+  Out.Write(name);
+  Out.Write("=\"");
+  Out.Write(value);
+  Out.Write('"');
+}
+
 void TXmlWriter::Text(std::string_view text) {
   if (text.empty()) return;
   CloseStartTag();
@@ -109,6 +119,17 @@ void TXmlWriter::EndDocument() {
   Out.Write("\r\n");
 }
 
+namespace {
+
+// Bytes written as they are: printable ASCII but the markup characters.
+constexpr std::array<bool, 256> kPlainBytes = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[static_cast<size_t>(c)] = c != '&' && c != '<' && c != '>' && c != '"';
+  return plain;
+}();
+
+}  // namespace
+
 void TXmlWriter::WriteEscaped(std::string_view value, TContext context) {
   size_t plainStart = 0;
   auto flushPlain = [&](size_t end) {
@@ -116,7 +137,7 @@ void TXmlWriter::WriteEscaped(std::string_view value, TContext context) {
   };
   for (size_t i = 0; i < value.size();) {
     const auto c = static_cast<unsigned char>(value[i]);
-    if (c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>' && c != '"') {
+    if (kPlainBytes[c]) {
       ++i;
       continue;
     }

@@ -25,6 +25,9 @@ class TXmlWriter {
   void StartElement(std::string_view name);
   // Only between StartElement and the element's first text or child.
   void Attribute(std::string_view name, std::string_view value);
+  // An attribute whose value is known to hold only characters written as they are (numbers,
+  // dates, codes): results files hold dozens per directory, and escaping them costs time.
+  void PlainAttribute(std::string_view name, std::string_view value);
   void Text(std::string_view text);  // empty text leaves the element empty
   void EndElement();
   void TextElement(std::string_view name, std::string_view text) {

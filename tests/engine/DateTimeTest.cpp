@@ -98,6 +98,27 @@ TEST(DateTime, UnpackRejectsZeroAndOutOfRangeFields) {
   EXPECT_FALSE(UnpackDateTime(feb30));
 }
 
+TEST(DateTime, UnpackAgreesWithEncodingTheFieldsForEveryDate) {
+  // Every date half (valid or not) with a spread of times, including second fields of 60 and 62.
+  const uint32_t times[] = {0, (23u << 11) | (59u << 5) | 29u, (12u << 11) | (30u << 5) | 15u, 30u, 31u,
+                            (24u << 11), (5u << 11) | (60u << 5)};
+  for (uint32_t date = 0; date <= 0xFFFFu; ++date) {
+    for (const uint32_t time : times) {
+      const uint32_t packed = (date << 16) | time;
+      if (packed == 0) continue;
+      const TDateTimeParts parts{static_cast<int>((date >> 9) + 1980), static_cast<int>((date >> 5) & 0x0F),
+                                 static_cast<int>(date & 0x1F), static_cast<int>(time >> 11),
+                                 static_cast<int>((time >> 5) & 0x3F), static_cast<int>((time & 0x1F) * 2), 0};
+      const std::optional<TDateTime> expected = TryEncodeDateTime(parts);
+      const std::optional<TDateTime> unpacked = UnpackDateTime(packed);
+      ASSERT_EQ(unpacked.has_value(), expected.has_value()) << std::hex << packed;
+      if (expected) {
+        ASSERT_EQ(*unpacked, *expected) << std::hex << packed;  // bit for bit
+      }
+    }
+  }
+}
+
 TEST(Clock, FixedNowDrivesNowAndToday) {
   {
     test::TFixedClock clock(EncodeDateTime(2026, 12, 14, 15, 30, 0));
@@ -105,4 +126,21 @@ TEST(Clock, FixedNowDrivesNowAndToday) {
     EXPECT_DOUBLE_EQ(TClock::Today(), EncodeDate(2026, 12, 14));
   }
   EXPECT_GT(TClock::Now(), EncodeDate(2026, 1, 1));
+}
+
+TEST(Clock, SystemTimeFollowsTheClockClosely) {
+  // Now() may reuse a time read within the same coarse clock tick, never an older one.
+  constexpr double kTolerance = 0.05 / 86400;  // 50 ms, in days
+  TDateTime previous = TClock::Now();
+  for (int round = 0; round < 3; ++round) {
+    struct timespec pause {0, 20 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+    struct timespec ts {};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    const TDateTime direct = UnixToLocalDateTime(ts.tv_sec, static_cast<uint32_t>(ts.tv_nsec));
+    const TDateTime now = TClock::Now();
+    EXPECT_NEAR(now, direct, kTolerance);
+    EXPECT_GT(now, previous) << "the time did not move on after 20 ms";
+    previous = now;
+  }
 }
