@@ -102,8 +102,9 @@ std::string PlainWholeText(double value) {
 }  // namespace
 
 std::string FloatToText(double value) {
-  // Most values written are whole: the locale is not asked for them.
+  // Most values written are whole or zero: the locale is not asked for them.
   if (IsPlainWhole(value)) return PlainWholeText(value);
+  if (value == 0) return "0";
   return FloatToText(value, LocaleDecimalSeparator());
 }
 

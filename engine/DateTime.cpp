@@ -136,8 +136,9 @@ TDayOffsets OffsetsOfDay(int64_t day) {
 
 int64_t CachedOffsetOfBlock(int64_t block) {
   // File dates spread over decades: each thread keeps the offsets of the days it has seen.
+  // Constant-initialised, so reaching it needs no per-call initialisation check.
   constexpr size_t kDays = 8192;
-  thread_local const std::unique_ptr<TDayOffsets[]> cache = std::make_unique<TDayOffsets[]>(kDays);
+  thread_local std::array<TDayOffsets, kDays> cache;
   const int64_t day = FloorDiv(block, 96);
   if (day < INT32_MIN + 1 || day > INT32_MAX) return OffsetOfBlock(block);
   TDayOffsets& entry = cache[static_cast<size_t>(day) % kDays];
@@ -193,16 +194,36 @@ uint32_t PackDateTimeParts(const TDateTimeParts& p) {
   return (date << 16) | time;
 }
 
+namespace {
+
+// The packed date half of every day a packed date-time can hold (1 Jan 1980 to 31 Dec 2107),
+// indexed by days since 1 Jan 1980: every file has three dates packed.
+constexpr int64_t kFirstPackedDay = 3652;  // 1 Jan 1980, in days since 1 Jan 1970
+constexpr int64_t kPackedDays = 46751;
+
+const std::array<uint16_t, kPackedDays>& PackedDates() {
+  static const auto table = [] {
+    auto dates = std::make_unique<std::array<uint16_t, kPackedDays>>();
+    for (int64_t i = 0; i < kPackedDays; ++i) {
+      int year = 0, month = 0, day = 0;
+      CivilFromDays(kFirstPackedDay + i, year, month, day);
+      (*dates)[static_cast<size_t>(i)] = static_cast<uint16_t>(((year - 1980) << 9) | (month << 5) | day);
+    }
+    return dates;
+  }();
+  return *table;
+}
+
+}  // namespace
+
 uint32_t PackLocalDateTime(int64_t unixSeconds) {
   const int64_t local = unixSeconds + LocalOffsetAt(unixSeconds);
   const int64_t days = FloorDiv(local, kSecondsPerDay);
-  const int64_t secOfDay = local - days * kSecondsPerDay;
-  TDateTimeParts p;
-  CivilFromDays(days, p.Year, p.Month, p.Day);
-  p.Hour = static_cast<int>(secOfDay / 3600);
-  p.Minute = static_cast<int>(secOfDay / 60 % 60);
-  p.Second = static_cast<int>(secOfDay % 60);
-  return PackDateTimeParts(p);
+  if (days < kFirstPackedDay || days >= kFirstPackedDay + kPackedDays) return 0;
+  const auto secOfDay = static_cast<uint32_t>(local - days * kSecondsPerDay);
+  const uint32_t date = PackedDates()[static_cast<size_t>(days - kFirstPackedDay)];
+  const uint32_t time = ((secOfDay / 3600) << 11) | ((secOfDay / 60 % 60) << 5) | (secOfDay % 60 / 2);
+  return (date << 16) | time;
 }
 
 namespace {
@@ -231,8 +252,9 @@ const std::array<TPackedMonth, 128 * 16>& PackedMonths() {
 
 }  // namespace
 
-std::optional<TDateTime> UnpackDateTime(uint32_t packed) {
-  if (packed == 0) return std::nullopt;
+namespace {
+
+std::optional<TDateTime> UnpackFields(uint32_t packed) {
   const uint32_t date = packed >> 16;
   const uint32_t time = packed & 0xFFFFu;
   const TPackedMonth& month = PackedMonths()[date >> 5];
@@ -245,6 +267,28 @@ std::optional<TDateTime> UnpackDateTime(uint32_t packed) {
   const auto days = static_cast<double>(month.FirstDay + day - 1);
   const double fraction = ((hour * 3600.0 + minute * 60.0 + second) * 1000.0 + 0) / static_cast<double>(kMsPerDay);
   return days + fraction;
+}
+
+}  // namespace
+
+std::optional<TDateTime> UnpackDateTime(uint32_t packed) {
+  if (packed == 0) return std::nullopt;
+  // The accumulation and several statistics each unpack the same three dates of a file: the
+  // last values unpacked are remembered.
+  struct TMemo {
+    uint32_t Packed = 0;
+    bool Valid = false;
+    TDateTime Value = 0;
+  };
+  thread_local std::array<TMemo, 8> memo;
+  TMemo& slot = memo[(packed ^ (packed >> 11) ^ (packed >> 16)) & 7];
+  if (slot.Packed != packed) {
+    const std::optional<TDateTime> value = UnpackFields(packed);
+    slot.Packed = packed;
+    slot.Valid = value.has_value();
+    slot.Value = value.value_or(0);
+  }
+  return slot.Valid ? std::optional<TDateTime>(slot.Value) : std::nullopt;
 }
 
 }  // namespace orvalis

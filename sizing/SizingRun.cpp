@@ -265,6 +265,15 @@ void TSizingRun::PrestartListingSource() {
   }
 }
 
+const std::vector<std::string>& TSizingRun::IncludeMasks() {
+  // Split once, not for every directory.
+  if (MasksSplitFrom != S.Input.IncFileSpecs) {
+    MasksSplitFrom = S.Input.IncFileSpecs;
+    SplitMasks = SplitList(MasksSplitFrom, ';');
+  }
+  return SplitMasks;
+}
+
 TDirInfo& TSizingRun::SizeDirectory(std::string path, TSizingNode* parent) {
   TLiveListingSource source;
   return SizeListedDirectory(source, std::move(path), parent, nullptr);
@@ -335,7 +344,7 @@ TDirInfo& TSizingRun::SizeListedDirectory(TDirListingSource& source, std::string
   };
 
   bool interrupted = false;
-  for (const std::string& mask : SplitList(in.IncFileSpecs, ';')) {
+  for (const std::string& mask : IncludeMasks()) {
     interrupted = !forEachSelected(mask, excludeMask, mustHaveMask, false, [&](const TKzSearchRec& rec) {
       S.Progress.SetFileStatus(rec.Name, path);
       if (IsDirectory(rec)) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/DateTime.h"
 #include "engine/SearchRec.h"
@@ -93,6 +94,7 @@ class TSizingRun {
   void UpdateNewDirInfo(TSizingNode& node, TDirInfo& info, bool onlyModificationDate, std::string_view dirPath,
                         const TKzSearchRec& rec);
   void CountEntries(const std::string& directory, double& files, double& directories);
+  const std::vector<std::string>& IncludeMasks();  // the masks of IncFileSpecs
   bool Aborted() const;
   bool InterruptRequested();
 
@@ -103,6 +105,8 @@ class TSizingRun {
   std::unique_ptr<TDirListingSource> Prestarted;  // reading ahead for the entry below, if any
   std::string PrestartedEntry;
   TKzSearchRec EntryRec;       // the entry being looked at; reused, so names are not reallocated
+  std::string MasksSplitFrom;
+  std::vector<std::string> SplitMasks;
 };
 
 }  // namespace orvalis

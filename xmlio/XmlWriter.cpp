@@ -1,5 +1,6 @@
 #include "xmlio/XmlWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -86,11 +87,25 @@ void TXmlWriter::Attribute(std::string_view name, std::string_view value) {
 
 void TXmlWriter::PlainAttribute(std::string_view name, std::string_view value) {
   if (!StartTagOpen) throw std::logic_error("XML attribute outside a start tag");
-  Out.Write(' ');
-  Out.Write(name);
-  Out.Write("=\"");
-  Out.Write(value);
-  Out.Write('"');
+  // Put together first and handed over in one piece: cheaper than five small writes.
+  char piece[128];
+  const size_t size = name.size() + value.size() + 4;
+  if (size > sizeof piece) {
+    Out.Write(' ');
+    Out.Write(name);
+    Out.Write("=\"");
+    Out.Write(value);
+    Out.Write('"');
+    return;
+  }
+  char* at = piece;
+  *at++ = ' ';
+  at = std::copy(name.begin(), name.end(), at);
+  *at++ = '=';
+  *at++ = '"';
+  at = std::copy(value.begin(), value.end(), at);
+  *at++ = '"';
+  Out.Write(std::string_view(piece, size));
 }
 
 void TXmlWriter::Text(std::string_view text) {

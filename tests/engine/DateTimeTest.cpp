@@ -98,6 +98,25 @@ TEST(DateTime, UnpackRejectsZeroAndOutOfRangeFields) {
   EXPECT_FALSE(UnpackDateTime(feb30));
 }
 
+TEST(DateTime, PackingAgreesWithTheLocalCalendarAcrossTheWholeRange) {
+  // From a day before 1980 to a day after 2107, in steps that visit every hour, minute and
+  // second over time; the C library's local time is the reference.
+  const int64_t first = LocalDateTimeToUnix(EncodeDateTime(1979, 12, 31, 0, 0, 0));
+  const int64_t last = LocalDateTimeToUnix(EncodeDateTime(2108, 1, 2, 0, 0, 0));
+  for (int64_t t = first; t < last; t += 7 * 3600 + 13 * 60 + 17) {
+    const auto time = static_cast<time_t>(t);
+    struct tm local {};
+    ASSERT_NE(localtime_r(&time, &local), nullptr);
+    const TDateTimeParts parts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                               local.tm_hour,        local.tm_min,     local.tm_sec, 0};
+    ASSERT_EQ(PackLocalDateTime(t), PackDateTimeParts(parts)) << t;
+  }
+  // The last second that fits and the first that does not.
+  const int64_t end = LocalDateTimeToUnix(EncodeDateTime(2108, 1, 1, 0, 0, 0));
+  EXPECT_NE(PackLocalDateTime(end - 1), 0u);
+  EXPECT_EQ(PackLocalDateTime(end), 0u);
+}
+
 TEST(DateTime, UnpackAgreesWithEncodingTheFieldsForEveryDate) {
   // Every date half (valid or not) with a spread of times, including second fields of 60 and 62.
   const uint32_t times[] = {0, (23u << 11) | (59u << 5) | 29u, (12u << 11) | (30u << 5) | 15u, 30u, 31u,
