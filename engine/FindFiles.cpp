@@ -404,13 +404,26 @@ void TDirListing::Clear() {
 }
 
 void ReadDirListing(std::string_view directory, TDirListing& listing, const std::atomic<bool>* stop) {
-  listing.Clear();
-  listing.Directory.assign(directory);
   TUniqueFd fd(OpenDirectory(directory));
   if (!fd.IsValid()) {
-    listing.Error = errno;
+    const int error = errno;
+    listing.Clear();
+    listing.Directory.assign(directory);
+    listing.Error = error;
     return;
   }
+  ReadOpenedDirListing(fd.Get(), directory, listing, stop);
+}
+
+int OpenListingDirectory(std::string_view directory) { return OpenDirectory(directory); }
+
+int OpenListingSubdirectory(int parentFd, const char* name) {
+  return ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+}
+
+void ReadOpenedDirListing(int fd, std::string_view directory, TDirListing& listing, const std::atomic<bool>* stop) {
+  listing.Clear();
+  listing.Directory.assign(directory);
   listing.Opened = true;
   // Entries gather in storage of the thread's own and are copied at their exact size: a
   // read-ahead buffer holds many listings, and growing each vector step by step would touch
@@ -420,10 +433,10 @@ void ReadDirListing(std::string_view directory, TDirListing& listing, const std:
   entries.clear();
   names.clear();
   int statError = 0;
-  const int readError = ForEachDirent(fd.Get(), [&](const struct dirent64& d) {
+  const int readError = ForEachDirent(fd, [&](const struct dirent64& d) {
     if (stop && stop->load(std::memory_order_relaxed)) return false;
     struct statx stx {};
-    if (!StatEntry(fd.Get(), d.d_name, stx, statError)) return statError == 0;
+    if (!StatEntry(fd, d.d_name, stx, statError)) return statError == 0;
     TListedEntry& e = entries.emplace_back();
     EntryFromStatx(stx, d.d_name, e);
     e.NameOffset = static_cast<uint32_t>(names.size());

@@ -1,5 +1,8 @@
 #include "sizing/DirListingSource.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
 
 #include "engine/InputEnums.h"
@@ -20,10 +23,22 @@ std::unique_ptr<TDirListing> TLiveListingSource::Next(const std::string& path) {
 
 void TLiveListingSource::Recycle(std::unique_ptr<TDirListing> listing) { Spare = std::move(listing); }
 
+namespace {
+
+// A quarter of the descriptors the process may open, at most 1024, for directories held open.
+int HeldOpenLimit(int wanted) {
+  if (wanted >= 0) return wanted;
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 1024;
+  return static_cast<int>(std::min<rlim_t>(limit.rlim_cur / 4, 1024));
+}
+
+}  // namespace
+
 TReadAheadListingSource::TReadAheadListingSource(std::string root, TDirExclusion exclusion,
                                                  const std::atomic<bool>& abort, TReadAheadLimits limits)
-    : Exclusion(std::move(exclusion)), Abort(abort), Limits(limits) {
-  const auto first = Slots.emplace(TKey{}, TSlot{std::move(root), nullptr, false}).first;
+    : Exclusion(std::move(exclusion)), Abort(abort), Limits(limits), MaxHeldOpen(HeldOpenLimit(limits.MaxOpenDirectories)) {
+  const auto first = Slots.emplace(TKey{}, TSlot{std::move(root), nullptr, false, TUniqueFd()}).first;
   Pending.insert(first);
   try {
     for (int i = 0; i < std::max(1, Limits.Workers); ++i) Workers.emplace_back([this] { Work(); });
@@ -76,20 +91,38 @@ std::unique_ptr<TDirListing> TReadAheadListingSource::TakeSpare() {
   return listing;
 }
 
-void TReadAheadListingSource::Read(TSlots::iterator slot, TDirListing& listing, TChildren& children) const {
+void TReadAheadListingSource::Read(TSlots::iterator slot, TDirListing& listing, TChildren& children) {
+  // The claimed slot is this reader's alone until it is handed back under the lock.
   const std::string& path = slot->second.Path;
-  ReadDirListing(path, listing, &Stop);
+  TUniqueFd fd = std::move(slot->second.Opened);
+  if (fd.IsValid()) HeldOpen.fetch_sub(1, std::memory_order_relaxed);
+  else fd.Reset(OpenListingDirectory(path));
+  if (!fd.IsValid()) {
+    const int error = errno;
+    listing.Clear();
+    listing.Directory = path;
+    listing.Error = error;
+    return;
+  }
+  ReadOpenedDirListing(fd.Get(), path, listing, &Stop);
   // The sub-directories become slots here, outside the lock; AddChildren only links them in.
   TKey key = slot->first;
   uint32_t position = 0;
+  std::string name;
   for (const TListedEntry& entry : listing.Entries) {
     if (!(entry.Attr & FileAttr::Directory)) continue;
     std::string child = path;
     child += listing.NameOf(entry);
     if (!Exclusion.Includes(child)) continue;
     child += '/';
+    TUniqueFd opened;
+    if (HeldOpen.load(std::memory_order_relaxed) < MaxHeldOpen) {
+      name.assign(listing.NameOf(entry));
+      opened.Reset(OpenListingSubdirectory(fd.Get(), name.c_str()));
+      if (opened.IsValid()) HeldOpen.fetch_add(1, std::memory_order_relaxed);
+    }
     key.push_back(position++);
-    children.Pending.insert(children.Slots.emplace(key, TSlot{std::move(child), nullptr, false}).first);
+    children.Pending.insert(children.Slots.emplace(key, TSlot{std::move(child), nullptr, false, std::move(opened)}).first);
     key.pop_back();
   }
 }

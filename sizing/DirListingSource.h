@@ -20,6 +20,7 @@
 
 #include "engine/DirExclusion.h"
 #include "engine/DirListing.h"
+#include "platform/UniqueFd.h"
 
 namespace orvalis {
 
@@ -55,6 +56,9 @@ struct TReadAheadLimits {
   // long stretches rather than waking for every listing taken.
   size_t MaxBufferedEntries = 500000;  // some 50 MB at most
   size_t MaxBufferedDirectories = 50000;
+  // Sub-directories opened while their parent is open, waiting to be read; -1 for a quarter of
+  // the process's descriptor limit (at most 1024). The others are opened by path.
+  int MaxOpenDirectories = -1;
 };
 
 // Reads the tree below one root ahead of the walk, in the walk's order, entering the
@@ -88,6 +92,8 @@ class TReadAheadListingSource final : public TDirListingSource {
     std::string Path;
     std::unique_ptr<TDirListing> Listing;  // set once read
     bool Reading = false;
+    // The directory opened relative to its parent while the parent was open, if it was.
+    TUniqueFd Opened;
   };
   using TSlots = std::map<TKey, TSlot>;
   struct TByKey {
@@ -102,7 +108,7 @@ class TReadAheadListingSource final : public TDirListingSource {
   void Work();
   // Reads the directory of a claimed slot and makes the slots of the sub-directories the walk
   // will enter.
-  void Read(TSlots::iterator slot, TDirListing& listing, TChildren& children) const;
+  void Read(TSlots::iterator slot, TDirListing& listing, TChildren& children);
   // Links the new slots in (with Lock held).
   void AddChildren(TChildren& children);
   // Claims a pending slot and reads it, the lock let go meanwhile; returns with it held.
@@ -144,6 +150,9 @@ class TReadAheadListingSource final : public TDirListingSource {
   std::vector<std::unique_ptr<TDirListing>> WalkSpares;
   std::vector<std::unique_ptr<TDirListing>> Spares;
   std::atomic<bool> Stop{false};
+  // Directories held open in slots, and how many may be (a share of the process's limit).
+  std::atomic<int> HeldOpen{0};
+  const int MaxHeldOpen;
   bool Live = false;
   TLiveListingSource LiveSource;
   std::vector<std::thread> Workers;

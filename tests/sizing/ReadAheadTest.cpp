@@ -94,15 +94,19 @@ TEST_F(ReadAheadTest, HandsOutTheListingsOfTheLiveWalkInTheSameOrder) {
     int Workers;
     size_t Entries;
     size_t Directories;
+    int OpenDirectories;
   };
   // Buffers of one entry or one directory still make progress: the listing the walk waits for
-  // is always read.
-  const TCase cases[] = {{1, 1, 1}, {2, 1, 1}, {2, 5, 2}, {3, 1000, 1}, {2, 65536, 4096}};
+  // is always read. Directories are opened relative to their parent, by path, or both.
+  const TCase cases[] = {{1, 1, 1, -1},    {2, 1, 1, -1},         {2, 5, 2, 3},
+                         {3, 1000, 1, -1}, {2, 65536, 4096, -1}, {2, 65536, 4096, 0},
+                         {2, 65536, 4096, 5}};
   std::atomic<bool> abort{false};
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.Workers) + " workers, " + std::to_string(c.Entries) + " entries, " +
-                 std::to_string(c.Directories) + " directories");
-    TReadAheadListingSource ahead(Root(), exclusion, abort, {c.Workers, c.Entries, c.Directories});
+                 std::to_string(c.Directories) + " directories, " + std::to_string(c.OpenDirectories) + " open");
+    TReadAheadListingSource ahead(Root(), exclusion, abort,
+                                  {c.Workers, c.Entries, c.Directories, c.OpenDirectories});
     EXPECT_EQ(Walk(ahead, Root(), exclusion), expected);
     EXPECT_FALSE(ahead.FellBackToLive());
   }
