@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -54,7 +57,10 @@ std::vector<std::string> Walk(TDirListingSource& source, const std::string& root
     const std::string path = std::move(pending.back());
     pending.pop_back();
     std::unique_ptr<TDirListing> listing = source.Next(path);
-    std::string line = path + ":";
+    std::string line = path;
+    if (!listing->Opened) line += " [not opened]";
+    if (listing->Error != 0) line += " [error " + std::to_string(listing->Error) + "]";
+    line += ":";
     std::vector<std::string> children;
     for (const TListedEntry& e : listing->Entries) {
       const std::string name(listing->NameOf(e));
@@ -142,6 +148,51 @@ TEST_F(ReadAheadTest, TheEstimateCountsFromTheBufferAndReadsOnlyTheRest) {
     EXPECT_EQ(Walk(ahead, Root(), *c.Exclusion), expectedWalk);
     EXPECT_FALSE(ahead.FellBackToLive());
   }
+}
+
+// CI runs as root, which reads everything; the comparison runs in a child that drops to nobody.
+TEST_F(ReadAheadTest, DirectoriesThatCannotBeReadGoTheSameWayInBothModes) {
+  ASSERT_EQ(::chmod(Dir.Path().c_str(), 0755), 0);  // nobody must reach the tree
+  Dir.MakeFile("t/locked/secret.txt");
+  Dir.MakeFile("t/listonly/l.txt");      // names readable, entries not examinable
+  Dir.MakeFile("t/noread/inner/i.txt");  // searchable but not readable
+  const bool isRoot = ::geteuid() == 0;
+  ASSERT_EQ(::chmod((Dir / "t/locked").c_str(), isRoot ? 0700 : 0000), 0);
+  ASSERT_EQ(::chmod((Dir / "t/listonly").c_str(), isRoot ? 0744 : 0444), 0);
+  ASSERT_EQ(::chmod((Dir / "t/noread").c_str(), isRoot ? 0711 : 0111), 0);
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Exit codes: 0 same, 1 walks differ, 2 counts differ, 3 cannot drop to nobody,
+    // 4 still privileged, 5 the walk did not meet the unreadable directories.
+    if (isRoot && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    if (::access((Dir / "t/locked/secret.txt").c_str(), R_OK) == 0) ::_exit(4);
+    TLiveListingSource live;
+    const std::vector<std::string> expected = Walk(live, Root(), TDirExclusion());
+    if (std::none_of(expected.begin(), expected.end(), [](const std::string& line) {
+          return line.find("/t/listonly/ [error") != std::string::npos;
+        }))
+      ::_exit(5);
+    double expectedFiles = 0;
+    double expectedDirectories = 0;
+    CountEntryTypes(Root(), expectedFiles, expectedDirectories, [] { return false; });
+    std::atomic<bool> abort{false};
+    for (const int openDirectories : {-1, 0}) {
+      TReadAheadListingSource ahead(Root(), TDirExclusion(), abort, {2, 100000, 10000, openDirectories});
+      double files = 0;
+      double directories = 0;
+      ahead.CountBelowRoot(files, directories, [] { return false; });
+      if (files != expectedFiles || directories != expectedDirectories) ::_exit(2);
+      if (Walk(ahead, Root(), TDirExclusion()) != expected) ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child crashed, signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "1: walks differ, 2: counts differ, 3: cannot drop to nobody, 4: still privileged, 5: no unreadable directory met";
 }
 
 TEST_F(ReadAheadTest, AnInterruptedEstimateStopsCounting) {
