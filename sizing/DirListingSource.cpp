@@ -68,6 +68,12 @@ bool TReadAheadListingSource::BufferChanged() {
   return true;
 }
 
+bool TReadAheadListingSource::MayWorkerStart() const {
+  // While the count thread reads along, one worker stands aside: no more threads read than
+  // there are workers.
+  return MayStart() && !(CountReads.load(std::memory_order_relaxed) && ReadsRunning >= std::max(1, Limits.Workers));
+}
+
 bool TReadAheadListingSource::ReadingStalled() const { return ReadsRunning == 0 && !MayStart(); }
 
 bool TReadAheadListingSource::MayStart() const {
@@ -152,25 +158,31 @@ std::unique_ptr<TDirListing> TReadAheadListingSource::ReadClaimed(std::unique_lo
 void TReadAheadListingSource::Work() {
   std::unique_lock guard(Lock);
   for (;;) {
-    while (!Stopping() && !MayStart()) {
-      ++IdleWorkers;
+    while (!Stopping() && !MayWorkerStart()) {
+      // A worker standing aside for the count is not idle: new work must not wake it.
+      const bool idle = !MayStart();
+      if (idle) ++IdleWorkers;
       WorkChanged.wait_for(guard, kAbortPoll);
-      --IdleWorkers;
+      if (idle) --IdleWorkers;
     }
-    if (Stopping()) break;
-    const TSlots::iterator slot = *Pending.begin();
-    std::unique_ptr<TDirListing> listing = ReadClaimed(guard, slot);
-    if (Stopping()) break;
-    BufferedEntries += listing->Entries.size();
-    BufferedDirectories += 1;
-    BufferChanged();
-    slot->second.Listing = std::move(listing);
-    slot->second.Reading = false;
-    // Wake the walk only when it waits for this listing, the count only when reading stalls:
-    // each wake is a system call.
-    if ((WalkWaiting && slot == WaitedSlot) || (CountWaiting && ReadingStalled())) ListingChanged.notify_all();
+    if (Stopping() || !ReadFirstPending(guard)) break;
   }
   ListingChanged.notify_all();
+}
+
+bool TReadAheadListingSource::ReadFirstPending(std::unique_lock<std::mutex>& guard) {
+  const TSlots::iterator slot = *Pending.begin();
+  std::unique_ptr<TDirListing> listing = ReadClaimed(guard, slot);
+  if (Stopping()) return false;
+  BufferedEntries += listing->Entries.size();
+  BufferedDirectories += 1;
+  BufferChanged();
+  slot->second.Listing = std::move(listing);
+  slot->second.Reading = false;
+  // Wake the walk only when it waits for this listing, the count only when reading stalls:
+  // each wake is a system call.
+  if ((WalkWaiting && slot == WaitedSlot) || (CountWaiting && ReadingStalled())) ListingChanged.notify_all();
+  return true;
 }
 
 std::unique_ptr<TDirListing> TReadAheadListingSource::Next(const std::string& path) {
@@ -229,10 +241,28 @@ bool TReadAheadListingSource::CountBelowRoot(double& files, double& directories,
   std::vector<std::string> unread;  // directories whose entries nobody has read yet
   {
     std::unique_lock guard(Lock);
+    // The counting thread reads along with the workers rather than wait for them: the listings
+    // it reads come from its own heap, which the tree reuses once the walk has taken them.
+    auto asked = std::chrono::steady_clock::now();
+    CountReads.store(true);
+    struct TStandAsideEnd {
+      TReadAheadListingSource& Source;
+      ~TStandAsideEnd() {
+        Source.CountReads.store(false);
+        Source.WorkChanged.notify_all();
+      }
+    } standAsideEnd{*this};
     while (!Stopping() && !ReadingStalled()) {
-      CountWaiting = true;
-      ListingChanged.wait_for(guard, kAbortPoll);
-      CountWaiting = false;
+      if (MayStart()) {
+        if (!ReadFirstPending(guard)) break;
+      } else {
+        CountWaiting = true;
+        ListingChanged.wait_for(guard, kAbortPoll);
+        CountWaiting = false;
+      }
+      const auto now = std::chrono::steady_clock::now();
+      if (now - asked < kAbortPoll) continue;
+      asked = now;
       guard.unlock();
       const bool stop = interrupted();
       guard.lock();

@@ -113,7 +113,11 @@ class TReadAheadListingSource final : public TDirListingSource {
   void AddChildren(TChildren& children);
   // Claims a pending slot and reads it, the lock let go meanwhile; returns with it held.
   std::unique_ptr<TDirListing> ReadClaimed(std::unique_lock<std::mutex>& guard, TSlots::iterator slot);
+  // Reads the first pending slot and files its listing (with Lock held by guard); false when
+  // the source is stopping.
+  bool ReadFirstPending(std::unique_lock<std::mutex>& guard);
   bool MayStart() const;  // with Lock held
+  bool MayWorkerStart() const;  // with Lock held
   bool HasRoom() const;   // with Lock held
   // Notes a change of the buffered figures (with Lock held); true when the workers may go on
   // reading after waiting for room.
@@ -142,6 +146,7 @@ class TReadAheadListingSource final : public TDirListingSource {
   int ReadsRunning = 0;      // listings being read
   bool WalkWaiting = false;  // the walk waits for the listing of WaitedSlot
   bool CountWaiting = false; // the estimate waits for the workers to stall
+  std::atomic<bool> CountReads{false};  // the estimate reads along with the workers
   TSlots::iterator WaitedSlot;
   // The walk's own: listings taken ahead in walk order, and listings handed back.
   static constexpr size_t kMaxTaken = 256;
