@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/SearchRec.h"
+#include "platform/UniqueFd.h"
 
 namespace orvalis {
 
@@ -49,13 +50,13 @@ class TDirListing {
 // the reading early, leaving the listing incomplete.
 void ReadDirListing(std::string_view directory, TDirListing& listing, const std::atomic<bool>* stop = nullptr);
 
-// The same in two steps, for readers that keep directories open: opening (by path, or by name
-// relative to an open parent, which spares the kernel looking the whole path up again; -1 with
-// errno set on failure) and reading an opened directory, which stays open.
-int OpenListingDirectory(std::string_view directory);
+// The same for readers that keep directories open: reads through fd, opening directory by path
+// first when fd holds none (fd stays empty when that fails); fd is left open. A sub-directory
+// can be opened by name relative to its open parent (-1 with errno set on failure), which
+// spares the kernel looking the whole path up again.
+void ReadDirListing(TUniqueFd& fd, std::string_view directory, TDirListing& listing,
+                   const std::atomic<bool>* stop = nullptr);
 int OpenListingSubdirectory(int parentFd, const char* name);
-void ReadOpenedDirListing(int fd, std::string_view directory, TDirListing& listing,
-                          const std::atomic<bool>* stop = nullptr);
 
 // Whether a mask can be served from a listing: it holds a wildcard (a mask without one names a
 // single entry, looked up directly) and no separator.

@@ -364,12 +364,17 @@ char* ThreadListingBuffer() {
   return buffer.get();
 }
 
+// A directory to be listed, by path or by name relative to an open parent.
+int OpenDirectoryAt(int parentFd, const char* path) {
+  return ::openat(parentFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+}
+
 int OpenDirectory(std::string_view directory) {
   std::string path(directory);
   // The directory FindFirst opens for "<directory>/*": the path without its trailing separator.
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   if (path.empty()) path = ".";
-  return ::openat(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  return OpenDirectoryAt(AT_FDCWD, path.c_str());
 }
 
 // Calls onEntry(dirent) for every entry but "." and ".." until it returns false or the listing
@@ -404,26 +409,21 @@ void TDirListing::Clear() {
 }
 
 void ReadDirListing(std::string_view directory, TDirListing& listing, const std::atomic<bool>* stop) {
-  TUniqueFd fd(OpenDirectory(directory));
-  if (!fd.IsValid()) {
-    const int error = errno;
-    listing.Clear();
-    listing.Directory.assign(directory);
-    listing.Error = error;
-    return;
-  }
-  ReadOpenedDirListing(fd.Get(), directory, listing, stop);
+  TUniqueFd fd;
+  ReadDirListing(fd, directory, listing, stop);
 }
 
-int OpenListingDirectory(std::string_view directory) { return OpenDirectory(directory); }
+int OpenListingSubdirectory(int parentFd, const char* name) { return OpenDirectoryAt(parentFd, name); }
 
-int OpenListingSubdirectory(int parentFd, const char* name) {
-  return ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-}
-
-void ReadOpenedDirListing(int fd, std::string_view directory, TDirListing& listing, const std::atomic<bool>* stop) {
+void ReadDirListing(TUniqueFd& fd, std::string_view directory, TDirListing& listing, const std::atomic<bool>* stop) {
+  if (!fd.IsValid()) fd.Reset(OpenDirectory(directory));
+  const int openError = fd.IsValid() ? 0 : errno;
   listing.Clear();
   listing.Directory.assign(directory);
+  if (!fd.IsValid()) {
+    listing.Error = openError;
+    return;
+  }
   listing.Opened = true;
   // Entries gather in storage of the thread's own and are copied at their exact size: a
   // read-ahead buffer holds many listings, and growing each vector step by step would touch
@@ -433,10 +433,10 @@ void ReadOpenedDirListing(int fd, std::string_view directory, TDirListing& listi
   entries.clear();
   names.clear();
   int statError = 0;
-  const int readError = ForEachDirent(fd, [&](const struct dirent64& d) {
+  const int readError = ForEachDirent(fd.Get(), [&](const struct dirent64& d) {
     if (stop && stop->load(std::memory_order_relaxed)) return false;
     struct statx stx {};
-    if (!StatEntry(fd, d.d_name, stx, statError)) return statError == 0;
+    if (!StatEntry(fd.Get(), d.d_name, stx, statError)) return statError == 0;
     TListedEntry& e = entries.emplace_back();
     EntryFromStatx(stx, d.d_name, e);
     e.NameOffset = static_cast<uint32_t>(names.size());

@@ -102,15 +102,8 @@ void TReadAheadListingSource::Read(TSlots::iterator slot, TDirListing& listing, 
   const std::string& path = slot->second.Path;
   TUniqueFd fd = std::move(slot->second.Opened);
   if (fd.IsValid()) HeldOpen.fetch_sub(1, std::memory_order_relaxed);
-  else fd.Reset(OpenListingDirectory(path));
-  if (!fd.IsValid()) {
-    const int error = errno;
-    listing.Clear();
-    listing.Directory = path;
-    listing.Error = error;
-    return;
-  }
-  ReadOpenedDirListing(fd.Get(), path, listing, &Stop);
+  ReadDirListing(fd, path, listing, &Stop);
+  if (!fd.IsValid()) return;
   // The sub-directories become slots here, outside the lock; AddChildren only links them in.
   TKey key = slot->first;
   uint32_t position = 0;
