@@ -332,7 +332,7 @@ int FindFirst(std::string_view pattern, uint32_t includeMask, uint32_t excludeMa
     return finish(0);
   }
 
-  const int fd = ::openat(AT_FDCWD, directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const int fd = OpenDirectoryBelow(AT_FDCWD, directory);
   if (fd < 0) return finish(errno);
   handle->DirFd.Reset(fd);
   handle->MatchAll = last == "*" || last == "*.*";
