@@ -141,6 +141,9 @@ const std::array<TField<D>, 34> kDirAttributes{{
     RealField<&D::DirAccActSize, D, true>("DirAccActSize"),
     RealField<&D::DirAccActFiles, D, true>("DirAccActFiles"),
 }};
+// Written only for a directory that could not be read (in full); readers that do not know
+// the attribute pass over it.
+constexpr const char* kUnreadableAttribute = "Unreadable";
 constexpr size_t kDirIdIndex = 2;
 constexpr size_t kParentDirIdIndex = 3;
 
@@ -245,11 +248,39 @@ class TResultsWriter {
  public:
   explicit TResultsWriter(TXmlWriter& xml) : Xml(xml) {}
 
-  void WriteNode(const TSizingNode& node) {
+  // Pre-order with a stack of its own: a deep tree must not exhaust the call stack.
+  void WriteTree(const TSizingNode& top) {
+    struct TOpenNode {
+      const TSizingNode* Node;
+      size_t NextChild;
+    };
+    std::vector<TOpenNode> open;
+    StartNode(top);
+    open.push_back({&top, 0});
+    while (!open.empty()) {
+      TOpenNode& current = open.back();
+      if (current.NextChild < current.Node->ChildCount()) {
+        const TSizingNode& child = current.Node->Child(current.NextChild++);
+        StartNode(child);
+        open.push_back({&child, 0});
+        continue;
+      }
+      EndNode(*current.Node);
+      open.pop_back();
+    }
+  }
+
+ private:
+  void StartNode(const TSizingNode& node) {
     const TDirInfo& dir = node.Data();
     Xml.StartElement("TreeView");
     WriteAttributes(Xml, kDirAttributes, dir);
-    for (const auto& child : node.Children()) WriteNode(*child);
+    if (dir.Unreadable) Xml.PlainAttribute(kUnreadableAttribute, BoolToText(true));
+  }
+
+  // The permissions follow the children, then the element ends.
+  void EndNode(const TSizingNode& node) {
+    const TDirInfo& dir = node.Data();
     const std::string id = IntToText(dir.DirId);
     Xml.StartElement("NTPermissionStats");
     for (const auto& [trustee, access] : dir.Permissions.Items()) {
@@ -273,7 +304,6 @@ class TResultsWriter {
     Xml.EndElement();
   }
 
- private:
   TXmlWriter& Xml;
 };
 
@@ -421,6 +451,7 @@ class TResultsHandler final : public TXmlContentHandler {
     } catch (const TConversionError&) {
       dir->DirId = dir->ParentDirId = 0;
     }
+    if (const char* unreadable = attributes.Find(kUnreadableAttribute)) dir->Unreadable = TextToBool(unreadable);
 
     TSizingNode* parent = nullptr;
     if (RootPending) {
@@ -499,7 +530,7 @@ void SaveOutputXML(const TOutputObject& output, const TSizingTree& tree, const s
   WriteStatistics(xml, output);
   xml.EndElement();
   xml.StartElement("TreeViewObject");
-  TResultsWriter(xml).WriteNode(*root);
+  TResultsWriter(xml).WriteTree(*root);
   xml.EndDocument();
   file.Commit();
 }

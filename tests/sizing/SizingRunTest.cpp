@@ -17,30 +17,16 @@
 #include "sizing/SizingProgress.h"
 #include "sizing/SizingRun.h"
 #include "sizing/SizingTree.h"
+#include "tests/support/RunHarness.h"
 #include "tests/support/TestSupport.h"
 
 using namespace orvalis;
 
 namespace {
 
-// Lets a test act in the middle of a run (abort, remove a directory) at the n-th file.
-class TScriptedProgress final : public TRecordingSizingProgress {
- public:
-  void ProcessEvents() override {
-    TRecordingSizingProgress::ProcessEvents();
-    if (OnEvents) OnEvents(EventsProcessed);
-  }
-  std::function<void(long)> OnEvents;
-};
-
 class SizingRunTest : public testing::Test {
  protected:
-  SizingRunTest()
-      : Output(Input),
-        Ftp(Prompts),
-        Run({Input, Output, Tree, SortOrder, Prompts, Progress, Log, Ftp, Abort}, TSizingSettings{}) {
-    Input.SetPrompts(&Prompts);
-  }
+  SizingRunTest() { Input.SetPrompts(&Prompts); }
 
   std::vector<std::string> ChildNames(const TSizingNode& node) const {
     std::vector<std::string> names;
@@ -49,16 +35,15 @@ class SizingRunTest : public testing::Test {
   }
 
   test::TTempDir Dir;
-  TInputObject Input;
-  TOutputObject Output;
-  TSizingTree Tree;
-  TTreeSortOrder SortOrder{{{TTreeColumn::DirSize, TSortMark::Up}, {TTreeColumn::DirName, TSortMark::Down}}};
-  TRecordingPrompts Prompts;
-  TScriptedProgress Progress;
-  TRecordingRunLog Log;
-  TFtpUnavailable Ftp;
-  std::atomic<bool> Abort{false};
-  TSizingRun Run;
+  test::TRunHarness Harness{TSizingSettings{}};
+  TInputObject& Input = Harness.Input;
+  TOutputObject& Output = Harness.Output;
+  TSizingTree& Tree = Harness.Tree;
+  TRecordingPrompts& Prompts = Harness.Prompts;
+  test::TScriptedProgress& Progress = Harness.Progress;
+  TRecordingRunLog& Log = Harness.Log;
+  std::atomic<bool>& Abort = Harness.Abort;
+  TSizingRun& Run = Harness.Run;
 };
 
 }  // namespace
