@@ -334,6 +334,8 @@ class TResultsHandler final : public TXmlContentHandler {
     if (const auto section = StatSections.find(name); section != StatSections.end()) {
       OpenSection = &section->second;
     } else if (name == "TreeViewObject") {
+      // One Sizing per file: a second tree would be taken for part of the first.
+      if (TreeSections++ > 0) throw TConversionError("the file holds a second directory tree");
       RootPending = true;
     } else if (name == "TreeView") {
       AddDirectory(attributes);
@@ -347,6 +349,8 @@ class TResultsHandler final : public TXmlContentHandler {
   void Characters(std::string_view element, std::string_view text) override {
     if (Entry.Active) {
       Entry.Text = text;
+    } else if (IsBlankXmlText(text) && OutputReaders.contains(std::string(element))) {
+      // A blank value leaves the total as it is; blank names and keys are kept.
     } else if (const auto reader = OutputReaders.find(std::string(element)); reader != OutputReaders.end()) {
       const std::string value(text);
       reader->second->Read(Output, reader->second->Name, value.c_str(), Prompts);
@@ -364,6 +368,10 @@ class TResultsHandler final : public TXmlContentHandler {
       ApplyStatEntry();
     } else if (OpenSection && name == OpenSection->Name) {
       OpenSection = nullptr;
+    } else if (name == "TreeViewObject" && RootPending) {
+      throw TConversionError("the directory tree is empty");
+    } else if (name == RootElement() && TreeSections == 0) {
+      throw TConversionError("the file holds no directory tree");
     }
   }
 
@@ -509,6 +517,7 @@ class TResultsHandler final : public TXmlContentHandler {
     TTop10Info Top10;
   } Entry;  // the statistic entry being read
   bool RootPending = false;
+  int TreeSections = 0;
   std::vector<TSizingNode*> Path;  // the last directory read and its ancestors, root first
   std::unordered_map<int32_t, TSizingNode*> NodesById;
   uint32_t PermMask = 0;
