@@ -330,7 +330,7 @@ TDirInfo& TSizingRun::SizeListedDirectory(TDirListingSource& source, std::string
       }
       return true;
     }
-    // A mask without wildcards names one entry: looked up as it is.
+    // A mask the listing cannot serve (one that holds a separator) goes to the find-files routines.
     TKzSearchRec named;
     TFindGuard guard{named};
     const auto includeMask = static_cast<uint32_t>(in.IncFileAttr) | kDirectoryBit;

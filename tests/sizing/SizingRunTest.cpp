@@ -263,6 +263,21 @@ TEST_F(SizingRunTest, MasksAndExcludedDirectories) {
   EXPECT_DOUBLE_EQ(t.DirCount, 3);
 }
 
+TEST_F(SizingRunTest, MasksWithAndWithoutWildcardsIgnoreCaseAlike) {
+  Dir.MakeFile("t/a.txt", 1);
+  Dir.MakeFile("t/A.TXT", 2);
+  Dir.MakeFile("t/s/a.Txt", 4);
+  Dir.MakeFile("t/s/ab.txt", 8);
+  Input.Directory = Dir / "t";
+  for (const char* masks : {"A.TXT", "A.TX?", "a.txt;B.TXT"}) {
+    SCOPED_TRACE(masks);
+    Input.IncFileSpecs = masks;
+    ASSERT_TRUE(Run.StartSizing(false));
+    EXPECT_DOUBLE_EQ(Tree.First()->Data().DirSize, 1 + 2 + 4);
+    EXPECT_DOUBLE_EQ(Tree.First()->Data().DirFiles, 3);
+  }
+}
+
 TEST_F(SizingRunTest, ADirectoryVanishingDuringTheRunIsSkipped) {
   Dir.MakeFile("t/a/f1", 10);
   Dir.MakeFile("t/a/f2", 10);
