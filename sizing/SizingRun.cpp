@@ -429,6 +429,7 @@ void TSizingRun::Complete(TDateTime start, bool aborted) {
   S.Progress.ProcessEvents();
   S.Progress.TreeChanging();
   S.Tree.Sort(S.SortOrder, S.Input);
+  S.Output.SortListsBySize();
   const TDateTime end = TClock::Now();
   S.Output.TotalDuration = static_cast<int32_t>(std::nearbyint((end - start) * 86400.0));
   S.Progress.SetPane(TStatusPane::Duration, "Dur : " + FormatDuration(S.Output.TotalDuration));
