@@ -516,10 +516,11 @@ void SaveOutputXML(const TOutputObject& output, const TSizingTree& tree, const s
 }
 
 TXmlReadOutcome LoadOutputXML(TOutputObject& output, TSizingTree& tree, const std::string& fileName,
-                              TUserPrompts& prompts, const TXmlReadLimits& limits) {
+                              TUserPrompts& prompts, const TXmlReadLimits& limits, TErrorLog* errorLog) {
   TResultsHandler handler(output, tree, prompts);
   const TXmlReadOutcome outcome = ReadXmlFile(fileName, handler, limits);
   handler.Finish();
+  if (errorLog) LogReadError(*errorLog, outcome, TXmlFileKind::Results);
   ReportPartialRead(prompts, fileName, outcome, "The Sizing");
   return outcome;
 }

@@ -16,6 +16,8 @@
 #include "sizing/TreeSortOrder.h"
 #include "tests/support/TestSupport.h"
 #include "tests/xmlio/XmlTestSupport.h"
+#include "engine/ErrorLog.h"
+#include "xmlio/InputSpecFile.h"
 #include "xmlio/ResultsFile.h"
 #include "xmlio/XmlErrors.h"
 
@@ -536,6 +538,55 @@ TEST_F(ResultsFileTest, StatisticEntriesAreMatchedToTheListsByName) {
   EXPECT_NEAR(old.Info.FileModDate, EncodeDateTime(2002, 2, 3, 4, 5, 6), 1e-6);
   EXPECT_NEAR(old.Info.FileAccDate, EncodeDateTime(2003, 2, 3, 4, 5, 6), 1e-6);
   EXPECT_EQ(Output.Top10FileSizeStats.Count(), 0u);
+}
+
+// The parser's errors go to the program log with the headings of their kind of file; a refused
+// value in a well-formed file is an error, a file that is not well-formed a fatal error.
+TEST_F(ResultsFileTest, ReadErrorsAreLoggedUnderTheirHeadings) {
+  struct TCase {
+    const char* Label;
+    TXmlFileKind Kind;
+    std::string Content;
+    bool Fatal;
+    std::string Heading;
+    std::string Indent;
+  };
+  const std::string input = Header() + "<InputObject><ActivityNumofDays>ten</ActivityNumofDays></InputObject>";
+  const TCase cases[] = {
+      {"results, not XML", TXmlFileKind::Results, "garbage", true, "SAX Fatal Error : -------------------------",
+       "    "},
+      {"results, bad value", TXmlFileKind::Results,
+       Header() + "<AnalysisOutput><OutputObject><TotalSize>1.5</TotalSize></OutputObject></AnalysisOutput>", false,
+       "SAX Error  : -------------------------", "    "},
+      {"input, not XML", TXmlFileKind::InputSpecs, Header() + "<InputObject><Directory>", true,
+       "SAX Fatal Error  : ----- InputObject ----------------", "          "},
+      {"input, bad value", TXmlFileKind::InputSpecs, input, false, "SAX Error  : ----- InputObject ----------------",
+       "    "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const std::string path = Temp / "read.xml";
+    WriteWholeFile(path, c.Content);
+    TRecordingErrorLog log;
+    TInputObject loaded;
+    const TXmlReadOutcome outcome = c.Kind == TXmlFileKind::Results
+                                        ? LoadOutputXML(Output, Tree, path, Prompts, {}, &log)
+                                        : LoadInputXML(loaded, path, Prompts, {}, &log);
+    ASSERT_FALSE(outcome.Complete);
+    EXPECT_EQ(outcome.Fatal, c.Fatal) << outcome.Error;
+    const std::vector<std::string> expected = {"",
+                                               "",
+                                               c.Heading,
+                                               c.Indent + "Error  : " + outcome.Error,
+                                               c.Indent + "Line   : " + std::to_string(outcome.Line),
+                                               c.Indent + "Column : " + std::to_string(outcome.Column)};
+    EXPECT_EQ(log.Lines, expected);
+  }
+  TRecordingErrorLog quiet;
+  const std::string path = Temp / "good.OUT";
+  WriteWholeFile(path, Results(TreeViewTag("/r/", "1", "0") + "</TreeView>"));
+  EXPECT_TRUE(LoadOutputXML(Output, Tree, path, Prompts, {}, &quiet).Complete);
+  EXPECT_TRUE(quiet.Lines.empty());
 }
 
 // Elements the format does not name are passed over, with all they hold, wherever they appear;
