@@ -132,7 +132,7 @@ int RunBatch(const TCommandLine& cl) {
     const std::string file = ResolveInputFile(cl.InputFile, config.DirectoryInputSpecs);
     if (!FileExists(file)) return Fail(session, "Cannot read the input specification " + file + ": no such file");
     try {
-      if (!LoadFromFile(session.Input, file, prompts).Complete) return 1;
+      if (!LoadFromFile(session.Input, file, prompts, &session.Log()).Complete) return 1;
     } catch (const std::exception& error) {
       return Fail(session, error.what());
     }
@@ -140,7 +140,7 @@ int RunBatch(const TCommandLine& cl) {
   }
   if (!inputLoaded && FileExists(config.DefaultInputSpecs)) {
     try {
-      LoadFromFile(session.Input, config.DefaultInputSpecs, prompts);
+      LoadFromFile(session.Input, config.DefaultInputSpecs, prompts, &session.Log());
     } catch (const std::exception& error) {
       session.Log().LogLine(error.what());
     }

@@ -100,7 +100,7 @@ int RunInteractive(int argc, char** argv, const TCommandLine& commandLine) {
   prompts.SetParentWindow(&window);
   window.SplashWindow = splash.data();
 
-  PrepareInteractiveSession(window, commandLine, config, input, prompts);
+  PrepareInteractiveSession(window, commandLine, config, input, prompts, &log);
   Log(log, "Before App Run");
   window.show();
 

@@ -411,7 +411,7 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
       }
       return true;
     }
-    // A mask without wildcards names one entry: looked up as it is.
+    // A mask the listing cannot serve (one that holds a separator) goes to the find-files routines.
     TKzSearchRec named;
     TFindGuard guard{named};
     const auto includeMask = static_cast<uint32_t>(in.IncFileAttr) | kDirectoryBit;
@@ -515,6 +515,7 @@ void TSizingRun::Complete(TDateTime start, bool aborted) {
   S.Progress.ProcessEvents();
   S.Progress.TreeChanging();
   S.Tree.Sort(S.SortOrder, S.Input);
+  S.Output.SortListsBySize();
   const TDateTime end = TClock::Now();
   S.Output.TotalDuration = static_cast<int32_t>(std::nearbyint((end - start) * 86400.0));
   S.Progress.SetPane(TStatusPane::Duration, "Dur : " + FormatDuration(S.Output.TotalDuration));

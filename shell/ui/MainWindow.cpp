@@ -120,7 +120,7 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
   InputDirectory = new TForm_InputDirectory(this);
   InputDirectory->hide();
 
-  Files = new TMainFileCommands({*this, S.Config, S.Input, S.Output, S.Prompts}, this);
+  Files = new TMainFileCommands({*this, S.Config, S.Input, S.Output, S.Prompts, S.Log}, this);
   CreateActions();
   CreateMenus();
 

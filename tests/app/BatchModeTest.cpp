@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "engine/InputObject.h"
@@ -97,6 +98,11 @@ TEST_F(BatchModeTest, FailuresAreReportedWithANonZeroStatus) {
     EXPECT_NE(run.Output.find(c.message), std::string::npos) << run.Output;
     EXPECT_FALSE(std::filesystem::exists(Data / "x.OUT")) << c.message;
   }
+  // The parser's error of the broken specification is in the log, though logging is off.
+  std::ifstream logFile(Home / "LogLogFile.Txt");
+  const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("SAX Fatal Error  : ----- InputObject ----------------"), std::string::npos) << log;
+  EXPECT_NE(log.find("          Line   : 1"), std::string::npos) << log;
 }
 
 TEST_F(BatchModeTest, DuplicateEntriesAreRefusedAndNestedOnesSizedOnce) {
