@@ -9,8 +9,8 @@ namespace orvalis {
 
 std::vector<std::string> CreateDataFolders(const TKzAppConfig& config) {
   std::vector<std::string> failed;
-  for (const std::string* folder : {&config.DirectoryDatabase, &config.DirectoryInputSpecs,
-                                    &config.DirectoryOutputXML, &config.DirectoryReports}) {
+  for (const std::string* folder :
+       {&config.DirectoryDatabase, &config.DirectoryInputSpecs, &config.DirectoryOutputXML, &config.DirectoryReports}) {
     if (folder->empty()) continue;
     std::error_code error;
     std::filesystem::create_directories(*folder, error);

@@ -9,8 +9,8 @@
 namespace orvalis {
 namespace {
 
-const char* const kCaptions[] = {"Name", "Size", "Compressed", "Create Date", "Modify Date", "Access Date",
-                                 "Attr", "Owner"};
+const char* const kCaptions[] = {"Name",        "Size",        "Compressed", "Create Date",
+                                 "Modify Date", "Access Date", "Attr",       "Owner"};
 
 QString DateCell(TDateTime date) {
   const QString text = FormatShortDateTime(date);

@@ -14,10 +14,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTreeView>
 #include <QUrl>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "engine/InputEnums.h"
@@ -107,7 +107,8 @@ class TForm_OutputTreeView::TTreeProgress final : public TSizingProgress {
   void ProcessEvents() override {
     if (Changing && (!SyncClock.isValid() || SyncClock.elapsed() >= kViewSyncMs)) {
       View.TreeModel->Sync();
-      if (const TSizingNode* first = View.SizingTree.First(); first && !View.dxTreeList_Main->isExpanded(View.TreeModel->IndexOf(first)))
+      if (const TSizingNode* first = View.SizingTree.First();
+          first && !View.dxTreeList_Main->isExpanded(View.TreeModel->IndexOf(first)))
         View.dxTreeList_Main->expand(View.TreeModel->IndexOf(first));
       SyncClock.restart();
     }
@@ -188,7 +189,8 @@ TForm_OutputTreeView::TForm_OutputTreeView(TTreeViewServices services, QWidget* 
   split->setStretchFactor(1, 2);
   setWidget(body);
 
-  for (TTreeColumn c : kDateColumns) dxTreeList_Main->setColumnWidth(static_cast<int>(c), DateColumnWidth(*dxTreeList_Main));
+  for (TTreeColumn c : kDateColumns)
+    dxTreeList_Main->setColumnWidth(static_cast<int>(c), DateColumnWidth(*dxTreeList_Main));
   CreateActions();
   ShowPanes(false, false);
 
@@ -196,8 +198,7 @@ TForm_OutputTreeView::TForm_OutputTreeView(TTreeViewServices services, QWidget* 
     SortByColumn(static_cast<TTreeColumn>(section), QApplication::keyboardModifiers() & Qt::ShiftModifier);
   });
   connect(dxTreeList_Main, &QTreeView::customContextMenuRequested, this, &TForm_OutputTreeView::ShowExplorerPopUp);
-  connect(dxTreeList_DirDetails, &QTreeView::customContextMenuRequested, this,
-          &TForm_OutputTreeView::ShowDetailsPopUp);
+  connect(dxTreeList_DirDetails, &QTreeView::customContextMenuRequested, this, &TForm_OutputTreeView::ShowDetailsPopUp);
   // The sort key's column may scroll out of view or be hidden: the header's tooltip says so.
   QHeaderView* header = dxTreeList_Main->header();
   connect(header, &QHeaderView::sectionResized, this, [this] { UpdateSortIndicator(); });
@@ -263,9 +264,9 @@ void TForm_OutputTreeView::CreateActions() {
 bool TForm_OutputTreeView::StartSizing(bool addToSizing, const TSizingSettings& settings) {
   if (Running) return false;
   Running = true;
-  TSizingRun run(TSizingServices{S.Input, S.Output, SizingTree, SortOrder, S.Prompts, *Progress, S.Log, *Ftp,
-                                 S.AbortSizing},
-                 settings);
+  TSizingRun run(
+      TSizingServices{S.Input, S.Output, SizingTree, SortOrder, S.Prompts, *Progress, S.Log, *Ftp, S.AbortSizing},
+      settings);
   bool started = false;
   try {
     started = run.StartSizing(addToSizing);
@@ -319,9 +320,7 @@ void TForm_OutputTreeView::DeleteNode(TSizingNode& node) {
   emit FiguresChanged();
 }
 
-TSizingNode* TForm_OutputTreeView::FocusedNode() const {
-  return TreeModel->NodeOf(dxTreeList_Main->currentIndex());
-}
+TSizingNode* TForm_OutputTreeView::FocusedNode() const { return TreeModel->NodeOf(dxTreeList_Main->currentIndex()); }
 
 void TForm_OutputTreeView::FocusNode(const TSizingNode* node) {
   const QModelIndex index = TreeModel->IndexOf(node);
@@ -334,11 +333,13 @@ void TForm_OutputTreeView::SortByColumn(TTreeColumn column, bool addKey) {
   std::vector<TSortColumn> keys = SortOrder.SortedColumns();
   const auto it = std::find_if(keys.begin(), keys.end(), [&](const TSortColumn& k) { return k.Column == column; });
   if (addKey) {
-    if (it != keys.end()) it->Mark = it->Mark == TSortMark::Up ? TSortMark::Down : TSortMark::Up;
-    else keys.push_back({column, TSortMark::Down});
+    if (it != keys.end())
+      it->Mark = it->Mark == TSortMark::Up ? TSortMark::Down : TSortMark::Up;
+    else
+      keys.push_back({column, TSortMark::Down});
   } else {
-    const TSortMark mark = (it != keys.end() && it == keys.begin() && it->Mark == TSortMark::Down) ? TSortMark::Up
-                                                                                                   : TSortMark::Down;
+    const TSortMark mark =
+        (it != keys.end() && it == keys.begin() && it->Mark == TSortMark::Down) ? TSortMark::Up : TSortMark::Down;
     keys = {{column, mark}};
   }
   TTreeSortOrder order(std::move(keys));
@@ -382,7 +383,8 @@ void TForm_OutputTreeView::FitDateColumns() {
   // A date cut short is worse than a wider column; layouts saved before keep any extra width.
   const int tree = DateColumnWidth(*dxTreeList_Main);
   for (TTreeColumn c : kDateColumns)
-    if (dxTreeList_Main->columnWidth(static_cast<int>(c)) < tree) dxTreeList_Main->setColumnWidth(static_cast<int>(c), tree);
+    if (dxTreeList_Main->columnWidth(static_cast<int>(c)) < tree)
+      dxTreeList_Main->setColumnWidth(static_cast<int>(c), tree);
   const int details = DateColumnWidth(*dxTreeList_DirDetails);
   for (int c : {TDirDetailsModel::CrtDate, TDirDetailsModel::ModDate, TDirDetailsModel::AccDate})
     if (dxTreeList_DirDetails->columnWidth(c) < details) dxTreeList_DirDetails->setColumnWidth(c, details);
@@ -393,9 +395,9 @@ void TForm_OutputTreeView::RenameRootNode() {
   if (!first || Running) return;
   const QString current = TreeModel->index(0, 0).data().toString();
   bool ok = false;
-  const QString title = QInputDialog::getText(this, QStringLiteral("Title of Root Node"),
-                                              QStringLiteral("Please enter new Title for Root Node:"),
-                                              QLineEdit::Normal, current, &ok);
+  const QString title =
+      QInputDialog::getText(this, QStringLiteral("Title of Root Node"),
+                            QStringLiteral("Please enter new Title for Root Node:"), QLineEdit::Normal, current, &ok);
   TreeModel->SetNodeName(*first, ok ? title : current);
   RefreshTreeCells();
 }
@@ -470,8 +472,9 @@ QString TForm_OutputTreeView::FocusedPath() const {
 void TForm_OutputTreeView::ShowExplorerPopUp(const QPoint& position) {
   const QModelIndex index = dxTreeList_Main->indexAt(position);
   if (!index.isValid()) {
-    S.Prompts.ShowMessage(TMessageKind::Information,
-                          "A sizing must be performed and a directory selected before you can launch the Explorer menu.");
+    S.Prompts.ShowMessage(
+        TMessageKind::Information,
+        "A sizing must be performed and a directory selected before you can launch the Explorer menu.");
     return;
   }
   dxTreeList_Main->setCurrentIndex(index);
@@ -484,16 +487,16 @@ void TForm_OutputTreeView::ShowExplorerPopUp(const QPoint& position) {
   menu.addAction(Action_DeleteDirectory);
   menu.addSeparator();
   menu.addAction(Action_CopyPath);
-  for (QAction* a : {Action_JumpToExplorer, Action_OpenTerminal, Action_MoveToTrash, Action_DeleteDirectory,
-                     Action_CopyPath})
+  for (QAction* a :
+       {Action_JumpToExplorer, Action_OpenTerminal, Action_MoveToTrash, Action_DeleteDirectory, Action_CopyPath})
     a->setVisible(isDirectory);
   menu.addSeparator();
   menu.addAction(Action_BranchExpand);
   menu.addAction(Action_BranchCollapse);
   menu.addAction(Action_ToggleDirDetails);
   menu.exec(dxTreeList_Main->viewport()->mapToGlobal(position));
-  for (QAction* a : {Action_JumpToExplorer, Action_OpenTerminal, Action_MoveToTrash, Action_DeleteDirectory,
-                     Action_CopyPath})
+  for (QAction* a :
+       {Action_JumpToExplorer, Action_OpenTerminal, Action_MoveToTrash, Action_DeleteDirectory, Action_CopyPath})
     a->setVisible(true);
 }
 
@@ -520,14 +523,15 @@ void TForm_OutputTreeView::RemoveFocusedDirectory(bool toTrash) {
   TSizingNode* node = FocusedNode();
   const QString path = FocusedPath();
   if (!node || path.isEmpty() || Running) return;
-  const std::string question = toTrash ? "Move \"" + path.toStdString() + "\" and everything in it to the trash?"
-                                       : "Delete \"" + path.toStdString() +
-                                             "\" and everything in it?  This cannot be undone.";
+  const std::string question =
+      toTrash ? "Move \"" + path.toStdString() + "\" and everything in it to the trash?"
+              : "Delete \"" + path.toStdString() + "\" and everything in it?  This cannot be undone.";
   if (!S.Prompts.AskYesNo(question)) return;
   const bool done = toTrash ? QFile::moveToTrash(path) : QDir(path).removeRecursively();
   if (QFileInfo::exists(path)) {
-    S.Prompts.ShowMessage(TMessageKind::Warning, (toTrash ? "Could not move to the trash: " : "Could not delete all of: ") +
-                                                     path.toStdString());
+    S.Prompts.ShowMessage(
+        TMessageKind::Warning,
+        (toTrash ? "Could not move to the trash: " : "Could not delete all of: ") + path.toStdString());
     if (!done) return;
   }
   // The node goes only when the directory is really gone.
@@ -555,8 +559,7 @@ void TForm_OutputTreeView::CustomizeColumns() {
 
 void TForm_OutputTreeView::CustomizeDetailsColumns() {
   QStringList captions;
-  for (int c = 0; c < DetailsColumnCount; ++c)
-    captions << DetailsRows->headerData(c, Qt::Horizontal).toString();
+  for (int c = 0; c < DetailsColumnCount; ++c) captions << DetailsRows->headerData(c, Qt::Horizontal).toString();
   auto* dialog = new TColumnCustomizeDialog(QStringLiteral("Customize Directory Details"),
                                             *dxTreeList_DirDetails->header(), captions, {0}, this);
   dialog->setObjectName(QStringLiteral("CustomizeDirectoryDetails"));
@@ -615,12 +618,14 @@ void TForm_OutputTreeView::RemoveFocusedFile(bool toTrash) {
     S.Prompts.ShowMessage(TMessageKind::Warning, "Not a file any more, left alone: " + path.toStdString());
     return;
   }
-  if (toTrash) QFile::moveToTrash(path);
-  else QFile::remove(path);
+  if (toTrash)
+    QFile::moveToTrash(path);
+  else
+    QFile::remove(path);
   const bool gone = !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
   if (!gone) {
-    S.Prompts.ShowMessage(TMessageKind::Warning, (toTrash ? "Could not move to the trash: " : "Could not delete: ") +
-                                                     path.toStdString());
+    S.Prompts.ShowMessage(TMessageKind::Warning,
+                          (toTrash ? "Could not move to the trash: " : "Could not delete: ") + path.toStdString());
     return;
   }
   RemoveFileFigures(*node, file, S.Output.BlockSize);
@@ -648,11 +653,13 @@ void TForm_OutputTreeView::SaveLayout() const {
   }
   std::string keys;
   for (const TSortColumn& k : SortOrder.SortedColumns())
-    keys += (keys.empty() ? "" : ",") + std::to_string(static_cast<int>(k.Column)) + (k.Mark == TSortMark::Up ? "U" : "D");
+    keys +=
+        (keys.empty() ? "" : ",") + std::to_string(static_cast<int>(k.Column)) + (k.Mark == TSortMark::Up ? "U" : "D");
   ini.WriteStrKey(kLayoutSection, "SortKeys", keys);
   for (int c = 0; c < DetailsColumnCount; ++c) {
     ini.WriteIntKey(kDetailsSection, "Column" + std::to_string(c) + ".Width", dxTreeList_DirDetails->columnWidth(c));
-    ini.WriteBoolKey(kDetailsSection, "Column" + std::to_string(c) + ".Visible", !dxTreeList_DirDetails->isColumnHidden(c));
+    ini.WriteBoolKey(kDetailsSection, "Column" + std::to_string(c) + ".Visible",
+                     !dxTreeList_DirDetails->isColumnHidden(c));
   }
 }
 
