@@ -16,6 +16,7 @@ class QTreeWidgetItem;
 
 namespace orvalis {
 
+class TAnalysisViews;
 class TAppRunLog;
 class TDockArea;
 class TForm_BaseDockingForm;
@@ -48,6 +49,8 @@ class TForm_Main final : public QMainWindow {
   TForm_OutputTreeView* Form_OutputTreeView() const { return TreeView; }
   TForm_InputDirectory* Form_InputDirectory() const { return InputDirectory; }
   TMainFileCommands& FileCommands() const { return *Files; }
+  // The analysis, graph, cluster and drives views.
+  TAnalysisViews& AnalysisViews() const { return *Analysis; }
 
   void SetSizingInProgress(bool running);
   bool SizingInProgress() const { return InProgress; }
@@ -130,6 +133,7 @@ class TForm_Main final : public QMainWindow {
   TForm_InputDirectory* InputDirectory = nullptr;
   QPointer<TForm_Tips> TipsWindow;
   TMainFileCommands* Files = nullptr;
+  TAnalysisViews* Analysis = nullptr;
   QLabel* StatusPanes[5] = {};
   bool InProgress = false;
   bool HintsOn = true;
