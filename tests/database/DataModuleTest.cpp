@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "database/DataModuleMain.h"
+#include "database/DatabaseSetup.h"
 #include "database/KzADSConfig.h"
 #include "database/PostgresConnection.h"
 #include "engine/UserPrompts.h"
@@ -174,3 +175,27 @@ TEST(RedactedLocationTest, PasswordsNeverShow) {
 }
 
 }  // namespace
+
+TEST(DatabaseSaveOptionTest, AliasNameAndLevel) {
+  struct TCase {
+    const char* Value;
+    const char* Alias;
+    const char* Description;
+    int Levels;
+  };
+  const TCase cases[] = {
+      {"DB1,Nightly", "DB1", "Nightly", -1},
+      {"DB1,Nightly,3", "DB1", "Nightly", 3},
+      {"DB1,Nightly,x3", "DB1", "Nightly", -1},
+      {"DB1,Nightly,", "DB1", "Nightly", -1},
+      {"DB1,Nightly,12345678901", "DB1", "Nightly", 1234567890},
+      {"DB1", "DB1", "", -1},
+      {"Team,with spaces,0", "Team", "with spaces", 0},
+  };
+  for (const TCase& c : cases) {
+    const TDatabaseSaveRequest request = ParseDatabaseSave(c.Value);
+    EXPECT_EQ(request.Alias, c.Alias) << c.Value;
+    EXPECT_EQ(request.Description, c.Description) << c.Value;
+    EXPECT_EQ(request.Levels, c.Levels) << c.Value;
+  }
+}
