@@ -11,6 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "app/OrvalisSession.h"
+#include "database/DatabaseSetup.h"
 #include "engine/ListRoutines.h"
 #include "engine/TextCase.h"
 #include "engine/UserPrompts.h"
@@ -132,7 +133,7 @@ int RunBatch(const TCommandLine& cl) {
     const std::string file = ResolveInputFile(cl.InputFile, config.DirectoryInputSpecs);
     if (!FileExists(file)) return Fail(session, "Cannot read the input specification " + file + ": no such file");
     try {
-      if (!LoadFromFile(session.Input, file, prompts).Complete) return 1;
+      if (!LoadFromFile(session.Input, file, prompts, &session.Log()).Complete) return 1;
     } catch (const std::exception& error) {
       return Fail(session, error.what());
     }
@@ -140,7 +141,7 @@ int RunBatch(const TCommandLine& cl) {
   }
   if (!inputLoaded && FileExists(config.DefaultInputSpecs)) {
     try {
-      LoadFromFile(session.Input, config.DefaultInputSpecs, prompts);
+      LoadFromFile(session.Input, config.DefaultInputSpecs, prompts, &session.Log());
     } catch (const std::exception& error) {
       session.Log().LogLine(error.what());
     }
@@ -169,6 +170,12 @@ int RunBatch(const TCommandLine& cl) {
       return Fail(session, "Cannot save the results to " + cl.SaveFile + ": " + error.what());
     }
     session.Log().LogLine("Results saved to " + cl.SaveFile);
+  }
+  if (!cl.DatabaseSave.empty()) {
+    const TDatabaseSaveRequest request = ParseDatabaseSave(cl.DatabaseSave);
+    const int32_t key = SaveSizingInBatch(request, session.Output, session.Tree, config, prompts);
+    if (key == 0) return Fail(session, "The Sizing was not saved to the database " + request.Alias);
+    session.Log().LogLine("Saved to the database " + request.Alias + " as Sizing " + std::to_string(key));
   }
   return ReportUnreadable(session.Run());
 }

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
   const orvalis::TCommandLine commandLine = orvalis::ParseCommandLine(args);
   if (!commandLine.Error.empty()) {
     std::fprintf(stderr, "Orvalis: %s\n", commandLine.Error.c_str());
-    return 2;
+    // The window's mode shows it too (and ends with the same status).
+    if (commandLine.Batch) return 2;
   }
   if (commandLine.Batch) return orvalis::RunBatch(commandLine);
   return orvalis::RunInteractive(argc, argv, commandLine);

@@ -59,8 +59,8 @@ void ReadDirListing(TUniqueFd& fd, std::string_view directory, TDirListing& list
                    const std::atomic<bool>* stop = nullptr);
 int OpenListingSubdirectory(int parentFd, const char* name);
 
-// Whether a mask can be served from a listing: it holds a wildcard (a mask without one names a
-// single entry, looked up directly) and no separator.
+// Whether a mask can be served from a listing: it names entries of the directory itself (no
+// separator, not "." or ".."). Masks without wildcards match there like any other.
 bool ListingServesMask(std::string_view mask);
 
 // FindFirst/FindNext over a listing for one mask and the exclude and must-have masks

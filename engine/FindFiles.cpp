@@ -30,6 +30,10 @@ class TFindHandle {
   bool MatchAll = false;   // the mask matches every name
   TUniqueFd DirFd;         // closed as soon as the listing is exhausted
   std::string Mask;
+  // A mask without wildcards hands out its exact name first, without reading the directory;
+  // FindNext then lists the directory (opened only then) for the other spellings of the name.
+  std::string DeferredDir;
+  std::string HandedOutName;
   uint32_t IncludeAttr = 0;  // recorded only; takes no part in the selection
   size_t Pos = 0;
   size_t End = 0;
@@ -222,6 +226,17 @@ void MarkExhausted(TFindHandle& handle) {
 // Reads entries until one is selected. Returns 0, kFindNoMoreFiles, or an errno code.
 int AdvanceToSelected(TFindHandle& handle, TKzSearchRec& rec) {
   if (!handle.Open) return EBADF;
+  if (!handle.DeferredDir.empty()) {
+    const int fd = OpenDirectoryBelow(AT_FDCWD, handle.DeferredDir);
+    handle.DeferredDir.clear();
+    if (fd < 0) {
+      MarkExhausted(handle);
+      return kFindNoMoreFiles;  // the named entry was handed out; nothing else can be listed
+    }
+    handle.DirFd.Reset(fd);
+  }
+  // Not value-initialised: getdents64 fills what is read.
+  if (!handle.Buffer) handle.Buffer = std::make_unique_for_overwrite<char[]>(TFindHandle::kBufferSize);
   for (;;) {
     if (handle.Pos >= handle.End) {
       if (handle.Exhausted) return kFindNoMoreFiles;
@@ -245,6 +260,7 @@ int AdvanceToSelected(TFindHandle& handle, TKzSearchRec& rec) {
     if (IsDotOrDotDot(name)) continue;
     const size_t nameLength = std::strlen(name);
     if (!handle.MatchAll && !MatchesMask(std::string_view(name, nameLength), handle.Mask)) continue;
+    if (!handle.HandedOutName.empty() && handle.HandedOutName == std::string_view(name, nameLength)) continue;
     struct statx stx {};
     int error = 0;
     if (!StatEntry(handle.DirFd.Get(), name, stx, error)) {
@@ -271,6 +287,8 @@ void SplitPattern(std::string_view pattern, std::string& directory, std::string_
 }
 
 void CloseHandle(TFindHandle& handle) {
+  handle.DeferredDir.clear();
+  handle.HandedOutName.clear();
   handle.Open = false;
   handle.Exhausted = false;
   handle.Pos = handle.End = 0;
@@ -319,17 +337,23 @@ int FindFirst(std::string_view pattern, uint32_t includeMask, uint32_t excludeMa
   SplitPattern(pattern, directory, last);
   handle->Mask.assign(last);
 
+  if (last.empty() || last == "." || last == "..") return finish(ENOENT);
   if (!HasWildcard(last)) {
-    // One named entry, looked up directly; no directory is opened.
-    if (last.empty() || last == "." || last == "..") return finish(ENOENT);
+    // The exact name first, looked up directly: a path that names itself costs one statx.
     const std::string path(pattern);
     struct statx stx {};
-    if (::statx(AT_FDCWD, path.c_str(), kStatxFlags, kStatxMask, &stx) != 0) return finish(errno);
-    const char* name = path.c_str() + (path.size() - last.size());
-    if (!SelectAndFill(stx, name, last.size(), rec)) return finish(ENOENT);
-    handle->Open = true;
-    handle->Exhausted = true;
-    return finish(0);
+    if (::statx(AT_FDCWD, path.c_str(), kStatxFlags, kStatxMask, &stx) == 0) {
+      const char* name = path.c_str() + (path.size() - last.size());
+      if (SelectAndFill(stx, name, last.size(), rec)) {
+        handle->Open = true;
+        handle->DeferredDir = directory;
+        handle->HandedOutName.assign(last);
+        return finish(0);
+      }
+    } else if (errno != ENOENT) {
+      return finish(errno);
+    }
+    // Otherwise the name matches like any mask, regardless of case.
   }
 
   const int fd = OpenDirectoryBelow(AT_FDCWD, directory);
@@ -337,11 +361,8 @@ int FindFirst(std::string_view pattern, uint32_t includeMask, uint32_t excludeMa
   handle->DirFd.Reset(fd);
   handle->MatchAll = last == "*" || last == "*.*";
   handle->Open = true;
-  // Not value-initialised: getdents64 fills what is read.
-  if (!handle->Buffer) handle->Buffer = std::make_unique_for_overwrite<char[]>(TFindHandle::kBufferSize);
   return finish(AdvanceToSelected(*handle, rec));
 }
-
 int FindNext(TKzSearchRec& rec) {
   if (!rec.FindHandle) return EBADF;
   return AdvanceToSelected(*rec.FindHandle, rec);
@@ -452,7 +473,9 @@ void ReadDirListing(TUniqueFd& fd, std::string_view directory, TDirListing& list
   listing.Error = statError != 0 ? statError : readError;
 }
 
-bool ListingServesMask(std::string_view mask) { return HasWildcard(mask) && mask.find('/') == std::string_view::npos; }
+bool ListingServesMask(std::string_view mask) {
+  return !mask.empty() && mask != "." && mask != ".." && mask.find('/') == std::string_view::npos;
+}
 
 TListingCursor::TListingCursor(const TDirListing& listing, std::string_view mask, uint32_t excludeMask,
                                uint32_t mustHaveMask)

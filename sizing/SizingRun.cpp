@@ -1,5 +1,7 @@
 #include "sizing/SizingRun.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -28,6 +30,7 @@
 #include "sizing/RunLog.h"
 #include "sizing/SizingProgress.h"
 #include "sizing/SizingTree.h"
+#include "sizing/StatusPanes.h"
 
 namespace orvalis {
 namespace {
@@ -38,11 +41,10 @@ bool IsFtpEntry(std::string_view text) { return text.size() >= 4 && UpperCase(te
 
 bool IsDirectory(const TKzSearchRec& rec) { return (rec.Attr & kDirectoryBit) != 0; }
 
-// Closes an enumeration on every way out of a scope.
-struct TFindGuard {
-  TKzSearchRec& Rec;
-  ~TFindGuard() { FindClose(Rec); }
-};
+bool IsExistingDirectory(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 }  // namespace
 
@@ -92,6 +94,14 @@ bool TSizingRun::Validate() {
     Notify("Duplicates in Directories to be Sized.  Please remove duplicates and try again.");
     return false;
   }
+  // A mistyped directory would size to an empty node; say so instead.
+  for (const std::string& entry : SplitList(in.Directory, '|')) {
+    const std::string path = Trim(entry);
+    if (path.empty() || IsFtpEntry(path) || IsExistingDirectory(path)) continue;
+    if (!Config.BatchMode)
+      Notify("The Directory to be Sized does not exist: " + path + "\n\r\n\rSizing/Analysis has been aborted");
+    return false;
+  }
   return !Busy;
 }
 
@@ -134,6 +144,7 @@ void TSizingRun::RunEstimate(TDateTime start) {
   S.Progress.ShowProgressPanel(true, true);
   S.Progress.HideProgressBar();
   S.Progress.SetCurrentTask("Gathering Sizing Estimation Information - please wait...");
+  S.Progress.SetTotalDirs("");  // the previous run's totals are not this one's
   S.Progress.SetStartDateTime("Sizing Started at :  " + ShortDateTimeText(start));
   S.Log.Log("----- Start of GetSizingTotals");
   double files = 0;
@@ -372,7 +383,7 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
     info.DirAttr = listed->Attr;
   } else {
     TKzSearchRec self;
-    TFindGuard guard{self};
+    TFindGuard guard(self);
     info.DirAttr = FindFirst(path, 0xFFFF, 0, self, 0) == 0 ? self.Attr : 0;
   }
   path = EnsureTrailingSeparator(path);
@@ -411,9 +422,9 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
       }
       return true;
     }
-    // A mask without wildcards names one entry: looked up as it is.
+    // A mask the listing cannot serve (one that holds a separator) goes to the find-files routines.
     TKzSearchRec named;
-    TFindGuard guard{named};
+    TFindGuard guard(named);
     const auto includeMask = static_cast<uint32_t>(in.IncFileAttr) | kDirectoryBit;
     for (int result = FindFirst(JoinPath(path, mask), includeMask, exclude, named, mustHave);
          result == 0 && !(stopOnAbort && Aborted());) {
@@ -489,12 +500,7 @@ void TSizingRun::FillStatusBar(bool aborted) {
     return;
   }
   const TDirInfo& d = first->Data();
-  const TSizeUnit unit = S.Input.ShowSizeIn;
-  S.Progress.SetPane(TStatusPane::Size, "Size :   " + Trim(FormatNumber(ToDisplayUnit(d.DirSize, unit), 15) + "  " +
-                                                           S.Input.UnitSuffix(false)));
-  S.Progress.SetPane(TStatusPane::Files, "Files :   " + Trim(FormatNumber(d.DirFiles, 10)));
-  S.Progress.SetPane(TStatusPane::Dirs, "Dirs :   " + Trim(FormatNumber(d.DirCount, 15)));
-  S.Progress.SetPane(TStatusPane::BlockSize, "Block Size : " + std::to_string(S.Output.BlockSize));
+  WriteStatusPanes(S.Progress, &d, S.Input, S.Output, false);
   SetSizingTotals(S.Output, d);
 }
 
@@ -515,6 +521,7 @@ void TSizingRun::Complete(TDateTime start, bool aborted) {
   S.Progress.ProcessEvents();
   S.Progress.TreeChanging();
   S.Tree.Sort(S.SortOrder, S.Input);
+  S.Output.SortListsBySize();
   const TDateTime end = TClock::Now();
   S.Output.TotalDuration = static_cast<int32_t>(std::nearbyint((end - start) * 86400.0));
   S.Progress.SetPane(TStatusPane::Duration, "Dur : " + FormatDuration(S.Output.TotalDuration));

@@ -325,8 +325,12 @@ class TResultsHandler final : public TXmlContentHandler {
   }
 
   void StartElement(std::string_view name, const TXmlAttributes& attributes) override {
-    if (Entry.Active)
-      throw TConversionError("element \"" + std::string(name) + "\" inside statistic entry \"" + Entry.Element + "\"");
+    // Nothing nests in an entry: an element there, like any the format does not name inside a
+    // section, is passed over with everything it holds.
+    if (IgnoredDepth > 0 || Entry.Active) {
+      ++IgnoredDepth;
+      return;
+    }
     if (OpenSection) {
       StartStatEntry(name, attributes);
       return;
@@ -334,6 +338,8 @@ class TResultsHandler final : public TXmlContentHandler {
     if (const auto section = StatSections.find(name); section != StatSections.end()) {
       OpenSection = &section->second;
     } else if (name == "TreeViewObject") {
+      // One Sizing per file: a second tree would be taken for part of the first.
+      if (TreeSections++ > 0) throw TConversionError("the file holds a second directory tree");
       RootPending = true;
     } else if (name == "TreeView") {
       AddDirectory(attributes);
@@ -345,8 +351,11 @@ class TResultsHandler final : public TXmlContentHandler {
   }
 
   void Characters(std::string_view element, std::string_view text) override {
+    if (IgnoredDepth > 0) return;
     if (Entry.Active) {
-      Entry.Text = text;
+      Entry.Text += text;  // the entry's text on both sides of an element passed over
+    } else if (IsBlankXmlText(text) && OutputReaders.contains(std::string(element))) {
+      // A blank value leaves the total as it is; blank names and keys are kept.
     } else if (const auto reader = OutputReaders.find(std::string(element)); reader != OutputReaders.end()) {
       const std::string value(text);
       reader->second->Read(Output, reader->second->Name, value.c_str(), Prompts);
@@ -359,18 +368,25 @@ class TResultsHandler final : public TXmlContentHandler {
   }
 
   void EndElement(std::string_view name) override {
-    if (Entry.Active) {
-      // Nothing nests in an entry, so this is its end tag.
+    if (IgnoredDepth > 0) {
+      --IgnoredDepth;
+    } else if (Entry.Active) {
+      // Elements inside an entry are passed over, so this is its end tag.
       ApplyStatEntry();
     } else if (OpenSection && name == OpenSection->Name) {
       OpenSection = nullptr;
+    } else if (name == "TreeViewObject" && RootPending) {
+      throw TConversionError("the directory tree is empty");
+    } else if (name == RootElement() && TreeSections == 0) {
+      throw TConversionError("the file holds no directory tree");
     }
   }
 
-  // Ids, parents and percentages as a run leaves them, also after a partial read.
+  // Ids, parents, percentages and list order as a run leaves them, also after a partial read.
   void Finish() {
     Tree.Renumber();
     Tree.RecalcAllPercentages();
+    Output.SortListsBySize();
   }
 
  private:
@@ -387,18 +403,20 @@ class TResultsHandler final : public TXmlContentHandler {
   void StartStatEntry(std::string_view name, const TXmlAttributes& attributes) {
     if (IsEarlierDateBand(name)) return;
     const TStatSection& section = *OpenSection;
-    auto unknown = [&] {
-      return TConversionError("unknown element \"" + std::string(name) + "\" in \"" + std::string(section.Name) + "\"");
-    };
     Entry.Slot = 0;
+    bool named = true;
     if (std::holds_alternative<TAttrStats*>(section.Target)) {
       Entry.Slot = TAttrStats::IndexOfXmlKey(name);
-      if (Entry.Slot == TAttrStats::kCount) throw unknown();
+      named = Entry.Slot != TAttrStats::kCount;
     } else if (std::holds_alternative<TBaseTimeStats*>(section.Target)) {
       Entry.Slot = HourSlotOf(name);
-      if (Entry.Slot == TBaseTimeStats::kUnknown) throw unknown();
-    } else if (name != section.Entry) {
-      throw unknown();
+      named = Entry.Slot != TBaseTimeStats::kUnknown;
+    } else {
+      named = name == section.Entry;
+    }
+    if (!named) {
+      ++IgnoredDepth;
+      return;
     }
     if (std::holds_alternative<TTop10Stats*>(section.Target)) {
       Entry.Top10 = {};
@@ -509,6 +527,8 @@ class TResultsHandler final : public TXmlContentHandler {
     TTop10Info Top10;
   } Entry;  // the statistic entry being read
   bool RootPending = false;
+  int TreeSections = 0;
+  int IgnoredDepth = 0;  // inside an element that is passed over
   std::vector<TSizingNode*> Path;  // the last directory read and its ancestors, root first
   std::unordered_map<int32_t, TSizingNode*> NodesById;
   uint32_t PermMask = 0;
@@ -536,10 +556,11 @@ void SaveOutputXML(const TOutputObject& output, const TSizingTree& tree, const s
 }
 
 TXmlReadOutcome LoadOutputXML(TOutputObject& output, TSizingTree& tree, const std::string& fileName,
-                              TUserPrompts& prompts, const TXmlReadLimits& limits) {
+                              TUserPrompts& prompts, const TXmlReadLimits& limits, TErrorLog* errorLog) {
   TResultsHandler handler(output, tree, prompts);
   const TXmlReadOutcome outcome = ReadXmlFile(fileName, handler, limits);
   handler.Finish();
+  if (errorLog) LogReadError(*errorLog, outcome, TXmlFileKind::Results);
   ReportPartialRead(prompts, fileName, outcome, "The Sizing");
   return outcome;
 }

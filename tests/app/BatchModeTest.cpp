@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
+#include "database/DbConnection.h"
+#include "database/StoredSizing.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "engine/UserPrompts.h"
@@ -97,6 +100,11 @@ TEST_F(BatchModeTest, FailuresAreReportedWithANonZeroStatus) {
     EXPECT_NE(run.Output.find(c.message), std::string::npos) << run.Output;
     EXPECT_FALSE(std::filesystem::exists(Data / "x.OUT")) << c.message;
   }
+  // The parser's error of the broken specification is in the log, though logging is off.
+  std::ifstream logFile(Home / "LogLogFile.Txt");
+  const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("SAX Fatal Error  : ----- InputObject ----------------"), std::string::npos) << log;
+  EXPECT_NE(log.find("          Line   : 1"), std::string::npos) << log;
 }
 
 TEST_F(BatchModeTest, DuplicateEntriesAreRefusedAndNestedOnesSizedOnce) {
@@ -161,4 +169,32 @@ TEST(CommandLineHelp, AnswersWithTheUsage) {
   const auto run = test::RunProgram(ORVALIS_BINARY, {}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}});
   EXPECT_EQ(run.ExitCode, 2);
   EXPECT_NE(run.Output.find("no display found"), std::string::npos) << run.Output;
+}
+
+TEST_F(BatchModeTest, DbSaveAddsTheSizingToTheDatabaseHistory) {
+  Data.MakeFile("tree/a.txt", 1000);
+  Data.MakeFile("tree/sub/deeper/b.log", 2500);
+  auto run = Orvalis({"/B", "/D=" + (Data / "tree"), "/DBSAVE=DB1,Nightly"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  run = Orvalis({"/B", "/D=" + (Data / "tree"), "/DBSAVE=db1,Root only,0"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+
+  auto db = OpenConnection(Home / "Data/DB1.sqlite", false);
+  const auto list = ListSizings(*db);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1].Key, 1);
+  EXPECT_EQ(list[1].Description, "Nightly");
+  EXPECT_EQ(list[1].TotalFiles, 2);
+  EXPECT_EQ(list[1].TotalSize, 3500);
+  EXPECT_EQ(ReadTreeRows(*db, 1, false).size(), 3u);
+  EXPECT_EQ(list[0].Description, "Root only");
+  EXPECT_EQ(ReadTreeRows(*db, 2, false).size(), 1u);
+}
+
+TEST_F(BatchModeTest, DbSaveToAMissingDatabaseIsReportedWithAFailureStatus) {
+  Data.MakeFile("tree/a.txt", 10);
+  const auto run = Orvalis({"/B", "/D=" + (Data / "tree"), "/DBSAVE=Nowhere,Nightly"});
+  EXPECT_NE(run.ExitCode, 0);
+  EXPECT_NE(run.Output.find("Database Dictionary Nowhere:  Does not exist."), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("The Sizing was not saved to the database Nowhere"), std::string::npos) << run.Output;
 }
