@@ -198,8 +198,7 @@ TEST_F(SizingRunTest, ValidationMessagesLeaveThePreviousSizing) {
 
     Prompts.Clear();
     Run.Settings().BatchMode = true;
-    const bool duplicatesCase = c.directory.find('|') != std::string::npos;
-    EXPECT_EQ(Run.StartSizing(false), duplicatesCase);  // batch mode does not check duplicates
+    EXPECT_FALSE(Run.StartSizing(false));  // batch mode refuses the same, without a message box
     EXPECT_TRUE(Prompts.Entries().empty());
     Run.Settings().BatchMode = false;
     Input.Directory = Dir / "a";
