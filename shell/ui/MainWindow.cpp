@@ -83,6 +83,12 @@ class TForm_Main::TMainProgress final : public TSizingProgress {
     QProgressBar* bar = W.RzProgressBar_Sizing;
     if (bar->value() < bar->maximum()) bar->setValue(bar->value() + 1);
   }
+  void SetProgressBarTotal(int total) override {
+    QProgressBar* bar = W.RzProgressBar_Sizing;
+    const int done = bar->value();
+    bar->setMaximum(std::max(total, 1));
+    bar->setValue(std::min(done, bar->maximum()));
+  }
   void HideProgressBar() override { W.RzProgressBar_Sizing->setVisible(false); }
   void SetBusy(bool busy) override {
     W.SetSizingInProgress(busy);

@@ -83,6 +83,7 @@ class TForm_OutputTreeView::TTreeProgress final : public TSizingProgress {
   void SetTotalDirs(std::string_view t) override { Outer.SetTotalDirs(t); }
   void StartProgressBar(int total) override { Outer.StartProgressBar(total); }
   void StepProgressBar() override { Outer.StepProgressBar(); }
+  void SetProgressBarTotal(int total) override { Outer.SetProgressBarTotal(total); }
   void HideProgressBar() override { Outer.HideProgressBar(); }
   void SetBusy(bool busy) override { Outer.SetBusy(busy); }
   void SetSizingRunning(bool running) override {
