@@ -160,6 +160,11 @@ void TInteractiveStartTest::FreshInstallationStartsWithLogFoldersFirstTipAndRoom
   QCOMPARE(start.Window().geometry().size(), QSize(700, 520));
   QTRY_VERIFY((tips = start.Window().findChild<TForm_Tips*>()) != nullptr && tips->isVisible());
   QCOMPARE(tips->CurrentTip(), 1);
+
+  // Settings of an older start that never saved a window size: roomy too.
+  TStart older({});
+  QVERIFY(older.Start());
+  QCOMPARE(older.Window().size(), wanted.boundedTo(available.size()));
 }
 
 void TInteractiveStartTest::BadOptionIsShownInTheWindow() {
