@@ -77,7 +77,7 @@ bool TInteractiveSession::Start(const std::function<void(TForm_Main&)>& windowCr
   if (windowCreated) windowCreated(*MainWindow);
   MainWindow->SetSplashWindow(SplashWindow.data());
 
-  PrepareInteractiveSession(*MainWindow, CommandLine, *AppConfig, Input, Prompts);
+  PrepareInteractiveSession(*MainWindow, CommandLine, *AppConfig, Input, Prompts, ProgramLog.get());
   LogLine("Before App Run");
   MainWindow->show();
   return true;

@@ -119,6 +119,16 @@ void TLogToFile::WriteToLog(std::string_view newText, int spaceBefore, int space
   if (OnAfterWriteToLog) OnAfterWriteToLog(text, spaceBefore, spaceAfter, resolved);
 }
 
+void TLogToFile::WriteForced(std::string_view text, int spaceBefore) {
+  const bool wasActive = LoggingActive;
+  LoggingActive = true;
+  try {
+    WriteToLog(text, spaceBefore);
+  } catch (const ELogFileError&) {
+  }
+  LoggingActive = wasActive;
+}
+
 void TLogToFile::ArchiveIfTooLarge(const std::string& resolved) {
   if (!ArchiveActive || MaxSize <= 0 || MaxHistory < 1) return;
   int64_t size = -1;

@@ -62,7 +62,7 @@ void TMainFileCommands::LoadInputSpecs() {
   if (file.isEmpty()) return;
   try {
     TWaitCursor wait;
-    LoadFromFile(S.Input, file.toStdString(), S.Prompts);
+    LoadFromFile(S.Input, file.toStdString(), S.Prompts, &S.Log);
   } catch (const std::exception& error) {
     S.Prompts.ShowMessage(TMessageKind::Warning, error.what());
   }
@@ -95,7 +95,7 @@ void TMainFileCommands::LoadOutputFromXml() {
   S.Main.ClearSizingOutput();
   try {
     TWaitCursor wait;
-    LoadOutputXML(S.Output, view.Tree(), file.toStdString(), S.Prompts);
+    LoadOutputXML(S.Output, view.Tree(), file.toStdString(), S.Prompts, {}, &S.Log);
   } catch (const std::exception& error) {
     // The file could not be opened: nothing was read, the cleared Sizing stays empty.
     S.Prompts.ShowMessage(TMessageKind::Warning, error.what());

@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "analysis/ui/AnalysisViews.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "shell/KzAppConfig.h"
@@ -143,7 +144,10 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
   InputDirectory = new TForm_InputDirectory(this);
   InputDirectory->hide();
 
-  Files = new TMainFileCommands({*this, S.Config, S.Input, S.Output, S.Prompts}, this);
+  Files = new TMainFileCommands({*this, S.Config, S.Input, S.Output, S.Prompts, S.Log}, this);
+  Analysis = new TAnalysisViews({S.Input, S.Output, S.Prompts, *TreeView, [this] { return InProgress; },
+                                 [this] { CollectInputSpec(); }, S.Config.Paths().DataDirectory},
+                                this);
   CreateActions();
   CreateMenus();
 
@@ -151,6 +155,7 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
   areas->setObjectName(QStringLiteral("RzSplitter_Areas"));
   areas->addWidget(CreateArea(InputDockSite, dxTreeList_InputNavigator, true));
   areas->addWidget(CreateArea(OutputDockSite, dxTreeList_OutputNavigator, false));
+  Analysis->AddNavigatorEntries(*dxTreeList_OutputNavigator);
   const int height = 577;
   areas->setSizes({static_cast<int>(height * kInputAreaShare), static_cast<int>(height * (1 - kInputAreaShare))});
   areas->setStretchFactor(0, 41);
@@ -173,6 +178,7 @@ TForm_Main::~TForm_Main() {
   qApp->removeEventFilter(this);
   SaveToolbarLayout();
   TreeView->SaveLayout();
+  Analysis->CloseAll();
   InputDockSite->DockList().CloseAll();
   OutputDockSite->DockList().CloseAll();
 }
@@ -364,6 +370,7 @@ void TForm_Main::SetSizingInProgress(bool running) {
     a->setEnabled(!running);
   InputDirectory->SetSizingInProgress(running);
   TreeView->SetSizingInProgress(running);
+  Analysis->SetSizingInProgress(running);
   if (!running) Action_RefreshSizing->setEnabled(!TreeView->Tree().IsEmpty());
 }
 
@@ -374,7 +381,7 @@ void TForm_Main::CollectInputSpec() { S.Input.Directory = InputDirectory->Direct
 void TForm_Main::ShowInputSpec() { InputDirectory->SetDirectory(Q(S.Input.Directory)); }
 
 void TForm_Main::RefreshViewsAfterSizing() {
-  // The analysis, graph and cluster views refresh here once they exist.
+  Analysis->RefreshAll();
   Action_RefreshSizing->setEnabled(!InProgress && !TreeView->Tree().IsEmpty());
 }
 
@@ -414,6 +421,7 @@ void TForm_Main::NavigatorClicked(QTreeWidgetItem* item, bool output) {
   const QString node = item->text(0);
   if (output && node == QLatin1String("Tree")) OutputDockSite->ToggleForm(TreeView);
   else if (!output && node == QLatin1String("Basic")) InputDockSite->ToggleForm(InputDirectory);
+  else if (output) OutputDockSite->ToggleForm(Analysis->ViewOfNode(*item));
 }
 
 void TForm_Main::ToggleHints() {

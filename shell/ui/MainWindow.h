@@ -16,6 +16,7 @@ class QTreeWidgetItem;
 
 namespace orvalis {
 
+class TAnalysisViews;
 class TAppRunLog;
 class TDockArea;
 class TForm_BaseDockingForm;
@@ -49,6 +50,8 @@ class TForm_Main final : public QMainWindow {
   TForm_OutputTreeView* Form_OutputTreeView() const { return TreeView; }
   TForm_InputDirectory* Form_InputDirectory() const { return InputDirectory; }
   TMainFileCommands& FileCommands() const { return *Files; }
+  // The analysis, graph, cluster and drives views.
+  TAnalysisViews& AnalysisViews() const { return *Analysis; }
 
   void SetSizingInProgress(bool running);
   bool SizingInProgress() const { return InProgress; }
@@ -137,6 +140,7 @@ class TForm_Main final : public QMainWindow {
   QPointer<TForm_Tips> TipsWindow;
   QPointer<TForm_KzSplashScreen> Splash;
   TMainFileCommands* Files = nullptr;
+  TAnalysisViews* Analysis = nullptr;
   QLabel* StatusPanes[5] = {};
   bool InProgress = false;
   bool HintsOn = true;

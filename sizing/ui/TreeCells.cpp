@@ -93,7 +93,12 @@ QString TreeCellText(const TSizingNode& node, TTreeColumn column, const TCellCon
   const TDirInfo& d = node.Data();
   const bool acc = c.Input.ShowAccumulated;
   switch (column) {
-    case TTreeColumn::DirName: return QString::fromStdString(DirNameCellText(node, c.Input));
+    case TTreeColumn::DirName: {
+      QString text = QString::fromStdString(DirNameCellText(node, c.Input));
+      // Its figures are short by what could not be read: say so where the user looks.
+      if (node.Data().Unreadable) text += QStringLiteral("  [unreadable]");
+      return text;
+    }
     case TTreeColumn::DirSize: return SizeCell(acc ? d.DirSize : d.CurrDirSize, c);
     case TTreeColumn::DirFiles: return CountCell(acc ? d.DirFiles : d.CurrDirFiles, 10);
     case TTreeColumn::DirDirectories: return CountCell(acc ? d.DirCount : d.CurrDirCount, c.RunWriting ? 8 : 15);
