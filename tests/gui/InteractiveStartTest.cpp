@@ -289,6 +289,13 @@ void TInteractiveStartTest::StatusPanesFollowTheCellsAfterRunLoadRefreshAndDelet
   QCOMPARE(otherNode->Data().CurrDirSize, 100.0);
   QCOMPARE(otherNode->Data().CurrDirFiles, 1.0);
   QCOMPARE(start.View().DetailsStatusText().simplified(), QStringLiteral("Files : 1|Size : 100 Bytes"));
+
+  // Adding the same directory again, answered No: the Sizing stays, and so do its panes.
+  start.Prompts.QueueAnswer(false);
+  start.Window().RunSizing(true);
+  QVERIFY(start.Prompts.Entries().back().IsQuestion);
+  QCOMPARE(start.Pane(TStatusPane::Files), QStringLiteral("Files :   2"));
+  QCOMPARE(start.Pane(TStatusPane::Size), QStringLiteral("Size :   600  Bytes"));
 }
 
 void TInteractiveStartTest::DetailsPaneSortsDrawsSelectionBlackAndKeepsCustomizeOpen() {
