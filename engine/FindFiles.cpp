@@ -148,7 +148,6 @@ constexpr unsigned kStatxMask =
     STATX_TYPE | STATX_MODE | STATX_UID | STATX_ATIME | STATX_MTIME | STATX_SIZE | STATX_BLOCKS | STATX_BTIME |
     STATX_INO | STATX_NLINK;
 constexpr int kStatxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_SYNC_AS_STAT;
-constexpr int kOpenDirFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
 uint32_t AttributesOf(const struct statx& stx, const char* name) {
   const mode_t type = stx.stx_mode & S_IFMT;
@@ -228,7 +227,7 @@ void MarkExhausted(TFindHandle& handle) {
 int AdvanceToSelected(TFindHandle& handle, TKzSearchRec& rec) {
   if (!handle.Open) return EBADF;
   if (!handle.DeferredDir.empty()) {
-    const int fd = ::openat(AT_FDCWD, handle.DeferredDir.c_str(), kOpenDirFlags);
+    const int fd = OpenDirectoryBelow(AT_FDCWD, handle.DeferredDir);
     handle.DeferredDir.clear();
     if (fd < 0) {
       MarkExhausted(handle);
@@ -357,7 +356,7 @@ int FindFirst(std::string_view pattern, uint32_t includeMask, uint32_t excludeMa
     // Otherwise the name matches like any mask, regardless of case.
   }
 
-  const int fd = ::openat(AT_FDCWD, directory.c_str(), kOpenDirFlags);
+  const int fd = OpenDirectoryBelow(AT_FDCWD, directory);
   if (fd < 0) return finish(errno);
   handle->DirFd.Reset(fd);
   handle->MatchAll = last == "*" || last == "*.*";

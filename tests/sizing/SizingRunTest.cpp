@@ -177,6 +177,7 @@ TEST_F(SizingRunTest, AlreadySizedDirectoryAsksBeforeSizingAgain) {
 
 TEST_F(SizingRunTest, ValidationMessagesLeaveThePreviousSizing) {
   Dir.MakeFile("a/x", 300);
+  Dir.MakeDir("b");  // every entry of the duplicates case exists
   Input.Directory = Dir / "a";
   ASSERT_TRUE(Run.StartSizing(false));
   struct Case { std::string directory, specs, message; };
@@ -197,8 +198,7 @@ TEST_F(SizingRunTest, ValidationMessagesLeaveThePreviousSizing) {
 
     Prompts.Clear();
     Run.Settings().BatchMode = true;
-    const bool duplicatesCase = c.directory.find('|') != std::string::npos;
-    EXPECT_EQ(Run.StartSizing(false), duplicatesCase);  // batch mode does not check duplicates
+    EXPECT_FALSE(Run.StartSizing(false));  // batch mode refuses the same, without a message box
     EXPECT_TRUE(Prompts.Entries().empty());
     Run.Settings().BatchMode = false;
     Input.Directory = Dir / "a";
