@@ -94,12 +94,12 @@ bool TSizingRun::Validate() {
     Notify("Duplicates in Directories to be Sized.  Please remove duplicates and try again.");
     return false;
   }
-  // A mistyped directory would size to an empty node; say so instead (batch mode checks its
-  // directories before it starts the run).
+  // A mistyped directory would size to an empty node; say so instead.
   for (const std::string& entry : SplitList(in.Directory, '|')) {
     const std::string path = Trim(entry);
-    if (Config.BatchMode || path.empty() || IsFtpEntry(path) || IsExistingDirectory(path)) continue;
-    Notify("The Directory to be Sized does not exist: " + path + "\n\r\n\rSizing/Analysis has been aborted");
+    if (path.empty() || IsFtpEntry(path) || IsExistingDirectory(path)) continue;
+    if (!Config.BatchMode)
+      Notify("The Directory to be Sized does not exist: " + path + "\n\r\n\rSizing/Analysis has been aborted");
     return false;
   }
   return !Busy;
