@@ -253,6 +253,7 @@ void TForm_Main::CreateMenus() {
   view->addAction(TreeView->Action_BranchCollapse);
   view->addSeparator();
   view->addAction(TreeView->Action_CustomizeColumns);
+  view->addAction(TreeView->Action_CustomizeDirDetailsTreeList);
   view->addAction(TreeView->Action_JumpToExplorer);
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -461,9 +462,8 @@ void TForm_Main::showEvent(QShowEvent* event) {
 }
 
 void TForm_Main::ApplyStartGeometry() {
-  // Settings that still hold the defaults were never saved by a closing window.
-  const bool neverSaved = S.Config.SaveLeft == 10 && S.Config.SaveTop == 10 && S.Config.SaveWidth == 790 &&
-                          S.Config.SaveHeight == 600 && !S.Config.FormMaximized;
+  // A size that is still the default one was never saved by a closing window.
+  const bool neverSaved = S.Config.SaveWidth == 790 && S.Config.SaveHeight == 600 && !S.Config.FormMaximized;
   if (S.Config.UseSavePositions && !S.Config.IsFirstStart && !neverSaved) {
     if (S.Config.FormMaximized) {
       setWindowState(windowState() | Qt::WindowMaximized);

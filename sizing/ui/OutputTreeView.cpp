@@ -192,6 +192,12 @@ TForm_OutputTreeView::TForm_OutputTreeView(TTreeViewServices services, QWidget* 
 
   for (TTreeColumn c : kDateColumns)
     dxTreeList_Main->setColumnWidth(static_cast<int>(c), DateColumnWidth(*dxTreeList_Main));
+  // The selected row is black, the branch area beside it too.
+  QPalette selection = dxTreeList_Main->palette();
+  selection.setColor(QPalette::Highlight, Qt::black);
+  selection.setColor(QPalette::HighlightedText, Qt::white);
+  dxTreeList_Main->setPalette(selection);
+  dxTreeList_DirDetails->setPalette(selection);
   CreateActions();
   ShowPanes(false, false);
 

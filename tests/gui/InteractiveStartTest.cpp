@@ -160,6 +160,11 @@ void TInteractiveStartTest::FreshInstallationStartsWithLogFoldersFirstTipAndRoom
   QCOMPARE(start.Window().geometry().size(), QSize(700, 520));
   QTRY_VERIFY((tips = start.Window().findChild<TForm_Tips*>()) != nullptr && tips->isVisible());
   QCOMPARE(tips->CurrentTip(), 1);
+
+  // Settings of an older start that never saved a window size: roomy too.
+  TStart older({});
+  QVERIFY(older.Start());
+  QCOMPARE(older.Window().size(), wanted.boundedTo(available.size()));
 }
 
 void TInteractiveStartTest::BadOptionIsShownInTheWindow() {
@@ -284,6 +289,13 @@ void TInteractiveStartTest::StatusPanesFollowTheCellsAfterRunLoadRefreshAndDelet
   QCOMPARE(otherNode->Data().CurrDirSize, 100.0);
   QCOMPARE(otherNode->Data().CurrDirFiles, 1.0);
   QCOMPARE(start.View().DetailsStatusText().simplified(), QStringLiteral("Files : 1|Size : 100 Bytes"));
+
+  // Adding the same directory again, answered No: the Sizing stays, and so do its panes.
+  start.Prompts.QueueAnswer(false);
+  start.Window().RunSizing(true);
+  QVERIFY(start.Prompts.Entries().back().IsQuestion);
+  QCOMPARE(start.Pane(TStatusPane::Files), QStringLiteral("Files :   2"));
+  QCOMPARE(start.Pane(TStatusPane::Size), QStringLiteral("Size :   600  Bytes"));
 }
 
 void TInteractiveStartTest::DetailsPaneSortsDrawsSelectionBlackAndKeepsCustomizeOpen() {
