@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -29,7 +30,8 @@
 #include "shell/AppRunLog.h"
 #include "shell/ui/DockArea.h"
 #include "shell/ui/FileCommands.h"
-#include "shell/ui/InputDirectoryForm.h"
+#include "shell/ui/input/InputBasicForm.h"
+#include "shell/ui/input/InputEditors.h"
 #include "shell/ui/TipsWindow.h"
 #include "sizing/ui/OutputTreeView.h"
 #include "sizing/ui/SizingTreeModel.h"
@@ -117,8 +119,14 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
                         S.Config.Paths().IniDirectory},
       this);
   TreeView->hide();
-  InputDirectory = new TForm_InputDirectory(this);
-  InputDirectory->hide();
+  Editors = new TInputEditors(S.Input, S.Config, S.Prompts, this);
+  connect(Editors, &TInputEditors::TreeRepaintWanted, this, [this] { TreeView->TreeList().viewport()->update(); });
+  connect(Editors, &TInputEditors::TreeGridSwitched, this, [this] { TreeView->TreeList().viewport()->update(); });
+  connect(Editors, &TInputEditors::OwnerColumnWanted, this, [this] {
+    QTreeWidget& details = TreeView->DirDetails();
+    for (int c = 0; c < details.columnCount(); ++c)
+      if (details.headerItem()->text(c) == QLatin1String("Owner")) details.setColumnHidden(c, false);
+  });
 
   Files = new TMainFileCommands({*this, S.Config, S.Input, S.Output, S.Prompts}, this);
   CreateActions();
@@ -247,7 +255,8 @@ QWidget* TForm_Main::CreateArea(TDockArea*& site, QTreeWidget*& navigator, bool 
                                  : QStringLiteral("dxTreeList_OutputNavigator"));
   navigator->setHeaderLabel(input ? QStringLiteral("Input") : QStringLiteral("Output"));
   navigator->setRootIsDecorated(false);
-  navigator->addTopLevelItem(new QTreeWidgetItem({input ? QStringLiteral("Basic") : QStringLiteral("Tree")}));
+  for (const QString& node : input ? TInputEditors::NodeNames() : QStringList{QStringLiteral("Tree")})
+    navigator->addTopLevelItem(new QTreeWidgetItem({node}));
   connect(navigator, &QTreeWidget::itemClicked, this,
           [this, input](QTreeWidgetItem* item) { NavigatorClicked(item, !input); });
   const TDockKind kind = input ? TDockKind::Input : TDockKind::Output;
@@ -328,7 +337,7 @@ void TForm_Main::SetSizingInProgress(bool running) {
   for (QAction* a : {Files->Action_LoadInputObject, Files->Action_SaveInputObject, Files->Action_LoadOutputXML,
                      Files->Action_SaveOutputXML})
     a->setEnabled(!running);
-  InputDirectory->SetSizingInProgress(running);
+  Editors->SetSizingInProgress(running);
   TreeView->SetSizingInProgress(running);
   if (!running) Action_RefreshSizing->setEnabled(!TreeView->Tree().IsEmpty());
 }
@@ -336,8 +345,9 @@ void TForm_Main::SetSizingInProgress(bool running) {
 void TForm_Main::DockInputForm(TForm_BaseDockingForm* form) { InputDockSite->DockForm(form); }
 void TForm_Main::DockOutputForm(TForm_BaseDockingForm* form) { OutputDockSite->DockForm(form); }
 
-void TForm_Main::CollectInputSpec() { S.Input.Directory = InputDirectory->Directory().toStdString(); }
-void TForm_Main::ShowInputSpec() { InputDirectory->SetDirectory(Q(S.Input.Directory)); }
+TForm_Input_Basic* TForm_Main::Form_Input_Basic() const { return Editors->Basic(); }
+void TForm_Main::CollectInputSpec() { Editors->CollectInputSpec(); }
+void TForm_Main::ShowInputSpec() { Editors->ShowInputSpec(); }
 
 void TForm_Main::RefreshViewsAfterSizing() {
   // The analysis, graph and cluster views refresh here once they exist.
@@ -377,7 +387,7 @@ void TForm_Main::NavigatorClicked(QTreeWidgetItem* item, bool output) {
   if (output) CollectInputSpec();
   const QString node = item->text(0);
   if (output && node == QLatin1String("Tree")) OutputDockSite->ToggleForm(TreeView);
-  else if (!output && node == QLatin1String("Basic")) InputDockSite->ToggleForm(InputDirectory);
+  else if (!output && Editors->FormForNode(node)) InputDockSite->ToggleForm(Editors->FormForNode(node));
 }
 
 void TForm_Main::ToggleHints() {
@@ -399,7 +409,7 @@ void TForm_Main::showEvent(QShowEvent* event) {
   dxTreeList_InputNavigator->expandAll();
   dxTreeList_OutputNavigator->expandAll();
   if (TreeView->isHidden()) DockOutputForm(TreeView);
-  if (InputDirectory->isHidden()) DockInputForm(InputDirectory);
+  if (Form_Input_Basic()->isHidden()) DockInputForm(Form_Input_Basic());
   CollectInputSpec();
   if (SplashWindow) SplashWindow->close();
   LoadToolbarLayout();
