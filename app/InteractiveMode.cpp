@@ -18,7 +18,10 @@
 #include "shell/DateTimeFormat.h"
 #include "shell/KzAppConfig.h"
 #include "shell/LogToFile.h"
+#include "shell/ui/DockArea.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/input/InputEditorForm.h"
+#include "shell/ui/input/InputEditors.h"
 #include "shell/ui/MessageBoxPrompts.h"
 #include "shell/ui/SplashScreen.h"
 
@@ -33,10 +36,9 @@ void Log(TLogToFile& log, std::string_view text, int spaceBefore = 0) {
   }
 }
 
-// A hidden option for documentation: "--screenshot=<file.png>" saves a picture of the window
-// once it is shown and then quits.
-QString ScreenshotFile(int argc, char** argv) {
-  const std::string_view option = "--screenshot=";
+// Hidden options for documentation: "--screenshot=<file.png>" saves a picture of the window
+// once it is shown and then quits; "--show-input=<node>" docks one more input editor.
+QString HiddenOption(int argc, char** argv, std::string_view option) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg(argv[i]);
     if (arg.substr(0, option.size()) == option) return QString::fromLocal8Bit(arg.substr(option.size()).data());
@@ -104,7 +106,15 @@ int RunInteractive(int argc, char** argv, const TCommandLine& commandLine) {
   Log(log, "Before App Run");
   window.show();
 
-  if (const QString shot = ScreenshotFile(argc, argv); !shot.isEmpty()) {
+  if (const QString node = HiddenOption(argc, argv, "--show-input="); !node.isEmpty()) {
+    TInputEditorForm* second = window.InputEditors().FormForNode(node);
+    window.DockInputForm(second);
+    // Half the input area each, so that both editors show whole.
+    TDockArea& area = window.InputArea();
+    if (second && area.DockList().Count() == 2)
+      area.resizeDocks({area.DockList().At(0), second}, {area.width() / 2, area.width() / 2}, Qt::Horizontal);
+  }
+  if (const QString shot = HiddenOption(argc, argv, "--screenshot="); !shot.isEmpty()) {
     QTimer::singleShot(1500, &window, [&window, shot] {
       const bool saved = window.grab().save(shot);
       QApplication::exit(saved ? 0 : 1);

@@ -87,8 +87,10 @@ TCategoryEditorDialog::TCategoryEditorDialog(TCategoryKind kind, TCustBandList& 
   buttons->addStretch(1);
   for (QPushButton* b : {BitBtn_Accept, BitBtn_Cancel}) buttons->addWidget(b);
   grid->addLayout(buttons, 2, 0, 1, 6);
-  grid->setColumnStretch(1, 1);
-  resize(560, 380);
+  grid->setColumnStretch(1, 2);
+  grid->setColumnStretch(3, 1);
+  grid->setColumnStretch(5, 1);
+  resize(600, 380);
 
   connect(BitBtn_Add, &QPushButton::clicked, this, &TCategoryEditorDialog::Add);
   connect(BitBtn_Update, &QPushButton::clicked, this, &TCategoryEditorDialog::Update);

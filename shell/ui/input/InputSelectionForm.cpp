@@ -93,7 +93,7 @@ QWidget* TForm_Input_Selection::CreateFilterGroup() {
     dateTypeRow->addWidget(button);
   }
   RadioGroup_DateTypeSel->button(1)->setChecked(true);
-  grid->addWidget(dateTypes, r++, 0, 1, 4);
+  grid->addWidget(dateTypes, r++, 0, 1, 3);
 
   const auto addRow = [&](const QString& label, QWidget* a, QWidget* b, QWidget* c = nullptr) {
     grid->addWidget(new QLabel(label, page), r, 0);
@@ -121,7 +121,8 @@ QWidget* TForm_Input_Selection::CreateFilterGroup() {
   CheckBox_FileDateRangeActive = new QCheckBox(QStringLiteral("Active :"), page);
   CheckBox_FileDateRangeActive->setObjectName(QStringLiteral("CheckBox_FileDateRangeActive"));
   CheckBox_FileDateRangeActive->setLayoutDirection(Qt::RightToLeft);
-  addRow(QStringLiteral("Date Range:"), DateTimePicker_StartDate, DateTimePicker_EndDate, CheckBox_FileDateRangeActive);
+  addRow(QStringLiteral("Date Range:"), DateTimePicker_StartDate, CheckBox_FileDateRangeActive);
+  addRow(QString(), DateTimePicker_EndDate, new QWidget(page));
 
   ComboBox_FileSizeComp = MakeComparisonCombo(page, QStringLiteral("ComboBox_FileSizeComp"));
   FnpNumericEdit_FileSize = MakeWholeNumberEdit(page, QStringLiteral("FnpNumericEdit_FileSize"), kSizeLimit);
@@ -139,7 +140,11 @@ QWidget* TForm_Input_Selection::CreateFilterGroup() {
   grid->addWidget(new QLabel(QStringLiteral("Owner:"), page), r, 0);
   grid->addWidget(Edit_FileOwner, r++, 1, 1, 2);
   grid->setRowStretch(r, 1);
-  grid->setColumnStretch(2, 1);
+  grid->setColumnStretch(3, 1);
+  // Whole numbers of any size fit; the edits need not be as wide as the longest one.
+  for (QWidget* edit :
+       std::initializer_list<QWidget*>{FnpNumericEdit_FileAge, FnpNumericEdit_FileSize, FnpNumericEdit_FileNameSize})
+    edit->setMaximumWidth(150);
   return page;
 }
 
