@@ -96,7 +96,10 @@ QString TreeCellText(const TSizingNode& node, TTreeColumn column, const TCellCon
     case TTreeColumn::DirName: {
       QString text = QString::fromStdString(DirNameCellText(node, c.Input));
       // Its figures are short by what could not be read: say so where the user looks.
-      if (node.Data().Unreadable) text += QStringLiteral("  [unreadable]");
+      if (node.Data().Unreadable) {
+        if (text.endsWith(QLatin1Char(' '))) text.chop(1);  // the blank that stands for the separator
+        text += QStringLiteral("  [unreadable]");
+      }
       return text;
     }
     case TTreeColumn::DirSize: return SizeCell(acc ? d.DirSize : d.CurrDirSize, c);

@@ -89,6 +89,7 @@ class TGuiTest : public QObject {
   void SaveAndLoadOutputAndInputThroughTheCommands();
   void ToolbarLayoutIsKeptInFrameSettings();
   void SavedFilesAreTheSameBytesUnderACommaLocale();
+  void UnreadableDirectoriesAreMarkedInTheTree();
 };
 
 void TGuiTest::SizingFromTheWindowFillsTreeAndStatusBar() {
@@ -373,6 +374,27 @@ void TGuiTest::SaveAndLoadOutputAndInputThroughTheCommands() {
   chosen.clear();
   files.Action_SaveOutputXML->trigger();
   QCOMPARE(s.Prompts.Entries().size(), size_t{1});
+}
+
+// The mark comes back from a results file; how a run sets it is tested with the run driver (a
+// test as root cannot make a directory unreadable for itself).
+void TGuiTest::UnreadableDirectoriesAreMarkedInTheTree() {
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("open/one", 1000);
+  tree.MakeDir("locked");
+  s.Size(tree.Path());
+  for (auto& child : s.View().Tree().First()->Children())
+    if (child->Data().Name == tree / "locked/") child->Data().Unreadable = true;
+  TMainFileCommands& files = s.Window->FileCommands();
+  const QString chosen = QString::fromStdString(tree / "marked.OUT");
+  files.SetFileChooser([&](bool, const QString&, const QString&, const QString&) { return chosen; });
+  files.Action_SaveOutputXML->trigger();
+  s.Window->Action_ClearSizing->trigger();
+  files.Action_LoadOutputXML->trigger();
+  QVERIFY(s.Prompts.Entries().empty());
+  QVERIFY2(s.ChildNamed(QStringLiteral("locked  [unreadable]")).isValid(), qPrintable(s.ChildNames().join(u',')));
+  QVERIFY(s.ChildNamed(QStringLiteral("open")).isValid());
 }
 
 void TGuiTest::ToolbarLayoutIsKeptInFrameSettings() {

@@ -177,7 +177,6 @@ TEST_F(SizingRunTest, AlreadySizedDirectoryAsksBeforeSizingAgain) {
 
 TEST_F(SizingRunTest, ValidationMessagesLeaveThePreviousSizing) {
   Dir.MakeFile("a/x", 300);
-  Dir.MakeDir("b");  // every entry of the duplicates case exists
   Input.Directory = Dir / "a";
   ASSERT_TRUE(Run.StartSizing(false));
   struct Case { std::string directory, specs, message; };
