@@ -9,16 +9,18 @@
 
 #include "app/CommandLine.h"
 #include "app/InteractiveSession.h"
+#include "shell/ui/DockArea.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/input/InputEditorForm.h"
+#include "shell/ui/input/InputEditors.h"
 #include "shell/ui/MessageBoxPrompts.h"
 
 namespace orvalis {
 namespace {
 
-// A hidden option for documentation: "--screenshot=<file.png>" saves a picture of the window
-// once it is shown and then quits.
-QString ScreenshotFile(int argc, char** argv) {
-  const std::string_view option = "--screenshot=";
+// Hidden options for documentation: "--screenshot=<file.png>" saves a picture of the window
+// once it is shown and then quits; "--show-input=<node>" docks one more input editor.
+QString HiddenOption(int argc, char** argv, std::string_view option) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg(argv[i]);
     if (arg.substr(0, option.size()) == option) return QString::fromLocal8Bit(arg.substr(option.size()).data());
@@ -47,7 +49,16 @@ int RunInteractive(int argc, char** argv, const TCommandLine& commandLine) {
   TInteractiveSession session(TAppPaths::FromProcessEnvironment(), commandLine, prompts);
   if (!session.Start([&prompts](TForm_Main& window) { prompts.SetParentWindow(&window); })) return 2;
 
-  if (const QString shot = ScreenshotFile(argc, argv); !shot.isEmpty()) {
+  if (const QString node = HiddenOption(argc, argv, "--show-input="); !node.isEmpty()) {
+    TForm_Main& window = session.Window();
+    TInputEditorForm* second = window.InputEditors().FormForNode(node);
+    window.DockInputForm(second);
+    // Half the input area each, so that both editors show whole.
+    TDockArea& area = window.InputArea();
+    if (second && area.DockList().Count() == 2)
+      area.resizeDocks({area.DockList().At(0), second}, {area.width() / 2, area.width() / 2}, Qt::Horizontal);
+  }
+  if (const QString shot = HiddenOption(argc, argv, "--screenshot="); !shot.isEmpty()) {
     TForm_Main& window = session.Window();
     QTimer::singleShot(1500, &window, [&window, shot] {
       const bool saved = window.grab().save(shot);

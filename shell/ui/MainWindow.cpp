@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -30,11 +31,13 @@
 #include "shell/AppRunLog.h"
 #include "shell/ui/DockArea.h"
 #include "shell/ui/FileCommands.h"
-#include "shell/ui/InputDirectoryForm.h"
+#include "shell/ui/input/InputBasicForm.h"
+#include "shell/ui/input/InputEditors.h"
 #include "shell/ui/SplashScreen.h"
 #include "shell/ui/TipsWindow.h"
 #include "sizing/SizingTree.h"
 #include "sizing/StatusPanes.h"
+#include "sizing/ui/DirDetailsModel.h"
 #include "sizing/ui/OutputTreeView.h"
 #include "sizing/ui/SizingTreeModel.h"
 
@@ -147,8 +150,13 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
                         S.Config.Paths().IniDirectory},
       this);
   TreeView->hide();
-  InputDirectory = new TForm_InputDirectory(this);
-  InputDirectory->hide();
+  Editors = new TInputEditors(S.Input, S.Config, S.Prompts, this);
+  connect(Editors, &TInputEditors::TreeRepaintWanted, this, [this] { TreeView->TreeList().viewport()->update(); });
+  connect(Editors, &TInputEditors::TreeGridSwitched, this, [this] { TreeView->TreeList().viewport()->update(); });
+  connect(Editors, &TInputEditors::OwnerColumnWanted, this, [this] {
+    TreeView->DirDetails().setColumnHidden(TDirDetailsModel::Owner, false);
+    TreeView->FillDetails();
+  });
 
   Files = new TMainFileCommands({*this, S.Config, S.Input, S.Output, S.Prompts, S.Log}, this);
   Analysis = new TAnalysisViews({S.Input, S.Output, S.Prompts, *TreeView, [this] { return InProgress; },
@@ -281,7 +289,8 @@ QWidget* TForm_Main::CreateArea(TDockArea*& site, QTreeWidget*& navigator, bool 
                                  : QStringLiteral("dxTreeList_OutputNavigator"));
   navigator->setHeaderLabel(input ? QStringLiteral("Input") : QStringLiteral("Output"));
   navigator->setRootIsDecorated(false);
-  navigator->addTopLevelItem(new QTreeWidgetItem({input ? QStringLiteral("Basic") : QStringLiteral("Tree")}));
+  for (const QString& node : input ? TInputEditors::NodeNames() : QStringList{QStringLiteral("Tree")})
+    navigator->addTopLevelItem(new QTreeWidgetItem({node}));
   connect(navigator, &QTreeWidget::itemClicked, this,
           [this, input](QTreeWidgetItem* item) { NavigatorClicked(item, !input); });
   const TDockKind kind = input ? TDockKind::Input : TDockKind::Output;
@@ -374,7 +383,7 @@ void TForm_Main::SetSizingInProgress(bool running) {
   for (QAction* a : {Files->Action_LoadInputObject, Files->Action_SaveInputObject, Files->Action_LoadOutputXML,
                      Files->Action_SaveOutputXML})
     a->setEnabled(!running);
-  InputDirectory->SetSizingInProgress(running);
+  Editors->SetSizingInProgress(running);
   TreeView->SetSizingInProgress(running);
   Analysis->SetSizingInProgress(running);
   if (!running) Action_RefreshSizing->setEnabled(!TreeView->Tree().IsEmpty());
@@ -383,8 +392,9 @@ void TForm_Main::SetSizingInProgress(bool running) {
 void TForm_Main::DockInputForm(TForm_BaseDockingForm* form) { InputDockSite->DockForm(form); }
 void TForm_Main::DockOutputForm(TForm_BaseDockingForm* form) { OutputDockSite->DockForm(form); }
 
-void TForm_Main::CollectInputSpec() { S.Input.Directory = InputDirectory->Directory().toStdString(); }
-void TForm_Main::ShowInputSpec() { InputDirectory->SetDirectory(Q(S.Input.Directory)); }
+TForm_Input_Basic* TForm_Main::Form_Input_Basic() const { return Editors->Basic(); }
+void TForm_Main::CollectInputSpec() { Editors->CollectInputSpec(); }
+void TForm_Main::ShowInputSpec() { Editors->ShowInputSpec(); }
 
 void TForm_Main::RefreshViewsAfterSizing() {
   Analysis->RefreshAll();
@@ -426,7 +436,7 @@ void TForm_Main::NavigatorClicked(QTreeWidgetItem* item, bool output) {
   if (output) CollectInputSpec();
   const QString node = item->text(0);
   if (output && node == QLatin1String("Tree")) OutputDockSite->ToggleForm(TreeView);
-  else if (!output && node == QLatin1String("Basic")) InputDockSite->ToggleForm(InputDirectory);
+  else if (!output && Editors->FormForNode(node)) InputDockSite->ToggleForm(Editors->FormForNode(node));
   else if (output) OutputDockSite->ToggleForm(Analysis->ViewOfNode(*item));
 }
 
@@ -449,7 +459,7 @@ void TForm_Main::showEvent(QShowEvent* event) {
   dxTreeList_InputNavigator->expandAll();
   dxTreeList_OutputNavigator->expandAll();
   if (TreeView->isHidden()) DockOutputForm(TreeView);
-  if (InputDirectory->isHidden()) DockInputForm(InputDirectory);
+  if (Form_Input_Basic()->isHidden()) DockInputForm(Form_Input_Basic());
   CollectInputSpec();
   if (Splash) Splash->close();
   LoadToolbarLayout();

@@ -18,8 +18,8 @@
 #include "shell/LogToFile.h"
 #include "shell/ui/DockArea.h"
 #include "shell/ui/FileCommands.h"
-#include "shell/ui/InputDirectoryForm.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/input/InputBasicForm.h"
 #include "sizing/SizingTree.h"
 #include "sizing/ui/OutputTreeView.h"
 #include "sizing/ui/SizingTreeModel.h"
@@ -51,7 +51,7 @@ struct TSession {
   TForm_OutputTreeView& View() { return *Window->Form_OutputTreeView(); }
   TSizingTreeModel& Model() { return View().Model(); }
   void Size(const std::string& directory) {
-    Window->Form_InputDirectory()->SetDirectory(QString::fromStdString(directory));
+    Window->Form_Input_Basic()->SetDirectory(QString::fromStdString(directory));
     Window->RunSizing(false);
   }
   // Names of the first node's children in display order.
@@ -132,9 +132,10 @@ void TGuiTest::EscDuringSizingAbortsAndDiscards() {
   s.Size(tree.Path());
   QVERIFY(pressedWhileBusy);
   QVERIFY(s.Config->AbortSizing.load());
-  QCOMPARE(s.Prompts.Messages(),
-           std::vector<std::string>{
-               "Sizing has been Interrupted before completing!\n\rSizing Data is not accurate... and will be deleted!"});
+  QCOMPARE(
+      s.Prompts.Messages(),
+      std::vector<std::string>{
+          "Sizing has been Interrupted before completing!\n\rSizing Data is not accurate... and will be deleted!"});
   QVERIFY(s.View().Tree().IsEmpty());
   QCOMPARE(s.Model().rowCount(), 0);
   QCOMPARE(s.Window->StatusPaneText(TStatusPane::Size), QStringLiteral("Size :   "));
@@ -179,6 +180,7 @@ void TGuiTest::SizeCellsInUnitsAndHighlightRule() {
   s.Input.TreeHighlightList = "Number of Files";
   s.Input.TreeHighlightCompare = ">";
   s.Input.TreeHighlightValue = 100;
+  s.Window->ShowInputSpec();  // the editors hold the specification that a run collects
   s.Size(tree.Path());
 
   // 1.5 MB rounds to the even 2.
@@ -198,6 +200,7 @@ void TGuiTest::SizeCellsInUnitsAndHighlightRule() {
 
   // Bytes: the thousands separators and the unit word.
   s.Input.ShowSizeIn = TSizeUnit::Bytes;
+  s.Window->ShowInputSpec();
   s.Window->RefreshSizing();
   QCOMPARE(s.Cell(s.ChildNamed("mb"), TTreeColumn::DirSize).trimmed(), QStringLiteral("1,572,864  Bytes"));
 }
@@ -241,7 +244,8 @@ void TGuiTest::DeletingThroughContextMenuLowersAncestors() {
 void TGuiTest::DockLimitClosesOldestAndKeepsLast() {
   TRecordingPrompts prompts;
   int limit = 1;
-  TDockArea area(TDockKind::Output, [&] { return limit; }, prompts);
+  TDockArea area(
+      TDockKind::Output, [&] { return limit; }, prompts);
   auto* first = new TForm_BaseOutputDock(QStringLiteral("First"), &area);
   auto* second = new TForm_BaseOutputDock(QStringLiteral("Second"), &area);
   auto* editor = new TForm_BaseInputDock(QStringLiteral("Editor"), &area);
@@ -255,7 +259,7 @@ void TGuiTest::DockLimitClosesOldestAndKeepsLast() {
   QVERIFY(area.DockList().IsOnlyDocked(second));
   area.ToggleForm(second);  // the last window of the area stays
   QVERIFY(second->isVisible());
-  area.ToggleForm(first);   // shows the first, closing the second
+  area.ToggleForm(first);  // shows the first, closing the second
   QVERIFY(first->isVisible() && second->isHidden());
 
   area.DockForm(editor);  // an input editor never docks in the output area
@@ -291,7 +295,7 @@ void TGuiTest::DirectoryWithBlanksArrivesIntact() {
   for (const std::string& argument : {"/D=" + directory, "/d=\"" + directory + "\""}) {
     const TCommandLine commandLine = ParseCommandLine({argument});
     PrepareInteractiveSession(*s.Window, commandLine, *s.Config, s.Input, s.Prompts);
-    QCOMPARE(s.Window->Form_InputDirectory()->Directory(), QString::fromStdString(directory));
+    QCOMPARE(s.Window->Form_Input_Basic()->Directory(), QString::fromStdString(directory));
     QVERIFY(s.View().Tree().IsEmpty());  // no Sizing without /RN
   }
 }
@@ -354,13 +358,14 @@ void TGuiTest::SaveAndLoadOutputAndInputThroughTheCommands() {
 
   // Input specifications: saved from the editors, loaded back after a change.
   s.Input.IncFileSpecs = "*.log";
+  s.Window->ShowInputSpec();
   chosen = QString::fromStdString(tree / "spec.INP");
   files.Action_SaveInputObject->trigger();
   s.Input.IncFileSpecs = "*.*";
   files.Action_LoadInputObject->trigger();
   QVERIFY(s.Prompts.Entries().empty());
   QCOMPARE(s.Input.IncFileSpecs, std::string("*.log"));
-  QCOMPARE(s.Window->Form_InputDirectory()->Directory(), QString::fromStdString(tree.Path()));
+  QCOMPARE(s.Window->Form_Input_Basic()->Directory(), QString::fromStdString(tree.Path()));
 
   // A file that cannot be read is reported, and the empty answer of a cancelled dialog does nothing.
   chosen = QString::fromStdString(tree / "missing.OUT");

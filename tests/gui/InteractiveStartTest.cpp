@@ -23,7 +23,7 @@
 #include "shell/KzAppConfig.h"
 #include "shell/LogToFile.h"
 #include "shell/ui/FileCommands.h"
-#include "shell/ui/InputDirectoryForm.h"
+#include "shell/ui/input/InputBasicForm.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/SplashScreen.h"
 #include "shell/ui/TipsWindow.h"
@@ -252,6 +252,7 @@ void TInteractiveStartTest::StatusPanesFollowTheCellsAfterRunLoadRefreshAndDelet
 
   // Refresh with the subtree figures.
   start.Session->Input.ShowAccumulated = true;
+  start.Window().ShowInputSpec();  // the editors hold what a refresh collects
   start.Window().Action_RefreshSizing->trigger();
   QCOMPARE(start.Pane(TStatusPane::Files), QStringLiteral("Files :   5"));
   QCOMPARE(start.Pane(TStatusPane::Size), QStringLiteral("Size :   8,600  Bytes"));
@@ -434,7 +435,7 @@ void TInteractiveStartTest::NewEstimateDoesNotShowThePreviousTotals() {
     task = start.Window().Label_CurrentTask->text();
     totals = start.Window().Label_TotalDirs->text();
   });
-  start.Window().Form_InputDirectory()->SetDirectory(QString::fromStdString(second.Path()));
+  start.Window().Form_Input_Basic()->SetDirectory(QString::fromStdString(second.Path()));
   start.Window().RunSizing(false);
   QCOMPARE(task, QStringLiteral("Gathering Sizing Estimation Information - please wait..."));
   QCOMPARE(totals, QString());
