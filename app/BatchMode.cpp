@@ -24,7 +24,7 @@ class TBatchPrompts final : public TUserPrompts {
     std::fprintf(stderr, "Orvalis: %.*s\n", static_cast<int>(text.size()), text.data());
     if (!Log) return;
     try {
-      Log->LogLine(text);
+      Log->LogLineAlways(text);
     } catch (const ELogFileError&) {
       // Standard error already has it.
     }
@@ -85,6 +85,7 @@ int RunBatch(const TCommandLine& cl) {
   prompts.Log = &session.Log();
   progress.Config = &session.Config();
   TKzAppConfig& config = session.Config();
+  for (const std::string& argument : cl.Ignored) prompts.ShowMessage(TMessageKind::Information, "Ignored argument: " + argument);
 
   // An unattended run must not quietly size with other settings than the ones asked for.
   bool inputLoaded = false;
@@ -114,7 +115,7 @@ int RunBatch(const TCommandLine& cl) {
     if (!IsDirectory(entry)) return Fail(session, "Cannot size " + entry + ": not a readable directory");
   }
 
-  if (!session.Run().StartSizing(false)) return Fail(session, "The Sizing did not start; see the log");
+  if (!session.Run().StartSizing(false)) return Fail(session, "The Sizing did not start");
   if (session.Tree.IsEmpty()) return Fail(session, "The Sizing produced no results");
 
   if (!cl.SaveFile.empty()) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/InteractiveStart.h"
@@ -44,9 +45,20 @@ QString ScreenshotFile(int argc, char** argv) {
   return {};
 }
 
-}  // namespace
-
-namespace {
+// Arguments that neither Qt nor the program took: a mistyped option must not pass unnoticed.
+void ReportIgnoredArguments(TLogToFile& log, int argc, char** argv) {
+  const std::vector<std::string> remaining(argv + 1, argv + argc);
+  for (const std::string& argument : ParseCommandLine(remaining).Ignored) {
+    if (argument.starts_with("--screenshot=")) continue;
+    const std::string text = "Ignored argument: " + argument;
+    std::fprintf(stderr, "Orvalis: %s\n", text.c_str());
+    try {
+      log.LogLineAlways(text);
+    } catch (const ELogFileError&) {
+      // Standard error has it.
+    }
+  }
+}
 
 bool HasValue(const char* name) {
   const char* value = std::getenv(name);
@@ -61,7 +73,7 @@ int RunInteractive(int argc, char** argv, const TCommandLine& commandLine) {
     std::fputs("Orvalis: no display found. Use /B for a Sizing without a window, or --help.\n", stderr);
     return 2;
   }
-  QApplication app(argc, argv);
+  QApplication app(argc, argv);  // takes out the arguments Qt understands
   QApplication::setApplicationName(QStringLiteral("Orvalis"));
   QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT ".0"));
 
@@ -95,6 +107,7 @@ int RunInteractive(int argc, char** argv, const TCommandLine& commandLine) {
   Log(log, "Start of New Log :  " + FormatDateTime("c", TClock::Now()));
   Log(log, dashes52);
   Log(log, "After Splash Screen");
+  ReportIgnoredArguments(log, argc, argv);
 
   TForm_Main window(TMainServices{config, log, input, output, prompts});
   prompts.SetParentWindow(&window);

@@ -93,6 +93,16 @@ void TLogToFile::WriteLine(std::FILE* file, std::string_view text) const {
   std::fwrite(line.data(), 1, line.size(), file);
 }
 
+void TLogToFile::LogLineAlways(std::string_view text) {
+  struct TRestore {
+    bool& Flag;
+    bool Was;
+    ~TRestore() { Flag = Was; }
+  } restore{LoggingActive, LoggingActive};
+  LoggingActive = true;
+  LogLine(text);
+}
+
 void TLogToFile::WriteToLog(std::string_view newText, int spaceBefore, int spaceAfter, bool keepOpen,
                             std::string_view tag, std::string_view fileName) {
   if (!LoggingActive) return;

@@ -70,6 +70,9 @@ class TLogToFile {
                   std::string_view tag = kLogTagAll, std::string_view fileName = {});
   // A general diagnostic line: tag "All", the log file, closed after the line.
   void LogLine(std::string_view text) { WriteToLog(text); }
+  // The same, written even while logging is off: a refusal or failure that the user must be
+  // able to look up afterwards.
+  void LogLineAlways(std::string_view text);
   // A line of the scan dump, which stays open between lines.
   void DumpLine(std::string_view text) { WriteToLog(text, 0, 0, true, kLogTagDump, kScanDumpFileName); }
 

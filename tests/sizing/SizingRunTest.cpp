@@ -214,7 +214,8 @@ TEST_F(SizingRunTest, ValidationMessagesLeaveThePreviousSizing) {
     Run.Settings().BatchMode = true;
     const bool duplicatesCase = c.directory.find('|') != std::string::npos;
     EXPECT_EQ(Run.StartSizing(false), duplicatesCase);  // batch mode does not check duplicates
-    EXPECT_TRUE(Prompts.Entries().empty());
+    // Batch mode's prompts carry the refusal to standard error and the log.
+    EXPECT_EQ(Prompts.Messages(), duplicatesCase ? std::vector<std::string>{} : std::vector<std::string>{c.message});
     Run.Settings().BatchMode = false;
     Input.Directory = Dir / "a";
     Input.IncFileSpecs = "*.*";
