@@ -31,6 +31,7 @@
 #include "platform/OwnerLookup.h"
 #include "shell/KzIniFile.h"
 #include "sizing/FtpSizer.h"
+#include "sizing/NodeDirectory.h"
 #include "sizing/SizingProgress.h"
 #include "sizing/ui/SizingTreeModel.h"
 #include "sizing/ui/TreeCellDelegate.h"
@@ -363,9 +364,11 @@ void TForm_OutputTreeView::FillDetails() {
   const TSizingNode* node = FocusedNode();
   if (!node) node = SizingTree.First();
   dxTreeList_DirDetails->clear();
-  if (!node) return;
-  const std::string& directory = node->Data().Name;
-  if (node->Data().IsRoot() || IsFtpName(directory)) return;  // a root has no files; FTP listings come later
+  if (!node || IsFtpName(node->Data().Name)) return;  // FTP listings come later
+  // A root has no files, and a title is no directory.
+  const std::string real = ExistingDirectoryOf(*node);
+  if (real.empty()) return;
+  const std::string directory = EnsureTrailingSeparator(real);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   dxTreeList_DirDetails->setUpdatesEnabled(false);
   const bool withOwner = !dxTreeList_DirDetails->isColumnHidden(Owner);
@@ -412,8 +415,7 @@ void TForm_OutputTreeView::SetSizingInProgress(bool running) {
 
 QString TForm_OutputTreeView::FocusedPath() const {
   const TSizingNode* node = FocusedNode();
-  if (!node || node->Data().IsRoot() || IsFtpName(node->Data().Name)) return {};
-  return QString::fromStdString(RemoveTrailingSeparator(node->Data().Name));
+  return node ? QString::fromStdString(ExistingDirectoryOf(*node)) : QString();
 }
 
 void TForm_OutputTreeView::ShowExplorerPopUp(const QPoint& position) {
@@ -468,7 +470,7 @@ void TForm_OutputTreeView::OpenTerminalHere() {
 void TForm_OutputTreeView::RemoveFocusedDirectory(bool toTrash) {
   TSizingNode* node = FocusedNode();
   const QString path = FocusedPath();
-  if (!node || path.isEmpty() || Running) return;
+  if (!node || path.isEmpty() || path == QStringLiteral("/") || Running) return;
   const std::string question = toTrash ? "Move \"" + path.toStdString() + "\" and everything in it to the trash?"
                                        : "Delete \"" + path.toStdString() +
                                              "\" and everything in it?  This cannot be undone.";
@@ -485,8 +487,8 @@ void TForm_OutputTreeView::RemoveFocusedDirectory(bool toTrash) {
 
 void TForm_OutputTreeView::CopyFocusedPath() {
   const TSizingNode* node = FocusedNode();
-  if (!node) return;
-  QApplication::clipboard()->setText(QString::fromStdString(RemoveTrailingSeparator(node->Data().Name)));
+  if (!node || node->DiskPath().empty()) return;
+  QApplication::clipboard()->setText(QString::fromStdString(RemoveTrailingSeparator(node->DiskPath())));
 }
 
 void TForm_OutputTreeView::CustomizeColumns() {
