@@ -175,6 +175,7 @@ TKzAppConfig::TKzAppConfig(TAppPaths paths, TLogToFile& log, TUserPrompts& promp
   }
   ReportFileProblem();
   LogIgnoredLines();
+  LogUnreadSettings();
 }
 
 void TKzAppConfig::SetDefaultSettings() {
@@ -220,6 +221,16 @@ void TKzAppConfig::ReportFileProblem() {
     // The message box below still tells the user.
   }
   Prompts.ShowMessage(TMessageKind::Warning, text);
+}
+
+void TKzAppConfig::LogUnreadSettings() {
+  try {
+    for (const TUnreadValue& v : UnreadSettings())
+      Log.LogLineAlways(Path() + ": [" + v.Section + "] " + v.Key + "=" + v.Text + " is not understood (1/0, true/false, " +
+                        "yes/no, on/off); " + v.Key + " is " + (v.DefaultUsed ? "1" : "0") + " for this run");
+  } catch (const ELogFileError&) {
+    // Diagnostics only.
+  }
 }
 
 void TKzAppConfig::LogIgnoredLines() {

@@ -128,6 +128,7 @@ class TKzAppConfig : public TKzIniFile {
   void VisitSettings(TVisitor& visitor);
   void ReportFileProblem();
   void LogIgnoredLines();
+  void LogUnreadSettings();
 
   TAppPaths AppPaths;
   TLogToFile& Log;
