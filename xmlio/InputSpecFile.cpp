@@ -223,17 +223,19 @@ void SaveInputXML(const TInputObject& input, const std::string& fileName) {
 }
 
 TXmlReadOutcome LoadInputXML(TInputObject& input, const std::string& fileName, TUserPrompts& prompts,
-                             const TXmlReadLimits& limits) {
+                             const TXmlReadLimits& limits, TErrorLog* errorLog) {
   TInputSpecHandler handler(input, prompts);
   const TXmlReadOutcome outcome = ReadXmlFile(fileName, handler, limits);
+  if (errorLog) LogReadError(*errorLog, outcome, TXmlFileKind::InputSpecs);
   ReportPartialRead(prompts, fileName, outcome, "The input specification");
   return outcome;
 }
 
-TXmlReadOutcome LoadFromFile(TInputObject& input, const std::string& fileName, TUserPrompts& prompts) {
+TXmlReadOutcome LoadFromFile(TInputObject& input, const std::string& fileName, TUserPrompts& prompts,
+                             TErrorLog* errorLog) {
   input.ResetToDefaults();
   if (fileName.empty()) return {};
-  return LoadInputXML(input, fileName, prompts);
+  return LoadInputXML(input, fileName, prompts, {}, errorLog);
 }
 
 void SaveToFile(const TInputObject& input, const std::string& fileName) { SaveInputXML(input, fileName); }

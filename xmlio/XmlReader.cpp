@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/ErrorLog.h"
 #include "engine/UserPrompts.h"
 #include "xmlio/XmlErrors.h"
 
@@ -140,10 +141,12 @@ class TExpatSession {
   }
 
   // Ends the parse from inside a callback; exceptions must not cross expat's C frames.
-  void Stop(std::string error) {
+  // fatal is false for a value the handler refused in a well-formed document.
+  void Stop(std::string error, bool fatal = true) {
     if (!OwnError.empty()) return;
     OwnError = error;
     Failure(std::move(error));
+    Outcome.Fatal = fatal;
     XML_StopParser(Parser.get(), XML_FALSE);
   }
 
@@ -158,7 +161,7 @@ class TExpatSession {
     try {
       action();
     } catch (const std::exception& error) {
-      Stop(error.what());
+      Stop(error.what(), false);
     }
   }
 
@@ -265,6 +268,22 @@ TXmlReadOutcome ReadXmlFile(const std::string& path, TXmlContentHandler& handler
   TExpatSession session(handler, limits);
   handler.StartDocument();
   return session.Run(fd.Get());
+}
+
+void LogReadError(TErrorLog& log, const TXmlReadOutcome& outcome, TXmlFileKind kind) {
+  if (outcome.Complete) return;
+  const bool input = kind == TXmlFileKind::InputSpecs;
+  std::string_view heading;
+  if (input)
+    heading = outcome.Fatal ? "SAX Fatal Error  : ----- InputObject ----------------"
+                            : "SAX Error  : ----- InputObject ----------------";
+  else
+    heading = outcome.Fatal ? "SAX Fatal Error : -------------------------" : "SAX Error  : -------------------------";
+  const std::string indent(input && outcome.Fatal ? 10 : 4, ' ');
+  log.WriteForced(heading, 2);
+  log.WriteForced(indent + "Error  : " + outcome.Error, 0);
+  log.WriteForced(indent + "Line   : " + std::to_string(outcome.Line), 0);
+  log.WriteForced(indent + "Column : " + std::to_string(outcome.Column), 0);
 }
 
 void ReportPartialRead(TUserPrompts& prompts, const std::string& path, const TXmlReadOutcome& outcome,

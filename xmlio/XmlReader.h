@@ -12,6 +12,7 @@
 
 namespace orvalis {
 
+class TErrorLog;
 class TUserPrompts;
 
 // The attributes of one start tag, as expat hands them over (name, value, ..., null).
@@ -47,6 +48,7 @@ struct TXmlReadLimits {
 struct TXmlReadOutcome {
   bool Complete = true;
   std::string Error;  // what is wrong, when not complete
+  bool Fatal = true;  // false when the handler refused a value of a well-formed document
   uint64_t Line = 0;
   uint64_t Column = 0;
 };
@@ -58,6 +60,13 @@ bool IsBlankXmlText(std::string_view text);
 // handler sees anything). A parser error, or an exception thrown by the handler, ends the
 // reading; what the handler applied before stays.
 TXmlReadOutcome ReadXmlFile(const std::string& path, TXmlContentHandler& handler, const TXmlReadLimits& limits = {});
+
+enum class TXmlFileKind { Results, InputSpecs };
+
+// Writes the parser's error of an incomplete read to the program log, logging forced on: a
+// heading after two empty lines ("SAX Error", "SAX Fatal Error"), then the Error, Line and
+// Column lines, in the form of the kind of file.
+void LogReadError(TErrorLog& log, const TXmlReadOutcome& outcome, TXmlFileKind kind);
 
 // Tells the user that `path` could not be read completely and where; `what` names what was
 // only partly read ("The Sizing", "The input specification").

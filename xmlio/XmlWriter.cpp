@@ -56,11 +56,11 @@ TXmlWriter::TXmlWriter(TAtomicFileWriter& out) : Out(out) {
 }
 
 void TXmlWriter::NewLine(size_t depth) {
+  // Indentation stops growing at 128 levels: a deep tree would otherwise make the file grow
+  // by the square of its depth.
   static const std::string kBlanks(256, ' ');
   Out.Write("\r\n");
-  size_t indent = depth * 2;
-  for (; indent > kBlanks.size(); indent -= kBlanks.size()) Out.Write(kBlanks);
-  Out.Write(std::string_view(kBlanks).substr(0, indent));
+  Out.Write(std::string_view(kBlanks).substr(0, std::min(depth * 2, kBlanks.size())));
 }
 
 void TXmlWriter::CloseStartTag() {

@@ -92,6 +92,7 @@ class TGuiTest : public QObject {
   void ToolbarLayoutIsKeptInFrameSettings();
   void SavedFilesAreTheSameBytesUnderACommaLocale();
   void DiskCommandsActOnTheSizedDirectoryNeverOnATitle();
+  void UnreadableDirectoriesAreMarkedInTheTree();
 };
 
 void TGuiTest::SizingFromTheWindowFillsTreeAndStatusBar() {
@@ -373,6 +374,27 @@ void TGuiTest::SaveAndLoadOutputAndInputThroughTheCommands() {
   QCOMPARE(s.Prompts.Entries().size(), size_t{1});
 }
 
+// The mark comes back from a results file; how a run sets it is tested with the run driver (a
+// test as root cannot make a directory unreadable for itself).
+void TGuiTest::UnreadableDirectoriesAreMarkedInTheTree() {
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("open/one", 1000);
+  tree.MakeDir("locked");
+  s.Size(tree.Path());
+  for (auto& child : s.View().Tree().First()->Children())
+    if (child->Data().Name == tree / "locked/") child->Data().Unreadable = true;
+  TMainFileCommands& files = s.Window->FileCommands();
+  const QString chosen = QString::fromStdString(tree / "marked.OUT");
+  files.SetFileChooser([&](bool, const QString&, const QString&, const QString&) { return chosen; });
+  files.Action_SaveOutputXML->trigger();
+  s.Window->Action_ClearSizing->trigger();
+  files.Action_LoadOutputXML->trigger();
+  QVERIFY(s.Prompts.Entries().empty());
+  QVERIFY2(s.ChildNamed(QStringLiteral("locked  [unreadable]")).isValid(), qPrintable(s.ChildNames().join(u',')));
+  QVERIFY(s.ChildNamed(QStringLiteral("open")).isValid());
+}
+
 void TGuiTest::ToolbarLayoutIsKeptInFrameSettings() {
   TSession s;
   s.Window->show();
@@ -467,7 +489,8 @@ void AnswerNextTextQuestion(const QString& text) {
 
 QStringList DetailNames(TForm_OutputTreeView& view) {
   QStringList names;
-  for (int r = 0; r < view.DirDetails().topLevelItemCount(); ++r) names << view.DirDetails().topLevelItem(r)->text(0);
+  const QAbstractItemModel* rows = view.DirDetails().model();
+  for (int r = 0; r < rows->rowCount(); ++r) names << rows->index(r, 0).data().toString();
   return names;
 }
 

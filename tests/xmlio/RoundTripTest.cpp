@@ -2,6 +2,7 @@
 // every number to the same value, and files that are not one whole Sizing said to be partial.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -89,11 +90,16 @@ TEST(ResultsRoundTrip, EveryNameAndKeyReadsBackByteForByte) {
     EXPECT_EQ(again.Child(i).Data().Owner, kNames[i]);
     EXPECT_EQ(loaded.Output.FileTypeStats[i].Key, kNames[i]);
   }
+  // A load sorts the list by size, so entries are matched by key.
   ASSERT_EQ(loaded.Output.FileExtentStats.Count(), kKeys.size());
+  std::map<std::string, double> loadedSizes;
+  for (size_t i = 0; i < kKeys.size(); ++i)
+    loadedSizes[loaded.Output.FileExtentStats[i].Key] = loaded.Output.FileExtentStats[i].Info.TotSize;
   for (size_t i = 0; i < kKeys.size(); ++i) {
-    SCOPED_TRACE(testing::PrintToString(kKeys[i]));
-    EXPECT_EQ(loaded.Output.FileExtentStats[i].Key, kKeys[i]);
-    EXPECT_EQ(loaded.Output.FileExtentStats[i].Info.TotSize, saved.Output.FileExtentStats[i].Info.TotSize);
+    SCOPED_TRACE(testing::PrintToString(saved.Output.FileExtentStats[i].Key));
+    const auto found = loadedSizes.find(saved.Output.FileExtentStats[i].Key);
+    ASSERT_NE(found, loadedSizes.end());
+    EXPECT_EQ(found->second, saved.Output.FileExtentStats[i].Info.TotSize);
   }
   ASSERT_EQ(loaded.Output.Top10FileSizeStats.Count(), 1u);
   EXPECT_EQ(loaded.Output.Top10FileSizeStats[0].Key, "\xFF\x01");
