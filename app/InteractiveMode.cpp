@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/InteractiveSession.h"
 #include "shell/ui/DockArea.h"
+#include "shell/LogToFile.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/input/InputEditorForm.h"
 #include "shell/ui/input/InputEditors.h"
@@ -28,6 +30,17 @@ QString HiddenOption(int argc, char** argv, std::string_view option) {
   return {};
 }
 
+// Arguments that neither Qt nor the program took: a mistyped option must not pass unnoticed.
+void ReportIgnoredArguments(TLogToFile& log, int argc, char** argv) {
+  const std::vector<std::string> remaining(argv + 1, argv + argc);
+  for (const std::string& argument : ParseCommandLine(remaining).Ignored) {
+    if (argument.starts_with("--screenshot=") || argument.starts_with("--show-input=")) continue;
+    const std::string text = "Ignored argument: " + argument;
+    std::fprintf(stderr, "Orvalis: %s\n", text.c_str());
+    log.WriteForced(text, 0);
+  }
+}
+
 bool HasValue(const char* name) {
   const char* value = std::getenv(name);
   return value && *value;
@@ -41,13 +54,14 @@ int RunInteractive(int argc, char** argv, const TCommandLine& commandLine) {
     std::fputs("Orvalis: no display found. Use /B for a Sizing without a window, or --help.\n", stderr);
     return 2;
   }
-  QApplication app(argc, argv);
+  QApplication app(argc, argv);  // takes out the arguments Qt understands
   QApplication::setApplicationName(QStringLiteral("Orvalis"));
   QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT ".0"));
 
   TMessageBoxPrompts prompts;
   TInteractiveSession session(TAppPaths::FromProcessEnvironment(), commandLine, prompts);
   if (!session.Start([&prompts](TForm_Main& window) { prompts.SetParentWindow(&window); })) return 2;
+  ReportIgnoredArguments(session.Log(), argc, argv);
 
   if (const QString node = HiddenOption(argc, argv, "--show-input="); !node.isEmpty()) {
     TForm_Main& window = session.Window();

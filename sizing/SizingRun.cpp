@@ -71,23 +71,18 @@ bool TSizingRun::InterruptRequested() {
 }
 
 void TSizingRun::Notify(std::string_view text) {
-  // Batch mode has nobody to click OK: messages go to the log instead.
-  if (Config.BatchMode)
-    S.Log.Log(text);
-  else
-    S.Prompts.ShowMessage(TMessageKind::Warning, text);
+  // Batch mode's prompts write the message to standard error and the log.
+  S.Prompts.ShowMessage(TMessageKind::Warning, text);
 }
 
 bool TSizingRun::Validate() {
   const TInputObject& in = S.Input;
   if (in.IncFileSpecs.find("*.*") != std::string::npos && in.IncFileSpecs != "*.*") {
-    if (!Config.BatchMode)
-      Notify("Cannot have '*.*' combined with other file specs!\n\r\n\rSizing/Analysis has been aborted");
+    Notify("Cannot have '*.*' combined with other file specs!\n\r\n\rSizing/Analysis has been aborted");
     return false;
   }
   if (in.Directory.empty()) {
-    if (!Config.BatchMode)
-      Notify("The Directory Name in the Sizing cannot be blank!\n\r\n\rSizing/Analysis has been aborted");
+    Notify("The Directory Name in the Sizing cannot be blank!\n\r\n\rSizing/Analysis has been aborted");
     return false;
   }
   if (!Config.BatchMode && HasDuplicates(SplitList(in.Directory, '|'))) {
@@ -98,8 +93,7 @@ bool TSizingRun::Validate() {
   for (const std::string& entry : SplitList(in.Directory, '|')) {
     const std::string path = Trim(entry);
     if (path.empty() || IsFtpEntry(path) || IsExistingDirectory(path)) continue;
-    if (!Config.BatchMode)
-      Notify("The Directory to be Sized does not exist: " + path + "\n\r\n\rSizing/Analysis has been aborted");
+    Notify("The Directory to be Sized does not exist: " + path + "\n\r\n\rSizing/Analysis has been aborted");
     return false;
   }
   return !Busy;

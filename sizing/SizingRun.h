@@ -36,7 +36,7 @@ struct TSizingSettings {
   bool UseRootNode = false;
   bool AllowInterruptSizing = true;
   bool MinimizeDuringSizing = false;
-  bool BatchMode = false;  // validation messages are not shown
+  bool BatchMode = false;  // unattended; the prompts log and print messages
   bool NetWareClientPresent = false;
   bool PlatformKeepsOwners = true;
   // Directory listings are read ahead by worker threads (the configuration switches this on);

@@ -3,9 +3,11 @@
 #include <clocale>
 #include <QApplication>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QtTest>
 #include <memory>
 
@@ -89,6 +91,7 @@ class TGuiTest : public QObject {
   void SaveAndLoadOutputAndInputThroughTheCommands();
   void ToolbarLayoutIsKeptInFrameSettings();
   void SavedFilesAreTheSameBytesUnderACommaLocale();
+  void DiskCommandsActOnTheSizedDirectoryNeverOnATitle();
   void UnreadableDirectoriesAreMarkedInTheTree();
 };
 
@@ -472,6 +475,92 @@ void TGuiTest::SavedFilesAreTheSameBytesUnderACommaLocale() {
     QCOMPARE(s.Input.CustomSizeInputInfo[1].MaxSize, 1e15);
     QCOMPARE(s.Input.CustomSizeInputInfo[2].MaxSize, 1.7976931348623157e308);
   }
+}
+
+namespace {
+
+// Answers the next text question (the root title) as a user would type it.
+void AnswerNextTextQuestion(const QString& text) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, text] {
+    if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+      dialog->setTextValue(text);
+      dialog->accept();
+      timer->deleteLater();
+    }
+  });
+  timer->start(20);
+}
+
+QStringList DetailNames(TForm_OutputTreeView& view) {
+  QStringList names;
+  const QAbstractItemModel* rows = view.DirDetails().model();
+  for (int r = 0; r < rows->rowCount(); ++r) names << rows->index(r, 0).data().toString();
+  return names;
+}
+
+}  // namespace
+
+// A title given to the first node is no path: with a folder of that name in the working
+// directory, the details, the question and the deletion all concern the sized directory.
+void TGuiTest::DiskCommandsActOnTheSizedDirectoryNeverOnATitle() {
+  TTempDir work;
+  work.MakeFile("decoy/keep.txt", 10);
+  work.MakeFile("decoy/sub/more.txt", 10);
+  const QString previousDirectory = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(QString::fromStdString(work.Path())));
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("sized/top.txt", 100);
+  tree.MakeFile("sized/a/f", 1000);
+  s.Size(tree / "sized");
+  s.Window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(s.Window.get()));
+
+  // The user double-clicks the first row and names it like the decoy.
+  QTreeView& view = s.View().TreeList();
+  const QModelIndex first = s.Model().index(0, 0);
+  AnswerNextTextQuestion(QStringLiteral("decoy"));
+  const QPoint row = view.visualRect(first).center();
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, row);  // a double click begins with a press
+  QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, row);
+  QTRY_COMPARE(first.data().toString(), QStringLiteral("decoy"));
+  QCOMPARE(s.View().Tree().First()->Data().Name, std::string("decoy"));
+
+  view.setCurrentIndex(first);
+  s.View().Action_ToggleDirDetails->trigger();
+  QCOMPARE(DetailNames(s.View()), QStringList{QStringLiteral("top.txt")});
+
+  s.Prompts.QueueAnswer(true);
+  s.View().Action_DeleteDirectory->trigger();
+  QCOMPARE(s.Prompts.Entries().size(), size_t{1});
+  QVERIFY(s.Prompts.Entries()[0].Text.find(tree / "sized") != std::string::npos);
+  QVERIFY(!QFileInfo::exists(QString::fromStdString(tree / "sized")));
+  QVERIFY(QFileInfo::exists(QStringLiteral("decoy/keep.txt")));
+  QVERIFY(QFileInfo::exists(QStringLiteral("decoy/sub/more.txt")));
+
+  // Saved with its title and loaded again, the first node stands for no directory: nothing
+  // is listed, asked or deleted.
+  tree.MakeFile("again/top.txt", 100);
+  s.Size(tree / "again");
+  AnswerNextTextQuestion(QStringLiteral("decoy"));
+  s.View().RenameRootNode();
+  TMainFileCommands& files = s.Window->FileCommands();
+  const QString saved = QString::fromStdString(tree / "titled.OUT");
+  files.SetFileChooser([&](bool, const QString&, const QString&, const QString&) { return saved; });
+  files.Action_SaveOutputXML->trigger();
+  files.Action_LoadOutputXML->trigger();
+  s.Prompts.Clear();
+  view.setCurrentIndex(s.Model().index(0, 0));
+  s.View().FillDetails();
+  QVERIFY(DetailNames(s.View()).isEmpty());
+  s.Prompts.QueueAnswer(true);
+  s.View().Action_DeleteDirectory->trigger();
+  s.View().Action_MoveToTrash->trigger();
+  QVERIFY(s.Prompts.Entries().empty());
+  QVERIFY(QFileInfo::exists(QStringLiteral("decoy/keep.txt")));
+  QVERIFY(QFileInfo::exists(QString::fromStdString(tree / "again/top.txt")));
+  QVERIFY(QDir::setCurrent(previousDirectory));
 }
 
 QTEST_MAIN(TGuiTest)
