@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/BatchReportSink.h"
 #include "app/CommandLine.h"
 #include "app/OrvalisSession.h"
 #include "engine/ListRoutines.h"
@@ -78,7 +79,15 @@ int Fail(TOrvalisSession& session, const std::string& text) {
 
 }  // namespace
 
-int RunBatch(const TCommandLine& cl) {
+bool RequestsReports(const TCommandLine& cl) {
+  for (const TAnalysisRequest& analysis : cl.Analyses)
+    if (analysis.Print || !analysis.ExcelFile.empty() || !analysis.PdfFile.empty()) return true;
+  return cl.PrintTreeLevel != -1 || !cl.TreeExcelFile.empty() || !cl.TreePdfFile.empty() || !cl.TreeRtfFile.empty() ||
+         cl.PrintDriveInfo || !cl.DriveInfoPdfFile.empty() || !cl.DriveInfoExcelFile.empty() ||
+         !cl.PrintFileList.empty() || !cl.FileListPdf.empty() || !cl.FileListExcel.empty();
+}
+
+int RunBatch(const TCommandLine& cl, TBatchReportSink* reports) {
   TBatchPrompts prompts;
   TBatchProgress progress;
   TOrvalisSession session(TAppPaths::FromProcessEnvironment(), prompts, progress, true);
@@ -117,6 +126,12 @@ int RunBatch(const TCommandLine& cl) {
   if (!session.Run().StartSizing(false)) return Fail(session, "The Sizing did not start; see the log");
   if (session.Tree.IsEmpty()) return Fail(session, "The Sizing produced no results");
 
+  bool reportsDone = true;
+  if (RequestsReports(cl)) {
+    if (reports) reportsDone = reports->RunReportSteps(cl, session);
+    else reportsDone = Fail(session, "Reports cannot be printed or exported in this build") == 0;
+  }
+
   if (!cl.SaveFile.empty()) {
     try {
       SaveOutputXML(session.Output, session.Tree, cl.SaveFile);
@@ -125,7 +140,7 @@ int RunBatch(const TCommandLine& cl) {
     }
     session.Log().LogLine("Results saved to " + cl.SaveFile);
   }
-  return 0;
+  return reportsDone ? 0 : 1;
 }
 
 }  // namespace orvalis

@@ -4,8 +4,10 @@
 namespace orvalis {
 
 struct TCommandLine;
+class TBatchReportSink;
 
-// Returns the process exit status.
-int RunBatch(const TCommandLine& commandLine);
+// Returns the process exit status. Without a report sink, report options are logged as
+// not available.
+int RunBatch(const TCommandLine& commandLine, TBatchReportSink* reports = nullptr);
 
 }  // namespace orvalis
