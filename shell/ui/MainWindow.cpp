@@ -22,6 +22,7 @@
 
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
+#include "reports/ui/ReportCommands.h"
 #include "shell/KzAppConfig.h"
 #include "shell/KzIniFile.h"
 #include "shell/RunSettings.h"
@@ -121,6 +122,14 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
   InputDirectory->hide();
 
   Files = new TMainFileCommands({*this, S.Config, S.Input, S.Output, S.Prompts}, this);
+  Reports = new TReportCommands(
+      {this,
+       {S.Output, TreeView->Tree(), S.Config.Product, S.Config.DirectoryReports, S.Config.Paths().ShareDirectory},
+       S.Prompts,
+       [this] { return InProgress; },
+       {[this]() -> const TSizingNode* { return TreeView->FocusedNode(); },
+        [this](const TSizingNode& node) { return TreeView->TreeList().isExpanded(TreeView->Model().IndexOf(&node)); }}},
+      this);
   CreateActions();
   CreateMenus();
 
@@ -221,6 +230,8 @@ void TForm_Main::CreateMenus() {
   view->addSeparator();
   view->addAction(TreeView->Action_CustomizeColumns);
   view->addAction(TreeView->Action_JumpToExplorer);
+
+  menuBar()->addMenu(Reports->CreateMenu(this));
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->addAction(Action_ShowTips);
