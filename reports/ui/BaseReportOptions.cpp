@@ -10,6 +10,7 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <array>
 
@@ -107,9 +108,12 @@ void TForm_BaseReportOptions::showEvent(QShowEvent* event) {
   if (QAbstractButton* button = RzRadioGroup_RepOutputSelection->button(OutputMode)) button->setChecked(true);
   RzCheckBox_ExcHeader->setChecked(false);
   RzCheckBox_ExcFooter->setChecked(false);
+  // Said once the dialog stands, so that the message does not hold up its layout.
   if (!HasPrinters())
-    Prompts.ShowMessage(TMessageKind::Information,
-                        "No Printers Installed.  You need to have a printer configured to use reports properly.");
+    QTimer::singleShot(0, this, [this] {
+      Prompts.ShowMessage(TMessageKind::Information,
+                          "No Printers Installed.  You need to have a printer configured to use reports properly.");
+    });
 }
 
 QString TForm_BaseReportOptions::AskForFile(const QString& filter, const QString& defaultSuffix) {
@@ -159,6 +163,7 @@ void TForm_BaseReportOptions::Preview(const TReportDocument& document) {
     QString error;
     if (!PrintReport(document, *target, error)) Problem(error);
   });
+  preview.resize(1000, 760);  // the size it keeps where no window manager maximises it
   preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
   preview.exec();
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSpinBox>
@@ -64,6 +65,7 @@ TEST_F(ReportDialogTest, ExportCommandPreselectsExcelAndRunWritesTheSpreadsheet)
   commands.BeforeShow = [this](QDialog& shown) {
     auto& dialog = static_cast<TForm_BaseReportOptions&>(shown);
     QTimer::singleShot(0, &dialog, [this, &dialog] {
+      QCoreApplication::processEvents();  // the dialog's own start-up messages
       EXPECT_EQ(dialog.RzRadioGroup_RepOutputSelection->checkedButton()->text(), QStringLiteral("Excel"));
       EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Analysis: File Extent Report Options"));
       AnswerFiles(dialog, {Out("ext")});
@@ -79,6 +81,7 @@ TEST_F(ReportDialogTest, ExportCommandPreselectsExcelAndRunWritesTheSpreadsheet)
   ASSERT_GT(bin, 0);
   EXPECT_TRUE(sheet.at(bin).at("B").Number);
   if (!HasPrinters()) {
+    ASSERT_FALSE(Prompts.Messages().empty());
     EXPECT_EQ(Prompts.Messages().front(),
               "No Printers Installed.  You need to have a printer configured to use reports properly.");
   }
