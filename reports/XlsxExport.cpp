@@ -27,7 +27,12 @@ lxw_datetime ToCellDate(const QDateTime& value) {
 
 class TWorkbook {
  public:
-  explicit TWorkbook(const QString& path) : Book(workbook_new(path.toLocal8Bit().constData())) {}
+  // Rows go out as they are written, so memory does not grow with the report.
+  explicit TWorkbook(const QString& path) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    Book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+  }
   ~TWorkbook() {
     if (Book) workbook_close(Book);
   }
@@ -41,7 +46,7 @@ class TWorkbook {
   }
 
  private:
-  lxw_workbook* Book;
+  lxw_workbook* Book = nullptr;
 };
 
 void WriteRows(lxw_workbook* book, const TReportTable& table) {
