@@ -48,7 +48,7 @@ void TForm_BaseOutputAnalysisGraphBar::Rebuild() {
   QStringList categories;
   for (size_t i = 0; i < Drawn.size(); ++i) {
     auto* set = new QBarSet(QString::fromStdString(Drawn[i].Label));
-    set->setColor(ToQColor(Drawn[i].Color));
+    set->setColor(RgbColor(Drawn[i].Color));
     for (size_t k = 0; k < Drawn.size(); ++k) set->append(k == i ? Drawn[i].Value : 0.0);
     series->append(set);
     categories << QString::fromStdString(Drawn[i].Label) + QStringLiteral("  ") + Percent(Drawn[i].Value, total);
@@ -92,7 +92,7 @@ void TForm_BaseOutputAnalysisGraphPie::Rebuild() {
   for (const TChartPoint& p : Drawn) {
     QPieSlice* slice =
         series->append(QString::fromStdString(p.Label) + QStringLiteral("  ") + Percent(p.Value, total), p.Value);
-    slice->setColor(ToQColor(p.Color));
+    slice->setColor(RgbColor(p.Color));
     slice->setLabelVisible(true);
   }
   if (in.AnalysisGraphExplodeLargestPie && !Drawn.empty()) {
@@ -156,7 +156,7 @@ void TForm_BaseOutputAnalysisGraphBarTime::Rebuild() {
       line->append(static_cast<double>(h), points[h].Value);
       top = std::max(top, points[h].Value);
     }
-    line->setColor(ToQColor(points.front().Color));
+    line->setColor(RgbColor(points.front().Color));
     chart.addSeries(line);
     line->attachAxis(hours);
     line->attachAxis(values);

@@ -230,7 +230,7 @@ void TForm_OutputGraphView::Redraw() {
     const TGraphSlice& s = Drawn[i];
     const QString percent = QString::number(total > 0 ? s.Value * 100 / total : 0, 'f', 1);
     QPieSlice* slice = series->append(QString::fromStdString(s.Label) + QStringLiteral("  ") + percent + '%', s.Value);
-    slice->setColor(ToQColor(s.Color));
+    slice->setColor(RgbColor(s.Color));
     slice->setLabelVisible(true);
     if (s.Value > Drawn[largest].Value) largest = i;
   }
