@@ -12,6 +12,10 @@
 #include <QPieSlice>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
 
 #include "analysis/PieGrouping.h"
 #include "engine/InputObject.h"
@@ -24,13 +28,21 @@ QString Percent(double value, double total) {
   return QString::number(total > 0 ? value * 100.0 / total : 0.0, 'f', 1) + QLatin1Char('%');
 }
 
-TSortableKeyedStats* SortableStatistic(TOutputObject& output, TAnalysisStat stat) {
-  switch (stat) {
-    case TAnalysisStat::Type: return &output.FileTypeStats;
-    case TAnalysisStat::Extension: return &output.FileExtentStats;
-    case TAnalysisStat::Owner: return &output.FileOwnerStats;
-    default: return nullptr;
-  }
+// Entry positions with the `first` largest values sorted to the front (equal values in list
+// order); the rest follow unsorted, since they can only go into the Other slice.
+std::vector<size_t> LargestFirst(const TKeyedStats& stats, bool byFiles, size_t first) {
+  std::vector<size_t> order(stats.Count());
+  std::iota(order.begin(), order.end(), size_t{0});
+  const auto value = [&](size_t i) {
+    const double v = byFiles ? stats[i].Info.TotFile : stats[i].Info.TotSize;
+    return std::isnan(v) ? -std::numeric_limits<double>::infinity() : v;  // a damaged file's totals
+  };
+  const auto middle = order.begin() + static_cast<std::ptrdiff_t>(std::min(first, order.size()));
+  std::partial_sort(order.begin(), middle, order.end(), [&](size_t a, size_t b) {
+    const double x = value(a), y = value(b);
+    return x > y || (x == y && a < b);
+  });
+  return order;
 }
 
 }  // namespace
@@ -68,21 +80,22 @@ void TForm_BaseOutputAnalysisGraphBar::Rebuild() {
 void TForm_BaseOutputAnalysisGraphPie::Rebuild() {
   StartChart();
   Exploded = -1;
-  TSortableKeyedStats* stats = SortableStatistic(S.Output, Def.Stat);
+  const TKeyedStats* stats = KeyedStatistic(S.Output, Def.Stat);
   if (!stats || stats->Count() == 0) return;
   const bool byFiles = Def.Value == TChartValue::Files;
-  // The shared statistic is re-sorted: its list and report follow on their next rebuild.
-  stats->SortBy(byFiles ? 2 : 1);
-  std::vector<double> values(stats->Count());
-  for (size_t i = 0; i < values.size(); ++i) values[i] = byFiles ? (*stats)[i].Info.TotFile : (*stats)[i].Info.TotSize;
-
   const TInputObject& in = S.Input;
   const TPieRules rules{in.AnalysisPieGraphMaxElem, in.AnalysisPieGraphOtherSliceType,
                         static_cast<double>(in.AnalysisPieGraphOtherSliceValue), in.AnalysisPieGraphOtherSliceText};
+  // The pie orders its own slices, largest first; only the slices that can be drawn are sorted,
+  // and the statistic's order (which its list shows) is left alone.
+  const std::vector<size_t> order = LargestFirst(*stats, byFiles, static_cast<size_t>(std::max(rules.MaxSlices, 1)));
+  std::vector<double> values(order.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    values[i] = byFiles ? (*stats)[order[i]].Info.TotFile : (*stats)[order[i]].Info.TotSize;
   const TPieGrouping grouping = GroupPieSlices(values, rules);
   const auto& colors = SeriesColors();
   for (size_t k = 0; k < grouping.Kept.size(); ++k)
-    Drawn.push_back({(*stats)[grouping.Kept[k]].Key, values[grouping.Kept[k]], colors[k % colors.size()]});
+    Drawn.push_back({(*stats)[order[grouping.Kept[k]]].Key, values[grouping.Kept[k]], colors[k % colors.size()]});
   if (grouping.HasOther())
     Drawn.push_back({grouping.OtherText, grouping.OtherValue, colors[grouping.Kept.size() % colors.size()]});
 

@@ -125,10 +125,15 @@ const TChartPoint* PointNamed(const std::vector<TChartPoint>& points, const std:
   return nullptr;
 }
 
-const TAnalysisRow* RowNamed(const TAnalysisTable& table, const std::string& name) {
+int RowIndex(const TAnalysisTable& table, const std::string& name) {
   for (size_t r = 0; r < table.RowCount(); ++r)
-    if (table.DisplayedCell(r, 0).Text == name) return &table.DisplayedRow(r);
-  return nullptr;
+    if (table.DisplayedCell(r, 0).Text == name) return static_cast<int>(r);
+  return -1;
+}
+
+const TAnalysisRow* RowNamed(const TAnalysisTable& table, const std::string& name) {
+  const int r = RowIndex(table, name);
+  return r < 0 ? nullptr : &table.DisplayedRow(static_cast<size_t>(r));
 }
 
 bool NotBlank(const QImage& image) {
@@ -227,7 +232,8 @@ void TAnalysisGuiTest::EveryMemberShowsTheFixtureAndIsEmptiedByAnEmptySizing() {
           QCOMPARE(RowNamed(rows, "txt")->at(1).Number, 2.0);
           QCOMPARE(RowNamed(rows, "txt")->at(2).Number, 2100.0);
           QCOMPARE(RowNamed(rows, "log")->at(2).Number, 70000.0);
-          QCOMPARE(RowNamed(rows, "txt")->at(2).Text, FormatNumber(2100, 15));
+          QCOMPARE(list->ListModel().index(RowIndex(rows, "txt"), 2).data(TAnalysisListModel::CellTextRole).toString(),
+                   QString::fromStdString(FormatNumber(2100, 15)));
           break;
         default:
           QVERIFY2(rows.RowCount() > 0, name);
