@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "shell/DateTimeFormat.h"
 #include "shell/KzAppConfig.h"
 #include "shell/LogToFile.h"
+#include "shell/ui/DockArea.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/MessageBoxPrompts.h"
 #include "shell/ui/SplashScreen.h"
@@ -42,6 +45,36 @@ QString ScreenshotFile(int argc, char** argv) {
     if (arg.substr(0, option.size()) == option) return QString::fromLocal8Bit(arg.substr(option.size()).data());
   }
   return {};
+}
+
+// With it, "--screenshot-views=Group/Entry,Entry,..." opens those output views first, as clicks
+// on their navigator nodes would.
+QStringList ScreenshotViews(int argc, char** argv) {
+  const std::string_view option = "--screenshot-views=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg(argv[i]);
+    if (arg.substr(0, option.size()) == option)
+      return QString::fromLocal8Bit(arg.substr(option.size()).data()).split(QLatin1Char(','), Qt::SkipEmptyParts);
+  }
+  return {};
+}
+
+void OpenOutputViews(TForm_Main& window, const QStringList& views) {
+  QTreeWidget& navigator = window.OutputNavigator();
+  for (const QString& view : views) {
+    const QStringList path = view.split(QLatin1Char('/'));
+    for (QTreeWidgetItem* item : navigator.findItems(path.last(), Qt::MatchExactly | Qt::MatchRecursive)) {
+      const bool parentMatches =
+          path.size() == 1 ? !item->parent() : item->parent() && item->parent()->text(0) == path.first();
+      if (parentMatches) emit navigator.itemClicked(item, 0);
+    }
+  }
+  // Side by side in equal shares, so that no chart is squeezed by a wide list.
+  QList<QDockWidget*> shown;
+  for (QDockWidget* dock : window.OutputArea().findChildren<QDockWidget*>())
+    if (dock->isVisible()) shown << dock;
+  window.OutputArea().resizeDocks(shown, QList<int>(shown.size(), window.width() / std::max<int>(1, shown.size())),
+                                  Qt::Horizontal);
 }
 
 }  // namespace
@@ -105,6 +138,8 @@ int RunInteractive(int argc, char** argv, const TCommandLine& commandLine) {
   window.show();
 
   if (const QString shot = ScreenshotFile(argc, argv); !shot.isEmpty()) {
+    const QStringList views = ScreenshotViews(argc, argv);
+    QTimer::singleShot(500, &window, [&window, views] { OpenOutputViews(window, views); });
     QTimer::singleShot(1500, &window, [&window, shot] {
       const bool saved = window.grab().save(shot);
       QApplication::exit(saved ? 0 : 1);

@@ -59,11 +59,12 @@ void TForm_BaseOutputAnalysisGraphBar::Rebuild() {
   series->setBarWidth(0.5);
   QStringList categories;
   for (size_t i = 0; i < Drawn.size(); ++i) {
-    auto* set = new QBarSet(QString::fromStdString(Drawn[i].Label));
+    auto* set =
+        new QBarSet(QString::fromStdString(Drawn[i].Label) + QStringLiteral("  ") + Percent(Drawn[i].Value, total));
     set->setColor(RgbColor(Drawn[i].Color));
     for (size_t k = 0; k < Drawn.size(); ++k) set->append(k == i ? Drawn[i].Value : 0.0);
     series->append(set);
-    categories << QString::fromStdString(Drawn[i].Label) + QStringLiteral("  ") + Percent(Drawn[i].Value, total);
+    categories << QString::fromStdString(Drawn[i].Label);
   }
   QChart& chart = Chart();
   chart.addSeries(series);
@@ -114,6 +115,8 @@ void TForm_BaseOutputAnalysisGraphPie::Rebuild() {
     series->slices().at(Exploded)->setExplodeDistanceFactor(0.2);
   }
   series->setPieSize(0.6);
+  // Beside the pie there is room for the names; a row below would squeeze them away.
+  Chart().legend()->setAlignment(Qt::AlignRight);
   Chart().addSeries(series);
 }
 

@@ -198,7 +198,7 @@ void TForm_OutputGraphView::Redraw() {
   QChart& chart = Chart();
   const TInputObject& in = S.Input;
   chart.legend()->setVisible(in.GraphShowLegend);
-  chart.legend()->setAlignment(Qt::AlignBottom);
+  chart.legend()->setAlignment(Qt::AlignRight);  // room for the names beside the pie
   // A run is still building the tree: keep the old pie until it is done.
   if (S.SizingInProgress && S.SizingInProgress()) return;
   chart.removeAllSeries();
