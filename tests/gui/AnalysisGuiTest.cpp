@@ -38,8 +38,8 @@
 #include "shell/KzAppConfig.h"
 #include "shell/LogToFile.h"
 #include "shell/ui/DockArea.h"
-#include "shell/ui/InputDirectoryForm.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/input/InputBasicForm.h"
 #include "sizing/SizingTree.h"
 #include "sizing/ui/OutputTreeView.h"
 #include "sizing/ui/SizingTreeModel.h"
@@ -72,8 +72,10 @@ struct TSession {
   }
   TAnalysisViews& Views() { return Window->AnalysisViews(); }
   TForm_OutputTreeView& Tree() { return *Window->Form_OutputTreeView(); }
+  // The input specification as the test set it goes into the editors, which the run reads.
   void Size(const std::string& directory) {
-    Window->Form_InputDirectory()->SetDirectory(QString::fromStdString(directory));
+    Window->ShowInputSpec();
+    Window->Form_Input_Basic()->SetDirectory(QString::fromStdString(directory));
     Window->RunSizing(false);
   }
   QTreeWidgetItem* NavigatorNode(const QString& group, const QString& entry) {
@@ -552,6 +554,7 @@ void TAnalysisGuiTest::ClusterViewShowsEveryScenarioAndKeepsTheChoice() {
 void TAnalysisGuiTest::DrivesViewShowsTheRootFileSystem() {
   TSession s;
   s.Input.ShowSizeIn = TSizeUnit::KB;
+  s.Window->ShowInputSpec();  // the refresh reads the unit from the editors
   auto& drives = dynamic_cast<TForm_OutputDrivesView&>(*s.Open("Drive Info"));
   QCOMPARE(drives.DriveList().topLevelItemCount(), 0);  // filled only by the refresh
   drives.Action_RefreshDriveInfo->trigger();
