@@ -10,24 +10,24 @@ namespace {
 constexpr int kListWidth = 15;
 constexpr int kTimeWidth = 10;
 
-TAnalysisCell Number(double value, int width) { return {FormatNumber(value, width), value}; }
+TAnalysisCell Number(double value) { return {std::string(), value}; }
 
 std::vector<TAnalysisColumn> StandardColumns() {
   return {{"Breakdown", TCellKind::Text, false},
-          {"Total Files", TCellKind::Number, true},
-          {"Total Size", TCellKind::Number, true}};
+          {"Total Files", TCellKind::Number, true, kListWidth},
+          {"Total Size", TCellKind::Number, true, kListWidth}};
 }
 
 std::vector<TAnalysisColumn> TimeColumns() {
   std::vector<TAnalysisColumn> columns{{"Breakdown", TCellKind::Text, false}};
   for (const char* name : {"Create Files", "Create Size", "Write Files", "Write Size", "Access Files", "Access Size"})
-    columns.push_back({name, TCellKind::Number, true});
+    columns.push_back({name, TCellKind::Number, true, kTimeWidth});
   return columns;
 }
 
 std::vector<TAnalysisColumn> TopColumns() {
   return {{"FileName", TCellKind::Text, false},
-          {"Size", TCellKind::Number, true},
+          {"Size", TCellKind::Number, true, kListWidth},
           {"Date", TCellKind::Date, false},
           {"Path", TCellKind::Text, false}};
 }
@@ -85,8 +85,8 @@ TAnalysisTable BuildAnalysisTable(const TOutputObject& output, TAnalysisStat sta
       TAnalysisRow row{{output.CreateTimeStats[hour].Name, static_cast<double>(hour)}};
       for (TDateType type : kDateTypes) {
         const TStatInfo& info = TimeStatistic(output, type)[hour];
-        row.push_back(Number(info.TotFile, kTimeWidth));
-        row.push_back(Number(info.TotSize, kTimeWidth));
+        row.push_back(Number(info.TotFile));
+        row.push_back(Number(info.TotSize));
       }
       table.AddRow(std::move(row));
     }
@@ -98,7 +98,7 @@ TAnalysisTable BuildAnalysisTable(const TOutputObject& output, TAnalysisStat sta
       const std::string& path = entry.Info.FullPath;
       const size_t slash = path.find_last_of('/');
       table.AddRow({{entry.Key, 0},
-                    Number(entry.Info.FileSize, kListWidth),
+                    Number(entry.Info.FileSize),
                     {"  " + FormatDateTime("yyyy/mm/dd hh:mm:ss", entry.Info.FileModDate), entry.Info.FileModDate},
                     {slash == std::string::npos ? std::string() : path.substr(0, slash + 1), 0}});
     }
@@ -109,12 +109,12 @@ TAnalysisTable BuildAnalysisTable(const TOutputObject& output, TAnalysisStat sta
   if (stat == TAnalysisStat::Attribute) {
     for (size_t index : AttributeRowOrder()) {
       const TStatInfo& info = output.AttrStats[index];
-      table.AddRow({{info.Name, 0}, Number(info.TotFile, kListWidth), Number(info.TotSize, kListWidth)});
+      table.AddRow({{info.Name, 0}, Number(info.TotFile), Number(info.TotSize)});
     }
     return table;
   }
   for (const TKeyedStats::TEntry& entry : KeyedStatistic(output, stat)->Items())
-    table.AddRow({{entry.Key, 0}, Number(entry.Info.TotFile, kListWidth), Number(entry.Info.TotSize, kListWidth)});
+    table.AddRow({{entry.Key, 0}, Number(entry.Info.TotFile), Number(entry.Info.TotSize)});
   return table;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "engine/NumberFormat.h"
 #include "engine/TextCase.h"
 
 namespace orvalis {
@@ -11,6 +12,11 @@ void TAnalysisTable::AddRow(TAnalysisRow row) {
   row.resize(Cols.size());
   Rows.push_back(std::move(row));
   Order.push_back(Order.size());
+}
+
+std::string TAnalysisTable::CellText(size_t i, size_t column) const {
+  const TAnalysisCell& cell = DisplayedCell(i, column);
+  return Cols[column].Kind == TCellKind::Number ? FormatNumber(cell.Number, Cols[column].Width) : cell.Text;
 }
 
 void TAnalysisTable::ClearSort() {

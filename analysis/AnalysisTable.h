@@ -15,10 +15,11 @@ struct TAnalysisColumn {
   std::string Caption;
   TCellKind Kind = TCellKind::Text;
   bool RightAligned = false;
+  int Width = 0;  // of the number text ("%15.0n": 15)
 };
 
 struct TAnalysisCell {
-  std::string Text;   // as formatted ("%15.0n" numbers keep their padding)
+  std::string Text;   // text and date cells; number cells are formatted when asked for
   double Number = 0;  // the value behind the text; dates as day numbers
 };
 
@@ -40,6 +41,9 @@ class TAnalysisTable {
   // Row i in the order shown (the statistic's own order until SortBy).
   const TAnalysisRow& DisplayedRow(size_t i) const { return Rows[Order[i]]; }
   const TAnalysisCell& DisplayedCell(size_t i, size_t column) const { return DisplayedRow(i)[column]; }
+  // The cell as the list shows it; numbers with thousands separators, right-aligned in the
+  // column's width. Formatted on demand: a list of 100,000 rows formats only what is read.
+  std::string CellText(size_t i, size_t column) const;
 
   // Stable sort by one column: numbers and dates by their value, text without regard to case.
   void SortBy(int column, bool descending);

@@ -1,7 +1,10 @@
 #include "app/InteractiveMode.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -34,11 +37,32 @@ QString HiddenOption(int argc, char** argv, std::string_view option) {
 void ReportIgnoredArguments(TLogToFile& log, int argc, char** argv) {
   const std::vector<std::string> remaining(argv + 1, argv + argc);
   for (const std::string& argument : ParseCommandLine(remaining).Ignored) {
-    if (argument.starts_with("--screenshot=") || argument.starts_with("--show-input=")) continue;
+    if (argument.starts_with("--screenshot=") || argument.starts_with("--show-input=") ||
+        argument.starts_with("--screenshot-views="))
+      continue;
     const std::string text = "Ignored argument: " + argument;
     std::fprintf(stderr, "Orvalis: %s\n", text.c_str());
     log.WriteForced(text, 0);
   }
+}
+
+// "--screenshot-views=Group/Entry,Entry,..." opens those output views, as clicks on their
+// navigator nodes would, and shares the output area equally between them.
+void OpenOutputViews(TForm_Main& window, const QStringList& views) {
+  QTreeWidget& navigator = window.OutputNavigator();
+  for (const QString& view : views) {
+    const QStringList path = view.split(QLatin1Char('/'));
+    for (QTreeWidgetItem* item : navigator.findItems(path.last(), Qt::MatchExactly | Qt::MatchRecursive)) {
+      const bool parentMatches =
+          path.size() == 1 ? !item->parent() : item->parent() && item->parent()->text(0) == path.first();
+      if (parentMatches) emit navigator.itemClicked(item, 0);
+    }
+  }
+  QList<QDockWidget*> shown;
+  for (QDockWidget* dock : window.OutputArea().findChildren<QDockWidget*>())
+    if (dock->isVisible()) shown << dock;
+  window.OutputArea().resizeDocks(shown, QList<int>(shown.size(), window.width() / std::max<int>(1, shown.size())),
+                                  Qt::Horizontal);
 }
 
 bool HasValue(const char* name) {
@@ -74,6 +98,9 @@ int RunInteractive(int argc, char** argv, const TCommandLine& commandLine) {
   }
   if (const QString shot = HiddenOption(argc, argv, "--screenshot="); !shot.isEmpty()) {
     TForm_Main& window = session.Window();
+    const QStringList views =
+        HiddenOption(argc, argv, "--screenshot-views=").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QTimer::singleShot(500, &window, [&window, views] { OpenOutputViews(window, views); });
     QTimer::singleShot(1500, &window, [&window, shot] {
       const bool saved = window.grab().save(shot);
       QApplication::exit(saved ? 0 : 1);

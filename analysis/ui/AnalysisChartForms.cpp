@@ -12,6 +12,10 @@
 #include <QPieSlice>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
 
 #include "analysis/PieGrouping.h"
 #include "engine/InputObject.h"
@@ -24,13 +28,21 @@ QString Percent(double value, double total) {
   return QString::number(total > 0 ? value * 100.0 / total : 0.0, 'f', 1) + QLatin1Char('%');
 }
 
-TSortableKeyedStats* SortableStatistic(TOutputObject& output, TAnalysisStat stat) {
-  switch (stat) {
-    case TAnalysisStat::Type: return &output.FileTypeStats;
-    case TAnalysisStat::Extension: return &output.FileExtentStats;
-    case TAnalysisStat::Owner: return &output.FileOwnerStats;
-    default: return nullptr;
-  }
+// Entry positions with the `first` largest values sorted to the front (equal values in list
+// order); the rest follow unsorted, since they can only go into the Other slice.
+std::vector<size_t> LargestFirst(const TKeyedStats& stats, bool byFiles, size_t first) {
+  std::vector<size_t> order(stats.Count());
+  std::iota(order.begin(), order.end(), size_t{0});
+  const auto value = [&](size_t i) {
+    const double v = byFiles ? stats[i].Info.TotFile : stats[i].Info.TotSize;
+    return std::isnan(v) ? -std::numeric_limits<double>::infinity() : v;  // a damaged file's totals
+  };
+  const auto middle = order.begin() + static_cast<std::ptrdiff_t>(std::min(first, order.size()));
+  std::partial_sort(order.begin(), middle, order.end(), [&](size_t a, size_t b) {
+    const double x = value(a), y = value(b);
+    return x > y || (x == y && a < b);
+  });
+  return order;
 }
 
 }  // namespace
@@ -47,11 +59,12 @@ void TForm_BaseOutputAnalysisGraphBar::Rebuild() {
   series->setBarWidth(0.5);
   QStringList categories;
   for (size_t i = 0; i < Drawn.size(); ++i) {
-    auto* set = new QBarSet(QString::fromStdString(Drawn[i].Label));
-    set->setColor(RgbToQColor(Drawn[i].Color));
+    auto* set =
+        new QBarSet(QString::fromStdString(Drawn[i].Label) + QStringLiteral("  ") + Percent(Drawn[i].Value, total));
+    set->setColor(RgbColor(Drawn[i].Color));
     for (size_t k = 0; k < Drawn.size(); ++k) set->append(k == i ? Drawn[i].Value : 0.0);
     series->append(set);
-    categories << QString::fromStdString(Drawn[i].Label) + QStringLiteral("  ") + Percent(Drawn[i].Value, total);
+    categories << QString::fromStdString(Drawn[i].Label);
   }
   QChart& chart = Chart();
   chart.addSeries(series);
@@ -68,21 +81,22 @@ void TForm_BaseOutputAnalysisGraphBar::Rebuild() {
 void TForm_BaseOutputAnalysisGraphPie::Rebuild() {
   StartChart();
   Exploded = -1;
-  TSortableKeyedStats* stats = SortableStatistic(S.Output, Def.Stat);
+  const TKeyedStats* stats = KeyedStatistic(S.Output, Def.Stat);
   if (!stats || stats->Count() == 0) return;
   const bool byFiles = Def.Value == TChartValue::Files;
-  // The shared statistic is re-sorted: its list and report follow on their next rebuild.
-  stats->SortBy(byFiles ? 2 : 1);
-  std::vector<double> values(stats->Count());
-  for (size_t i = 0; i < values.size(); ++i) values[i] = byFiles ? (*stats)[i].Info.TotFile : (*stats)[i].Info.TotSize;
-
   const TInputObject& in = S.Input;
   const TPieRules rules{in.AnalysisPieGraphMaxElem, in.AnalysisPieGraphOtherSliceType,
                         static_cast<double>(in.AnalysisPieGraphOtherSliceValue), in.AnalysisPieGraphOtherSliceText};
+  // The pie orders its own slices, largest first; only the slices that can be drawn are sorted,
+  // and the statistic's order (which its list shows) is left alone.
+  const std::vector<size_t> order = LargestFirst(*stats, byFiles, static_cast<size_t>(std::max(rules.MaxSlices, 1)));
+  std::vector<double> values(order.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    values[i] = byFiles ? (*stats)[order[i]].Info.TotFile : (*stats)[order[i]].Info.TotSize;
   const TPieGrouping grouping = GroupPieSlices(values, rules);
   const auto& colors = SeriesColors();
   for (size_t k = 0; k < grouping.Kept.size(); ++k)
-    Drawn.push_back({(*stats)[grouping.Kept[k]].Key, values[grouping.Kept[k]], colors[k % colors.size()]});
+    Drawn.push_back({(*stats)[order[grouping.Kept[k]]].Key, values[grouping.Kept[k]], colors[k % colors.size()]});
   if (grouping.HasOther())
     Drawn.push_back({grouping.OtherText, grouping.OtherValue, colors[grouping.Kept.size() % colors.size()]});
 
@@ -92,7 +106,7 @@ void TForm_BaseOutputAnalysisGraphPie::Rebuild() {
   for (const TChartPoint& p : Drawn) {
     QPieSlice* slice =
         series->append(QString::fromStdString(p.Label) + QStringLiteral("  ") + Percent(p.Value, total), p.Value);
-    slice->setColor(RgbToQColor(p.Color));
+    slice->setColor(RgbColor(p.Color));
     slice->setLabelVisible(true);
   }
   if (in.AnalysisGraphExplodeLargestPie && !Drawn.empty()) {
@@ -101,6 +115,8 @@ void TForm_BaseOutputAnalysisGraphPie::Rebuild() {
     series->slices().at(Exploded)->setExplodeDistanceFactor(0.2);
   }
   series->setPieSize(0.6);
+  // Beside the pie there is room for the names; a row below would squeeze them away.
+  Chart().legend()->setAlignment(Qt::AlignRight);
   Chart().addSeries(series);
 }
 
@@ -156,7 +172,7 @@ void TForm_BaseOutputAnalysisGraphBarTime::Rebuild() {
       line->append(static_cast<double>(h), points[h].Value);
       top = std::max(top, points[h].Value);
     }
-    line->setColor(RgbToQColor(points.front().Color));
+    line->setColor(RgbColor(points.front().Color));
     chart.addSeries(line);
     line->attachAxis(hours);
     line->attachAxis(values);

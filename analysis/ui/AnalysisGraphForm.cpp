@@ -18,7 +18,7 @@
 
 namespace orvalis {
 
-QColor RgbToQColor(TRgb rgb) { return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | rgb)); }
+QColor RgbColor(TRgb rgb) { return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | rgb)); }
 
 TForm_BaseOutputAnalysisGraph::TForm_BaseOutputAnalysisGraph(const TAnalysisMember& member,
                                                              const TAnalysisServices& services, QWidget* parent)

@@ -17,7 +17,7 @@ class QWidget;
 
 namespace orvalis {
 
-QColor RgbToQColor(TRgb rgb);
+QColor RgbColor(TRgb rgb);
 
 class TForm_BaseOutputAnalysisGraph : public TForm_BaseOutputAnalysis {
   Q_OBJECT

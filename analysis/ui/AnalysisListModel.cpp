@@ -22,11 +22,12 @@ int TAnalysisListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TAnalysisListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
-  const TAnalysisCell& cell = Rows.DisplayedCell(static_cast<size_t>(index.row()), static_cast<size_t>(index.column()));
+  const auto row = static_cast<size_t>(index.row());
+  const auto column = static_cast<size_t>(index.column());
   switch (role) {
-    case Qt::DisplayRole: return QString::fromStdString(cell.Text).trimmed();
-    case CellTextRole: return QString::fromStdString(cell.Text);
-    case NumberRole: return cell.Number;
+    case Qt::DisplayRole: return QString::fromStdString(Rows.CellText(row, column)).trimmed();
+    case CellTextRole: return QString::fromStdString(Rows.CellText(row, column));
+    case NumberRole: return Rows.DisplayedCell(row, column).Number;
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Rows.Columns()[static_cast<size_t>(index.column())].RightAligned
                                      ? Qt::AlignRight | Qt::AlignVCenter

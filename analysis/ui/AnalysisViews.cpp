@@ -85,6 +85,7 @@ TForm_OutputClusterView& TAnalysisViews::ClusterView() {
   if (!Cluster) {
     Cluster = new TForm_OutputClusterView({S.Output, S.Tree, S.SizingInProgress}, Owner);
     Cluster->hide();
+    Cluster->Recompute();
   }
   return *Cluster;
 }

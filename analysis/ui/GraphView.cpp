@@ -198,7 +198,7 @@ void TForm_OutputGraphView::Redraw() {
   QChart& chart = Chart();
   const TInputObject& in = S.Input;
   chart.legend()->setVisible(in.GraphShowLegend);
-  chart.legend()->setAlignment(Qt::AlignBottom);
+  chart.legend()->setAlignment(Qt::AlignRight);  // room for the names beside the pie
   // A run is still building the tree: keep the old pie until it is done.
   if (S.SizingInProgress && S.SizingInProgress()) return;
   chart.removeAllSeries();
@@ -230,7 +230,7 @@ void TForm_OutputGraphView::Redraw() {
     const TGraphSlice& s = Drawn[i];
     const QString percent = QString::number(total > 0 ? s.Value * 100 / total : 0, 'f', 1);
     QPieSlice* slice = series->append(QString::fromStdString(s.Label) + QStringLiteral("  ") + percent + '%', s.Value);
-    slice->setColor(RgbToQColor(s.Color));
+    slice->setColor(RgbColor(s.Color));
     slice->setLabelVisible(true);
     if (s.Value > Drawn[largest].Value) largest = i;
   }

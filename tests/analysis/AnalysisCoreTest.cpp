@@ -54,7 +54,7 @@ TEST(AnalysisTableTest, SortsByNumberTextAndBackToTheStatisticOrder) {
   TAnalysisTable table = BuildAnalysisTable(output, TAnalysisStat::Extension);
   ASSERT_EQ(table.RowCount(), 3u);
   EXPECT_EQ(table.DisplayedCell(1, 0).Text, "Bin");
-  EXPECT_EQ(table.DisplayedCell(1, 2).Text.size(), 15u);  // "%15.0n"
+  EXPECT_EQ(table.CellText(1, 2).size(), 15u);  // "%15.0n"
   EXPECT_DOUBLE_EQ(table.DisplayedCell(1, 2).Number, 10000);
 
   table.SortBy(1, true);  // Total Files, largest first: by the number, not the text
@@ -87,7 +87,7 @@ TEST(AnalysisTableTest, EmptyStatisticGivesColumnsWithoutRowsButTheTimeListKeeps
   EXPECT_EQ(time.ColumnCount(), 7u);
   EXPECT_EQ(time.DisplayedCell(24, 0).Text, "Unknown");
   EXPECT_EQ(time.DisplayedCell(0, 0).Text, "1:00");
-  EXPECT_EQ(time.DisplayedCell(0, 1).Text.size(), 10u);  // "%10.0n"
+  EXPECT_EQ(time.CellText(0, 1).size(), 10u);  // "%10.0n"
 }
 
 TEST(AnalysisTableTest, AttributeRowsInTheListOrderWithTheirFixedColours) {
