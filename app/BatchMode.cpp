@@ -8,8 +8,10 @@
 #include "app/CommandLine.h"
 #include "app/OrvalisSession.h"
 #include "engine/ListRoutines.h"
+#include "engine/PathRoutines.h"
 #include "engine/TextCase.h"
 #include "engine/UserPrompts.h"
+#include "platform/FileSystem.h"
 #include "xmlio/InputSpecFile.h"
 #include "xmlio/ResultsFile.h"
 #include "xmlio/XmlErrors.h"
@@ -48,16 +50,9 @@ class TBatchProgress final : public TSizingProgress {
   TKzAppConfig* Config = nullptr;
 };
 
-bool IsFtpEntry(std::string_view entry) { return entry.size() >= 4 && UpperCase(entry.substr(0, 4)) == "FTP:"; }
-
 bool IsDirectory(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool FileExists(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // The statistics that the requested analyses need.

@@ -31,8 +31,6 @@ namespace {
 
 constexpr uint32_t kDirectoryBit = 0x10;
 
-bool IsFtpEntry(std::string_view text) { return text.size() >= 4 && UpperCase(text.substr(0, 4)) == "FTP:"; }
-
 bool IsDirectory(const TKzSearchRec& rec) { return (rec.Attr & kDirectoryBit) != 0; }
 
 // Closes an enumeration on every way out of a scope.
@@ -241,8 +239,9 @@ void TSizingRun::SizeEntries() {
       }
       if (Aborted()) break;
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     S.Log.Log("*** An Error occurred while sizing individual directory: " + currentEntry);
+    S.Log.Log(std::string("--- ") + error.what());
   }
 }
 
@@ -507,9 +506,10 @@ bool TSizingRun::StartSizing(bool addToSizing) {
     ProgressMarker = "Before Update of Status Bar";
     FillStatusBar(aborted);
     Complete(start, aborted);
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     S.Log.Log("*** An Error occurred while sizing the following directory: " + S.Input.Directory);
     S.Log.Log("--- The Error Code is : " + ProgressMarker);
+    S.Log.Log(std::string("--- ") + error.what());
     S.Progress.SetSizingState("");
     Complete(start, aborted);
   }

@@ -31,6 +31,7 @@
 #include "platform/OwnerLookup.h"
 #include "shell/KzIniFile.h"
 #include "sizing/FtpSizer.h"
+#include "sizing/RunLog.h"
 #include "sizing/SizingProgress.h"
 #include "sizing/ui/SizingTreeModel.h"
 #include "sizing/ui/TreeCellDelegate.h"
@@ -57,8 +58,6 @@ QString AttributeText(uint32_t attr) {
   for (int bit = 0; bit < 6; ++bit) text += (attr & (1u << bit)) ? QLatin1Char(letters[bit]) : QLatin1Char('-');
   return text;
 }
-
-bool IsFtpName(const std::string& name) { return name.size() >= 4 && UpperCase(name.substr(0, 4)) == "FTP:"; }
 
 }  // namespace
 
@@ -242,8 +241,9 @@ bool TForm_OutputTreeView::StartSizing(bool addToSizing, const TSizingSettings& 
   bool started = false;
   try {
     started = run.StartSizing(addToSizing);
-  } catch (...) {
+  } catch (const std::exception& error) {
     // The run logs its own failures; whatever escapes must not leave the view busy.
+    S.Log.Log(std::string("*** The Sizing ended with an error: ") + error.what());
     TreeModel->ResetFromTree();
   }
   Running = false;
@@ -263,7 +263,7 @@ void TForm_OutputTreeView::AfterRun() {
   dxTreeList_Main->collapseAll();
   dxTreeList_Main->expand(index);
   dxTreeList_Main->setCurrentIndex(index);
-  if (ShowDetails && !IsFtpName(S.Input.Directory)) FillDetails();
+  if (ShowDetails && !IsFtpEntry(S.Input.Directory)) FillDetails();
 }
 
 void TForm_OutputTreeView::RefreshTreeCells() {
@@ -365,7 +365,7 @@ void TForm_OutputTreeView::FillDetails() {
   dxTreeList_DirDetails->clear();
   if (!node) return;
   const std::string& directory = node->Data().Name;
-  if (node->Data().IsRoot() || IsFtpName(directory)) return;  // a root has no files; FTP listings come later
+  if (node->Data().IsRoot() || IsFtpEntry(directory)) return;  // a root has no files; FTP listings come later
   QApplication::setOverrideCursor(Qt::WaitCursor);
   dxTreeList_DirDetails->setUpdatesEnabled(false);
   const bool withOwner = !dxTreeList_DirDetails->isColumnHidden(Owner);
@@ -412,7 +412,7 @@ void TForm_OutputTreeView::SetSizingInProgress(bool running) {
 
 QString TForm_OutputTreeView::FocusedPath() const {
   const TSizingNode* node = FocusedNode();
-  if (!node || node->Data().IsRoot() || IsFtpName(node->Data().Name)) return {};
+  if (!node || node->Data().IsRoot() || IsFtpEntry(node->Data().Name)) return {};
   return QString::fromStdString(RemoveTrailingSeparator(node->Data().Name));
 }
 

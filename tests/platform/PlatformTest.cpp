@@ -132,6 +132,17 @@ TEST(FileRoutines, DeleteAndCopyDirectories) {
   EXPECT_EQ(prompts.Entries()[0].Text, "Cannot Delete Directory");
 }
 
+TEST(FileSystem, FileExistsMeansARegularFile) {
+  test::TTempDir dir;
+  const std::string file = dir.MakeFile("a.txt");
+  ASSERT_EQ(::symlink(file.c_str(), (dir / "link").c_str()), 0);
+  ASSERT_EQ(::symlink("nowhere", (dir / "dangling").c_str()), 0);
+  EXPECT_TRUE(FileExists(file));
+  EXPECT_TRUE(FileExists(dir / "link"));
+  for (const std::string& other : {dir.Path(), dir / "missing", dir / "dangling", std::string()})
+    EXPECT_FALSE(FileExists(other)) << other;
+}
+
 TEST(FileSystem, AllocatedSizeAndTempPath) {
   test::TTempDir dir;
   const std::string sparse = dir.MakeFile("sparse.bin", 5LL << 30);

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <functional>
 
 #include "engine/DirAccumulation.h"
@@ -371,6 +373,25 @@ TEST_F(SizingRunTest, ScanDumpListsDirectoriesAndEveryEnumeratedFile) {
   EXPECT_EQ(walk, (std::vector<std::string>{"", Dir / "t", "  a.txt", "", " " + Dir / "t/s", "   b.txt"}));
   EXPECT_DOUBLE_EQ(Tree.First()->Data().DirFiles, 1);
   EXPECT_NE(std::find(Log.LogLines.begin(), Log.LogLines.end(), "----- Start of GetSizingTotals"), Log.LogLines.end());
+}
+
+TEST_F(SizingRunTest, AnErrorEndsTheDirectoryLoopAndIsLoggedWithItsText) {
+  class TBrokenFtp final : public TFtpSizer {
+   public:
+    void SizeFtpEntry(std::string_view, TSizingNode*) override { throw std::runtime_error("connection refused"); }
+  } broken;
+  TSizingRun run({Input, Output, Tree, SortOrder, Prompts, Progress, Log, broken, Abort}, TSizingSettings{});
+  Dir.MakeFile("a/x", 5);
+  Dir.MakeFile("b/y", 7);
+  Input.Directory = Dir / "a|ftp:example|" + Dir / "b";
+  ASSERT_TRUE(run.StartSizing(false));
+  const auto& lines = Log.LogLines;
+  const auto failed = std::find(lines.begin(), lines.end(),
+                                "*** An Error occurred while sizing individual directory: ftp:example");
+  ASSERT_NE(failed, lines.end());
+  ASSERT_NE(failed + 1, lines.end());
+  EXPECT_EQ(*(failed + 1), "--- connection refused");
+  EXPECT_DOUBLE_EQ(Tree.First()->Data().DirSize, 5);  // later entries are not sized
 }
 
 TEST_F(SizingRunTest, FtpEntriesGoToTheFtpSizer) {
