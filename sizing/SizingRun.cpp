@@ -438,6 +438,7 @@ void TSizingRun::Complete(TDateTime start, bool aborted) {
   S.Progress.SetSizingRunning(false);
   if (!aborted) S.Progress.RefreshViews(!IsFtpEntry(S.Input.Directory));
   if (Config.MinimizeDuringSizing) S.Progress.MinimizeApplication(false);
+  MinimizedPriority.reset();
   Busy = false;
   S.Progress.SetBusy(false);
   S.Progress.ShowProgressPanel(false, false);
@@ -458,7 +459,11 @@ bool TSizingRun::StartSizing(bool addToSizing) {
 
   Busy = true;
   S.Progress.SetBusy(true);
-  if (Config.MinimizeDuringSizing) S.Progress.MinimizeApplication(true);
+  if (Config.MinimizeDuringSizing) {
+    S.Progress.MinimizeApplication(true);
+    // Worker threads started from here on inherit the lowered priority.
+    MinimizedPriority.emplace(Config.MinimizedPriority);
+  }
   bool aborted = false;
   try {
     SetEmptyStatusPanes();

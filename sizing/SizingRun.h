@@ -6,12 +6,14 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/DateTime.h"
 #include "engine/SearchRec.h"
+#include "platform/ThreadPriority.h"
 
 namespace orvalis {
 
@@ -34,6 +36,7 @@ struct TSizingSettings {
   bool UseRootNode = false;
   bool AllowInterruptSizing = true;
   bool MinimizeDuringSizing = false;
+  int MinimizedPriority = 0;  // thread priority (-2..+2) while minimised
   bool BatchMode = false;              // validation messages are not shown
   bool NetWareClientPresent = false;
   bool PlatformKeepsOwners = true;
@@ -102,6 +105,7 @@ class TSizingRun {
   TSizingSettings Config;
   bool Busy = false;
   std::string ProgressMarker;  // the last step reached, for the error log
+  std::optional<TLoweredThreadPriority> MinimizedPriority;  // while the run is minimised
   std::unique_ptr<TDirListingSource> Prestarted;  // reading ahead for the entry below, if any
   std::string PrestartedEntry;
   TKzSearchRec EntryRec;       // the entry being looked at; reused, so names are not reallocated

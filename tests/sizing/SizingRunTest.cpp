@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 #include <functional>
 
 #include "engine/DirAccumulation.h"
@@ -13,6 +14,7 @@
 #include "engine/OutputObject.h"
 #include "engine/UserPrompts.h"
 #include "platform/OwnerLookup.h"
+#include "platform/ThreadPriority.h"
 #include "platform/VolumeInfo.h"
 #include "sizing/FtpSizer.h"
 #include "sizing/RunLog.h"
@@ -392,6 +394,26 @@ TEST_F(SizingRunTest, AnErrorEndsTheDirectoryLoopAndIsLoggedWithItsText) {
   ASSERT_NE(failed + 1, lines.end());
   EXPECT_EQ(*(failed + 1), "--- connection refused");
   EXPECT_DOUBLE_EQ(Tree.First()->Data().DirSize, 5);  // later entries are not sized
+}
+
+TEST_F(SizingRunTest, AMinimisedRunLowersItsPriorityAndRestoresIt) {
+  for (int i = 0; i < 20; ++i) Dir.MakeFile("t/d" + std::to_string(i) + "/f", 10);
+  Input.Directory = Dir / "t";
+  TSizingSettings settings;
+  settings.MinimizeDuringSizing = true;
+  settings.MinimizedPriority = -2;
+  settings.UseReadAhead = true;
+  std::thread([&] {  // a thread of its own, so that a failure leaves the test program as it was
+    TSizingRun run({Input, Output, Tree, SortOrder, Prompts, Progress, Log, Ftp, Abort}, settings);
+    const int io = CurrentThreadIoPriority();
+    int ioDuring = io;
+    Progress.OnEvents = [&](long) { ioDuring = CurrentThreadIoPriority(); };
+    ASSERT_TRUE(run.StartSizing(false));
+    EXPECT_EQ(ioDuring, 3 << 13);  // the idle class while the run works
+    EXPECT_EQ(CurrentThreadIoPriority(), io);
+  }).join();
+  Progress.OnEvents = nullptr;
+  EXPECT_DOUBLE_EQ(Tree.First()->Data().DirSize, 200);
 }
 
 TEST_F(SizingRunTest, FtpEntriesGoToTheFtpSizer) {
