@@ -47,6 +47,9 @@ class TBatchProgress final : public TSizingProgress {
   void SetCodeSection(std::string_view text) override {
     if (Config) Config->CodeSection = text;
   }
+  void SetFileStatus(std::string_view name, std::string_view directory) override {
+    if (Config) FormatFileStatus(Config->SizingState, name, directory);
+  }
   TKzAppConfig* Config = nullptr;
 };
 

@@ -2,10 +2,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -78,6 +80,7 @@ class TGuiTest : public QObject {
  private slots:
   void SizingFromTheWindowFillsTreeAndStatusBar();
   void EscDuringSizingAbortsAndDiscards();
+  void ProgressPanelNamesTheFileAtHand();
   void SortBySizeThenName();
   void SizeCellsInUnitsAndHighlightRule();
   void DeletingThroughContextMenuLowersAncestors();
@@ -136,6 +139,18 @@ void TGuiTest::EscDuringSizingAbortsAndDiscards() {
   QCOMPARE(s.Window->StatusPaneText(TStatusPane::Size), QStringLiteral("Size :   "));
   QCOMPARE(s.Window->StatusPaneText(TStatusPane::Files), QStringLiteral("Files :   "));
   QVERIFY(s.Window->Action_StartSizing->isEnabled());
+}
+
+void TGuiTest::ProgressPanelNamesTheFileAtHand() {
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("file1", 10);
+  s.Window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(s.Window.get()));
+  QVERIFY(s.Window->Label_CurrentFile->text().isEmpty());
+  s.Size(tree.Path());
+  // The first file is shown at once; the hidden panel keeps the last one shown.
+  QCOMPARE(s.Window->Label_CurrentFile->text(), QString::fromStdString("File: file1  Directory: " + tree.Path() + "/"));
 }
 
 void TGuiTest::SortBySizeThenName() {

@@ -416,6 +416,13 @@ TEST_F(SizingRunTest, AMinimisedRunLowersItsPriorityAndRestoresIt) {
   EXPECT_DOUBLE_EQ(Tree.First()->Data().DirSize, 200);
 }
 
+TEST_F(SizingRunTest, EachFileIsAnnouncedWithItsDirectory) {
+  Dir.MakeFile("t/only.txt", 3);
+  Input.Directory = Dir / "t";
+  ASSERT_TRUE(Run.StartSizing(false));
+  EXPECT_EQ(Progress.FileStatus, "File: only.txt  Directory: " + Dir / "t/");
+}
+
 TEST_F(SizingRunTest, FtpEntriesGoToTheFtpSizer) {
   Dir.MakeFile("a/x", 5);
   Input.Directory = Dir / "a|ftp:example";
