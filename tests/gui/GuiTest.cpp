@@ -1,4 +1,5 @@
 // The windows against real temporary trees and the real Sizing run, on the offscreen platform.
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -40,6 +41,8 @@ struct TSession {
   TInputObject Input;
   TOutputObject Output{Input};
   std::unique_ptr<TForm_Main> Window;
+  // Checks every change the tree model announces, in every test, against Qt's model rules.
+  std::unique_ptr<QAbstractItemModelTester> ModelTester;
 
   TSession() {
     Config = std::make_unique<TKzAppConfig>(TAppPaths::UnderHome(Home.Path(), Home.Path()), Log, Prompts);
@@ -47,6 +50,8 @@ struct TSession {
     Config->UseSavePositions = false;
     Input.SetPrompts(&Prompts);
     Window = std::make_unique<TForm_Main>(TMainServices{*Config, Log, Input, Output, Prompts});
+    ModelTester = std::make_unique<QAbstractItemModelTester>(
+        &Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
   }
   TForm_OutputTreeView& View() { return *Window->Form_OutputTreeView(); }
   TSizingTreeModel& Model() { return View().Model(); }
@@ -392,6 +397,7 @@ void TGuiTest::ToolbarLayoutIsKeptInFrameSettings() {
   QVERIFY(bar);
   QVERIFY(!bar->isHidden());
   bar->hide();
+  s.ModelTester.reset();
   s.Window.reset();  // destruction saves the layout
   QFile settings(QString::fromStdString(s.Home / "FrameSettings.ini"));
   QVERIFY(settings.open(QIODevice::ReadOnly));
