@@ -4,9 +4,14 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/OrvalisSession.h"
+#include "database/DatabaseSetup.h"
 #include "engine/ListRoutines.h"
 #include "engine/PathRoutines.h"
 #include "engine/TextCase.h"
@@ -24,12 +29,7 @@ class TBatchPrompts final : public TUserPrompts {
  public:
   void ShowMessage(TMessageKind, std::string_view text) override {
     std::fprintf(stderr, "Orvalis: %.*s\n", static_cast<int>(text.size()), text.data());
-    if (!Log) return;
-    try {
-      Log->LogLine(text);
-    } catch (const ELogFileError&) {
-      // Standard error already has it.
-    }
+    if (Log) Log->WriteForced(text, 0);
   }
   bool AskYesNo(std::string_view question) override {
     ShowMessage(TMessageKind::Information, std::string(question) + " [No]");
@@ -74,6 +74,42 @@ int Fail(TOrvalisSession& session, const std::string& text) {
   return 1;
 }
 
+// Entries that lie inside another entry (or name the same directory another way): their
+// directories are entered once, under whichever entry the run meets first.
+void WarnAboutNestedEntries(TUserPrompts& prompts, const std::vector<std::string>& entries) {
+  std::vector<std::pair<std::string, std::filesystem::path>> local;
+  for (const std::string& entry : entries) {
+    if (Trim(entry).empty() || IsFtpEntry(entry)) continue;
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::canonical(entry, error);
+    if (!error) local.emplace_back(entry, canonical);
+  }
+  const auto inside = [](const std::filesystem::path& inner, const std::filesystem::path& outer) {
+    auto o = outer.begin();
+    auto i = inner.begin();
+    for (; o != outer.end(); ++o, ++i)
+      if (i == inner.end() || *i != *o) return false;
+    return true;
+  };
+  for (size_t a = 0; a < local.size(); ++a)
+    for (size_t b = 0; b < local.size(); ++b)
+      if (a != b && (a < b || local[a].second != local[b].second) && inside(local[b].second, local[a].second))
+        prompts.ShowMessage(TMessageKind::Warning, "Warning: " + local[b].first + " lies inside " + local[a].first +
+                                                       "; its directories are sized once");
+}
+
+// The directories the run could not read go to standard error (the run has logged them);
+// the status says the results are complete but short by them.
+int ReportUnreadable(const TSizingRun& run) {
+  if (run.UnreadableCount() == 0) return 0;
+  std::fprintf(stderr, "Orvalis: completed, some directories unreadable: %zu could not be read\n",
+               run.UnreadableCount());
+  for (const std::string& path : run.FirstUnreadable()) std::fprintf(stderr, "  %s\n", path.c_str());
+  if (run.UnreadableCount() > run.FirstUnreadable().size())
+    std::fprintf(stderr, "  ... and %zu more\n", run.UnreadableCount() - run.FirstUnreadable().size());
+  return kExitSomeUnreadable;
+}
+
 }  // namespace
 
 int RunBatch(const TCommandLine& cl) {
@@ -83,6 +119,7 @@ int RunBatch(const TCommandLine& cl) {
   prompts.Log = &session.Log();
   progress.Config = &session.Config();
   TKzAppConfig& config = session.Config();
+  for (const std::string& argument : cl.Ignored) prompts.ShowMessage(TMessageKind::Information, "Ignored argument: " + argument);
 
   // An unattended run must not quietly size with other settings than the ones asked for.
   bool inputLoaded = false;
@@ -107,12 +144,17 @@ int RunBatch(const TCommandLine& cl) {
   SwitchOnRequestedStatistics(cl, session.Input);
 
   if (session.Input.Directory.empty()) return Fail(session, "No directory to size: give /D=<directory>");
-  for (const std::string& entry : SplitList(session.Input.Directory, '|')) {
+  const std::vector<std::string> entries = SplitList(session.Input.Directory, '|');
+  for (const std::string& entry : entries) {
     if (Trim(entry).empty() || IsFtpEntry(entry)) continue;
     if (!IsDirectory(entry)) return Fail(session, "Cannot size " + entry + ": not a readable directory");
   }
+  // Refused as the window refuses them; an entry inside another is sized once, and said so.
+  if (HasDuplicates(entries))
+    return Fail(session, "Duplicates in Directories to be Sized.  Please remove duplicates and try again.");
+  WarnAboutNestedEntries(session.Prompts(), entries);
 
-  if (!session.Run().StartSizing(false)) return Fail(session, "The Sizing did not start; see the log");
+  if (!session.Run().StartSizing(false)) return Fail(session, "The Sizing did not start");
   if (session.Tree.IsEmpty()) return Fail(session, "The Sizing produced no results");
 
   if (!cl.SaveFile.empty()) {
@@ -123,7 +165,13 @@ int RunBatch(const TCommandLine& cl) {
     }
     session.Log().LogLine("Results saved to " + cl.SaveFile);
   }
-  return 0;
+  if (!cl.DatabaseSave.empty()) {
+    const TDatabaseSaveRequest request = ParseDatabaseSave(cl.DatabaseSave);
+    const int32_t key = SaveSizingInBatch(request, session.Output, session.Tree, config, prompts);
+    if (key == 0) return Fail(session, "The Sizing was not saved to the database " + request.Alias);
+    session.Log().LogLine("Saved to the database " + request.Alias + " as Sizing " + std::to_string(key));
+  }
+  return ReportUnreadable(session.Run());
 }
 
 }  // namespace orvalis

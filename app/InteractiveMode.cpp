@@ -1,42 +1,28 @@
 #include "app/InteractiveMode.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/CommandLine.h"
-#include "app/InteractiveStart.h"
-#include "engine/Clock.h"
-#include "engine/InputObject.h"
-#include "engine/OutputObject.h"
-#include "shell/DateTimeFormat.h"
-#include "shell/KzAppConfig.h"
+#include "app/InteractiveSession.h"
+#include "shell/ui/DockArea.h"
 #include "shell/LogToFile.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/input/InputEditorForm.h"
+#include "shell/ui/input/InputEditors.h"
 #include "shell/ui/MessageBoxPrompts.h"
-#include "shell/ui/SplashScreen.h"
 
 namespace orvalis {
 namespace {
 
-void Log(TLogToFile& log, std::string_view text, int spaceBefore = 0) {
-  try {
-    log.WriteToLog(text, spaceBefore);
-  } catch (const ELogFileError&) {
-    // The program runs without its log rather than not at all.
-  }
-}
-
-// A hidden option for documentation: "--screenshot=<file.png>" saves a picture of the window
-// once it is shown and then quits.
-QString ScreenshotFile(int argc, char** argv) {
-  const std::string_view option = "--screenshot=";
+// Hidden options for documentation: "--screenshot=<file.png>" saves a picture of the window
+// once it is shown and then quits; "--show-input=<node>" docks one more input editor.
+QString HiddenOption(int argc, char** argv, std::string_view option) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg(argv[i]);
     if (arg.substr(0, option.size()) == option) return QString::fromLocal8Bit(arg.substr(option.size()).data());
@@ -44,9 +30,16 @@ QString ScreenshotFile(int argc, char** argv) {
   return {};
 }
 
-}  // namespace
-
-namespace {
+// Arguments that neither Qt nor the program took: a mistyped option must not pass unnoticed.
+void ReportIgnoredArguments(TLogToFile& log, int argc, char** argv) {
+  const std::vector<std::string> remaining(argv + 1, argv + argc);
+  for (const std::string& argument : ParseCommandLine(remaining).Ignored) {
+    if (argument.starts_with("--screenshot=") || argument.starts_with("--show-input=")) continue;
+    const std::string text = "Ignored argument: " + argument;
+    std::fprintf(stderr, "Orvalis: %s\n", text.c_str());
+    log.WriteForced(text, 0);
+  }
+}
 
 bool HasValue(const char* name) {
   const char* value = std::getenv(name);
@@ -61,58 +54,32 @@ int RunInteractive(int argc, char** argv, const TCommandLine& commandLine) {
     std::fputs("Orvalis: no display found. Use /B for a Sizing without a window, or --help.\n", stderr);
     return 2;
   }
-  QApplication app(argc, argv);
+  QApplication app(argc, argv);  // takes out the arguments Qt understands
   QApplication::setApplicationName(QStringLiteral("Orvalis"));
   QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT ".0"));
 
-  // The long-lived objects, in dependency order: log, configuration, the engine's input and output.
   TMessageBoxPrompts prompts;
-  const TAppPaths paths = TAppPaths::FromProcessEnvironment();
-  TLogToFile log(paths.DataDirectory);
-  TKzAppConfig config(paths, log, prompts);
-  TInputObject input;
-  input.SetPrompts(&prompts);
-  TOutputObject output(input);
+  TInteractiveSession session(TAppPaths::FromProcessEnvironment(), commandLine, prompts);
+  if (!session.Start([&prompts](TForm_Main& window) { prompts.SetParentWindow(&window); })) return 2;
+  ReportIgnoredArguments(session.Log(), argc, argv);
 
-  const std::string dashes51(51, '-');
-  Log(log, "Start of Orvalis!", 5);
-  Log(log, dashes51);
-  Log(log, "Date: " + FormatDateTime("c", TClock::Now()));
-  Log(log, dashes51);
-
-  QPointer<TForm_KzSplashScreen> splash;
-  if (config.ShowSplashScreen) {
-    splash = new TForm_KzSplashScreen(QString::fromStdString(config.Product.ProductName),
-                                      QApplication::applicationVersion(),
-                                      QString::fromStdString(config.Paths().ShareDirectory));
-    splash->CloseTimer.start();
-    splash->show();
-    splash->repaint();
-    QApplication::processEvents();
+  if (const QString node = HiddenOption(argc, argv, "--show-input="); !node.isEmpty()) {
+    TForm_Main& window = session.Window();
+    TInputEditorForm* second = window.InputEditors().FormForNode(node);
+    window.DockInputForm(second);
+    // Half the input area each, so that both editors show whole.
+    TDockArea& area = window.InputArea();
+    if (second && area.DockList().Count() == 2)
+      area.resizeDocks({area.DockList().At(0), second}, {area.width() / 2, area.width() / 2}, Qt::Horizontal);
   }
-  const std::string dashes52(52, '-');
-  Log(log, dashes52, 3);
-  Log(log, "Start of New Log :  " + FormatDateTime("c", TClock::Now()));
-  Log(log, dashes52);
-  Log(log, "After Splash Screen");
-
-  TForm_Main window(TMainServices{config, log, input, output, prompts});
-  prompts.SetParentWindow(&window);
-  window.SplashWindow = splash.data();
-
-  PrepareInteractiveSession(window, commandLine, config, input, prompts, &log);
-  Log(log, "Before App Run");
-  window.show();
-
-  if (const QString shot = ScreenshotFile(argc, argv); !shot.isEmpty()) {
+  if (const QString shot = HiddenOption(argc, argv, "--screenshot="); !shot.isEmpty()) {
+    TForm_Main& window = session.Window();
     QTimer::singleShot(1500, &window, [&window, shot] {
       const bool saved = window.grab().save(shot);
       QApplication::exit(saved ? 0 : 1);
     });
   }
-  const int status = QApplication::exec();
-  if (splash) splash->close();
-  return status;
+  return QApplication::exec();
 }
 
 }  // namespace orvalis

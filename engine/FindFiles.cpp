@@ -14,6 +14,7 @@
 
 #include "engine/DateTime.h"
 #include "engine/DirListing.h"
+#include "engine/DirectoryOpener.h"
 #include "engine/InputEnums.h"
 #include "platform/UniqueFd.h"
 
@@ -144,9 +145,9 @@ inline bool IsDotOrDotDot(const char* name) {
 inline bool HasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
 
 constexpr unsigned kStatxMask =
-    STATX_TYPE | STATX_MODE | STATX_UID | STATX_ATIME | STATX_MTIME | STATX_SIZE | STATX_BLOCKS | STATX_BTIME;
+    STATX_TYPE | STATX_MODE | STATX_UID | STATX_ATIME | STATX_MTIME | STATX_SIZE | STATX_BLOCKS | STATX_BTIME |
+    STATX_INO | STATX_NLINK;
 constexpr int kStatxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_SYNC_AS_STAT;
-constexpr int kOpenDirFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
 uint32_t AttributesOf(const struct statx& stx, const char* name) {
   const mode_t type = stx.stx_mode & S_IFMT;
@@ -174,6 +175,9 @@ void EntryFromStatx(const struct statx& stx, const char* name, TListedEntry& e) 
   p.HasStat = true;
   p.Uid = stx.stx_uid;
   p.AllocatedBytes = static_cast<uint64_t>(stx.stx_blocks) * 512u;
+  p.Inode = stx.stx_ino;
+  p.Device = PackedDevice(stx.stx_dev_major, stx.stx_dev_minor);
+  p.Links = stx.stx_nlink;
 }
 
 // FindMatching's attribute rule: directories are always selected.
@@ -223,7 +227,7 @@ void MarkExhausted(TFindHandle& handle) {
 int AdvanceToSelected(TFindHandle& handle, TKzSearchRec& rec) {
   if (!handle.Open) return EBADF;
   if (!handle.DeferredDir.empty()) {
-    const int fd = ::openat(AT_FDCWD, handle.DeferredDir.c_str(), kOpenDirFlags);
+    const int fd = OpenDirectoryBelow(AT_FDCWD, handle.DeferredDir);
     handle.DeferredDir.clear();
     if (fd < 0) {
       MarkExhausted(handle);
@@ -352,7 +356,7 @@ int FindFirst(std::string_view pattern, uint32_t includeMask, uint32_t excludeMa
     // Otherwise the name matches like any mask, regardless of case.
   }
 
-  const int fd = ::openat(AT_FDCWD, directory.c_str(), kOpenDirFlags);
+  const int fd = OpenDirectoryBelow(AT_FDCWD, directory);
   if (fd < 0) return finish(errno);
   handle->DirFd.Reset(fd);
   handle->MatchAll = last == "*" || last == "*.*";
@@ -392,11 +396,9 @@ int OpenDirectoryAt(int parentFd, const char* path) {
 }
 
 int OpenDirectory(std::string_view directory) {
-  std::string path(directory);
   // The directory FindFirst opens for "<directory>/*": the path without its trailing separator.
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  if (path.empty()) path = ".";
-  return OpenDirectoryAt(AT_FDCWD, path.c_str());
+  while (directory.size() > 1 && directory.back() == '/') directory.remove_suffix(1);
+  return OpenDirectoryBelow(AT_FDCWD, directory.empty() ? std::string_view(".") : directory);
 }
 
 // Calls onEntry(dirent) for every entry but "." and ".." until it returns false or the listing
@@ -505,11 +507,19 @@ int TListingCursor::First(TKzSearchRec& rec) {
 
 int TListingCursor::Next(TKzSearchRec& rec) { return Advance(rec); }
 
-int ReadEntryTypes(std::string_view directory, TTypedNames& out) {
+int ReadEntryTypes(std::string_view directory, TTypedNames& out, TDirectoryOpener* opener) {
   out.Directories.clear();
   out.Files = 0;
-  TUniqueFd fd(OpenDirectory(directory));
+  TUniqueFd fd = opener ? opener->Open(directory) : TUniqueFd(OpenDirectory(directory));
   if (!fd.IsValid()) return errno;
+  struct TKeepAfterwards {
+    TDirectoryOpener* Opener;
+    std::string_view Directory;
+    TUniqueFd& Fd;
+    ~TKeepAfterwards() {
+      if (Opener) Opener->Keep(Directory, std::move(Fd));
+    }
+  } keep{opener, directory, fd};
   bool searchChecked = false;
   int error = 0;
   const int readError = ForEachDirent(fd.Get(), [&](const struct dirent64& d) {

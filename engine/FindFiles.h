@@ -61,6 +61,18 @@ void FindClose(TKzSearchRec& rec);
 // True while the record holds an open enumeration (between a successful FindFirst and FindClose).
 bool FindIsOpen(const TKzSearchRec& rec);
 
+// Closes the enumeration a record holds on every way out of a scope.
+class TFindGuard {
+ public:
+  explicit TFindGuard(TKzSearchRec& rec) : Rec(rec) {}
+  ~TFindGuard() { FindClose(Rec); }
+  TFindGuard(const TFindGuard&) = delete;
+  TFindGuard& operator=(const TFindGuard&) = delete;
+
+ private:
+  TKzSearchRec& Rec;
+};
+
 // The wildcard rule of the find-files routines (see above). Allocates nothing.
 bool MatchesMask(std::string_view name, std::string_view mask);
 

@@ -130,6 +130,7 @@ void TKzAppConfig::VisitSettings(TVisitor& v) {
   v.Bool("MISC", "CacheReports", CacheReports, true);
   v.Bool("MISC", "UseRootNode", UseRootNode, false);
   v.Bool("MISC", "UseReadAhead", UseReadAhead, true);
+  v.Bool("MISC", "CountEveryHardLink", CountEveryHardLink, false);
   v.Int("DOCK", "InputDockLimitSize", InputDockLimitSize, 1, 1, -1);
   v.Int("DOCK", "OutputDockLimitSize", OutputDockLimitSize, 1, 1, -1);
 }
@@ -171,6 +172,7 @@ TKzAppConfig::TKzAppConfig(TAppPaths paths, TLogToFile& log, TUserPrompts& promp
   }
   ReportFileProblem();
   LogIgnoredLines();
+  LogUnreadSettings();
 }
 
 void TKzAppConfig::SetDefaultSettings() {
@@ -216,6 +218,14 @@ void TKzAppConfig::ReportFileProblem() {
     // The message box below still tells the user.
   }
   Prompts.ShowMessage(TMessageKind::Warning, text);
+}
+
+void TKzAppConfig::LogUnreadSettings() {
+  for (const TUnreadValue& v : UnreadSettings())
+    Log.WriteForced(Path() + ": [" + v.Section + "] " + v.Key + "=" + v.Text +
+                        " is not understood (1/0, true/false, yes/no, on/off); " + v.Key + " is " +
+                        (v.DefaultUsed ? "1" : "0") + " for this run",
+                    0);
 }
 
 void TKzAppConfig::LogIgnoredLines() {

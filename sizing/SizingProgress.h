@@ -39,6 +39,8 @@ class TSizingProgress {
   virtual void SetTotalDirs(std::string_view) {}
   virtual void StartProgressBar(int /*total*/) {}
   virtual void StepProgressBar() {}
+  // Changes the bar's total while it runs, keeping the steps it has counted.
+  virtual void SetProgressBarTotal(int /*total*/) {}
   virtual void HideProgressBar() {}
 
   // Busy: commands that would start another run are disabled; hourglass cursor.
@@ -81,6 +83,10 @@ class TRecordingSizingProgress : public TSizingProgress {
     ProgressVisible = true;
   }
   void StepProgressBar() override { ++ProgressDone; }
+  void SetProgressBarTotal(int total) override {
+    ProgressTotal = total;
+    ++ProgressTotalChanges;
+  }
   void HideProgressBar() override { ProgressVisible = false; }
   void SetBusy(bool busy) override { Busy = busy; }
   void SetSizingRunning(bool running) override { SizingRunning = running; }
@@ -91,7 +97,7 @@ class TRecordingSizingProgress : public TSizingProgress {
   std::string SizingState, CodeSection, FileStatus, Caption, UnitText, CurrentTask, StartDateTime, TotalDirs;
   std::string Panes[5];
   bool PanelVisible = false, ProgressVisible = false, Busy = false, SizingRunning = false;
-  int ProgressTotal = 0, ProgressDone = 0;
+  int ProgressTotal = 0, ProgressDone = 0, ProgressTotalChanges = 0;
   long EventsProcessed = 0;
 };
 

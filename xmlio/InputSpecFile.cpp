@@ -185,7 +185,7 @@ class TInputSpecHandler final : public TXmlContentHandler {
   void Characters(std::string_view element, std::string_view text) override {
     const std::string key(element);
     if (const auto value = ValueReaders.find(key); value != ValueReaders.end()) {
-      value->second(Input, text, Prompts);
+      if (!IsBlankXmlText(text)) value->second(Input, text, Prompts);  // blank leaves the setting
     } else if (const auto list = CategoryLists.find(key); list != CategoryLists.end()) {
       list->second->Add(text, Category.Seq, Category.MaxSize, Category.MinSize);
     }

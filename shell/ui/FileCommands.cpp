@@ -105,19 +105,9 @@ void TMainFileCommands::LoadOutputFromXml() {
   S.Main.RefreshViewsAfterSizing();
   const TSizingNode* first = view.Tree().First();
   view.FocusNode(first);
-  const QString unit = Q(S.Input.UnitSuffix(false));
-  if (first) {
-    const TCellContext context{S.Input, unit};
-    S.Main.SetStatusPane(TStatusPane::Size,
-                         QStringLiteral("Size :   ") + TreeCellText(*first, TTreeColumn::DirSize, context).trimmed());
-    S.Main.SetStatusPane(TStatusPane::Files,
-                         QStringLiteral("Files :   ") + TreeCellText(*first, TTreeColumn::DirFiles, context).trimmed());
-    S.Main.SetStatusPane(TStatusPane::Dirs, QStringLiteral("Dirs :   ") +
-                                                TreeCellText(*first, TTreeColumn::DirDirectories, context).trimmed());
-    S.Main.SetStatusPane(TStatusPane::Duration, QStringLiteral("Dur : ") + Q(FormatDuration(S.Output.TotalDuration)));
-    S.Main.SetStatusPane(TStatusPane::BlockSize, QStringLiteral("Block Size : ") + QString::number(S.Output.BlockSize));
+  S.Main.RefreshStatusPanes();
+  if (first)
     S.Main.SetCaption(Q(S.Config.Product.ProductName) + QStringLiteral(" - Restored: ") + Q(first->Data().Name));
-  }
 }
 
 void TMainFileCommands::SaveOutputToXml() {

@@ -16,10 +16,13 @@ class QTreeWidgetItem;
 
 namespace orvalis {
 
+class TAnalysisViews;
 class TAppRunLog;
 class TDockArea;
 class TForm_BaseDockingForm;
-class TForm_InputDirectory;
+class TForm_Input_Basic;
+class TInputEditors;
+class TForm_KzSplashScreen;
 class TForm_OutputTreeView;
 class TForm_Tips;
 class TMainFileCommands;
@@ -46,8 +49,11 @@ class TForm_Main final : public QMainWindow {
 
   // Accessors: the windows exist from creation on and live as long as the main window.
   TForm_OutputTreeView* Form_OutputTreeView() const { return TreeView; }
-  TForm_InputDirectory* Form_InputDirectory() const { return InputDirectory; }
+  TForm_Input_Basic* Form_Input_Basic() const;
+  TInputEditors& InputEditors() const { return *Editors; }
   TMainFileCommands& FileCommands() const { return *Files; }
+  // The analysis, graph, cluster and drives views.
+  TAnalysisViews& AnalysisViews() const { return *Analysis; }
 
   void SetSizingInProgress(bool running);
   bool SizingInProgress() const { return InProgress; }
@@ -62,14 +68,18 @@ class TForm_Main final : public QMainWindow {
   void PositionProgressPanel();
   void SetStatusPane(TStatusPane pane, const QString& text);
   QString StatusPaneText(TStatusPane pane) const;
+  // The five panes rewritten from the first node (empty texts without a Sizing).
+  void RefreshStatusPanes();
+  // The start-up splash: closed when the window first shows; until then it reports on a /RN
+  // Sizing and takes Esc for it.
+  void SetSplashWindow(TForm_KzSplashScreen* splash);
+  TForm_KzSplashScreen* SplashWindow() const;
 
   TDockArea& InputArea() const { return *InputDockSite; }
   TDockArea& OutputArea() const { return *OutputDockSite; }
   QTreeWidget& OutputNavigator() const { return *dxTreeList_OutputNavigator; }
   bool HintsShown() const { return HintsOn; }
 
-  // Closed when the window first shows.
-  QPointer<QWidget> SplashWindow;
   // Set by batch mode; suppresses the run's validation messages.
   bool BatchMode = false;
 
@@ -119,6 +129,7 @@ class TForm_Main final : public QMainWindow {
   QString FrameSettingsFile() const;
   void SaveToolbarLayout() const;
   void LoadToolbarLayout();
+  void ApplyStartGeometry();
 
   TMainServices S;
   std::unique_ptr<TAppRunLog> RunLog;
@@ -128,9 +139,11 @@ class TForm_Main final : public QMainWindow {
   QTreeWidget* dxTreeList_InputNavigator = nullptr;
   QTreeWidget* dxTreeList_OutputNavigator = nullptr;
   TForm_OutputTreeView* TreeView = nullptr;
-  TForm_InputDirectory* InputDirectory = nullptr;
+  TInputEditors* Editors = nullptr;
   QPointer<TForm_Tips> TipsWindow;
+  QPointer<TForm_KzSplashScreen> Splash;
   TMainFileCommands* Files = nullptr;
+  TAnalysisViews* Analysis = nullptr;
   QLabel* StatusPanes[5] = {};
   bool InProgress = false;
   bool HintsOn = true;

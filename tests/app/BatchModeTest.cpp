@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 
+#include "database/DbConnection.h"
+#include "database/StoredSizing.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "engine/UserPrompts.h"
@@ -102,14 +107,94 @@ TEST_F(BatchModeTest, FailuresAreReportedWithANonZeroStatus) {
   EXPECT_NE(log.find("          Line   : 1"), std::string::npos) << log;
 }
 
+TEST_F(BatchModeTest, DuplicateEntriesAreRefusedAndNestedOnesSizedOnce) {
+  Data.MakeFile("tree/a.txt", 1000);
+  Data.MakeFile("tree/sub/b.log", 2500);
+  const std::string out = Data / "x.OUT";
+  const auto duplicate = Orvalis({"/B", "/D=" + (Data / "tree") + "|" + (Data / "tree"), "/SAVE=" + out});
+  EXPECT_EQ(duplicate.ExitCode, 1);
+  EXPECT_NE(duplicate.Output.find("Duplicates in Directories to be Sized.  Please remove duplicates and try again."),
+            std::string::npos)
+      << duplicate.Output;
+  EXPECT_FALSE(std::filesystem::exists(out));
+
+  const auto nested = Orvalis({"/B", "/D=" + (Data / "tree") + "|" + (Data / "tree/sub"), "/SAVE=" + out});
+  ASSERT_EQ(nested.ExitCode, 0) << nested.Output;
+  EXPECT_NE(nested.Output.find("Warning: " + (Data / "tree/sub") + " lies inside " + (Data / "tree") +
+                               "; its directories are sized once"),
+            std::string::npos)
+      << nested.Output;
+  const auto results = LoadResults(out);
+  ASSERT_TRUE(results);
+  EXPECT_EQ(results->Output.TotalSize, 3500);
+  EXPECT_EQ(results->Output.TotalFiles, 2);
+}
+
+// Root reads everything: the program runs as nobody (setpriv) when the test runs as root.
+TEST_F(BatchModeTest, UnreadableDirectoriesCompleteWithStatusThree) {
+  Data.MakeFile("tree/a.txt", 1000);
+  Data.MakeFile("tree/locked/secret.txt", 2500);
+  const bool isRoot = ::geteuid() == 0;
+  for (const std::string& path : {Home.Path(), Data.Path()}) ASSERT_EQ(::chmod(path.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod((Data / "tree/locked").c_str(), isRoot ? 0700 : 0000), 0);
+  const std::string out = Data / "partial.OUT";
+  std::vector<std::string> args{"/B", "/D=" + (Data / "tree"), "/SAVE=" + out};
+  std::string program = ORVALIS_BINARY;
+  if (isRoot) {
+    args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+    program = "/usr/bin/setpriv";
+  }
+  const auto run = test::RunProgram(program, args, {{"ORVALIS_HOME", Home.Path()}});
+  EXPECT_EQ(run.ExitCode, 3) << run.Output;
+  EXPECT_NE(run.Output.find("completed, some directories unreadable: 1 could not be read\n  " +
+                            (Data / "tree/locked/") + "\n"),
+            std::string::npos)
+      << run.Output;
+  const auto results = LoadResults(out);
+  ASSERT_TRUE(results);
+  EXPECT_EQ(results->Output.TotalSize, 1000);
+  ASSERT_EQ(results->Tree.First()->ChildCount(), 1u);
+  EXPECT_TRUE(results->Tree.First()->Child(0).Data().Unreadable);
+  EXPECT_FALSE(results->Tree.First()->Data().Unreadable);
+}
+
 TEST(CommandLineHelp, AnswersWithTheUsage) {
   for (const char* help : {"--help", "-h", "/?"}) {
     const auto run = test::RunProgram(ORVALIS_BINARY, {help});
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_NE(run.Output.find("/SAVE=<file.OUT>"), std::string::npos);
+    EXPECT_NE(run.Output.find("3 completed, some directories unreadable"), std::string::npos);
   }
   // Without arguments the window opens; without a display that is refused with a hint.
   const auto run = test::RunProgram(ORVALIS_BINARY, {}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}});
   EXPECT_EQ(run.ExitCode, 2);
   EXPECT_NE(run.Output.find("no display found"), std::string::npos) << run.Output;
+}
+
+TEST_F(BatchModeTest, DbSaveAddsTheSizingToTheDatabaseHistory) {
+  Data.MakeFile("tree/a.txt", 1000);
+  Data.MakeFile("tree/sub/deeper/b.log", 2500);
+  auto run = Orvalis({"/B", "/D=" + (Data / "tree"), "/DBSAVE=DB1,Nightly"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  run = Orvalis({"/B", "/D=" + (Data / "tree"), "/DBSAVE=db1,Root only,0"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+
+  auto db = OpenConnection(Home / "Data/DB1.sqlite", false);
+  const auto list = ListSizings(*db);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1].Key, 1);
+  EXPECT_EQ(list[1].Description, "Nightly");
+  EXPECT_EQ(list[1].TotalFiles, 2);
+  EXPECT_EQ(list[1].TotalSize, 3500);
+  EXPECT_EQ(ReadTreeRows(*db, 1, false).size(), 3u);
+  EXPECT_EQ(list[0].Description, "Root only");
+  EXPECT_EQ(ReadTreeRows(*db, 2, false).size(), 1u);
+}
+
+TEST_F(BatchModeTest, DbSaveToAMissingDatabaseIsReportedWithAFailureStatus) {
+  Data.MakeFile("tree/a.txt", 10);
+  const auto run = Orvalis({"/B", "/D=" + (Data / "tree"), "/DBSAVE=Nowhere,Nightly"});
+  EXPECT_NE(run.ExitCode, 0);
+  EXPECT_NE(run.Output.find("Database Dictionary Nowhere:  Does not exist."), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("The Sizing was not saved to the database Nowhere"), std::string::npos) << run.Output;
 }

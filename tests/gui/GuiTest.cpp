@@ -1,12 +1,15 @@
 // The windows against real temporary trees and the real Sizing run, on the offscreen platform.
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <clocale>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QInputDialog>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QtTest>
 #include <algorithm>
 #include <memory>
@@ -20,11 +23,12 @@
 #include "shell/LogToFile.h"
 #include "shell/ui/DockArea.h"
 #include "shell/ui/FileCommands.h"
-#include "shell/ui/InputDirectoryForm.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/input/InputBasicForm.h"
 #include "sizing/SizingTree.h"
 #include "sizing/ui/OutputTreeView.h"
 #include "sizing/ui/SizingTreeModel.h"
+#include "tests/support/CommaLocale.h"
 #include "tests/support/TestSupport.h"
 
 using namespace orvalis;
@@ -56,7 +60,7 @@ struct TSession {
   TForm_OutputTreeView& View() { return *Window->Form_OutputTreeView(); }
   TSizingTreeModel& Model() { return View().Model(); }
   void Size(const std::string& directory) {
-    Window->Form_InputDirectory()->SetDirectory(QString::fromStdString(directory));
+    Window->Form_Input_Basic()->SetDirectory(QString::fromStdString(directory));
     Window->RunSizing(false);
   }
   // Names of the first node's children in display order.
@@ -94,6 +98,9 @@ class TGuiTest : public QObject {
   void RunNowSizesBeforeWindowShows();
   void SaveAndLoadOutputAndInputThroughTheCommands();
   void ToolbarLayoutIsKeptInFrameSettings();
+  void SavedFilesAreTheSameBytesUnderACommaLocale();
+  void DiskCommandsActOnTheSizedDirectoryNeverOnATitle();
+  void UnreadableDirectoriesAreMarkedInTheTree();
 };
 
 void TGuiTest::SizingFromTheWindowFillsTreeAndStatusBar() {
@@ -136,9 +143,10 @@ void TGuiTest::EscDuringSizingAbortsAndDiscards() {
   s.Size(tree.Path());
   QVERIFY(pressedWhileBusy);
   QVERIFY(s.Config->AbortSizing.load());
-  QCOMPARE(s.Prompts.Messages(),
-           std::vector<std::string>{
-               "Sizing has been Interrupted before completing!\n\rSizing Data is not accurate... and will be deleted!"});
+  QCOMPARE(
+      s.Prompts.Messages(),
+      std::vector<std::string>{
+          "Sizing has been Interrupted before completing!\n\rSizing Data is not accurate... and will be deleted!"});
   QVERIFY(s.View().Tree().IsEmpty());
   QCOMPARE(s.Model().rowCount(), 0);
   QCOMPARE(s.Window->StatusPaneText(TStatusPane::Size), QStringLiteral("Size :   "));
@@ -195,6 +203,7 @@ void TGuiTest::SizeCellsInUnitsAndHighlightRule() {
   s.Input.TreeHighlightList = "Number of Files";
   s.Input.TreeHighlightCompare = ">";
   s.Input.TreeHighlightValue = 100;
+  s.Window->ShowInputSpec();  // the editors hold the specification that a run collects
   s.Size(tree.Path());
 
   // 1.5 MB rounds to the even 2.
@@ -214,6 +223,7 @@ void TGuiTest::SizeCellsInUnitsAndHighlightRule() {
 
   // Bytes: the thousands separators and the unit word.
   s.Input.ShowSizeIn = TSizeUnit::Bytes;
+  s.Window->ShowInputSpec();
   s.Window->RefreshSizing();
   QCOMPARE(s.Cell(s.ChildNamed("mb"), TTreeColumn::DirSize).trimmed(), QStringLiteral("1,572,864  Bytes"));
 }
@@ -257,7 +267,8 @@ void TGuiTest::DeletingThroughContextMenuLowersAncestors() {
 void TGuiTest::DockLimitClosesOldestAndKeepsLast() {
   TRecordingPrompts prompts;
   int limit = 1;
-  TDockArea area(TDockKind::Output, [&] { return limit; }, prompts);
+  TDockArea area(
+      TDockKind::Output, [&] { return limit; }, prompts);
   auto* first = new TForm_BaseOutputDock(QStringLiteral("First"), &area);
   auto* second = new TForm_BaseOutputDock(QStringLiteral("Second"), &area);
   auto* editor = new TForm_BaseInputDock(QStringLiteral("Editor"), &area);
@@ -271,7 +282,7 @@ void TGuiTest::DockLimitClosesOldestAndKeepsLast() {
   QVERIFY(area.DockList().IsOnlyDocked(second));
   area.ToggleForm(second);  // the last window of the area stays
   QVERIFY(second->isVisible());
-  area.ToggleForm(first);   // shows the first, closing the second
+  area.ToggleForm(first);  // shows the first, closing the second
   QVERIFY(first->isVisible() && second->isHidden());
 
   area.DockForm(editor);  // an input editor never docks in the output area
@@ -307,7 +318,7 @@ void TGuiTest::DirectoryWithBlanksArrivesIntact() {
   for (const std::string& argument : {"/D=" + directory, "/d=\"" + directory + "\""}) {
     const TCommandLine commandLine = ParseCommandLine({argument});
     PrepareInteractiveSession(*s.Window, commandLine, *s.Config, s.Input, s.Prompts);
-    QCOMPARE(s.Window->Form_InputDirectory()->Directory(), QString::fromStdString(directory));
+    QCOMPARE(s.Window->Form_Input_Basic()->Directory(), QString::fromStdString(directory));
     QVERIFY(s.View().Tree().IsEmpty());  // no Sizing without /RN
   }
 }
@@ -326,8 +337,6 @@ void TGuiTest::RunNowSizesBeforeWindowShows() {
   QCOMPARE(s.View().Tree().First()->Data().DirSize, 4096.0);
 }
 
-QTEST_MAIN(TGuiTest)
-#include "GuiTest.moc"
 
 void TGuiTest::SaveAndLoadOutputAndInputThroughTheCommands() {
   TSession s;
@@ -372,13 +381,14 @@ void TGuiTest::SaveAndLoadOutputAndInputThroughTheCommands() {
 
   // Input specifications: saved from the editors, loaded back after a change.
   s.Input.IncFileSpecs = "*.log";
+  s.Window->ShowInputSpec();
   chosen = QString::fromStdString(tree / "spec.INP");
   files.Action_SaveInputObject->trigger();
   s.Input.IncFileSpecs = "*.*";
   files.Action_LoadInputObject->trigger();
   QVERIFY(s.Prompts.Entries().empty());
   QCOMPARE(s.Input.IncFileSpecs, std::string("*.log"));
-  QCOMPARE(s.Window->Form_InputDirectory()->Directory(), QString::fromStdString(tree.Path()));
+  QCOMPARE(s.Window->Form_Input_Basic()->Directory(), QString::fromStdString(tree.Path()));
 
   // A file that cannot be read is reported, and the empty answer of a cancelled dialog does nothing.
   chosen = QString::fromStdString(tree / "missing.OUT");
@@ -387,6 +397,27 @@ void TGuiTest::SaveAndLoadOutputAndInputThroughTheCommands() {
   chosen.clear();
   files.Action_SaveOutputXML->trigger();
   QCOMPARE(s.Prompts.Entries().size(), size_t{1});
+}
+
+// The mark comes back from a results file; how a run sets it is tested with the run driver (a
+// test as root cannot make a directory unreadable for itself).
+void TGuiTest::UnreadableDirectoriesAreMarkedInTheTree() {
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("open/one", 1000);
+  tree.MakeDir("locked");
+  s.Size(tree.Path());
+  for (auto& child : s.View().Tree().First()->Children())
+    if (child->Data().Name == tree / "locked/") child->Data().Unreadable = true;
+  TMainFileCommands& files = s.Window->FileCommands();
+  const QString chosen = QString::fromStdString(tree / "marked.OUT");
+  files.SetFileChooser([&](bool, const QString&, const QString&, const QString&) { return chosen; });
+  files.Action_SaveOutputXML->trigger();
+  s.Window->Action_ClearSizing->trigger();
+  files.Action_LoadOutputXML->trigger();
+  QVERIFY(s.Prompts.Entries().empty());
+  QVERIFY2(s.ChildNamed(QStringLiteral("locked  [unreadable]")).isValid(), qPrintable(s.ChildNames().join(u',')));
+  QVERIFY(s.ChildNamed(QStringLiteral("open")).isValid());
 }
 
 void TGuiTest::ToolbarLayoutIsKeptInFrameSettings() {
@@ -410,3 +441,148 @@ void TGuiTest::ToolbarLayoutIsKeptInFrameSettings() {
   QVERIFY(bar);
   QVERIFY(bar->isHidden());
 }
+
+namespace {
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// The window puts the user's locale back after start-up; a German user's files must still be
+// the bytes an English user's are, and read back.
+void TGuiTest::SavedFilesAreTheSameBytesUnderACommaLocale() {
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("a/one", 1000);
+  tree.MakeFile("b/two", 3000);
+  s.Input.CustomSizeInputInfo.Clear();
+  s.Input.CustomSizeInputInfo.Add("small", 1, 1000.5, 0);
+  s.Input.CustomSizeInputInfo.Add("huge", 2, 1e15, 1000.5);
+  s.Input.CustomSizeInputInfo.Add("rest", 3, 1.7976931348623157e308, 1e15);
+  s.Size(tree.Path());
+  TMainFileCommands& files = s.Window->FileCommands();
+  QString chosen;
+  files.SetFileChooser([&](bool, const QString&, const QString&, const QString&) { return chosen; });
+  const auto saveBoth = [&](const std::string& stem) {
+    chosen = QString::fromStdString(tree / (stem + ".INP"));
+    files.Action_SaveInputObject->trigger();
+    chosen = QString::fromStdString(tree / (stem + ".OUT"));
+    files.Action_SaveOutputXML->trigger();
+  };
+  saveBoth("c");
+  {
+    const test::TScopedCommaLocale comma;
+    QVERIFY2(comma.Active(), "no comma-decimal locale could be made");
+    QCOMPARE(QString::fromLatin1(std::localeconv()->decimal_point), QStringLiteral(","));
+    saveBoth("comma");
+    QVERIFY(s.Prompts.Entries().empty());
+    const QByteArray spec = FileBytes(QString::fromStdString(tree / "comma.INP"));
+    QVERIFY(spec.contains("MaxSize=\"1000.5\""));
+    QVERIFY(spec.contains("MaxSize=\"1000000000000000\""));
+    QVERIFY(spec.contains("MaxSize=\"1.7976931348623157E308\""));
+    QCOMPARE(spec, FileBytes(QString::fromStdString(tree / "c.INP")));
+    QCOMPARE(FileBytes(QString::fromStdString(tree / "comma.OUT")), FileBytes(QString::fromStdString(tree / "c.OUT")));
+
+    // Read back under the same locale: every band as it was.
+    s.Input.CustomSizeInputInfo.Clear();
+    chosen = QString::fromStdString(tree / "comma.INP");
+    files.Action_LoadInputObject->trigger();
+    QVERIFY(s.Prompts.Entries().empty());
+    QCOMPARE(s.Input.CustomSizeInputInfo.Count(), size_t{3});
+    QCOMPARE(s.Input.CustomSizeInputInfo[0].MaxSize, 1000.5);
+    QCOMPARE(s.Input.CustomSizeInputInfo[1].MaxSize, 1e15);
+    QCOMPARE(s.Input.CustomSizeInputInfo[2].MaxSize, 1.7976931348623157e308);
+  }
+}
+
+namespace {
+
+// Answers the next text question (the root title) as a user would type it.
+void AnswerNextTextQuestion(const QString& text) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, text] {
+    if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+      dialog->setTextValue(text);
+      dialog->accept();
+      timer->deleteLater();
+    }
+  });
+  timer->start(20);
+}
+
+QStringList DetailNames(TForm_OutputTreeView& view) {
+  QStringList names;
+  const QAbstractItemModel* rows = view.DirDetails().model();
+  for (int r = 0; r < rows->rowCount(); ++r) names << rows->index(r, 0).data().toString();
+  return names;
+}
+
+}  // namespace
+
+// A title given to the first node is no path: with a folder of that name in the working
+// directory, the details, the question and the deletion all concern the sized directory.
+void TGuiTest::DiskCommandsActOnTheSizedDirectoryNeverOnATitle() {
+  TTempDir work;
+  work.MakeFile("decoy/keep.txt", 10);
+  work.MakeFile("decoy/sub/more.txt", 10);
+  const QString previousDirectory = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(QString::fromStdString(work.Path())));
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("sized/top.txt", 100);
+  tree.MakeFile("sized/a/f", 1000);
+  s.Size(tree / "sized");
+  s.Window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(s.Window.get()));
+
+  // The user double-clicks the first row and names it like the decoy.
+  QTreeView& view = s.View().TreeList();
+  const QModelIndex first = s.Model().index(0, 0);
+  AnswerNextTextQuestion(QStringLiteral("decoy"));
+  const QPoint row = view.visualRect(first).center();
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, row);  // a double click begins with a press
+  QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, row);
+  QTRY_COMPARE(first.data().toString(), QStringLiteral("decoy"));
+  QCOMPARE(s.View().Tree().First()->Data().Name, std::string("decoy"));
+
+  view.setCurrentIndex(first);
+  s.View().Action_ToggleDirDetails->trigger();
+  QCOMPARE(DetailNames(s.View()), QStringList{QStringLiteral("top.txt")});
+
+  s.Prompts.QueueAnswer(true);
+  s.View().Action_DeleteDirectory->trigger();
+  QCOMPARE(s.Prompts.Entries().size(), size_t{1});
+  QVERIFY(s.Prompts.Entries()[0].Text.find(tree / "sized") != std::string::npos);
+  QVERIFY(!QFileInfo::exists(QString::fromStdString(tree / "sized")));
+  QVERIFY(QFileInfo::exists(QStringLiteral("decoy/keep.txt")));
+  QVERIFY(QFileInfo::exists(QStringLiteral("decoy/sub/more.txt")));
+
+  // Saved with its title and loaded again, the first node stands for no directory: nothing
+  // is listed, asked or deleted.
+  tree.MakeFile("again/top.txt", 100);
+  s.Size(tree / "again");
+  AnswerNextTextQuestion(QStringLiteral("decoy"));
+  s.View().RenameRootNode();
+  TMainFileCommands& files = s.Window->FileCommands();
+  const QString saved = QString::fromStdString(tree / "titled.OUT");
+  files.SetFileChooser([&](bool, const QString&, const QString&, const QString&) { return saved; });
+  files.Action_SaveOutputXML->trigger();
+  files.Action_LoadOutputXML->trigger();
+  s.Prompts.Clear();
+  view.setCurrentIndex(s.Model().index(0, 0));
+  s.View().FillDetails();
+  QVERIFY(DetailNames(s.View()).isEmpty());
+  s.Prompts.QueueAnswer(true);
+  s.View().Action_DeleteDirectory->trigger();
+  s.View().Action_MoveToTrash->trigger();
+  QVERIFY(s.Prompts.Entries().empty());
+  QVERIFY(QFileInfo::exists(QStringLiteral("decoy/keep.txt")));
+  QVERIFY(QFileInfo::exists(QString::fromStdString(tree / "again/top.txt")));
+  QVERIFY(QDir::setCurrent(previousDirectory));
+}
+
+QTEST_MAIN(TGuiTest)
+#include "GuiTest.moc"

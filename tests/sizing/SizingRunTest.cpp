@@ -21,30 +21,16 @@
 #include "sizing/SizingProgress.h"
 #include "sizing/SizingRun.h"
 #include "sizing/SizingTree.h"
+#include "tests/support/RunHarness.h"
 #include "tests/support/TestSupport.h"
 
 using namespace orvalis;
 
 namespace {
 
-// Lets a test act in the middle of a run (abort, remove a directory) at the n-th file.
-class TScriptedProgress final : public TRecordingSizingProgress {
- public:
-  void ProcessEvents() override {
-    TRecordingSizingProgress::ProcessEvents();
-    if (OnEvents) OnEvents(EventsProcessed);
-  }
-  std::function<void(long)> OnEvents;
-};
-
 class SizingRunTest : public testing::Test {
  protected:
-  SizingRunTest()
-      : Output(Input),
-        Ftp(Prompts),
-        Run({Input, Output, Tree, SortOrder, Prompts, Progress, Log, Ftp, Abort}, TSizingSettings{}) {
-    Input.SetPrompts(&Prompts);
-  }
+  SizingRunTest() { Input.SetPrompts(&Prompts); }
 
   std::vector<std::string> ChildNames(const TSizingNode& node) const {
     std::vector<std::string> names;
@@ -53,16 +39,15 @@ class SizingRunTest : public testing::Test {
   }
 
   test::TTempDir Dir;
-  TInputObject Input;
-  TOutputObject Output;
-  TSizingTree Tree;
-  TTreeSortOrder SortOrder{{{TTreeColumn::DirSize, TSortMark::Up}, {TTreeColumn::DirName, TSortMark::Down}}};
-  TRecordingPrompts Prompts;
-  TScriptedProgress Progress;
-  TRecordingRunLog Log;
-  TFtpUnavailable Ftp;
-  std::atomic<bool> Abort{false};
-  TSizingRun Run;
+  test::TRunHarness Harness{TSizingSettings{}};
+  TInputObject& Input = Harness.Input;
+  TOutputObject& Output = Harness.Output;
+  TSizingTree& Tree = Harness.Tree;
+  TRecordingPrompts& Prompts = Harness.Prompts;
+  test::TScriptedProgress& Progress = Harness.Progress;
+  TRecordingRunLog& Log = Harness.Log;
+  std::atomic<bool>& Abort = Harness.Abort;
+  TSizingRun& Run = Harness.Run;
 };
 
 }  // namespace
@@ -216,9 +201,10 @@ TEST_F(SizingRunTest, ValidationMessagesLeaveThePreviousSizing) {
 
     Prompts.Clear();
     Run.Settings().BatchMode = true;
-    const bool duplicatesCase = c.directory.find('|') != std::string::npos;
-    EXPECT_EQ(Run.StartSizing(false), duplicatesCase);  // batch mode does not check duplicates
-    EXPECT_TRUE(Prompts.Entries().empty());
+    EXPECT_FALSE(Run.StartSizing(false));  // batch mode refuses the same
+    // Batch mode's prompts carry the refusal to standard error and the log.
+    ASSERT_EQ(Prompts.Messages().size(), 1u);
+    if (c.directory.find('|') == std::string::npos) EXPECT_EQ(Prompts.Messages()[0], c.message);
     Run.Settings().BatchMode = false;
     Input.Directory = Dir / "a";
     Input.IncFileSpecs = "*.*";

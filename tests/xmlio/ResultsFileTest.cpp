@@ -282,14 +282,14 @@ TEST_F(ResultsFileTest, WritesTheGoldenFileByteForByte) {
   // The points a reader of the file relies on, spelled out.
   for (const char* expected :
        {"<TotalSize>5000000000</TotalSize>", "Name=\"/data/Tom &amp; Jerry/\"", "Owner=\"say &quot;root&quot;\"",
-        "DirSize=\"9.00719925474099E15\"", "DirSize=\"5000000000\"", "<FileOwnerStats/>", "<NovellRightsStats/>",
+        "DirSize=\"9007199254740992\"", "DirSize=\"5000000000\"", "<FileOwnerStats/>", "<NovellRightsStats/>",
         "<FileAccess AccessMask=\"2032127\" ACEFlag=\"OC\" ACEType=\"Allowed\" DirId=\"1\">Administrators</FileAccess>",
         "<FileAccess AccessMask=\"4294967295\" ACEFlag=\"\" ACEType=\"Denied\" DirId=\"1\">Guests &lt;x&gt;</FileAccess>",
         "<TrusteeRights DirId=\"2\">ADMIN  [SRWCEMFA]</TrusteeRights>",
         "<FAVolumeID TotSize=\"40\" TotFile=\"4\">VolumeID</FAVolumeID>",
         "<FAOffLine TotSize=\"0\" TotFile=\"0\">OffLine</FAOffLine>",
         "<FT0600 TotSize=\"600\" TotFile=\"6\">6:00</FT0600>", "<FT1200 TotSize=\"1200\" TotFile=\"12\">Noon</FT1200>",
-        "<CustSizeInfoList TotSize=\"9.00719925474099E15\" TotFile=\"1\">+</CustSizeInfoList>",
+        "<CustSizeInfoList TotSize=\"9007199254740992\" TotFile=\"1\">+</CustSizeInfoList>",
         "<FileType TotSize=\"5000\" TotFile=\"5\">Tom &amp; &quot;Jerry&quot; &lt;text&gt;</FileType>",
         "<FileExtent TotSize=\"7\" TotFile=\"1\"/>",
         "<FileTop10SizeStats FullPath=\"/data/Tom &amp; Jerry/a &amp; b.txt\" FileSize=\"5000\" "
@@ -505,7 +505,7 @@ TEST_F(ResultsFileTest, StatisticEntriesAreMatchedToTheListsByName) {
       "FileCrtDate=\"2001-02-03 04:05:06\" FileModDate=\"2002-02-03 04:05:06\" FileAccDate=\"2003-02-03 04:05:06\">"
       "old &amp; new</FileTop10DateStats></Top10FileOldDateStats>"
       "</OutputObject></AnalysisOutput>");
-  ASSERT_TRUE(outcome.Complete) << outcome.Error;
+  ASSERT_EQ(outcome.Error, "the file holds no directory tree");  // the statistics are read all the same
 
   const auto& sizes = Output.FileCustSizeStats;
   ASSERT_EQ(sizes.Count(), Input.CustomSizeInputInfo.Count() + 1);

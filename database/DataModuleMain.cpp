@@ -1,0 +1,191 @@
+#include "database/DataModuleMain.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "database/PostgresConnection.h"
+#include "engine/UserPrompts.h"
+#include "shell/KzAppConfig.h"
+#include "sizing/SizingTree.h"
+
+namespace orvalis {
+namespace {
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Only a file that is a SQLite database (or empty) is ever deleted as one.
+bool LooksLikeSqliteFile(const std::string& path) {
+  if (!IsRegularFile(path)) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  char header[16] = {};
+  const ssize_t n = ::read(fd, header, sizeof header);
+  ::close(fd);
+  return n == 0 || (n == 16 && std::memcmp(header, "SQLite format 3", 16) == 0);
+}
+
+}  // namespace
+
+std::string DatabaseMissingMessage(const std::string& location) {
+  return "Database Dictionary " + RedactedLocation(location) +
+         ":  Does not exist.\n\nPlease contact Orvalis Support (" + TProductIdentity{}.SupportEmail + ")";
+}
+
+TDataModule_Main::TDataModule_Main(TKzADSConfig& aliases, TKzAppConfig& config, TUserPrompts& prompts)
+    : AliasList(aliases), Config(config), Prompts(prompts) {}
+
+TDataModule_Main::~TDataModule_Main() = default;
+
+void TDataModule_Main::Report(const std::string& text) { Prompts.ShowMessage(TMessageKind::Warning, text); }
+
+void TDataModule_Main::Disconnect() {
+  Db.reset();
+  OpenedName.clear();
+}
+
+bool TDataModule_Main::OpenDatabase(const std::string& name) {
+  Disconnect();
+  const std::string location = AliasList.DictionaryPathOf(name);
+  const bool server = IsPostgresLocation(location);
+  if (location.empty() || (!server && !IsRegularFile(location))) {
+    Report(DatabaseMissingMessage(location.empty() ? name : location));
+    return false;
+  }
+  try {
+    auto connection = OpenConnection(location, false);
+    if (IsEmptyDatabase(*connection)) {
+      CreateSchema(*connection);
+    } else if (!UpgradeDatabase(*connection, name, Prompts, ActivityTitle)) {
+      return false;
+    }
+    Db = std::move(connection);
+    OpenedName = name;
+    return true;
+  } catch (const TDatabaseError& error) {
+    Report("Cannot open the database " + name + ": " + error.what());
+    return false;
+  }
+}
+
+bool TDataModule_Main::IsDatabaseCurrent() { return Db && ReadDBVersion(*Db) == kCurrentDBVersion; }
+
+std::vector<TSizingSummary> TDataModule_Main::Selections() {
+  if (!Db) return {};
+  try {
+    return ListSizings(*Db);
+  } catch (const TDatabaseError& error) {
+    Report("Cannot list the Sizings of " + OpenedName + ": " + error.what());
+    return {};
+  }
+}
+
+int32_t TDataModule_Main::SaveSizingToDB(const TOutputObject& output, const TSizingTree& tree,
+                                         const std::string& description, int levels, const TProgressStep& step) {
+  if (!Db) return 0;
+  try {
+    return orvalis::SaveSizingToDB(*Db, output, tree, description, levels, step);
+  } catch (const TDatabaseError& error) {
+    Report(std::string(kSaveErrorMessage) + "\n\n" + error.what());
+    return 0;
+  }
+}
+
+bool TDataModule_Main::LoadSizingFromDB(int32_t key, TOutputObject& output, TSizingTree& tree) {
+  if (!Db) return false;
+  try {
+    ApplyStoredSizing(ReadStoredSizing(*Db, key), output, tree);
+    return true;
+  } catch (const TDatabaseError& error) {
+    Report("Cannot load Sizing " + std::to_string(key) + " from " + OpenedName + ": " + error.what());
+    return false;
+  }
+}
+
+bool TDataModule_Main::DeleteSizing(int32_t key) {
+  if (!Db) return false;
+  try {
+    orvalis::DeleteSizing(*Db, key);
+  } catch (const TDatabaseError& error) {
+    Report("Cannot delete Sizing " + std::to_string(key) + ": " + error.what());
+    return false;
+  }
+  return PackTables();
+}
+
+bool TDataModule_Main::PackTables() {
+  if (!Db) return false;
+  try {
+    orvalis::PackTables(*Db);
+    return true;
+  } catch (const TDatabaseError& error) {
+    Report("Cannot pack " + OpenedName + ": " + error.what());
+    return false;
+  }
+}
+
+bool TDataModule_Main::CreateDatabase(const std::string& name) {
+  Disconnect();
+  if (!TKzADSConfig::IsValidName(name)) {
+    Report("A database name cannot be empty or hold \"/\", \"..\", \"=\", \";\", \"[\" or \"]\": " + name);
+    return false;
+  }
+  if (AliasList.IndexOf(name) >= 0) {
+    Report("New Database Name already exists.  Cannot Add!");
+    return false;
+  }
+  const std::string location = TKzADSConfig::DefaultLocation(Config.DirectoryDatabase, name);
+  try {
+    std::filesystem::create_directories(Config.DirectoryDatabase);
+    // An existing database file of that name is kept, never overwritten.
+    auto connection = OpenConnection(location, true);
+    if (IsEmptyDatabase(*connection)) CreateSchema(*connection);
+  } catch (const std::exception& error) {
+    Report("Error Creating New Database " + name + ": " + error.what());
+    return false;
+  }
+  AliasList.Add(name, location);
+  if (!AliasList.Save()) {
+    Report("Failure during Creation of New of Database: " + AliasList.LastError());
+    return false;
+  }
+  return true;
+}
+
+bool TDataModule_Main::DeleteDatabase(const std::string& name) {
+  Disconnect();
+  const std::string location = AliasList.DictionaryPathOf(name);
+  if (AliasList.IndexOf(name) < 0) return false;
+  if (IsPostgresLocation(location)) {
+    Prompts.ShowMessage(
+        TMessageKind::Information,
+        "The database " + name + " is on a server: its Sizings stay there. Only its name was removed from this list.");
+  } else if (IsRegularFile(location) || std::filesystem::exists(location)) {
+    if (!LooksLikeSqliteFile(location)) {
+      Report("Cannot Delete Directory\n\n" + location + " is not a database file; nothing was deleted.");
+      return false;
+    }
+    std::error_code error;
+    std::filesystem::remove(location, error);
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) std::filesystem::remove(location + suffix, error);
+    if (IsRegularFile(location)) {
+      Report("Cannot Delete Directory\n\n" + location);
+      return false;
+    }
+  }
+  AliasList.Remove(name);
+  if (!AliasList.Save()) Report("Failure during Deletion of Database: " + AliasList.LastError());
+  if (AliasList.Names.empty()) {
+    Config.DefaultDBAliasName.clear();
+    Config.SaveSettings();
+  }
+  return true;
+}
+
+}  // namespace orvalis

@@ -1,0 +1,54 @@
+// The list of databases the program knows, kept in "ADS.ini": section SETTINGS with
+// COMMCALLTRACE, section Databases with one line per database, name "=" location ";D". The
+// location is the path of a SQLite file or a PostgreSQL connection URI.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvalis {
+
+inline constexpr std::string_view kADSIniFileName = "ADS.ini";
+
+class TKzADSConfig {
+ public:
+  // folder: where "ADS.ini" lives (the DirectoryADSINI setting).
+  explicit TKzADSConfig(std::string folder);
+
+  std::vector<std::string> Names;
+  std::vector<std::string> Lines;  // "name=location;D"
+  int CommCallTrace = 1;
+
+  // Reads the file, or writes a new one when there is none. False (with LastError) when the
+  // file exists but cannot be read; the file is then never overwritten.
+  bool Load();
+  bool Save();
+  // With an empty list: "DB1" and "SampleData" as files in the data folder; saved.
+  void SetDefaults(const std::string& databaseFolder);
+  // "SampleData" in the data folder when it is missing; saved.
+  void AddSampleData(const std::string& databaseFolder);
+
+  // The location of a database (letter case ignored), or empty text when the name is unknown.
+  std::string DictionaryPathOf(std::string_view name) const;
+  std::string DatabaseFolderOf(std::string_view name) const;
+  int IndexOf(std::string_view name) const;
+  void Add(const std::string& name, const std::string& location);
+  void Remove(std::string_view name);
+
+  // The file of a database named name in the data folder.
+  static std::string DefaultLocation(const std::string& databaseFolder, std::string_view name);
+  // A typed database name: not empty, no "/", "..", "=", ";" or control characters.
+  static bool IsValidName(std::string_view name);
+
+  const std::string& FilePath() const { return Path; }
+  const std::string& LastError() const { return Error; }
+
+ private:
+  std::string Path;
+  std::string Error;
+  bool Unreadable = false;
+  std::string OtherSections;  // sections of the file this class does not own, kept as written
+};
+
+}  // namespace orvalis

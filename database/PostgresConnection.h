@@ -1,0 +1,40 @@
+// A shared PostgreSQL server, through libpq. The location is any libpq connection URI;
+// passwords come from libpq's own means (the URI, PGPASSFILE/.pgpass, the environment) and are
+// never part of an error text.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "database/DbConnection.h"
+
+struct pg_conn;
+
+namespace orvalis {
+
+class TPostgresConnection final : public TDbConnection {
+ public:
+  explicit TPostgresConnection(const std::string& uri);
+  ~TPostgresConnection() override;
+
+  TDbEngine Engine() const override { return TDbEngine::PostgreSQL; }
+  void Execute(std::string_view sql, std::span<const TDbValue> params = {}) override;
+  std::unique_ptr<TDbRows> Query(std::string_view sql, std::span<const TDbValue> params = {}) override;
+  std::unique_ptr<TDbRowWriter> AppendRows(std::string_view table, std::span<const std::string_view> columns) override;
+  void Begin() override;
+  void BeginWrite() override;
+  void Commit() override;
+  void Rollback() noexcept override;
+  bool TableExists(std::string_view table) override;
+  std::vector<std::string> ColumnNames(std::string_view table) override;
+  std::vector<std::string> IndexNames(std::string_view table) override;
+  void Pack() override;
+
+ private:
+  pg_conn* Conn = nullptr;
+};
+
+// The location with any password in it replaced by "***", for messages and logs.
+std::string RedactedLocation(std::string_view location);
+
+}  // namespace orvalis

@@ -1,0 +1,315 @@
+#include "database/StoredSizing.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "database/CodeConversions.h"
+#include "database/DbConnection.h"
+#include "database/StampText.h"
+#include "engine/OutputObject.h"
+#include "engine/PathRoutines.h"
+#include "engine/TextCase.h"
+#include "sizing/SizingTree.h"
+
+namespace orvalis {
+namespace {
+
+constexpr std::string_view kSummaryColumns =
+    "SIZINGKEY, SIZINGDATETIME, DESCRIPTION, SIZEDDIRECTORY, TOTALSIZE, TOTALFILES, TOTALDIRS, BLOCKSIZE, "
+    "DURATION, DRIVESIZE, DRIVEUSED, DRIVEFREE, DRIVETYPE, ISNOVELLSHARE, ActivityStartDate, ActivityEndDate";
+
+TDateTime StampAt(const TDbRows& rows, int column) {
+  return rows.IsNull(column) ? kNoDate : StampToDateTime(rows.Text(column));
+}
+
+TSizingSummary SummaryOf(const TDbRows& r) {
+  TSizingSummary s;
+  s.Key = static_cast<int32_t>(r.Whole(0));
+  s.SizingDateTime = StampAt(r, 1);
+  s.Description = r.Text(2);
+  s.SizedDirectory = r.Text(3);
+  s.TotalSize = r.Whole(4);
+  s.TotalFiles = r.Whole(5);
+  s.TotalDirs = r.Whole(6);
+  s.BlockSize = static_cast<int32_t>(r.Whole(7));
+  s.Duration = static_cast<int32_t>(r.Whole(8));
+  s.DriveSize = r.Real(9);
+  s.DriveUsed = r.Real(10);
+  s.DriveFree = r.Real(11);
+  try {
+    s.DriveType = TextToUInt32(r.Text(12));
+  } catch (const TConversionError&) {
+    s.DriveType = 0;
+  }
+  const std::string novell = r.Text(13);
+  s.IsNovellShare = !novell.empty() && TextToBool(novell);
+  s.ActivityStartDate = StampAt(r, 14);
+  s.ActivityEndDate = StampAt(r, 15);
+  return s;
+}
+
+constexpr std::string_view kTreeColumns =
+    "DIRID, PARENTID, DIRNAME, DIRTYPE, OWNER, DIRSIZE, DIRFILES, DIRCOUNT, ACTDIRSIZE, COMPDIRSIZE, DIRATTR, "
+    "CURRDIRSIZE, CURRDIRFILES, CURRACTDIRSIZE, CURRDIRCOUNT, CURRCOMPDIRSIZE, CLUSTERCOUNT, ACT512DIRSIZE, "
+    "ACT4KBDIRSIZE, ACT8KBDIRSIZE, ACT16KBDIRSIZE, ACT32KBDIRSIZE, ACT64KBDIRSIZE, LASTCRTDATE, LASTMODDATE, "
+    "LASTACCDATE, CURRLASTCRTDATE, CURRLASTMODDATE, CURRLASTACCDATE, DIRCRTACTSIZE, DIRCRTACTFILES, "
+    "DIRMODACTSIZE, DIRMODACTFILES, DIRACCACTSIZE, DIRACCACTFILES, DIRNAMEHASH";
+
+TStoredDirRow DirRowOf(const TDbRows& r) {
+  TStoredDirRow row;
+  TDirInfo& d = row.Dir;
+  int c = 0;
+  d.DirId = static_cast<int32_t>(r.Whole(c++));
+  d.ParentDirId = static_cast<int32_t>(r.Whole(c++));
+  d.Name = r.Text(c++);
+  d.DirType = TextToDirKind(r.Text(c++));
+  d.Owner = r.Text(c++);
+  for (double* field : {&d.DirSize, &d.DirFiles, &d.DirCount, &d.ActDirSize, &d.CompDirSize}) *field = r.Real(c++);
+  d.DirAttr = static_cast<uint32_t>(r.Whole(c++));
+  for (double* field :
+       {&d.CurrDirSize, &d.CurrDirFiles, &d.CurrActDirSize, &d.CurrDirCount, &d.CurrCompDirSize, &d.ClusterCount,
+        &d.Act512DirSize, &d.Act4KBDirSize, &d.Act8KBDirSize, &d.Act16KBDirSize, &d.Act32KBDirSize, &d.Act64KBDirSize})
+    *field = r.Real(c++);
+  for (TDateTime* field :
+       {&d.LastCrtDate, &d.LastModDate, &d.LastAccDate, &d.CurrLastCrtDate, &d.CurrLastModDate, &d.CurrLastAccDate})
+    *field = StampAt(r, c++);
+  for (double* field :
+       {&d.DirCrtActSize, &d.DirCrtActFiles, &d.DirModActSize, &d.DirModActFiles, &d.DirAccActSize, &d.DirAccActFiles})
+    *field = r.Real(c++);
+  row.NameHash = r.Text(c++);
+  return row;
+}
+
+void ReadPermissions(TDbConnection& db, int32_t key, std::vector<TStoredDirRow>& dirs) {
+  std::unordered_map<int32_t, TDirInfo*> byId;
+  for (TStoredDirRow& row : dirs) byId.emplace(row.Dir.DirId, &row.Dir);
+  const TDbValue value[] = {int64_t{key}};
+  auto perms = db.Query(
+      "SELECT DIRID, OPSYSUSER, FLAGS, ACCESSMASK, ACETYPE FROM DirPermissions WHERE SizingKey = ? ORDER BY DirId, "
+      "SEQUENCE",
+      value);
+  while (perms->Next()) {
+    const auto dir = byId.find(static_cast<int32_t>(perms->Whole(0)));
+    if (dir == byId.end()) continue;  // a row of a directory that was not saved
+    std::string user = perms->Text(1);
+    dir->second->Permissions.Add(user, {user, static_cast<uint32_t>(static_cast<int32_t>(perms->Whole(3))),
+                                        TextToAceFlags(perms->Text(2)), TextToAceType(perms->Text(4))});
+  }
+  auto rights = db.Query(
+      "SELECT DirId, OpSysUser, TrusteeRights FROM NovellRights WHERE SizingKey = ? ORDER BY DirId, Sequence", value);
+  while (rights->Next()) {
+    const auto dir = byId.find(static_cast<int32_t>(rights->Whole(0)));
+    if (dir != byId.end()) dir->second->Rights.Add(rights->Text(1) + "  [" + rights->Text(2) + "]");
+  }
+}
+
+// The category queries with the key (and for the hours the date type) bound.
+std::string CategorySql(TCategoryKind kind) {
+  switch (kind) {
+    case TCategoryKind::Size:
+      return "SELECT SizeCatagory, TotFiles, TotSize FROM SizeStats WHERE SizingKey = ? ORDER BY Sequence";
+    case TCategoryKind::Attribute:
+      return "SELECT Attr, TotFiles, TotSize FROM AttrStats WHERE SizingKey = ? ORDER BY Sequence";
+    case TCategoryKind::CreateDate:
+      return "SELECT DateCatagory, TotFiles, TotSize FROM CreateDateStats WHERE SizingKey = ? ORDER BY Sequence";
+    case TCategoryKind::ModifyDate:
+      return "SELECT DateCatagory, TotFiles, TotSize FROM WriteDateStats WHERE SizingKey = ? ORDER BY Sequence";
+    case TCategoryKind::AccessDate:
+      return "SELECT DateCatagory, TotFiles, TotSize FROM AccessDateStats WHERE SizingKey = ? ORDER BY Sequence";
+    case TCategoryKind::CreateHour:
+    case TCategoryKind::ModifyHour:
+    case TCategoryKind::AccessHour:
+      return "SELECT TimeCatagory, TotFiles, TotSize FROM TimeStats WHERE SizingKey = ? AND TimeType = ? "
+             "ORDER BY TimeCatagory";
+    case TCategoryKind::FileType:
+      return "SELECT RegFileType, TotFiles, TotSize FROM FileTypeStats WHERE SizingKey = ? ORDER BY RegFileType";
+    case TCategoryKind::Extension:
+      return "SELECT ExtentType, TotFiles, TotSize FROM ExtentStats WHERE SizingKey = ? ORDER BY ExtentType";
+    case TCategoryKind::NameLength:
+      return "SELECT NameSizeCatagory, TotFiles, TotSize FROM NameSizeStats WHERE SizingKey = ? ORDER BY Sequence";
+    case TCategoryKind::Owner:
+      return "SELECT Owner, TotFiles, TotSize FROM OwnerStats WHERE SizingKey = ? ORDER BY Owner";
+  }
+  return "SELECT SizeCatagory, TotFiles, TotSize FROM SizeStats WHERE SizingKey = ? ORDER BY Sequence";
+}
+
+std::vector<TTop10Stats::TEntry> ReadTop10(TDbConnection& db, std::string_view table, int32_t key) {
+  const TDbValue value[] = {int64_t{key}};
+  auto rows = db.Query("SELECT FILENAME, FILESIZE, FILECRTDATE, FILEMODDATE, FILEACCDATE, FILEPATH FROM " +
+                           std::string(table) + " WHERE SizingKey = ? ORDER BY RANK",
+                       value);
+  std::vector<TTop10Stats::TEntry> entries;
+  while (rows->Next()) {
+    TTop10Stats::TEntry e;
+    e.Key = rows->Text(0);
+    const std::string path = rows->Text(5);
+    e.Info.FullPath = path.empty() || path.ends_with('/') ? path + e.Key : JoinPath(path, e.Key);
+    e.Info.FileSize = rows->Real(1);
+    e.Info.FileCrtDate = StampAt(*rows, 2);
+    e.Info.FileModDate = StampAt(*rows, 3);
+    e.Info.FileAccDate = StampAt(*rows, 4);
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
+// The directory rows as nodes: each row under the earlier row its PARENTID names.
+std::vector<std::unique_ptr<TSizingNode>> BuildNodes(std::vector<TStoredDirRow>& rows) {
+  std::vector<std::unique_ptr<TSizingNode>> tops;
+  std::unordered_map<int32_t, TSizingNode*> byId;
+  for (TStoredDirRow& row : rows) {
+    const int32_t id = row.Dir.DirId;
+    const int32_t parentId = row.Dir.ParentDirId;
+    auto info = std::make_unique<TDirInfo>(std::move(row.Dir));
+    TSizingNode* node = nullptr;
+    if (parentId == 0) {
+      tops.push_back(std::make_unique<TSizingNode>(std::move(info)));
+      node = tops.back().get();
+    } else {
+      const auto parent = byId.find(parentId);
+      if (parent == byId.end())
+        throw TDatabaseError("The stored directories are damaged: directory " + std::to_string(id) +
+                             " names the missing parent " + std::to_string(parentId));
+      node = &parent->second->AddChild(std::move(info));
+    }
+    byId[id] = node;
+  }
+  return tops;
+}
+
+template <typename Stats>
+void FillKeyed(Stats& stats, const std::vector<TStoredCategoryRow>& rows, bool numbered) {
+  stats.Clear();
+  int32_t seq = 0;
+  for (const auto& row : rows) stats.Add(row.Category, row.TotSize, row.TotFiles, numbered ? seq++ : 0);
+}
+
+void FillHours(TBaseTimeStats& stats, const std::vector<TStoredCategoryRow>& rows) {
+  stats.Clear();
+  for (const auto& row : rows) {
+    size_t index = TBaseTimeStats::kUnknown;
+    if (row.Category.size() == 4 && row.Category.ends_with("00")) {
+      const int hour = (row.Category[0] - '0') * 10 + (row.Category[1] - '0');
+      if (hour >= 1 && hour <= 24) index = static_cast<size_t>(hour - 1);
+    } else if (row.Category != "U") {
+      continue;
+    }
+    stats.Set(index, row.TotSize, row.TotFiles);
+  }
+}
+
+void FillAttributes(TAttrStats& stats, const std::vector<TStoredCategoryRow>& rows) {
+  static constexpr std::array<std::string_view, 9> kNames{"ReadOnly", "Hidden",    "System",     "VolumeID", "Archive",
+                                                          "Normal",   "Temporary", "Compressed", "OffLine"};
+  stats.Clear();
+  for (const auto& row : rows) {
+    const auto at = std::find(kNames.begin(), kNames.end(), row.Category);
+    if (at != kNames.end()) stats.Set(static_cast<size_t>(at - kNames.begin()), row.TotSize, row.TotFiles);
+  }
+}
+
+void FillTop10(TTop10Stats& stats, std::vector<TTop10Stats::TEntry>& entries) {
+  stats.Clear();
+  for (auto& e : entries) stats.Add(std::move(e.Key), std::move(e.Info));
+}
+
+}  // namespace
+
+std::vector<TSizingSummary> ListSizings(TDbConnection& db) {
+  auto rows = db.Query("SELECT " + std::string(kSummaryColumns) + " FROM Sizing_Main ORDER BY SizingKey DESC");
+  std::vector<TSizingSummary> list;
+  while (rows->Next()) list.push_back(SummaryOf(*rows));
+  return list;
+}
+
+TSizingSummary ReadSizingSummary(TDbConnection& db, int32_t key) {
+  const TDbValue value[] = {int64_t{key}};
+  auto rows = db.Query("SELECT " + std::string(kSummaryColumns) + " FROM Sizing_Main WHERE SizingKey = ?", value);
+  return rows->Next() ? SummaryOf(*rows) : TSizingSummary{};
+}
+
+std::vector<TStoredDirRow> ReadTreeRows(TDbConnection& db, int32_t key, bool withPermissions) {
+  const TDbValue value[] = {int64_t{key}};
+  auto rows =
+      db.Query("SELECT " + std::string(kTreeColumns) + " FROM TreeInfo WHERE SizingKey = ? ORDER BY DirId", value);
+  std::vector<TStoredDirRow> dirs;
+  while (rows->Next()) dirs.push_back(DirRowOf(*rows));
+  if (withPermissions) ReadPermissions(db, key, dirs);
+  return dirs;
+}
+
+std::vector<TStoredCategoryRow> ReadCategoryRows(TDbConnection& db, int32_t key, TCategoryKind kind) {
+  std::vector<TDbValue> values{int64_t{key}};
+  if (kind == TCategoryKind::CreateHour) values.emplace_back(std::string("C"));
+  if (kind == TCategoryKind::ModifyHour) values.emplace_back(std::string("M"));
+  if (kind == TCategoryKind::AccessHour) values.emplace_back(std::string("A"));
+  auto rows = db.Query(CategorySql(kind), values);
+  std::vector<TStoredCategoryRow> list;
+  while (rows->Next()) list.push_back({rows->Text(0), rows->Real(2), rows->Real(1)});
+  return list;
+}
+
+TStoredSizing ReadStoredSizing(TDbConnection& db, int32_t key) {
+  TStoredSizing stored;
+  stored.Summary = ReadSizingSummary(db, key);
+  if (stored.Summary.Key == 0) throw TDatabaseError("There is no Sizing " + std::to_string(key) + " in the database");
+  stored.Directories = ReadTreeRows(db, key, true);
+  for (size_t kind = 0; kind < stored.Categories.size(); ++kind)
+    stored.Categories[kind] = ReadCategoryRows(db, key, static_cast<TCategoryKind>(kind));
+  stored.Top10Size = ReadTop10(db, "Top10Size", key);
+  stored.Top10Oldest = ReadTop10(db, "Top10Oldest", key);
+  return stored;
+}
+
+void ApplyStoredSizing(TStoredSizing stored, TOutputObject& output, TSizingTree& tree) {
+  std::vector<std::unique_ptr<TSizingNode>> tops = BuildNodes(stored.Directories);
+  if (tops.empty()) throw TDatabaseError("The Sizing has no stored directories");
+
+  output.Reset();
+  const TSizingSummary& s = stored.Summary;
+  output.RunDateTime = s.SizingDateTime;
+  output.TotalSize = s.TotalSize;
+  output.TotalFiles = s.TotalFiles;
+  output.TotalDirectories = s.TotalDirs;
+  output.BlockSize = s.BlockSize;
+  output.TotalDuration = s.Duration;
+  output.DriveSize = s.DriveSize;
+  output.DriveUsed = s.DriveUsed;
+  output.DriveFree = s.DriveFree;
+  output.DriveType = s.DriveType;
+  output.DirectorySized = s.SizedDirectory;
+  output.IsNovellShare = s.IsNovellShare;
+  output.ActivityStartDate = s.ActivityStartDate;
+  output.ActivityEndDate = s.ActivityEndDate;
+
+  auto& c = stored.Categories;
+  const auto at = [&c](TCategoryKind kind) -> const std::vector<TStoredCategoryRow>& {
+    return c[static_cast<size_t>(kind)];
+  };
+  FillKeyed(output.FileCustSizeStats, at(TCategoryKind::Size), true);
+  FillKeyed(output.FileCustNameSizeStats, at(TCategoryKind::NameLength), false);
+  FillAttributes(output.AttrStats, at(TCategoryKind::Attribute));
+  FillKeyed(output.FileCustCreateDateStats, at(TCategoryKind::CreateDate), false);
+  FillKeyed(output.FileCustWriteDateStats, at(TCategoryKind::ModifyDate), false);
+  FillKeyed(output.FileCustAccessDateStats, at(TCategoryKind::AccessDate), false);
+  FillHours(output.CreateTimeStats, at(TCategoryKind::CreateHour));
+  FillHours(output.WriteTimeStats, at(TCategoryKind::ModifyHour));
+  FillHours(output.AccessTimeStats, at(TCategoryKind::AccessHour));
+  FillKeyed(output.FileTypeStats, at(TCategoryKind::FileType), false);
+  FillKeyed(output.FileExtentStats, at(TCategoryKind::Extension), false);
+  FillKeyed(output.FileOwnerStats, at(TCategoryKind::Owner), false);
+  FillTop10(output.Top10FileSizeStats, stored.Top10Size);
+  FillTop10(output.Top10FileOldDateStats, stored.Top10Oldest);
+
+  tree.Clear();
+  for (auto& top : tops) {
+    TSizingNode& placed = tree.AddTopLevel(std::make_unique<TDirInfo>(std::move(top->Data())));
+    std::vector<std::unique_ptr<TSizingNode>> children;
+    while (top->ChildCount() > 0) children.push_back(top->ReleaseChild(top->ChildCount() - 1));
+    for (auto it = children.rbegin(); it != children.rend(); ++it) placed.AdoptChild(std::move(*it));
+  }
+  tree.Renumber();
+  tree.RecalcAllPercentages();
+}
+
+}  // namespace orvalis

@@ -1,0 +1,95 @@
+// A Sizing as a database holds it, read in full before it replaces anything: the Sizing_Main
+// row, the directory rows with their permissions and rights, and every statistic. The
+// comparison and the chart read the parts they need through the same calls.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/DateTime.h"
+#include "engine/DirInfo.h"
+#include "engine/stats/Top10Stats.h"
+
+namespace orvalis {
+
+class TDbConnection;
+class TOutputObject;
+class TSizingTree;
+
+// One row of Sizing_Main: what the dialogs list.
+struct TSizingSummary {
+  int32_t Key = 0;
+  TDateTime SizingDateTime = 0;
+  std::string Description;
+  std::string SizedDirectory;
+  int64_t TotalSize = 0;
+  int64_t TotalFiles = 0;
+  int64_t TotalDirs = 0;
+  int32_t BlockSize = 0;
+  int32_t Duration = 0;
+  double DriveSize = 0;
+  double DriveUsed = 0;
+  double DriveFree = 0;
+  uint32_t DriveType = 0;
+  bool IsNovellShare = false;
+  TDateTime ActivityStartDate = 0;
+  TDateTime ActivityEndDate = 0;
+};
+
+// One stored directory: its record (ids as stored) and its name digest.
+struct TStoredDirRow {
+  TDirInfo Dir;
+  std::string NameHash;
+};
+
+// One row of a statistic: a category and its totals.
+struct TStoredCategoryRow {
+  std::string Category;
+  double TotSize = 0;
+  double TotFiles = 0;
+};
+
+// The statistics of the category queries, numbered as the comparison and the chart ask for them.
+enum class TCategoryKind {
+  Size = 0,
+  Attribute = 1,
+  CreateDate = 2,
+  ModifyDate = 3,
+  AccessDate = 4,
+  CreateHour = 5,
+  ModifyHour = 6,
+  AccessHour = 7,
+  FileType = 8,
+  Extension = 9,
+  NameLength = 10,
+  Owner = 11,
+};
+
+struct TStoredSizing {
+  TSizingSummary Summary;
+  std::vector<TStoredDirRow> Directories;                      // in DirId order, permissions and rights included
+  std::array<std::vector<TStoredCategoryRow>, 12> Categories;  // by TCategoryKind
+  std::vector<TTop10Stats::TEntry> Top10Size;
+  std::vector<TTop10Stats::TEntry> Top10Oldest;
+};
+
+// Newest key first. Throws TDatabaseError.
+std::vector<TSizingSummary> ListSizings(TDbConnection& db);
+// nullopt-like: Key 0 when there is no such Sizing.
+TSizingSummary ReadSizingSummary(TDbConnection& db, int32_t key);
+// The directory rows of a Sizing in DirId order; with permissions and rights when asked.
+std::vector<TStoredDirRow> ReadTreeRows(TDbConnection& db, int32_t key, bool withPermissions);
+// The rows of one statistic in the order of its category query.
+std::vector<TStoredCategoryRow> ReadCategoryRows(TDbConnection& db, int32_t key, TCategoryKind kind);
+// Everything of a Sizing; throws TDatabaseError, also when there is no such Sizing.
+TStoredSizing ReadStoredSizing(TDbConnection& db, int32_t key);
+
+// Replaces the Sizing in output and tree by the stored one, rebuilt as a run would leave it
+// (ids renumbered, percentages computed). Throws TDatabaseError, changing nothing, when the
+// stored rows do not form a tree.
+void ApplyStoredSizing(TStoredSizing stored, TOutputObject& output, TSizingTree& tree);
+
+}  // namespace orvalis

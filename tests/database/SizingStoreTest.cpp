@@ -1,0 +1,294 @@
+// The same table of storage tests against a real SQLite file and a real PostgreSQL server.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+
+#include "database/DbConnection.h"
+#include "database/SizingSchema.h"
+#include "database/SizingStore.h"
+#include "database/StampText.h"
+#include "database/StoredSizing.h"
+#include "engine/DateTime.h"
+#include "engine/InputObject.h"
+#include "engine/OutputObject.h"
+#include "engine/UserPrompts.h"
+#include "sizing/SizingTree.h"
+#include "tests/database/SizingFixture.h"
+#include "tests/support/PostgresCluster.h"
+#include "tests/support/TestSupport.h"
+
+using namespace orvalis;
+
+namespace {
+
+class SizingStoreTest : public testing::TestWithParam<TDbEngine> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == TDbEngine::PostgreSQL) {
+      auto* cluster = test::TPostgresCluster::Shared();
+      if (!cluster) GTEST_SKIP() << test::TPostgresCluster::Reason();
+      Location = cluster->NewDatabase();
+    } else {
+      Location = Dir / "store.sqlite";
+    }
+    Db = Open();
+    CreateSchema(*Db);
+  }
+
+  std::unique_ptr<TDbConnection> Open() const { return OpenConnection(Location, true); }
+
+  // A second database at the layout of version 8004: no rights, name-length or per-date tables,
+  // Sizing_Main without the three later columns, TreeInfo without dates and digests.
+  std::unique_ptr<TDbConnection> OpenOldLayout() {
+    Db.reset();
+    const std::string old =
+        GetParam() == TDbEngine::SQLite ? Dir / "old.sqlite" : test::TPostgresCluster::Shared()->NewDatabase();
+    auto db = OpenConnection(old, true);
+    for (const TTableDef& table : SizingTables())
+      if (!table.AddedByUpgrade) db->Execute(CreateTableSql(db->Engine(), table, false));
+    return db;
+  }
+
+  int64_t Count(const std::string& sql) {
+    auto rows = Db->Query(sql);
+    return rows->Next() ? rows->Whole(0) : -1;
+  }
+  int64_t RowsOfEveryTable() {
+    int64_t total = 0;
+    for (const TTableDef& table : SizingTables())
+      if (table.Name != "DBInfo") total += Count("SELECT COUNT(*) FROM " + std::string(table.Name));
+    return total;
+  }
+
+  test::TTempDir Dir;
+  std::string Location;
+  std::unique_ptr<TDbConnection> Db;
+  test::TSampleSizing Sample;
+};
+
+std::string EngineName(const testing::TestParamInfo<TDbEngine>& info) {
+  return info.param == TDbEngine::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SizingStoreTest, testing::Values(TDbEngine::SQLite, TDbEngine::PostgreSQL),
+                         EngineName);
+
+TEST_P(SizingStoreTest, SaveThenLoadGivesTheSameSizing) {
+  const int32_t key = SaveSizingToDB(*Db, Sample.Output, Sample.Tree, "Nightly \"run\"; 'quoted'", -1);
+  ASSERT_EQ(key, 1);
+
+  test::TSampleSizing loaded(false);
+  ApplyStoredSizing(ReadStoredSizing(*Db, key), loaded.Output, loaded.Tree);
+  test::ExpectSameSizing(Sample, loaded);
+
+  const auto list = ListSizings(*Db);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].Description, "Nightly \"run\"; 'quoted'");
+  EXPECT_EQ(list[0].TotalDirs, Sample.Output.TotalDirectories);
+}
+
+TEST_P(SizingStoreTest, KeysCountUpNewestFirstAndLevelsLimitTheDirectories) {
+  EXPECT_EQ(SaveSizingToDB(*Db, Sample.Output, Sample.Tree, "all", -1), 1);
+  EXPECT_EQ(SaveSizingToDB(*Db, Sample.Output, Sample.Tree, "root only", 0), 2);
+  EXPECT_EQ(SaveSizingToDB(*Db, Sample.Output, Sample.Tree, "two levels", 1), 3);
+
+  const auto list = ListSizings(*Db);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].Key, 3);
+  EXPECT_EQ(list[2].Key, 1);
+  EXPECT_EQ(ReadTreeRows(*Db, 1, false).size(), Sample.Tree.NodeCount());
+  EXPECT_EQ(ReadTreeRows(*Db, 2, false).size(), 1u);
+  EXPECT_EQ(ReadTreeRows(*Db, 3, false).size(), 1u + Sample.Tree.First()->ChildCount());
+  // Statistics are stored whatever the levels.
+  EXPECT_EQ(ReadCategoryRows(*Db, 2, TCategoryKind::Attribute).size(), 9u);
+  EXPECT_EQ(ReadCategoryRows(*Db, 2, TCategoryKind::CreateHour).size(), 25u);
+}
+
+TEST_P(SizingStoreTest, CategoryRowsComeInTheOrderOfTheirQueries) {
+  const int32_t key = SaveSizingToDB(*Db, Sample.Output, Sample.Tree, "", -1);
+  const auto hours = ReadCategoryRows(*Db, key, TCategoryKind::ModifyHour);
+  ASSERT_EQ(hours.size(), 25u);
+  EXPECT_EQ(hours.front().Category, "0100");
+  EXPECT_EQ(hours[11].Category, "1200");
+  EXPECT_EQ(hours.back().Category, "U");
+  const auto owners = ReadCategoryRows(*Db, key, TCategoryKind::Owner);
+  ASSERT_EQ(owners.size(), 2u);
+  EXPECT_EQ(owners[0].Category, "alice");
+  EXPECT_DOUBLE_EQ(owners[0].TotSize, 700);
+  EXPECT_DOUBLE_EQ(owners[0].TotFiles, 3);
+}
+
+TEST_P(SizingStoreTest, TwoProcessesSavingAtOnceGetTwoKeysAndTwoCompleteSizings) {
+  constexpr int kSavesEach = 5;
+  Db.reset();  // each process opens its own connection
+  std::vector<pid_t> children;
+  for (int p = 0; p < 2; ++p) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      int status = 0;
+      try {
+        auto own = Open();
+        for (int i = 0; i < kSavesEach; ++i) SaveSizingToDB(*own, Sample.Output, Sample.Tree, "p", -1);
+      } catch (const std::exception& error) {
+        std::fprintf(stderr, "child: %s\n", error.what());
+        status = 1;
+      }
+      ::_exit(status);  // no static destructors: the shared server stays up
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  Db = Open();
+  const auto list = ListSizings(*Db);
+  ASSERT_EQ(list.size(), 2u * kSavesEach);
+  std::set<int32_t> keys;
+  for (const auto& s : list) {
+    keys.insert(s.Key);
+    EXPECT_EQ(ReadTreeRows(*Db, s.Key, false).size(), Sample.Tree.NodeCount()) << "Sizing " << s.Key;
+  }
+  EXPECT_EQ(keys.size(), 2u * kSavesEach);
+  EXPECT_EQ(*keys.rbegin(), 2 * kSavesEach);
+}
+
+TEST_P(SizingStoreTest, DeleteRemovesOneSizingAndPackKeepsTheOthers) {
+  SaveSizingToDB(*Db, Sample.Output, Sample.Tree, "first", -1);
+  const int64_t rowsOfOne = RowsOfEveryTable();
+  SaveSizingToDB(*Db, Sample.Output, Sample.Tree, "second", -1);
+  DeleteSizing(*Db, 1);
+  PackTables(*Db);
+  EXPECT_EQ(RowsOfEveryTable(), rowsOfOne);
+  const auto list = ListSizings(*Db);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].Description, "second");
+  EXPECT_THROW(ReadStoredSizing(*Db, 1), TDatabaseError);
+  // Deleting the highest key frees it again.
+  DeleteSizing(*Db, 2);
+  EXPECT_EQ(SaveSizingToDB(*Db, Sample.Output, Sample.Tree, "again", -1), 1);
+}
+
+TEST_P(SizingStoreTest, AFailureInTheMiddleOfASaveLeavesNoTrace) {
+  SaveSizingToDB(*Db, Sample.Output, Sample.Tree, "kept", -1);
+  const int64_t before = RowsOfEveryTable();
+  // A real engine error late in the save: the owner statistics refuse their rows.
+  if (GetParam() == TDbEngine::SQLite) {
+    Db->Execute("CREATE TRIGGER refuse BEFORE INSERT ON OwnerStats BEGIN SELECT RAISE(ABORT, 'disk on fire'); END");
+  } else {
+    Db->Execute(
+        "CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'disk on fire'; END $$ LANGUAGE plpgsql");
+    Db->Execute("CREATE TRIGGER refuse BEFORE INSERT ON OwnerStats FOR EACH ROW EXECUTE FUNCTION refuse()");
+  }
+  try {
+    SaveSizingToDB(*Db, Sample.Output, Sample.Tree, "lost", -1);
+    FAIL() << "the save reported success";
+  } catch (const TDatabaseError& error) {
+    EXPECT_NE(std::string(error.what()).find("disk on fire"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(RowsOfEveryTable(), before);
+  EXPECT_EQ(ListSizings(*Db).size(), 1u);
+}
+
+TEST_P(SizingStoreTest, ADamagedTreeIsReportedAndChangesNothing) {
+  const int32_t key = SaveSizingToDB(*Db, Sample.Output, Sample.Tree, "", -1);
+  const TDbValue values[] = {int64_t{key}};
+  Db->Execute("UPDATE TreeInfo SET PARENTID = 999 WHERE SizingKey = ? AND DIRID = 3", values);
+  test::TSampleSizing current;
+  EXPECT_THROW(ApplyStoredSizing(ReadStoredSizing(*Db, key), current.Output, current.Tree), TDatabaseError);
+  test::ExpectSameSizing(Sample, current);
+}
+
+TEST_P(SizingStoreTest, AnOlderLayoutIsUpgradedOnceAndKeepsItsSizings) {
+  auto db = OpenOldLayout();
+  db->Execute("CREATE TABLE DATESTATS (SizingKey INTEGER, Sequence INTEGER, DateCatagory TEXT)");
+  db->Execute("CREATE INDEX \"rdb$141\" ON Sizing_Main (SIZINGKEY)");
+  db->Execute("CREATE INDEX DirPermissions_Old ON DirPermissions (DIRID)");
+  db->Execute("INSERT INTO Sizing_Main (SIZINGKEY, DESCRIPTION, TOTALDIRS) VALUES (1, 'from 8004', 2)");
+  db->Execute("INSERT INTO TreeInfo (SIZINGKEY, DIRID, PARENTID, DIRNAME, DIRSIZE) VALUES (1, 1, 0, '/srv/', 10)");
+  db->Execute("INSERT INTO TreeInfo (SIZINGKEY, DIRID, PARENTID, DIRNAME, DIRSIZE) VALUES (1, 2, 1, 'data', 4)");
+  EXPECT_EQ(ReadDBVersion(*db), 0);
+
+  TRecordingPrompts prompts;
+  std::vector<std::string> titles;
+  ASSERT_TRUE(UpgradeDatabase(*db, "Old", prompts, [&](std::string_view t) { titles.emplace_back(t); }))
+      << testing::PrintToString(prompts.Messages());
+  EXPECT_TRUE(prompts.Messages().empty());
+  EXPECT_EQ(ReadDBVersion(*db), kCurrentDBVersion);
+  EXPECT_EQ(titles.front(), "Updating Database");
+  EXPECT_EQ(titles.back(), "Update Completed");
+  for (std::string_view table :
+       {"NovellRights", "NameSizeStats", "CreateDateStats", "WriteDateStats", "AccessDateStats", "DBInfo"})
+    EXPECT_TRUE(db->TableExists(table)) << table;
+  EXPECT_FALSE(db->TableExists("DATESTATS"));
+  const auto mainColumns = db->ColumnNames("Sizing_Main");
+  EXPECT_EQ(mainColumns.back(), "ACTIVITYENDDATE");
+  const auto indexes = db->IndexNames("Sizing_Main");
+  EXPECT_EQ(std::count(indexes.begin(), indexes.end(), "RDB$141"), 0);
+  const auto permIndexes = db->IndexNames("DirPermissions");
+  EXPECT_EQ(permIndexes, std::vector<std::string>{"DIRPERMISSIONS_I1"});
+
+  const auto rows = ReadTreeRows(*db, 1, false);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].NameHash, DirNameHash("data"));
+  EXPECT_EQ(rows[1].NameHash, "E44F9E348E41CB272EFA87387728571B");  // MD5 of "DATA"
+
+  // The second opening changes nothing and says nothing.
+  titles.clear();
+  ASSERT_TRUE(UpgradeDatabase(*db, "Old", prompts, [&](std::string_view t) { titles.emplace_back(t); }));
+  EXPECT_TRUE(titles.empty());
+  // And the upgraded database takes new Sizings.
+  EXPECT_EQ(SaveSizingToDB(*db, Sample.Output, Sample.Tree, "after", -1), 2);
+}
+
+TEST_P(SizingStoreTest, AFailedUpgradeIsReportedAndLeavesTheDatabaseAsItWas) {
+  auto db = OpenOldLayout();
+  // An index of another table holds the name the upgrade wants for its new one.
+  db->Execute("CREATE INDEX NAMESIZESTATS_I1 ON SizeStats (SIZINGKEY)");
+  TRecordingPrompts prompts;
+  EXPECT_FALSE(UpgradeDatabase(*db, "Old", prompts));
+  const auto messages = prompts.Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_TRUE(messages[0].starts_with("Error While Creating NameSizeStats  Index: ")) << messages[0];
+  EXPECT_TRUE(
+      messages[1].starts_with("Automatic Update of Database Old Failed.  Please try one more time...\n\n"
+                              "If it still fails to update - then Please contact "))
+      << messages[1];
+  // The tables made before the failing step were rolled back too.
+  EXPECT_FALSE(db->TableExists("NovellRights"));
+  EXPECT_FALSE(db->TableExists("NameSizeStats"));
+  EXPECT_EQ(ReadDBVersion(*db), 0);
+}
+
+TEST(SqliteStoreTest, ACorruptFileIsReportedNotOpened) {
+  test::TTempDir dir;
+  const std::string file = dir / "broken.sqlite";
+  std::ofstream(file) << std::string(4096, 'x');
+  try {
+    OpenConnection(file, false);
+    FAIL() << "a corrupt file opened";
+  } catch (const TDatabaseError& error) {
+    EXPECT_NE(std::string(error.what()).find("broken.sqlite"), std::string::npos) << error.what();
+  }
+  EXPECT_THROW(OpenConnection(dir / "missing.sqlite", false), TDatabaseError);
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing.sqlite"));
+}
+
+TEST(StampTextTest, DatesKeepTheirMillisecondsAndNoDateIsNull) {
+  const TDateTime when = EncodeDateTime(2026, 12, 14, 20, 15, 3) + 0.123 / 86400;
+  const TDbValue value = StampValue(when);
+  ASSERT_TRUE(std::holds_alternative<std::string>(value));
+  EXPECT_EQ(std::get<std::string>(value), "2026-12-14 20:15:03.123");
+  EXPECT_NEAR(StampToDateTime(std::get<std::string>(value)), when, 1e-9);
+  EXPECT_EQ(StampToDateTime("2026-12-14 20:15:03"), EncodeDateTime(2026, 12, 14, 20, 15, 3));
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(StampValue(kNoDate)));
+  EXPECT_EQ(StampToDateTime("not a date"), kNoDate);
+}
+
+}  // namespace
