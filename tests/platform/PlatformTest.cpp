@@ -154,7 +154,9 @@ TEST(ThreadPriority, BelowNormalLowersTheThreadAndPutsItBack) {
         EXPECT_EQ(CurrentThreadIoPriority(), c.IoPriority == -1 ? io : c.IoPriority);
         // Without the right to lower it again the nice value is left alone.
         const int raise = lowered.CpuLowered() ? std::min(c.NiceRaise, 19 - nice) : 0;
-        if (geteuid() == 0) EXPECT_EQ(lowered.CpuLowered(), c.NiceRaise != 0 && nice < 19);
+        if (geteuid() == 0) {
+          EXPECT_EQ(lowered.CpuLowered(), c.NiceRaise != 0 && nice < 19);
+        }
         EXPECT_EQ(CurrentThreadNice(), nice + raise);
         int childNice = 0;
         std::thread([&] { childNice = CurrentThreadNice(); }).join();

@@ -368,7 +368,7 @@ TEST_F(SizingRunTest, AnErrorEndsTheDirectoryLoopAndIsLoggedWithItsText) {
    public:
     void SizeFtpEntry(std::string_view, TSizingNode*) override { throw std::runtime_error("connection refused"); }
   } broken;
-  TSizingRun run({Input, Output, Tree, SortOrder, Prompts, Progress, Log, broken, Abort}, TSizingSettings{});
+  TSizingRun run({Input, Output, Tree, Harness.Order, Prompts, Progress, Log, broken, Abort}, TSizingSettings{});
   Dir.MakeFile("a/x", 5);
   Dir.MakeFile("b/y", 7);
   Input.Directory = Dir / "a|ftp:example|" + Dir / "b";
@@ -390,7 +390,7 @@ TEST_F(SizingRunTest, AMinimisedRunLowersItsPriorityAndRestoresIt) {
   settings.MinimizedPriority = -2;
   settings.UseReadAhead = true;
   std::thread([&] {  // a thread of its own, so that a failure leaves the test program as it was
-    TSizingRun run({Input, Output, Tree, SortOrder, Prompts, Progress, Log, Ftp, Abort}, settings);
+    TSizingRun run({Input, Output, Tree, Harness.Order, Prompts, Progress, Log, Harness.Ftp, Abort}, settings);
     const int io = CurrentThreadIoPriority();
     int ioDuring = io;
     Progress.OnEvents = [&](long) { ioDuring = CurrentThreadIoPriority(); };
