@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/BatchReportSink.h"
 #include "app/CommandLine.h"
 #include "app/OrvalisSession.h"
 #include "database/DatabaseSetup.h"
@@ -112,7 +113,15 @@ int ReportUnreadable(const TSizingRun& run) {
 
 }  // namespace
 
-int RunBatch(const TCommandLine& cl) {
+bool RequestsReports(const TCommandLine& cl) {
+  for (const TAnalysisRequest& analysis : cl.Analyses)
+    if (analysis.Print || !analysis.ExcelFile.empty() || !analysis.PdfFile.empty()) return true;
+  return cl.PrintTreeLevel != -1 || !cl.TreeExcelFile.empty() || !cl.TreePdfFile.empty() || !cl.TreeRtfFile.empty() ||
+         cl.PrintDriveInfo || !cl.DriveInfoPdfFile.empty() || !cl.DriveInfoExcelFile.empty() ||
+         !cl.PrintFileList.empty() || !cl.FileListPdf.empty() || !cl.FileListExcel.empty();
+}
+
+int RunBatch(const TCommandLine& cl, TBatchReportSink* reports) {
   TBatchPrompts prompts;
   TBatchProgress progress;
   TOrvalisSession session(TAppPaths::FromProcessEnvironment(), prompts, progress, true);
@@ -157,6 +166,12 @@ int RunBatch(const TCommandLine& cl) {
   if (!session.Run().StartSizing(false)) return Fail(session, "The Sizing did not start");
   if (session.Tree.IsEmpty()) return Fail(session, "The Sizing produced no results");
 
+  bool reportsDone = true;
+  if (RequestsReports(cl)) {
+    if (reports) reportsDone = reports->RunReportSteps(cl, session);
+    else reportsDone = Fail(session, "Reports cannot be printed or exported in this build") == 0;
+  }
+
   if (!cl.SaveFile.empty()) {
     try {
       SaveOutputXML(session.Output, session.Tree, cl.SaveFile);
@@ -171,6 +186,7 @@ int RunBatch(const TCommandLine& cl) {
     if (key == 0) return Fail(session, "The Sizing was not saved to the database " + request.Alias);
     session.Log().LogLine("Saved to the database " + request.Alias + " as Sizing " + std::to_string(key));
   }
+  if (!reportsDone) return 1;
   return ReportUnreadable(session.Run());
 }
 

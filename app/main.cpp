@@ -1,10 +1,16 @@
 // Orvalis: measures how disk space is used.
-#include <clocale>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include <QGuiApplication>
+#include <clocale>
+#include <cstdlib>
+#include <optional>
+
 #include "app/BatchMode.h"
+#include "app/BatchReportSink.h"
+#include "app/BatchReportSteps.h"
 #include "app/CommandLine.h"
 #include "app/InteractiveMode.h"
 
@@ -20,6 +26,12 @@ constexpr const char* kUsage =
     "  /RN                  start the Sizing at once\n"
     "  /B                   batch mode: size, write the requested outputs and exit\n"
     "  /SAVE=<file.OUT>     batch: save the results as an XML file\n"
+    "  /PDF=<file> /E=<file.xlsx> /SAVETREERTF=<file>  batch: the tree report as PDF,\n"
+    "                       spreadsheet or RTF, down to /TREELEVEL=<n>; /PR prints it\n"
+    "  /PDFA<code>=<file> /EXA<code>=<file> /PA<code>   batch: an analysis report as PDF,\n"
+    "                       spreadsheet or print; codes SIZE ATTR CRTDATE MODDATE ACCDATE\n"
+    "                       TIME FILETYPE FILEEXT FILEOWNER NAMESIZE (/PDFT10S=, /PDFT10D=\n"
+    "                       for the largest and oldest files)\n"
     "  --help               this text\n"
     "\n"
     "Exit status of a batch run: 0 done; 1 failed (the reason is on standard error and in\n"
@@ -48,6 +60,16 @@ int main(int argc, char** argv) {
     // The window's mode shows it too (and ends with the same status).
     if (commandLine.Batch) return 2;
   }
-  if (commandLine.Batch) return orvalis::RunBatch(commandLine);
+  if (commandLine.Batch) {
+    // Reports need fonts and paint devices, never a window: batch mode draws off screen.
+    std::optional<QGuiApplication> reportApp;
+    if (orvalis::RequestsReports(commandLine)) {
+      if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      reportApp.emplace(argc, argv);
+      std::setlocale(LC_NUMERIC, "C");
+    }
+    orvalis::TBatchReportSteps reports;
+    return orvalis::RunBatch(commandLine, &reports);
+  }
   return orvalis::RunInteractive(argc, argv, commandLine);
 }

@@ -17,12 +17,6 @@ namespace {
 
 constexpr int kImageDpi = 96;
 
-QPageLayout PageLayoutOf(const TReportTemplate& layout) {
-  const double m = layout.Margin;
-  return QPageLayout(QPageSize(QPageSize::Letter), layout.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                     QMarginsF(m, m, m, m), QPageLayout::Millimeter);
-}
-
 QByteArray XmpMetadata(const TReportDocument& document) {
   const auto text = [](const QString& s) { return s.toHtmlEscaped().toUtf8(); };
   return "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>"
@@ -98,7 +92,7 @@ void WritePdf(const TReportDocument& document, const QString& fileName) {
   const TReportLayout pages(document);
   {
     QPdfWriter pdf(&file);
-    pdf.setPageLayout(PageLayoutOf(document.Layout));
+    pdf.setPageLayout(ReportPageLayout(document.Layout));
     pdf.setTitle(document.Title);
     pdf.setCreator(document.Creator);
     pdf.setDocumentXmpMetadata(XmpMetadata(document));

@@ -18,6 +18,10 @@ void CommitExport(QSaveFile& file) {
   if (!file.commit()) ThrowExportError(file.fileName(), file.errorString());
 }
 
+QString SpreadsheetFileName(const QString& fileName) {
+  return fileName.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive) ? fileName + QStringLiteral("x") : fileName;
+}
+
 QString PageFileName(const QString& fileName, int page, int pageCount) {
   if (pageCount <= 1) return fileName;
   const QFileInfo info(fileName);

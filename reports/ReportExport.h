@@ -23,6 +23,9 @@ class EReportExportError : public std::runtime_error {
 // Throws EReportExportError with a message that names the file.
 QStringList ExportReport(const TReportDocument& document, TReportFormat format, const QString& fileName);
 
+// Spreadsheets are .xlsx files: a name ending in ".xls" gets the "x" added.
+QString SpreadsheetFileName(const QString& fileName);
+
 // The file of one page of a multi-page image output.
 QString PageFileName(const QString& fileName, int page, int pageCount);
 

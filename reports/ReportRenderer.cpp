@@ -1,6 +1,7 @@
 #include "reports/ReportRenderer.h"
 
 #include <QFontMetricsF>
+#include <QPageSize>
 #include <QPaintDevice>
 #include <QPen>
 
@@ -73,6 +74,12 @@ class TPageDrawer {
 };
 
 }  // namespace
+
+QPageLayout ReportPageLayout(const TReportTemplate& layout) {
+  const double m = layout.Margin;
+  return QPageLayout(QPageSize(QPageSize::Letter), layout.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(m, m, m, m), QPageLayout::Millimeter);
+}
 
 void RenderReportPage(QPainter& painter, const TReportDocument& document, const TReportLayout& layout, int page,
                       bool originAtMargin) {

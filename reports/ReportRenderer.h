@@ -1,6 +1,7 @@
 // Draws one page of a report on any paint device: printer, PDF writer, image, SVG generator.
 #pragma once
 
+#include <QPageLayout>
 #include <QPainter>
 
 #include "reports/ReportDocument.h"
@@ -12,5 +13,8 @@ namespace orvalis {
 // originAtMargin says the device already leaves the margins out (printers, PDF writers).
 void RenderReportPage(QPainter& painter, const TReportDocument& document, const TReportLayout& layout, int page,
                       bool originAtMargin);
+
+// Letter paper in the template's orientation with its margins, for PDF writers and printers.
+QPageLayout ReportPageLayout(const TReportTemplate& layout);
 
 }  // namespace orvalis

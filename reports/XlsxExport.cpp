@@ -1,5 +1,6 @@
 // Spreadsheets through libxlsxwriter: the header's lines, a row of column heads, then one row
 // per record with numbers as number cells and dates as date cells.
+#include <sys/stat.h>
 #include <xlsxwriter.h>
 
 #include <QDateTime>
@@ -26,7 +27,12 @@ lxw_datetime ToCellDate(const QDateTime& value) {
 
 class TWorkbook {
  public:
-  explicit TWorkbook(const QString& path) : Book(workbook_new(path.toLocal8Bit().constData())) {}
+  // Rows go out as they are written, so memory does not grow with the report.
+  explicit TWorkbook(const QString& path) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    Book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+  }
   ~TWorkbook() {
     if (Book) workbook_close(Book);
   }
@@ -40,7 +46,7 @@ class TWorkbook {
   }
 
  private:
-  lxw_workbook* Book;
+  lxw_workbook* Book = nullptr;
 };
 
 void WriteRows(lxw_workbook* book, const TReportTable& table) {
@@ -113,6 +119,18 @@ void WriteXlsx(const TReportDocument& document, const QString& fileName) {
     const lxw_error result = book.Close();
     if (result != LXW_NO_ERROR) ThrowExportError(fileName, QString::fromUtf8(lxw_strerror(result)));
   }
+  // Like any other output: an existing file keeps its permissions, a new one gets the usual ones.
+  const QByteArray targetPath = QFile::encodeName(target.absoluteFilePath());
+  struct stat existing {};
+  mode_t mode = 0;
+  if (::stat(targetPath.constData(), &existing) == 0) {
+    mode = existing.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::chmod(QFile::encodeName(aside.fileName()).constData(), mode);
   if (std::rename(QFile::encodeName(aside.fileName()).constData(),
                   QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
     ThrowExportError(fileName, QString::fromLocal8Bit(std::strerror(errno)));

@@ -47,6 +47,9 @@ class TKzAppConfig : public TKzIniFile {
   bool CacheReports = true;
   bool UseRootNode = false;
   bool UseReadAhead = true;  // directory listings read ahead by worker threads during a Sizing
+  // How many threads read ahead: more than the cores pays on a cold cache or a network volume,
+  // where the number of requests in flight sets the pace.
+  int ReadAheadThreads = 2;
   bool CountEveryHardLink = false;  // off: a file with several links counts once per Sizing
   // POS
   bool UseSavePositions = true;

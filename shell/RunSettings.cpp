@@ -1,5 +1,7 @@
 #include "shell/RunSettings.h"
 
+#include <algorithm>
+
 #include "shell/KzAppConfig.h"
 
 namespace orvalis {
@@ -9,6 +11,7 @@ TSizingSettings RunSettingsFromConfig(const TKzAppConfig& config, bool batchMode
   settings.UseSizeEstimate = config.UseSizeEstimate;
   settings.UseRootNode = config.UseRootNode;
   settings.UseReadAhead = config.UseReadAhead;
+  settings.ReadAheadThreads = std::clamp(config.ReadAheadThreads, 1, 64);
   settings.CountEveryHardLink = config.CountEveryHardLink;
   settings.AllowInterruptSizing = config.AllowInterruptSizing;
   settings.MinimizeDuringSizing = config.MinimizeDuringSizing;

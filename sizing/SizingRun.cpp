@@ -275,6 +275,7 @@ std::unique_ptr<TDirListingSource> TSizingRun::MakeListingSource(const std::stri
   TReadAheadLimits limits;
   limits.MaxBufferedEntries = Config.ReadAheadEntries;
   limits.MaxBufferedDirectories = Config.ReadAheadDirectories;
+  limits.Workers = Config.ReadAheadThreads;
   return std::make_unique<TReadAheadListingSource>(root, S.Input.DirExclusion(), S.AbortSizing, limits);
 }
 

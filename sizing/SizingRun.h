@@ -48,6 +48,7 @@ struct TSizingSettings {
   // What the read-ahead may hold before the walk takes it: entries and directories.
   size_t ReadAheadEntries = 500000;
   size_t ReadAheadDirectories = 50000;
+  int ReadAheadThreads = 2;
   // A file with several hard links counts once per Sizing (where the walk first meets it);
   // on, every link counts.
   bool CountEveryHardLink = false;

@@ -24,6 +24,7 @@
 #include "analysis/ui/AnalysisViews.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
+#include "reports/ui/ReportCommands.h"
 #include "shell/KzAppConfig.h"
 #include "shell/KzIniFile.h"
 #include "shell/RunSettings.h"
@@ -174,6 +175,14 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
   Analysis = new TAnalysisViews({S.Input, S.Output, S.Prompts, *TreeView, [this] { return InProgress; },
                                  [this] { CollectInputSpec(); }, S.Config.Paths().DataDirectory},
                                 this);
+  Reports = new TReportCommands(
+      {this,
+       {S.Output, TreeView->Tree(), S.Config.Product, S.Config.DirectoryReports, S.Config.Paths().ShareDirectory},
+       S.Prompts,
+       [this] { return InProgress; },
+       {[this]() -> const TSizingNode* { return TreeView->FocusedNode(); },
+        [this](const TSizingNode& node) { return TreeView->TreeList().isExpanded(TreeView->Model().IndexOf(&node)); }}},
+      this);
   CreateActions();
   CreateMenus();
 
@@ -275,6 +284,8 @@ void TForm_Main::CreateMenus() {
   view->addAction(TreeView->Action_CustomizeColumns);
   view->addAction(TreeView->Action_CustomizeDirDetailsTreeList);
   view->addAction(TreeView->Action_JumpToExplorer);
+
+  menuBar()->addMenu(Reports->CreateMenu(this));
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->addAction(Action_ShowTips);

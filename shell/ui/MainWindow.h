@@ -26,6 +26,7 @@ class TForm_KzSplashScreen;
 class TForm_OutputTreeView;
 class TForm_Tips;
 class TMainFileCommands;
+class TReportCommands;
 class TInputObject;
 class TKzAppConfig;
 class TLogToFile;
@@ -52,6 +53,7 @@ class TForm_Main final : public QMainWindow {
   TForm_Input_Basic* Form_Input_Basic() const;
   TInputEditors& InputEditors() const { return *Editors; }
   TMainFileCommands& FileCommands() const { return *Files; }
+  TReportCommands& ReportCommands() const { return *Reports; }
   // The analysis, graph, cluster and drives views.
   TAnalysisViews& AnalysisViews() const { return *Analysis; }
 
@@ -143,6 +145,7 @@ class TForm_Main final : public QMainWindow {
   QPointer<TForm_Tips> TipsWindow;
   QPointer<TForm_KzSplashScreen> Splash;
   TMainFileCommands* Files = nullptr;
+  TReportCommands* Reports = nullptr;
   TAnalysisViews* Analysis = nullptr;
   QLabel* StatusPanes[5] = {};
   bool InProgress = false;

@@ -65,8 +65,8 @@ TSheet ReadXlsx(const std::string& file) {
     const QString type = reader.attributes().value(QLatin1String("t")).toString();
     QString value;
     while (reader.readNextStartElement()) {
-      if (reader.name() == QLatin1String("v"))
-        value = reader.readElementText();
+      if (reader.name() == QLatin1String("v") || reader.name() == QLatin1String("is"))
+        value = reader.readElementText(QXmlStreamReader::IncludeChildElements);
       else
         reader.skipCurrentElement();
     }
@@ -75,6 +75,8 @@ TSheet ReadXlsx(const std::string& file) {
     if (type == QLatin1String("s")) {
       const auto index = static_cast<size_t>(value.toInt());
       cell.Text = index < strings.size() ? strings[index] : std::string();
+    } else if (type == QLatin1String("inlineStr") || type == QLatin1String("str")) {
+      cell.Text = value.toStdString();
     } else {
       cell.Number = true;
       cell.Value = value.toDouble();

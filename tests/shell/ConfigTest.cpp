@@ -12,6 +12,7 @@
 #include "shell/KzIniFile.h"
 #include "shell/LogToFile.h"
 #include "shell/RegistryKey.h"
+#include "shell/RunSettings.h"
 #include "tests/shell/ShellTestFiles.h"
 #include "tests/support/TestSupport.h"
 
@@ -251,6 +252,19 @@ TEST_F(AppConfigTest, AReadOnlySettingsFileIsNeverWritten) {
   EXPECT_NE(config->LastError().find("is read-only"), std::string::npos) << config->LastError();
   EXPECT_EQ(ReadAll(IniPath()), before);
   EXPECT_EQ(InodeOf(IniPath()), inode);
+}
+
+TEST_F(AppConfigTest, ReadAheadThreadsReachTheRunWithinBounds) {
+  const struct {
+    const char* Written;
+    int Threads;
+  } cases[] = {{nullptr, 2}, {"8", 8}, {"0", 1}, {"-3", 1}, {"1000", 64}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Written ? c.Written : "missing");
+    WriteIni(std::string("[MISC]\nFirstRun=0\n") + (c.Written ? std::string("ReadAheadThreads=") + c.Written + "\n" : ""));
+    auto config = Load();
+    EXPECT_EQ(RunSettingsFromConfig(*config, true).ReadAheadThreads, c.Threads);
+  }
 }
 
 TEST_F(AppConfigTest, ColoursAndTagsAreConvertedOnLoad) {

@@ -1,0 +1,14 @@
+// Batch mode's prints and exports through the report engine: the analysis reports in the
+// batch order, then the tree report; printing goes to the default printer.
+#pragma once
+
+#include "app/BatchReportSink.h"
+
+namespace orvalis {
+
+class TBatchReportSteps final : public TBatchReportSink {
+ public:
+  bool RunReportSteps(const TCommandLine& commandLine, TOrvalisSession& session) override;
+};
+
+}  // namespace orvalis

@@ -1,0 +1,75 @@
+// The tree report of a Sizing of 100,000 directories written to PDF and to .xlsx: elapsed time,
+// user and system CPU, and the peak resident memory after each.
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+#include "engine/InputObject.h"
+#include "engine/OutputObject.h"
+#include "reports/ReportBuilder.h"
+#include "reports/ReportExport.h"
+#include "reports/ReportLayout.h"
+
+using namespace orvalis;
+
+namespace {
+
+// 100 directories of 100 directories of 9 directories below one root, with sizes.
+void FillTree(TSizingTree& tree) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> bytes(0, 1e9);
+  const auto dir = [&](const std::string& name) {
+    auto info = std::make_unique<TDirInfo>();
+    info->Name = name;
+    info->DirSize = bytes(random);
+    info->ActDirSize = info->DirSize + 4096;
+    info->DirFiles = 10;
+    return info;
+  };
+  TSizingNode& root = tree.AddTopLevel(dir("/bench/"));
+  for (int a = 0; a < 100; ++a) {
+    TSizingNode& one = root.AddChild(dir("/bench/a" + std::to_string(a) + "/"));
+    for (int b = 0; b < 100; ++b) {
+      TSizingNode& two = one.AddChild(dir(one.Data().Name + "b" + std::to_string(b) + "/"));
+      for (int c = 0; c < 9; ++c) two.AddChild(dir(two.Data().Name + "c" + std::to_string(c) + "/"));
+    }
+  }
+}
+
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+
+void Measure(const char* what, const TReportDocument& document, TReportFormat format, const QString& file) {
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  const auto start = std::chrono::steady_clock::now();
+  ExportReport(document, format, file);
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  getrusage(RUSAGE_SELF, &after);
+  std::printf("%-6s %d records, %d pages: %.2f s elapsed, %.2f s user, %.2f s system, peak RSS %ld MiB\n", what,
+              document.RecordCount(), TReportLayout(document).PageCount(), elapsed.count(),
+              Seconds(after.ru_utime) - Seconds(before.ru_utime), Seconds(after.ru_stime) - Seconds(before.ru_stime),
+              after.ru_maxrss / 1024);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  TInputObject input;
+  input.ShowSizeIn = TSizeUnit::Bytes;
+  TOutputObject output(input);
+  TSizingTree tree;
+  FillTree(tree);
+  const TReportDocument document = BuildTreeReport({output, tree, TProductIdentity{}, "", ""}, {});
+  const QString folder = QDir::tempPath();
+  Measure("PDF", document, TReportFormat::Pdf, folder + "/orvalis-report-bench.pdf");
+  Measure("xlsx", document, TReportFormat::Excel, folder + "/orvalis-report-bench.xlsx");
+  QFile::remove(folder + "/orvalis-report-bench.pdf");
+  QFile::remove(folder + "/orvalis-report-bench.xlsx");
+  return 0;
+}

@@ -1,0 +1,57 @@
+// The commands that open the report options: the tree report (print and spreadsheet export)
+// and the twelve analysis reports (print and export), with the checks every launch makes
+// first: no report while a Sizing runs, none of an empty source.
+#pragma once
+
+#include <QObject>
+#include <array>
+#include <functional>
+
+#include "reports/ReportBuilder.h"
+#include "reports/ui/TreeReportOptions.h"
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace orvalis {
+
+class TUserPrompts;
+
+struct TReportServices {
+  QWidget* Owner;
+  TReportContext Context;
+  TUserPrompts& Prompts;
+  std::function<bool()> SizingInProgress;
+  TTreeSelection Selection;
+};
+
+class TReportCommands final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TReportCommands(TReportServices services, QObject* parent = nullptr);
+
+  // A "&Reports" menu with the print commands, then the spreadsheet exports.
+  QMenu* CreateMenu(QWidget* parent) const;
+
+  // The launch contract; returns the dialog's result, or -1 when a check refused the launch.
+  int RunTreeReport(bool exportToExcel);
+  int RunAnalysisReport(TReportKind kind, bool exportToExcel);
+
+  QAction* Action_PrintTreeReport = nullptr;
+  QAction* Action_ExportTreeReport = nullptr;
+  std::array<QAction*, 12> PrintAnalysisActions{};
+  std::array<QAction*, 12> ExportAnalysisActions{};
+
+  // Runs before a dialog is shown, for tests and screenshots; the dialog then runs modally.
+  std::function<void(QDialog&)> BeforeShow;
+
+ private:
+  bool RefusedWhileSizing();
+  int Show(QDialog& dialog);
+
+  TReportServices S;
+};
+
+}  // namespace orvalis

@@ -1,0 +1,236 @@
+#include "reports/ui/ReportDesigner.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPen>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace orvalis {
+namespace {
+
+constexpr double kScale = 3.0;  // pixels per millimetre on the canvas
+constexpr double kBandGap = 6.0;
+
+const char* const kBandNames[] = {"Header", "Detail", "Footer"};
+
+}  // namespace
+
+// One label, field or rule on the canvas; it knows its band and keeps to it.
+class TDesignerItem final : public QGraphicsRectItem {
+ public:
+  TDesignerItem(TReportItem item, int band, double bandTop, double bandHeight)
+      : Item(std::move(item)), Band(band), Top(bandTop), Height(bandHeight) {
+    setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges);
+    setBrush(QColor(Item.Kind == TReportItemKind::Field ? 0xdde8ff : 0xf4f4f4));
+    setPen(QPen(Qt::gray, 0));
+    Caption = new QGraphicsSimpleTextItem(this);
+    Refresh();
+    setPos(Item.Rect.left() * kScale, (Top + Item.Rect.top()) * kScale);
+  }
+
+  void Refresh() {
+    const double height = Item.Kind == TReportItemKind::Line ? 1.0 : Item.Rect.height();
+    setRect(0, 0, Item.Rect.width() * kScale, height * kScale);
+    QFont font;
+    font.setPointSizeF(std::max(4.0, Item.FontSize * 0.8));
+    font.setBold(Item.Bold);
+    Caption->setFont(font);
+    Caption->setText(Item.Kind == TReportItemKind::Field ? "[" + Item.Text + "]" : Item.Text);
+  }
+
+  TReportItem Current() const {
+    TReportItem item = Item;
+    item.Rect.moveTo(pos().x() / kScale, pos().y() / kScale - Top);
+    return item;
+  }
+
+  TReportItem Item;
+  int Band;
+  double Top;
+  double Height;
+
+ protected:
+  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override {
+    if (change == ItemPositionChange) {
+      QPointF p = value.toPointF();
+      p.setX(std::max(0.0, p.x()));
+      const double bottom = (Top + Height) * kScale - rect().height();
+      p.setY(std::clamp(p.y(), Top * kScale, std::max(Top * kScale, bottom)));
+      return p;
+    }
+    return QGraphicsRectItem::itemChange(change, value);
+  }
+
+ private:
+  QGraphicsSimpleTextItem* Caption = nullptr;
+};
+
+TForm_ReportDesigner::TForm_ReportDesigner(TReportTemplate layout, TReportKind kind, TReportContext context,
+                                           QWidget* parent)
+    : QDialog(parent), Layout(std::move(layout)), Kind(kind), Context(std::move(context)) {
+  setObjectName(QStringLiteral("ppDesigner_Report"));
+  setWindowTitle(QStringLiteral("Orvalis - Report Designer"));
+  resize(900, 560);
+  auto* layoutBox = new QVBoxLayout(this);
+  auto* tools = new QHBoxLayout;
+  SpinEdit_Width = new QDoubleSpinBox(this);
+  SpinEdit_Width->setRange(1, 300);
+  SpinEdit_Width->setSuffix(QStringLiteral(" mm"));
+  SpinEdit_FontSize = new QDoubleSpinBox(this);
+  SpinEdit_FontSize->setRange(4, 72);
+  SpinEdit_FontSize->setSuffix(QStringLiteral(" pt"));
+  CheckBox_Bold = new QCheckBox(QStringLiteral("Bold"), this);
+  ComboBox_Align = new QComboBox(this);
+  ComboBox_Align->addItems({QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
+  Button_AddLabel = new QPushButton(QStringLiteral("Add Label"), this);
+  Button_Remove = new QPushButton(QStringLiteral("Remove"), this);
+  Button_Save = new QPushButton(QStringLiteral("&Save"), this);
+  tools->addWidget(SpinEdit_Width);
+  tools->addWidget(SpinEdit_FontSize);
+  tools->addWidget(CheckBox_Bold);
+  tools->addWidget(ComboBox_Align);
+  tools->addWidget(Button_AddLabel);
+  tools->addWidget(Button_Remove);
+  tools->addStretch();
+  tools->addWidget(Button_Save);
+  layoutBox->addLayout(tools);
+  Scene = new QGraphicsScene(this);
+  View = new QGraphicsView(Scene, this);
+  layoutBox->addWidget(View, 1);
+  BuildScene();
+
+  connect(Scene, &QGraphicsScene::selectionChanged, this, &TForm_ReportDesigner::SelectionChanged);
+  connect(SpinEdit_Width, &QDoubleSpinBox::valueChanged, this, &TForm_ReportDesigner::ApplyStyle);
+  connect(SpinEdit_FontSize, &QDoubleSpinBox::valueChanged, this, &TForm_ReportDesigner::ApplyStyle);
+  connect(CheckBox_Bold, &QCheckBox::toggled, this, &TForm_ReportDesigner::ApplyStyle);
+  connect(ComboBox_Align, &QComboBox::currentIndexChanged, this, &TForm_ReportDesigner::ApplyStyle);
+  connect(Button_Save, &QPushButton::clicked, this, &TForm_ReportDesigner::SaveTemplate);
+  connect(Button_Remove, &QPushButton::clicked, this, [this] {
+    if (TDesignerItem* item = Selected()) {
+      std::erase(Items, item);
+      delete item;  // the scene's item: removed from the scene by its destructor
+    }
+  });
+  connect(Button_AddLabel, &QPushButton::clicked, this, [this] {
+    const QString text = QInputDialog::getText(this, windowTitle(), QStringLiteral("Label text:"));
+    if (text.isEmpty()) return;
+    TReportItem label;
+    label.Text = text;
+    label.Rect = QRectF(0, 0, 40, 4.5);
+    auto* item = new TDesignerItem(label, 0, BandTop(0), Layout.Header.Height);
+    Scene->addItem(item);
+    Items.push_back(item);
+  });
+  SelectionChanged();
+}
+
+// The scene empties itself after this object is gone; its selection signals must not reach it.
+TForm_ReportDesigner::~TForm_ReportDesigner() { Scene->disconnect(this); }
+
+double TForm_ReportDesigner::BandTop(int band) const {
+  double top = 0;
+  const TReportBand* bands[] = {&Layout.Header, &Layout.Detail, &Layout.Footer};
+  for (int i = 0; i < band; ++i) top += bands[i]->Height + kBandGap;
+  return top + kBandGap;
+}
+
+void TForm_ReportDesigner::BuildScene() {
+  const TReportBand* bands[] = {&Layout.Header, &Layout.Detail, &Layout.Footer};
+  for (int band = 0; band < 3; ++band) {
+    const double top = BandTop(band);
+    auto* area = Scene->addRect(0, top * kScale, Layout.PageWidth() * kScale, bands[band]->Height * kScale,
+                                QPen(Qt::darkGray, 0), QBrush(Qt::white));
+    area->setZValue(-1);
+    auto* title = Scene->addSimpleText(QString::fromLatin1(kBandNames[band]));
+    title->setPos(0, (top - kBandGap + 1) * kScale);
+    for (const TReportItem& item : bands[band]->Items) {
+      auto* shown = new TDesignerItem(item, band, top, bands[band]->Height);
+      Scene->addItem(shown);
+      Items.push_back(shown);
+    }
+  }
+}
+
+TDesignerItem* TForm_ReportDesigner::Selected() const {
+  for (TDesignerItem* item : Items)
+    if (item->isSelected()) return item;
+  return nullptr;
+}
+
+void TForm_ReportDesigner::SelectionChanged() {
+  TDesignerItem* item = Selected();
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{SpinEdit_Width, SpinEdit_FontSize, CheckBox_Bold, ComboBox_Align, Button_Remove})
+    w->setEnabled(item != nullptr);
+  if (!item) return;
+  Updating = true;
+  SpinEdit_Width->setValue(item->Item.Rect.width());
+  SpinEdit_FontSize->setValue(item->Item.FontSize);
+  CheckBox_Bold->setChecked(item->Item.Bold);
+  ComboBox_Align->setCurrentIndex(static_cast<int>(item->Item.Align));
+  Updating = false;
+}
+
+void TForm_ReportDesigner::ApplyStyle() {
+  TDesignerItem* item = Selected();
+  if (!item || Updating) return;
+  item->Item.Rect.setWidth(SpinEdit_Width->value());
+  item->Item.FontSize = SpinEdit_FontSize->value();
+  item->Item.Bold = CheckBox_Bold->isChecked();
+  item->Item.Align = static_cast<TReportAlign>(ComboBox_Align->currentIndex());
+  item->Refresh();
+}
+
+bool TForm_ReportDesigner::SelectItem(const QString& text) {
+  Scene->clearSelection();
+  for (TDesignerItem* item : Items) {
+    if (item->Item.Text == text) {
+      item->setSelected(true);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TForm_ReportDesigner::MoveSelected(double dxMm, double dyMm) {
+  if (TDesignerItem* item = Selected()) item->moveBy(dxMm * kScale, dyMm * kScale);
+}
+
+TReportTemplate TForm_ReportDesigner::CurrentTemplate() const {
+  TReportTemplate result = Layout;
+  TReportBand* bands[] = {&result.Header, &result.Detail, &result.Footer};
+  for (TReportBand* band : bands) band->Items.clear();
+  for (const TDesignerItem* item : Items) bands[item->Band]->Items.push_back(item->Current());
+  return result;
+}
+
+QString TForm_ReportDesigner::TemplateFile() const {
+  const std::string_view name = InfoOf(Kind).TemplateFile;
+  return QDir(QString::fromStdString(Context.ReportsFolder))
+      .filePath(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+bool TForm_ReportDesigner::SaveTemplate() {
+  try {
+    QDir().mkpath(QString::fromStdString(Context.ReportsFolder));
+    SaveReportTemplate(CurrentTemplate(), TemplateFile());
+    return true;
+  } catch (const std::exception& error) {
+    QMessageBox::warning(this, windowTitle(), QString::fromUtf8(error.what()));
+    return false;
+  }
+}
+
+}  // namespace orvalis

@@ -1,0 +1,91 @@
+// Batch mode's prints and exports, through the real program without a window.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "tests/reports/ReportFiles.h"
+#include "tests/support/ProcessRunner.h"
+#include "tests/support/TestSupport.h"
+
+using namespace orvalis;
+
+namespace {
+
+class BatchReportTest : public testing::Test {
+ protected:
+  BatchReportTest() {
+    Data.MakeFile("tree/a.txt", 1000);
+    Data.MakeFile("tree/sub/b.log", 2500);
+    Data.MakeFile("tree/sub/deep/c.log", 300);
+  }
+  test::TProcessResult Orvalis(std::vector<std::string> args) {
+    args.insert(args.begin(), {"/B", "/D=" + (Data / "tree")});
+    return test::RunProgram(ORVALIS_BINARY, args, {{"ORVALIS_HOME", Home.Path()}, {"QT_QPA_PLATFORM", "offscreen"}});
+  }
+
+  test::TTempDir Home;
+  test::TTempDir Data;
+};
+
+}  // namespace
+
+TEST_F(BatchReportTest, ExtensionReportToPdfWithoutAWindow) {
+  const auto run = Orvalis({"/PDFAFILEEXT=" + (Data / "ext.pdf")});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  const std::string text = test::PdfText(Data / "ext.pdf", true);
+  EXPECT_NE(text.find("Orvalis - Analysis Report - File Extensions"), std::string::npos) << text;
+  // The extension statistic was switched on for the report: largest total first.
+  const size_t log = text.find("log");
+  const size_t txt = text.find("txt");
+  ASSERT_NE(log, std::string::npos) << text;
+  ASSERT_NE(txt, std::string::npos) << text;
+  EXPECT_LT(log, txt);
+  EXPECT_NE(text.find("2,800"), std::string::npos) << text;
+}
+
+TEST_F(BatchReportTest, TopLargestToASpreadsheetWithNumberCells) {
+  // The old spreadsheet extension becomes .xlsx, the format written.
+  const auto run = Orvalis({"/EXT10S=" + (Data / "top.xls"), "/PDFASIZE=" + (Data / "size.pdf")});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  const test::TSheet sheet = test::ReadXlsx(Data / "top.xlsx");
+  const int heads = test::FindRow(sheet, "File Name");
+  ASSERT_GT(heads, 0);
+  EXPECT_EQ(sheet.at(heads + 1).at("A").Text, "b.log");
+  EXPECT_TRUE(sheet.at(heads + 1).at("B").Number);
+  EXPECT_EQ(sheet.at(heads + 1).at("B").Value, 2500);
+  EXPECT_EQ(sheet.at(heads + 3).at("A").Text, "c.log");
+  EXPECT_EQ(sheet.at(heads + 3).at("D").Text, Data / "tree/sub/deep/");
+  struct stat info {};
+  ASSERT_EQ(::stat((Data / "top.xlsx").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0044, 0044u) << "readable like any other output";
+  EXPECT_NE(test::PdfText(Data / "size.pdf").find("Analysis Report - Size"), std::string::npos);
+}
+
+TEST_F(BatchReportTest, TreeReportExportsGoDownToTheTreeLevel) {
+  const auto run = Orvalis({"/TREELEVEL=1", "/PDF=" + (Data / "tree.pdf"), "/SAVETREERTF=" + (Data / "tree.rtf"),
+                            "/E=" + (Data / "tree.xlsx")});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  const std::string text = test::PdfText(Data / "tree.pdf", true);
+  EXPECT_NE(text.find("Orvalis Tree Report"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nsub "), std::string::npos) << text;
+  EXPECT_EQ(text.find("deep"), std::string::npos) << text;
+  EXPECT_NE(test::ReadWholeFile(Data / "tree.rtf").find("sub"), std::string::npos);
+  const test::TSheet sheet = test::ReadXlsx(Data / "tree.xlsx");
+  const int heads = test::FindRow(sheet, "Directory Name");
+  ASSERT_GT(heads, 0);
+  EXPECT_EQ(sheet.at(heads + 1).at("B").Value, 3800);
+  EXPECT_EQ(sheet.at(heads + 2).at("A").Text, " sub");
+  EXPECT_EQ(sheet.count(heads + 3) ? sheet.at(heads + 3).count("B") : 0u, 0u);
+}
+
+TEST_F(BatchReportTest, FailuresAreReportedAndTheOtherOutputsStillWritten) {
+  const auto run = Orvalis({"/PDFAFILEOWNER=" + (Data / "missing/owner.pdf"), "/PDFAFILETYPE=" + (Data / "type.pdf"),
+                            "/SAVE=" + (Data / "r.OUT")});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Output.find("Cannot write the report to " + (Data / "missing/owner.pdf")), std::string::npos)
+      << run.Output;
+  EXPECT_FALSE(std::filesystem::exists(Data / "missing"));
+  EXPECT_TRUE(std::filesystem::exists(Data / "type.pdf"));
+  EXPECT_TRUE(std::filesystem::exists(Data / "r.OUT"));
+}
