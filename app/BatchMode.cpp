@@ -14,8 +14,10 @@
 #include "app/OrvalisSession.h"
 #include "database/DatabaseSetup.h"
 #include "engine/ListRoutines.h"
+#include "engine/PathRoutines.h"
 #include "engine/TextCase.h"
 #include "engine/UserPrompts.h"
+#include "platform/FileSystem.h"
 #include "xmlio/InputSpecFile.h"
 #include "xmlio/ResultsFile.h"
 #include "xmlio/XmlErrors.h"
@@ -46,19 +48,15 @@ class TBatchProgress final : public TSizingProgress {
   void SetCodeSection(std::string_view text) override {
     if (Config) Config->CodeSection = text;
   }
+  void SetFileStatus(std::string_view name, std::string_view directory) override {
+    if (Config) FormatFileStatus(Config->SizingState, name, directory);
+  }
   TKzAppConfig* Config = nullptr;
 };
-
-bool IsFtpEntry(std::string_view entry) { return entry.size() >= 4 && UpperCase(entry.substr(0, 4)) == "FTP:"; }
 
 bool IsDirectory(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool FileExists(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // The statistics that the requested analyses need.

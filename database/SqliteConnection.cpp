@@ -1,9 +1,9 @@
 #include "database/SqliteConnection.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include "engine/TextCase.h"
+#include "platform/FileSystem.h"
 
 namespace orvalis {
 namespace {
@@ -99,11 +99,6 @@ class TSqliteRowWriter final : public TDbRowWriter {
  private:
   TStatement Stmt;
 };
-
-bool FileExists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
-}
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "engine/PathRoutines.h"
 
+#include <cctype>
+
 namespace orvalis {
 
 std::string JoinPath(std::string_view directory, std::string_view name, char separator) {
@@ -38,6 +40,14 @@ std::string UncRoot(std::string_view path) {
   if (serverEnd == std::string_view::npos) return std::string(path);
   const size_t shareEnd = path.find('\\', serverEnd + 1);
   return std::string(path.substr(0, shareEnd));
+}
+
+bool IsFtpEntry(std::string_view entry) {
+  static constexpr std::string_view kPrefix = "FTP:";
+  if (entry.size() < kPrefix.size()) return false;
+  for (size_t i = 0; i < kPrefix.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(entry[i])) != kPrefix[i]) return false;
+  return true;
 }
 
 }  // namespace orvalis

@@ -14,5 +14,7 @@ std::string RemoveTrailingSeparator(std::string_view path, char separator = kPat
 std::string EnsureTrailingSeparator(std::string_view path, char separator = kPathSeparator);
 std::string LastPathComponent(std::string_view path);
 std::string UncRoot(std::string_view path);
+// Whether a directory entry of a Sizing names an FTP site: it starts with "FTP:" in any case.
+bool IsFtpEntry(std::string_view entry);
 
 }  // namespace orvalis

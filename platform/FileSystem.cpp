@@ -40,4 +40,9 @@ std::string TempPath() {
   return error ? std::string("/tmp/") : dir.string() + "/";
 }
 
+bool FileExists(std::string_view path) {
+  struct stat info {};
+  return !path.empty() && ::stat(std::string(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace orvalis

@@ -15,5 +15,7 @@ bool CopyDirectoryEntries(std::string_view source, std::string_view target);
 // Bytes the file occupies on disk (blocks x 512), nullopt when it cannot be read.
 std::optional<uint64_t> AllocatedSizeOf(std::string_view path);
 std::string TempPath();
+// Whether path names a regular file (a symbolic link counts as what it points to).
+bool FileExists(std::string_view path);
 
 }  // namespace orvalis

@@ -7,6 +7,7 @@
 #include "engine/ListRoutines.h"
 #include "engine/PathRoutines.h"
 #include "engine/UserPrompts.h"
+#include "platform/FileSystem.h"
 #include "shell/LogToFile.h"
 #include "shell/RegistryKey.h"
 
@@ -55,11 +56,6 @@ struct TSaver {
     Ini.WriteStrKey(section, key, JoinList(field, ';'));
   }
 };
-
-bool FileExists(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
-}
 
 }  // namespace
 

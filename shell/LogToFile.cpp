@@ -10,6 +10,7 @@
 #include "engine/ListRoutines.h"
 #include "engine/PathRoutines.h"
 #include "engine/TextCase.h"
+#include "platform/FileSystem.h"
 #include "shell/DateTimeFormat.h"
 
 namespace orvalis {
@@ -18,11 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-
-bool FileExists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
-}
 
 }  // namespace
 

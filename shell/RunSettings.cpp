@@ -15,6 +15,7 @@ TSizingSettings RunSettingsFromConfig(const TKzAppConfig& config, bool batchMode
   settings.CountEveryHardLink = config.CountEveryHardLink;
   settings.AllowInterruptSizing = config.AllowInterruptSizing;
   settings.MinimizeDuringSizing = config.MinimizeDuringSizing;
+  settings.MinimizedPriority = config.MinimizedPriority;
   settings.BatchMode = batchMode;
   settings.PlatformKeepsOwners = config.IsWinNT;
   settings.ApplicationTitle = config.Product.ProductName;

@@ -12,6 +12,12 @@ class TSizingNode;
 
 enum class TStatusPane { Size, Files, Dirs, Duration, BlockSize };
 
+// The status text of the file being looked at, built into `out`, whose buffer is reused from
+// file to file: "File: " + name + "  Directory: " + directory.
+inline void FormatFileStatus(std::string& out, std::string_view name, std::string_view directory) {
+  out.assign("File: ").append(name).append("  Directory: ").append(directory);
+}
+
 class TSizingProgress {
  public:
   virtual ~TSizingProgress() = default;
@@ -61,6 +67,9 @@ class TRecordingSizingProgress : public TSizingProgress {
  public:
   void SetSizingState(std::string_view text) override { SizingState = text; }
   void SetCodeSection(std::string_view text) override { CodeSection = text; }
+  void SetFileStatus(std::string_view name, std::string_view directory) override {
+    FormatFileStatus(FileStatus, name, directory);
+  }
   void SetPane(TStatusPane pane, std::string_view text) override { Panes[static_cast<int>(pane)] = text; }
   void SetCaption(std::string_view text) override { Caption = text; }
   void SetUnitText(std::string_view text) override { UnitText = text; }
@@ -85,7 +94,7 @@ class TRecordingSizingProgress : public TSizingProgress {
 
   const std::string& Pane(TStatusPane pane) const { return Panes[static_cast<int>(pane)]; }
 
-  std::string SizingState, CodeSection, Caption, UnitText, CurrentTask, StartDateTime, TotalDirs;
+  std::string SizingState, CodeSection, FileStatus, Caption, UnitText, CurrentTask, StartDateTime, TotalDirs;
   std::string Panes[5];
   bool PanelVisible = false, ProgressVisible = false, Busy = false, SizingRunning = false;
   int ProgressTotal = 0, ProgressDone = 0, ProgressTotalChanges = 0;

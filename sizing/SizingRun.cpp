@@ -37,8 +37,6 @@ namespace {
 
 constexpr uint32_t kDirectoryBit = 0x10;
 
-bool IsFtpEntry(std::string_view text) { return text.size() >= 4 && UpperCase(text.substr(0, 4)) == "FTP:"; }
-
 bool IsDirectory(const TKzSearchRec& rec) { return (rec.Attr & kDirectoryBit) != 0; }
 
 bool IsExistingDirectory(const std::string& path) {
@@ -265,8 +263,9 @@ void TSizingRun::SizeEntries() {
       }
       if (Aborted()) break;
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     S.Log.Log("*** An Error occurred while sizing individual directory: " + currentEntry);
+    S.Log.Log(std::string("--- ") + error.what());
   }
 }
 
@@ -551,6 +550,7 @@ void TSizingRun::Complete(TDateTime start, bool aborted) {
   S.Progress.SetSizingRunning(false);
   if (!aborted) S.Progress.RefreshViews(!IsFtpEntry(S.Input.Directory));
   if (Config.MinimizeDuringSizing) S.Progress.MinimizeApplication(false);
+  MinimizedPriority.reset();
   Busy = false;
   S.Progress.SetBusy(false);
   S.Progress.ShowProgressPanel(false, false);
@@ -574,7 +574,11 @@ bool TSizingRun::StartSizing(bool addToSizing) {
 
   Busy = true;
   S.Progress.SetBusy(true);
-  if (Config.MinimizeDuringSizing) S.Progress.MinimizeApplication(true);
+  if (Config.MinimizeDuringSizing) {
+    S.Progress.MinimizeApplication(true);
+    // Worker threads started from here on inherit the lowered priority.
+    MinimizedPriority.emplace(Config.MinimizedPriority);
+  }
   bool aborted = false;
   try {
     SetEmptyStatusPanes();
@@ -626,9 +630,10 @@ bool TSizingRun::StartSizing(bool addToSizing) {
     ProgressMarker = "Before Update of Status Bar";
     FillStatusBar(aborted);
     Complete(start, aborted);
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     S.Log.Log("*** An Error occurred while sizing the following directory: " + S.Input.Directory);
     S.Log.Log("--- The Error Code is : " + ProgressMarker);
+    S.Log.Log(std::string("--- ") + error.what());
     S.Progress.SetSizingState("");
     Complete(start, aborted);
   }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -14,6 +15,7 @@
 
 #include "engine/DateTime.h"
 #include "engine/SearchRec.h"
+#include "platform/ThreadPriority.h"
 
 namespace orvalis {
 
@@ -36,6 +38,7 @@ struct TSizingSettings {
   bool UseRootNode = false;
   bool AllowInterruptSizing = true;
   bool MinimizeDuringSizing = false;
+  int MinimizedPriority = 0;  // thread priority (-2..+2) while minimised
   bool BatchMode = false;  // unattended; the prompts log and print messages
   bool NetWareClientPresent = false;
   bool PlatformKeepsOwners = true;
@@ -127,7 +130,8 @@ class TSizingRun {
   TSizingServices S;
   TSizingSettings Config;
   bool Busy = false;
-  std::string ProgressMarker;                     // the last step reached, for the error log
+  std::string ProgressMarker;  // the last step reached, for the error log
+  std::optional<TLoweredThreadPriority> MinimizedPriority;  // while the run is minimised
   std::unique_ptr<TDirListingSource> Prestarted;  // reading ahead for the entry below, if any
   std::string PrestartedEntry;
   TKzSearchRec EntryRec;  // the entry being looked at; reused, so names are not reallocated

@@ -46,6 +46,7 @@ namespace orvalis {
 namespace {
 
 constexpr int kEventIntervalMs = 20;  // how often a run lets the window breathe
+constexpr int kFileStatusIntervalMs = 100;  // how often the panel names the file at hand
 constexpr double kInputAreaShare = 0.41;
 constexpr double kFirstStartScreenShare = 0.8;  // of the available screen, on a first start
 
@@ -60,11 +61,21 @@ class TForm_Main::TMainProgress final : public TSizingProgress {
 
   void SetSizingState(std::string_view text) override { W.S.Config.SizingState = text; }
   void SetCodeSection(std::string_view text) override { W.S.Config.CodeSection = text; }
+  // Every file goes into the error report's context; the panel shows one now and then.
+  void SetFileStatus(std::string_view name, std::string_view directory) override {
+    std::string& status = W.S.Config.SizingState;
+    FormatFileStatus(status, name, directory);
+    if (FileClock.isValid() && FileClock.elapsed() < kFileStatusIntervalMs) return;
+    QLabel* label = W.Label_CurrentFile;
+    label->setText(label->fontMetrics().elidedText(Q(status), Qt::ElideMiddle, label->width()));
+    FileClock.restart();
+  }
   void SetPane(TStatusPane pane, std::string_view text) override { W.SetStatusPane(pane, Q(text)); }
   void SetCaption(std::string_view text) override { W.SetCaption(Q(text)); }
   void ShowProgressPanel(bool visible, bool animate) override {
     W.PositionProgressPanel();
     W.Panel_SizingProgress->setVisible(visible);
+    if (visible) W.Label_CurrentFile->clear();  // nothing left from an earlier run
     W.Animate_Sizing->setVisible(visible && animate);
     if (visible) W.Panel_SizingProgress->raise();
   }
@@ -134,6 +145,7 @@ class TForm_Main::TMainProgress final : public TSizingProgress {
  private:
   TForm_Main& W;
   QElapsedTimer Clock;
+  QElapsedTimer FileClock;
   int Cursors = 0;
 };
 
@@ -337,16 +349,20 @@ void TForm_Main::CreateProgressPanel() {
   panel->setFrameShadow(QFrame::Raised);
   panel->setAutoFillBackground(true);
   auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(8, 4, 8, 4);  // six rows in the panel's fixed height
+  layout->setSpacing(2);
   Label_CurrentTask = new QLabel(panel);
   Label_StartDateTime = new QLabel(panel);
   Label_TotalDirs = new QLabel(panel);
+  Label_CurrentFile = new QLabel(panel);
+  Label_CurrentFile->setObjectName(QStringLiteral("Label_CurrentFile"));
   RzProgressBar_Sizing = new QProgressBar(panel);
   Animate_Sizing = new QProgressBar(panel);
   Animate_Sizing->setRange(0, 0);  // a moving bar while the amount of work is unknown
   Animate_Sizing->setTextVisible(false);
   Animate_Sizing->setMaximumHeight(8);
   for (QWidget* w : std::initializer_list<QWidget*>{Animate_Sizing, Label_CurrentTask, Label_StartDateTime,
-                                                    Label_TotalDirs, RzProgressBar_Sizing})
+                                                    Label_TotalDirs, Label_CurrentFile, RzProgressBar_Sizing})
     layout->addWidget(w);
   Panel_SizingProgress = panel;
   panel->hide();

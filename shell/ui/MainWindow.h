@@ -100,6 +100,7 @@ class TForm_Main final : public QMainWindow {
   QLabel* Label_CurrentTask = nullptr;
   QLabel* Label_StartDateTime = nullptr;
   QLabel* Label_TotalDirs = nullptr;
+  QLabel* Label_CurrentFile = nullptr;  // the file at hand, now and then
   QProgressBar* RzProgressBar_Sizing = nullptr;
   QProgressBar* Animate_Sizing = nullptr;
 

@@ -30,6 +30,7 @@
 #include "shell/KzIniFile.h"
 #include "sizing/DirectoryFiles.h"
 #include "sizing/FtpSizer.h"
+#include "sizing/RunLog.h"
 #include "sizing/NodeDirectory.h"
 #include "sizing/SizingProgress.h"
 #include "sizing/ui/ColumnCustomizeDialog.h"
@@ -58,8 +59,6 @@ int DateColumnWidth(const QWidget& view) {
 
 const TTreeColumn kDateColumns[] = {TTreeColumn::DirLastCrtDate, TTreeColumn::DirLastModDate,
                                     TTreeColumn::DirLastAccDate};
-
-bool IsFtpName(const std::string& name) { return name.size() >= 4 && UpperCase(name.substr(0, 4)) == "FTP:"; }
 
 }  // namespace
 
@@ -278,8 +277,9 @@ bool TForm_OutputTreeView::StartSizing(bool addToSizing, const TSizingSettings& 
   bool started = false;
   try {
     started = run.StartSizing(addToSizing);
-  } catch (...) {
+  } catch (const std::exception& error) {
     // The run logs its own failures; whatever escapes must not leave the view busy.
+    S.Log.Log(std::string("*** The Sizing ended with an error: ") + error.what());
     TreeModel->ResetFromTree();
   }
   Running = false;
@@ -300,7 +300,7 @@ void TForm_OutputTreeView::AfterRun() {
   dxTreeList_Main->collapseAll();
   dxTreeList_Main->expand(index);
   dxTreeList_Main->setCurrentIndex(index);
-  if (ShowDetails && !IsFtpName(S.Input.Directory)) FillDetails();
+  if (ShowDetails && !IsFtpEntry(S.Input.Directory)) FillDetails();
 }
 
 void TForm_OutputTreeView::RefreshTreeCells() {
@@ -446,7 +446,7 @@ void TForm_OutputTreeView::FillDetails() {
   DetailsRows->Clear();
   RzStatusPane__DD_Files->setText(QStringLiteral("Files : ") + FormatLocaleNumber(0, 6));
   RzStatusPane__DD_Size->setText(QStringLiteral("Size : ") + FormatLocaleNumber(0, 12) + QStringLiteral(" Bytes"));
-  if (!node || IsFtpName(node->Data().Name)) return;  // FTP listings come later
+  if (!node || IsFtpEntry(node->Data().Name)) return;  // FTP listings come later
   // A root has no files, and a title is no directory.
   const std::string real = ExistingDirectoryOf(*node);
   if (real.empty()) return;

@@ -44,6 +44,11 @@ TEST(PathRoutines, LastPathComponentAndUncRoot) {
   EXPECT_EQ(UncRoot("/home"), "");
 }
 
+TEST(PathRoutines, FtpEntriesStartWithFtpColonInAnyCase) {
+  for (const char* ftp : {"FTP:site", "ftp:site", "Ftp:", "fTp:/pub"}) EXPECT_TRUE(IsFtpEntry(ftp)) << ftp;
+  for (const char* other : {"", "FTP", "/ftp:x", " FTP:x", "FTPS:x", "/srv/ftp"}) EXPECT_FALSE(IsFtpEntry(other)) << other;
+}
+
 TEST(ListRoutines, SplitJoinDuplicatesOccurrences) {
   EXPECT_EQ(SplitList("", '|'), std::vector<std::string>{});
   EXPECT_EQ(SplitList("a|b|", '|'), (std::vector<std::string>{"a", "b"}));

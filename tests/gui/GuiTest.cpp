@@ -1,14 +1,17 @@
 // The windows against real temporary trees and the real Sizing run, on the offscreen platform.
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <clocale>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QInputDialog>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -42,6 +45,8 @@ struct TSession {
   TInputObject Input;
   TOutputObject Output{Input};
   std::unique_ptr<TForm_Main> Window;
+  // Checks every change the tree model announces, in every test, against Qt's model rules.
+  std::unique_ptr<QAbstractItemModelTester> ModelTester;
 
   TSession() {
     Config = std::make_unique<TKzAppConfig>(TAppPaths::UnderHome(Home.Path(), Home.Path()), Log, Prompts);
@@ -49,6 +54,8 @@ struct TSession {
     Config->UseSavePositions = false;
     Input.SetPrompts(&Prompts);
     Window = std::make_unique<TForm_Main>(TMainServices{*Config, Log, Input, Output, Prompts});
+    ModelTester = std::make_unique<QAbstractItemModelTester>(
+        &Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
   }
   TForm_OutputTreeView& View() { return *Window->Form_OutputTreeView(); }
   TSizingTreeModel& Model() { return View().Model(); }
@@ -82,6 +89,7 @@ class TGuiTest : public QObject {
  private slots:
   void SizingFromTheWindowFillsTreeAndStatusBar();
   void EscDuringSizingAbortsAndDiscards();
+  void ProgressPanelNamesTheFileAtHand();
   void SortBySizeThenName();
   void SizeCellsInUnitsAndHighlightRule();
   void DeletingThroughContextMenuLowersAncestors();
@@ -144,6 +152,18 @@ void TGuiTest::EscDuringSizingAbortsAndDiscards() {
   QCOMPARE(s.Window->StatusPaneText(TStatusPane::Size), QStringLiteral("Size :   "));
   QCOMPARE(s.Window->StatusPaneText(TStatusPane::Files), QStringLiteral("Files :   "));
   QVERIFY(s.Window->Action_StartSizing->isEnabled());
+}
+
+void TGuiTest::ProgressPanelNamesTheFileAtHand() {
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("file1", 10);
+  s.Window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(s.Window.get()));
+  QVERIFY(s.Window->Label_CurrentFile->text().isEmpty());
+  s.Size(tree.Path());
+  // The first file is shown at once; the hidden panel keeps the last one shown.
+  QCOMPARE(s.Window->Label_CurrentFile->text(), QString::fromStdString("File: file1  Directory: " + tree.Path() + "/"));
 }
 
 void TGuiTest::SortBySizeThenName() {
@@ -408,6 +428,7 @@ void TGuiTest::ToolbarLayoutIsKeptInFrameSettings() {
   QVERIFY(bar);
   QVERIFY(!bar->isHidden());
   bar->hide();
+  s.ModelTester.reset();
   s.Window.reset();  // destruction saves the layout
   QFile settings(QString::fromStdString(s.Home / "FrameSettings.ini"));
   QVERIFY(settings.open(QIODevice::ReadOnly));

@@ -3,14 +3,17 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/FileRoutines.h"
 #include "engine/UserPrompts.h"
 #include "platform/FileSystem.h"
 #include "platform/NetWareClient.h"
 #include "platform/OwnerLookup.h"
+#include "platform/ThreadPriority.h"
 #include "platform/VolumeInfo.h"
 #include "tests/support/TestSupport.h"
 
@@ -130,6 +133,50 @@ TEST(FileRoutines, DeleteAndCopyDirectories) {
   EXPECT_FALSE(DeleteDirectory(dir / "src", prompts));
   ASSERT_EQ(prompts.Entries().size(), 1u);
   EXPECT_EQ(prompts.Entries()[0].Text, "Cannot Delete Directory");
+}
+
+TEST(ThreadPriority, BelowNormalLowersTheThreadAndPutsItBack) {
+  // Each case in a fresh thread, so that nothing leaks into the rest of the test program.
+  struct TCase {
+    int Priority;
+    int NiceRaise;
+    int IoPriority;  // class << 13 | level; -1: unchanged
+  };
+  const TCase cases[] = {{-2, 10, 3 << 13}, {-1, 5, (2 << 13) | 7}, {0, 0, -1}, {1, 0, -1}, {2, 0, -1}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Priority);
+    std::thread([&] {
+      const int nice = CurrentThreadNice();
+      const int io = CurrentThreadIoPriority();
+      {
+        TLoweredThreadPriority lowered(c.Priority);
+        EXPECT_EQ(lowered.IoLowered(), c.IoPriority != -1);
+        EXPECT_EQ(CurrentThreadIoPriority(), c.IoPriority == -1 ? io : c.IoPriority);
+        // Without the right to lower it again the nice value is left alone.
+        const int raise = lowered.CpuLowered() ? std::min(c.NiceRaise, 19 - nice) : 0;
+        if (geteuid() == 0) {
+          EXPECT_EQ(lowered.CpuLowered(), c.NiceRaise != 0 && nice < 19);
+        }
+        EXPECT_EQ(CurrentThreadNice(), nice + raise);
+        int childNice = 0;
+        std::thread([&] { childNice = CurrentThreadNice(); }).join();
+        EXPECT_EQ(childNice, nice + raise);  // threads started meanwhile inherit it
+      }
+      EXPECT_EQ(CurrentThreadNice(), nice);
+      EXPECT_EQ(CurrentThreadIoPriority(), io);
+    }).join();
+  }
+}
+
+TEST(FileSystem, FileExistsMeansARegularFile) {
+  test::TTempDir dir;
+  const std::string file = dir.MakeFile("a.txt");
+  ASSERT_EQ(::symlink(file.c_str(), (dir / "link").c_str()), 0);
+  ASSERT_EQ(::symlink("nowhere", (dir / "dangling").c_str()), 0);
+  EXPECT_TRUE(FileExists(file));
+  EXPECT_TRUE(FileExists(dir / "link"));
+  for (const std::string& other : {dir.Path(), dir / "missing", dir / "dangling", std::string()})
+    EXPECT_FALSE(FileExists(other)) << other;
 }
 
 TEST(FileSystem, AllocatedSizeAndTempPath) {

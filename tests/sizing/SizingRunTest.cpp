@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <stdexcept>
+#include <thread>
 #include <functional>
 
 #include "engine/DirAccumulation.h"
@@ -11,6 +14,7 @@
 #include "engine/OutputObject.h"
 #include "engine/UserPrompts.h"
 #include "platform/OwnerLookup.h"
+#include "platform/ThreadPriority.h"
 #include "platform/VolumeInfo.h"
 #include "sizing/FtpSizer.h"
 #include "sizing/RunLog.h"
@@ -357,6 +361,52 @@ TEST_F(SizingRunTest, ScanDumpListsDirectoriesAndEveryEnumeratedFile) {
   EXPECT_EQ(walk, (std::vector<std::string>{"", Dir / "t", "  a.txt", "", " " + Dir / "t/s", "   b.txt"}));
   EXPECT_DOUBLE_EQ(Tree.First()->Data().DirFiles, 1);
   EXPECT_NE(std::find(Log.LogLines.begin(), Log.LogLines.end(), "----- Start of GetSizingTotals"), Log.LogLines.end());
+}
+
+TEST_F(SizingRunTest, AnErrorEndsTheDirectoryLoopAndIsLoggedWithItsText) {
+  class TBrokenFtp final : public TFtpSizer {
+   public:
+    void SizeFtpEntry(std::string_view, TSizingNode*) override { throw std::runtime_error("connection refused"); }
+  } broken;
+  TSizingRun run({Input, Output, Tree, Harness.Order, Prompts, Progress, Log, broken, Abort}, TSizingSettings{});
+  Dir.MakeFile("a/x", 5);
+  Dir.MakeFile("b/y", 7);
+  Input.Directory = Dir / "a|ftp:example|" + Dir / "b";
+  ASSERT_TRUE(run.StartSizing(false));
+  const auto& lines = Log.LogLines;
+  const auto failed = std::find(lines.begin(), lines.end(),
+                                "*** An Error occurred while sizing individual directory: ftp:example");
+  ASSERT_NE(failed, lines.end());
+  ASSERT_NE(failed + 1, lines.end());
+  EXPECT_EQ(*(failed + 1), "--- connection refused");
+  EXPECT_DOUBLE_EQ(Tree.First()->Data().DirSize, 5);  // later entries are not sized
+}
+
+TEST_F(SizingRunTest, AMinimisedRunLowersItsPriorityAndRestoresIt) {
+  for (int i = 0; i < 20; ++i) Dir.MakeFile("t/d" + std::to_string(i) + "/f", 10);
+  Input.Directory = Dir / "t";
+  TSizingSettings settings;
+  settings.MinimizeDuringSizing = true;
+  settings.MinimizedPriority = -2;
+  settings.UseReadAhead = true;
+  std::thread([&] {  // a thread of its own, so that a failure leaves the test program as it was
+    TSizingRun run({Input, Output, Tree, Harness.Order, Prompts, Progress, Log, Harness.Ftp, Abort}, settings);
+    const int io = CurrentThreadIoPriority();
+    int ioDuring = io;
+    Progress.OnEvents = [&](long) { ioDuring = CurrentThreadIoPriority(); };
+    ASSERT_TRUE(run.StartSizing(false));
+    EXPECT_EQ(ioDuring, 3 << 13);  // the idle class while the run works
+    EXPECT_EQ(CurrentThreadIoPriority(), io);
+  }).join();
+  Progress.OnEvents = nullptr;
+  EXPECT_DOUBLE_EQ(Tree.First()->Data().DirSize, 200);
+}
+
+TEST_F(SizingRunTest, EachFileIsAnnouncedWithItsDirectory) {
+  Dir.MakeFile("t/only.txt", 3);
+  Input.Directory = Dir / "t";
+  ASSERT_TRUE(Run.StartSizing(false));
+  EXPECT_EQ(Progress.FileStatus, "File: only.txt  Directory: " + Dir / "t/");
 }
 
 TEST_F(SizingRunTest, FtpEntriesGoToTheFtpSizer) {
