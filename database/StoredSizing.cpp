@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "database/CodeConversions.h"
 #include "database/DbConnection.h"
@@ -153,6 +154,11 @@ std::vector<TTop10Stats::TEntry> ReadTop10(TDbConnection& db, std::string_view t
   return entries;
 }
 
+[[noreturn]] void ThrowDamaged(int32_t id, int32_t parentId) {
+  throw TDatabaseError("The stored directories are damaged: directory " + std::to_string(id) +
+                       " names the missing parent " + std::to_string(parentId));
+}
+
 // The directory rows as nodes: each row under the earlier row its PARENTID names.
 std::vector<std::unique_ptr<TSizingNode>> BuildNodes(std::vector<TStoredDirRow>& rows) {
   std::vector<std::unique_ptr<TSizingNode>> tops;
@@ -167,9 +173,7 @@ std::vector<std::unique_ptr<TSizingNode>> BuildNodes(std::vector<TStoredDirRow>&
       node = tops.back().get();
     } else {
       const auto parent = byId.find(parentId);
-      if (parent == byId.end())
-        throw TDatabaseError("The stored directories are damaged: directory " + std::to_string(id) +
-                             " names the missing parent " + std::to_string(parentId));
+      if (parent == byId.end()) ThrowDamaged(id, parentId);
       node = &parent->second->AddChild(std::move(info));
     }
     byId[id] = node;
@@ -259,6 +263,16 @@ TStoredSizing ReadStoredSizing(TDbConnection& db, int32_t key) {
   stored.Top10Size = ReadTop10(db, "Top10Size", key);
   stored.Top10Oldest = ReadTop10(db, "Top10Oldest", key);
   return stored;
+}
+
+void CheckStoredTree(const std::vector<TStoredDirRow>& rows) {
+  std::unordered_set<int32_t> seen;
+  for (const TStoredDirRow& row : rows) {
+    if (row.Dir.ParentDirId != 0 && !seen.contains(row.Dir.ParentDirId))
+      ThrowDamaged(row.Dir.DirId, row.Dir.ParentDirId);
+    seen.insert(row.Dir.DirId);
+  }
+  if (rows.empty()) throw TDatabaseError("The Sizing has no stored directories");
 }
 
 void ApplyStoredSizing(TStoredSizing stored, TOutputObject& output, TSizingTree& tree) {

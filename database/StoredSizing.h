@@ -87,6 +87,10 @@ std::vector<TStoredCategoryRow> ReadCategoryRows(TDbConnection& db, int32_t key,
 // Everything of a Sizing; throws TDatabaseError, also when there is no such Sizing.
 TStoredSizing ReadStoredSizing(TDbConnection& db, int32_t key);
 
+// Throws TDatabaseError when the rows do not form a tree: a first row that is no root, or a row
+// whose parent is not an earlier row.
+void CheckStoredTree(const std::vector<TStoredDirRow>& rows);
+
 // Replaces the Sizing in output and tree by the stored one, rebuilt as a run would leave it
 // (ids renumbered, percentages computed). Throws TDatabaseError, changing nothing, when the
 // stored rows do not form a tree.

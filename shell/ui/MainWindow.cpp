@@ -28,6 +28,7 @@
 #include "shell/LogToFile.h"
 #include "shell/AppRunLog.h"
 #include "shell/ui/DockArea.h"
+#include "database/ui/DatabaseCommands.h"
 #include "shell/ui/FileCommands.h"
 #include "shell/ui/InputDirectoryForm.h"
 #include "shell/ui/TipsWindow.h"
@@ -121,6 +122,7 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
   InputDirectory->hide();
 
   Files = new TMainFileCommands({*this, S.Config, S.Input, S.Output, S.Prompts}, this);
+  Databases = new TMainDatabaseCommands(*this, S.Config, S.Output, S.Prompts, this);
   CreateActions();
   CreateMenus();
 
@@ -207,6 +209,10 @@ void TForm_Main::CreateMenus() {
   sizing->addSeparator();
   sizing->addAction(Files->Action_LoadOutputXML);
   sizing->addAction(Files->Action_SaveOutputXML);
+  sizing->addSeparator();
+  sizing->addAction(Databases->Action_LoadFromDB);
+  sizing->addAction(Databases->Action_SaveToDB);
+  sizing->addAction(Databases->Action_SelectForCharting);
   sizing->addSeparator();
   sizing->addAction(Action_Exit);
 

@@ -23,6 +23,7 @@ class TForm_InputDirectory;
 class TForm_OutputTreeView;
 class TForm_Tips;
 class TMainFileCommands;
+class TMainDatabaseCommands;
 class TInputObject;
 class TKzAppConfig;
 class TLogToFile;
@@ -48,6 +49,7 @@ class TForm_Main final : public QMainWindow {
   TForm_OutputTreeView* Form_OutputTreeView() const { return TreeView; }
   TForm_InputDirectory* Form_InputDirectory() const { return InputDirectory; }
   TMainFileCommands& FileCommands() const { return *Files; }
+  TMainDatabaseCommands& DatabaseCommands() const { return *Databases; }
 
   void SetSizingInProgress(bool running);
   bool SizingInProgress() const { return InProgress; }
@@ -130,6 +132,7 @@ class TForm_Main final : public QMainWindow {
   TForm_InputDirectory* InputDirectory = nullptr;
   QPointer<TForm_Tips> TipsWindow;
   TMainFileCommands* Files = nullptr;
+  TMainDatabaseCommands* Databases = nullptr;
   QLabel* StatusPanes[5] = {};
   bool InProgress = false;
   bool HintsOn = true;
