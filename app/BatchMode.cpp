@@ -4,6 +4,10 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/OrvalisSession.h"
@@ -77,6 +81,42 @@ int Fail(TOrvalisSession& session, const std::string& text) {
   return 1;
 }
 
+// Entries that lie inside another entry (or name the same directory another way): their
+// directories are entered once, under whichever entry the run meets first.
+void WarnAboutNestedEntries(TUserPrompts& prompts, const std::vector<std::string>& entries) {
+  std::vector<std::pair<std::string, std::filesystem::path>> local;
+  for (const std::string& entry : entries) {
+    if (Trim(entry).empty() || IsFtpEntry(entry)) continue;
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::canonical(entry, error);
+    if (!error) local.emplace_back(entry, canonical);
+  }
+  const auto inside = [](const std::filesystem::path& inner, const std::filesystem::path& outer) {
+    auto o = outer.begin();
+    auto i = inner.begin();
+    for (; o != outer.end(); ++o, ++i)
+      if (i == inner.end() || *i != *o) return false;
+    return true;
+  };
+  for (size_t a = 0; a < local.size(); ++a)
+    for (size_t b = 0; b < local.size(); ++b)
+      if (a != b && (a < b || local[a].second != local[b].second) && inside(local[b].second, local[a].second))
+        prompts.ShowMessage(TMessageKind::Warning, "Warning: " + local[b].first + " lies inside " + local[a].first +
+                                                       "; its directories are sized once");
+}
+
+// The directories the run could not read go to standard error (the run has logged them);
+// the status says the results are complete but short by them.
+int ReportUnreadable(const TSizingRun& run) {
+  if (run.UnreadableCount() == 0) return 0;
+  std::fprintf(stderr, "Orvalis: completed, some directories unreadable: %zu could not be read\n",
+               run.UnreadableCount());
+  for (const std::string& path : run.FirstUnreadable()) std::fprintf(stderr, "  %s\n", path.c_str());
+  if (run.UnreadableCount() > run.FirstUnreadable().size())
+    std::fprintf(stderr, "  ... and %zu more\n", run.UnreadableCount() - run.FirstUnreadable().size());
+  return kExitSomeUnreadable;
+}
+
 }  // namespace
 
 int RunBatch(const TCommandLine& cl) {
@@ -93,7 +133,7 @@ int RunBatch(const TCommandLine& cl) {
     const std::string file = ResolveInputFile(cl.InputFile, config.DirectoryInputSpecs);
     if (!FileExists(file)) return Fail(session, "Cannot read the input specification " + file + ": no such file");
     try {
-      if (!LoadFromFile(session.Input, file, prompts).Complete) return 1;
+      if (!LoadFromFile(session.Input, file, prompts, &session.Log()).Complete) return 1;
     } catch (const std::exception& error) {
       return Fail(session, error.what());
     }
@@ -101,7 +141,7 @@ int RunBatch(const TCommandLine& cl) {
   }
   if (!inputLoaded && FileExists(config.DefaultInputSpecs)) {
     try {
-      LoadFromFile(session.Input, config.DefaultInputSpecs, prompts);
+      LoadFromFile(session.Input, config.DefaultInputSpecs, prompts, &session.Log());
     } catch (const std::exception& error) {
       session.Log().LogLine(error.what());
     }
@@ -110,10 +150,15 @@ int RunBatch(const TCommandLine& cl) {
   SwitchOnRequestedStatistics(cl, session.Input);
 
   if (session.Input.Directory.empty()) return Fail(session, "No directory to size: give /D=<directory>");
-  for (const std::string& entry : SplitList(session.Input.Directory, '|')) {
+  const std::vector<std::string> entries = SplitList(session.Input.Directory, '|');
+  for (const std::string& entry : entries) {
     if (Trim(entry).empty() || IsFtpEntry(entry)) continue;
     if (!IsDirectory(entry)) return Fail(session, "Cannot size " + entry + ": not a readable directory");
   }
+  // Refused as the window refuses them; an entry inside another is sized once, and said so.
+  if (HasDuplicates(entries))
+    return Fail(session, "Duplicates in Directories to be Sized.  Please remove duplicates and try again.");
+  WarnAboutNestedEntries(session.Prompts(), entries);
 
   if (!session.Run().StartSizing(false)) return Fail(session, "The Sizing did not start; see the log");
   if (session.Tree.IsEmpty()) return Fail(session, "The Sizing produced no results");
@@ -132,7 +177,7 @@ int RunBatch(const TCommandLine& cl) {
     if (key == 0) return Fail(session, "The Sizing was not saved to the database " + request.Alias);
     session.Log().LogLine("Saved to the database " + request.Alias + " as Sizing " + std::to_string(key));
   }
-  return 0;
+  return ReportUnreadable(session.Run());
 }
 
 }  // namespace orvalis

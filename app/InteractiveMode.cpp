@@ -1,37 +1,19 @@
 #include "app/InteractiveMode.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/CommandLine.h"
-#include "app/InteractiveStart.h"
-#include "engine/Clock.h"
-#include "engine/InputObject.h"
-#include "engine/OutputObject.h"
-#include "shell/DateTimeFormat.h"
-#include "shell/KzAppConfig.h"
-#include "shell/LogToFile.h"
+#include "app/InteractiveSession.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/MessageBoxPrompts.h"
-#include "shell/ui/SplashScreen.h"
 
 namespace orvalis {
 namespace {
-
-void Log(TLogToFile& log, std::string_view text, int spaceBefore = 0) {
-  try {
-    log.WriteToLog(text, spaceBefore);
-  } catch (const ELogFileError&) {
-    // The program runs without its log rather than not at all.
-  }
-}
 
 // A hidden option for documentation: "--screenshot=<file.png>" saves a picture of the window
 // once it is shown and then quits.
@@ -43,10 +25,6 @@ QString ScreenshotFile(int argc, char** argv) {
   }
   return {};
 }
-
-}  // namespace
-
-namespace {
 
 bool HasValue(const char* name) {
   const char* value = std::getenv(name);
@@ -65,54 +43,18 @@ int RunInteractive(int argc, char** argv, const TCommandLine& commandLine) {
   QApplication::setApplicationName(QStringLiteral("Orvalis"));
   QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT ".0"));
 
-  // The long-lived objects, in dependency order: log, configuration, the engine's input and output.
   TMessageBoxPrompts prompts;
-  const TAppPaths paths = TAppPaths::FromProcessEnvironment();
-  TLogToFile log(paths.DataDirectory);
-  TKzAppConfig config(paths, log, prompts);
-  TInputObject input;
-  input.SetPrompts(&prompts);
-  TOutputObject output(input);
-
-  const std::string dashes51(51, '-');
-  Log(log, "Start of Orvalis!", 5);
-  Log(log, dashes51);
-  Log(log, "Date: " + FormatDateTime("c", TClock::Now()));
-  Log(log, dashes51);
-
-  QPointer<TForm_KzSplashScreen> splash;
-  if (config.ShowSplashScreen) {
-    splash = new TForm_KzSplashScreen(QString::fromStdString(config.Product.ProductName),
-                                      QApplication::applicationVersion(),
-                                      QString::fromStdString(config.Paths().ShareDirectory));
-    splash->CloseTimer.start();
-    splash->show();
-    splash->repaint();
-    QApplication::processEvents();
-  }
-  const std::string dashes52(52, '-');
-  Log(log, dashes52, 3);
-  Log(log, "Start of New Log :  " + FormatDateTime("c", TClock::Now()));
-  Log(log, dashes52);
-  Log(log, "After Splash Screen");
-
-  TForm_Main window(TMainServices{config, log, input, output, prompts});
-  prompts.SetParentWindow(&window);
-  window.SplashWindow = splash.data();
-
-  PrepareInteractiveSession(window, commandLine, config, input, prompts);
-  Log(log, "Before App Run");
-  window.show();
+  TInteractiveSession session(TAppPaths::FromProcessEnvironment(), commandLine, prompts);
+  if (!session.Start([&prompts](TForm_Main& window) { prompts.SetParentWindow(&window); })) return 2;
 
   if (const QString shot = ScreenshotFile(argc, argv); !shot.isEmpty()) {
+    TForm_Main& window = session.Window();
     QTimer::singleShot(1500, &window, [&window, shot] {
       const bool saved = window.grab().save(shot);
       QApplication::exit(saved ? 0 : 1);
     });
   }
-  const int status = QApplication::exec();
-  if (splash) splash->close();
-  return status;
+  return QApplication::exec();
 }
 
 }  // namespace orvalis

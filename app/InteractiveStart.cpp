@@ -14,11 +14,12 @@
 namespace orvalis {
 namespace {
 
-bool LoadSpecification(TForm_Main& window, TInputObject& input, const std::string& file, TUserPrompts& prompts) {
+bool LoadSpecification(TForm_Main& window, TInputObject& input, const std::string& file, TUserPrompts& prompts,
+                       TErrorLog* log) {
   std::error_code error;
   if (file.empty() || !std::filesystem::is_regular_file(file, error)) return false;
   try {
-    LoadFromFile(input, file, prompts);
+    LoadFromFile(input, file, prompts, log);
   } catch (const TXmlFileError&) {
     return false;  // a file that cannot be opened counts as missing
   }
@@ -29,12 +30,12 @@ bool LoadSpecification(TForm_Main& window, TInputObject& input, const std::strin
 }  // namespace
 
 void PrepareInteractiveSession(TForm_Main& window, const TCommandLine& commandLine, TKzAppConfig& config,
-                               TInputObject& input, TUserPrompts& prompts) {
+                               TInputObject& input, TUserPrompts& prompts, TErrorLog* log) {
   bool loaded = false;
   if (!commandLine.InputFile.empty())
     loaded = LoadSpecification(window, input, ResolveInputFile(commandLine.InputFile, config.DirectoryInputSpecs),
-                               prompts);
-  if (!loaded) LoadSpecification(window, input, config.DefaultInputSpecs, prompts);
+                               prompts, log);
+  if (!loaded) LoadSpecification(window, input, config.DefaultInputSpecs, prompts, log);
   if (commandLine.Directory) window.Form_InputDirectory()->SetDirectory(QString::fromStdString(*commandLine.Directory));
   window.BatchMode = false;
   // /RN: the Sizing runs before the window is shown.

@@ -5,12 +5,13 @@
 namespace orvalis {
 
 struct TCommandLine;
+class TErrorLog;
 class TForm_Main;
 class TInputObject;
 class TKzAppConfig;
 class TUserPrompts;
 
 void PrepareInteractiveSession(TForm_Main& window, const TCommandLine& commandLine, TKzAppConfig& config,
-                               TInputObject& input, TUserPrompts& prompts);
+                               TInputObject& input, TUserPrompts& prompts, TErrorLog* log = nullptr);
 
 }  // namespace orvalis

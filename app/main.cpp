@@ -20,7 +20,11 @@ constexpr const char* kUsage =
     "  /RN                  start the Sizing at once\n"
     "  /B                   batch mode: size, write the requested outputs and exit\n"
     "  /SAVE=<file.OUT>     batch: save the results as an XML file\n"
-    "  --help               this text\n";
+    "  --help               this text\n"
+    "\n"
+    "Exit status of a batch run: 0 done; 1 failed (the reason is on standard error and in\n"
+    "the log); 2 the command line is wrong; 3 completed, some directories unreadable (their\n"
+    "figures are short; standard error names them).\n";
 
 bool WantsHelp(const std::vector<std::string>& args) {
   for (const auto& a : args)
@@ -41,7 +45,8 @@ int main(int argc, char** argv) {
   const orvalis::TCommandLine commandLine = orvalis::ParseCommandLine(args);
   if (!commandLine.Error.empty()) {
     std::fprintf(stderr, "Orvalis: %s\n", commandLine.Error.c_str());
-    return 2;
+    // The window's mode shows it too (and ends with the same status).
+    if (commandLine.Batch) return 2;
   }
   if (commandLine.Batch) return orvalis::RunBatch(commandLine);
   return orvalis::RunInteractive(argc, argv, commandLine);

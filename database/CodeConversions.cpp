@@ -2,9 +2,7 @@
 
 #include <array>
 #include <charconv>
-#include <clocale>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -81,59 +79,46 @@ uint32_t TextToUInt32(std::string_view text) {
   return ParseWhole<uint32_t>(text, "unsigned integer value");
 }
 
-char LocaleDecimalSeparator() {
-  const std::lconv* conventions = std::localeconv();
-  const char* point = conventions ? conventions->decimal_point : nullptr;
-  return point && point[0] && !point[1] ? point[0] : '.';
-}
-
 namespace {
 
-// Whole numbers below 1E15 (sizes, counts) have at most fifteen digits, which the general layout
-// writes out unchanged; they need no separator.
-bool IsPlainWhole(double value) { return std::fabs(value) < 1e15 && value == std::trunc(value) && value != 0; }
-
-std::string PlainWholeText(double value) {
-  char whole[24];
-  const auto end = std::to_chars(whole, whole + sizeof whole, static_cast<int64_t>(value)).ptr;
-  return std::string(whole, end);
-}
+// Beyond this a double is no longer a whole number that int64 holds.
+constexpr double kWholeLimit = 9.2e18;
 
 }  // namespace
 
 std::string FloatToText(double value) {
-  // Most values written are whole or zero: the locale is not asked for them.
-  if (IsPlainWhole(value)) return PlainWholeText(value);
-  if (value == 0) return "0";
-  return FloatToText(value, LocaleDecimalSeparator());
-}
-
-std::string FloatToText(double value, char decimalSeparator) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0) return "0";
-  if (IsPlainWhole(value)) return PlainWholeText(value);
-
-  // Fifteen significant digits, rounded once; the layout is chosen from the decimal exponent.
-  char scientific[40];
-  std::snprintf(scientific, sizeof scientific, "%.14e", std::fabs(value));
+  char buffer[40];
+  // Whole numbers (sizes, counts) are written out digit for digit, however large.
+  if (std::fabs(value) < kWholeLimit && value == std::trunc(value)) {
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int64_t>(value)).ptr;
+    return std::string(buffer, end);
+  }
+  // The shortest digits that read back as the same value, never the process locale's
+  // separator; the layout is chosen from the decimal exponent.
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific).ptr;
+  const std::string_view scientific(buffer, static_cast<size_t>(end - buffer));
+  const size_t e = scientific.find('e');
   std::string digits;
-  const char* p = scientific;
-  for (; *p && *p != 'e'; ++p)
-    if (*p != '.') digits += *p;
-  const int exponent = std::atoi(p + 1);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  for (const char c : scientific.substr(0, e))
+    if (c != '.') digits += c;
+  int exponent = 0;
+  std::string_view exponentText = scientific.substr(e + 1);
+  if (!exponentText.empty() && exponentText.front() == '+') exponentText.remove_prefix(1);
+  std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
 
   std::string text = value < 0 ? "-" : "";
   if (exponent >= 15 || exponent < -5) {
     text += digits[0];
-    if (digits.size() > 1) (text += decimalSeparator) += digits.substr(1);
+    if (digits.size() > 1) (text += '.') += digits.substr(1);
     return text + "E" + std::to_string(exponent);
   }
-  if (exponent < 0) return text + "0" + decimalSeparator + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  if (exponent < 0) return text + "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
   const auto whole = static_cast<size_t>(exponent) + 1;
   if (digits.size() <= whole) return text + digits + std::string(whole - digits.size(), '0');
-  return text + digits.substr(0, whole) + decimalSeparator + digits.substr(whole);
+  return text + digits.substr(0, whole) + '.' + digits.substr(whole);
 }
 
 double TextToFloat(std::string_view text) {

@@ -27,11 +27,9 @@ int32_t TextToInt32(std::string_view text);
 int64_t TextToInt64(std::string_view text);
 uint32_t TextToUInt32(std::string_view text);
 
-// Real numbers in general format: at most 15 significant digits, no decimal point for whole
-// values, exponent form ("9.00719925474099E15", "1E-7") from 1E15 up and below 1E-5.
-// The separator defaults to the one of the process locale.
-char LocaleDecimalSeparator();
-std::string FloatToText(double value, char decimalSeparator);
+// Real numbers, the same text in every locale: whole numbers digit for digit; others with the
+// fewest digits that read back as the same value, in exponent form ("1.7976931348623157E308",
+// "1.2E-6") from 1E15 up and below 1E-5, positional otherwise ("1000.5").
 std::string FloatToText(double value);
 // Accepts "." and "," as decimal separator, so files written under another locale still read.
 // Non-numbers, infinities and NaN throw TConversionError.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Clock.h"
+#include "engine/DirFigures.h"
 #include "engine/InputEnums.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
@@ -89,28 +90,17 @@ void AddFile(TDirInfo& dir, const TKzSearchRec& rec, bool onlyModificationDate, 
 }
 
 void AddChild(TDirInfo& parent, const TDirInfo& child) {
-  parent.DirSize += child.DirSize;
-  parent.DirFiles += child.DirFiles;
-  parent.ActDirSize += child.ActDirSize;
-  parent.CompDirSize += child.CompDirSize;
-  parent.DirCount += child.DirCount;
-  parent.ClusterCount += child.ClusterCount;
-  parent.Act512DirSize += child.Act512DirSize;
-  parent.Act4KBDirSize += child.Act4KBDirSize;
-  parent.Act8KBDirSize += child.Act8KBDirSize;
-  parent.Act16KBDirSize += child.Act16KBDirSize;
-  parent.Act32KBDirSize += child.Act32KBDirSize;
-  parent.Act64KBDirSize += child.Act64KBDirSize;
-  parent.CurrDirCount += 1;
-  parent.LastCrtDate = std::max(parent.LastCrtDate, child.LastCrtDate);
-  parent.LastModDate = std::max(parent.LastModDate, child.LastModDate);
-  parent.LastAccDate = std::max(parent.LastAccDate, child.LastAccDate);
-  parent.DirCrtActSize += child.DirCrtActSize;
-  parent.DirCrtActFiles += child.DirCrtActFiles;
-  parent.DirModActSize += child.DirModActSize;
-  parent.DirModActFiles += child.DirModActFiles;
-  parent.DirAccActSize += child.DirAccActSize;
-  parent.DirAccActFiles += child.DirAccActFiles;
+  for (const TDirFigure& f : kDirFigures) {
+    double& to = parent.*f.Member;
+    const double from = child.*f.Member;
+    switch (f.RollUp) {
+      case TFigureRollUp::SubtreeSum:
+      case TFigureRollUp::Activity: to += from; break;
+      case TFigureRollUp::SubtreeLatest: to = std::max(to, from); break;
+      case TFigureRollUp::OwnDirCount: to += 1; break;
+      case TFigureRollUp::OwnFiles: break;
+    }
+  }
 }
 
 void FinishDirectory(TDirInfo& dir) { dir.DirCount += 1; }
@@ -118,30 +108,20 @@ void FinishDirectory(TDirInfo& dir) { dir.DirCount += 1; }
 void UpdateRootTotals(TSizingNode& root) {
   TDirInfo& r = root.Data();
   if (!r.IsRoot()) return;
-  r.DirSize = r.DirFiles = r.ActDirSize = r.CompDirSize = r.DirCount = 0;
-  r.CurrDirFiles = r.CurrDirSize = r.CurrActDirSize = r.CurrDirCount = r.CurrCompDirSize = 0;
-  r.CurrLastCrtDate = r.CurrLastModDate = r.CurrLastAccDate = 0;
-  r.ClusterCount = 0;
-  r.Act512DirSize = r.Act4KBDirSize = r.Act8KBDirSize = r.Act16KBDirSize = r.Act32KBDirSize = r.Act64KBDirSize = 0;
-  r.LastCrtDate = r.LastModDate = r.LastAccDate = 0;
-  for (const auto& childNode : root.Children()) {
-    const TDirInfo& c = childNode->Data();
-    r.DirSize += c.DirSize;
-    r.DirFiles += c.DirFiles;
-    r.ActDirSize += c.ActDirSize;
-    r.CompDirSize += c.CompDirSize;
-    r.DirCount += c.DirCount;
-    r.CurrDirCount += c.CurrDirCount;
-    r.ClusterCount += c.ClusterCount;
-    r.Act512DirSize += c.Act512DirSize;
-    r.Act4KBDirSize += c.Act4KBDirSize;
-    r.Act8KBDirSize += c.Act8KBDirSize;
-    r.Act16KBDirSize += c.Act16KBDirSize;
-    r.Act32KBDirSize += c.Act32KBDirSize;
-    r.Act64KBDirSize += c.Act64KBDirSize;
-    r.LastCrtDate = std::max(r.LastCrtDate, c.LastCrtDate);
-    r.LastModDate = std::max(r.LastModDate, c.LastModDate);
-    r.LastAccDate = std::max(r.LastAccDate, c.LastAccDate);
+  for (const TDirFigure& f : kDirFigures) {
+    if (f.RollUp == TFigureRollUp::Activity) continue;
+    double& total = r.*f.Member;
+    total = 0;
+    for (const auto& childNode : root.Children()) {
+      const double from = childNode->Data().*f.Member;
+      switch (f.RollUp) {
+        case TFigureRollUp::SubtreeSum:
+        case TFigureRollUp::OwnDirCount: total += from; break;
+        case TFigureRollUp::SubtreeLatest: total = std::max(total, from); break;
+        case TFigureRollUp::Activity:
+        case TFigureRollUp::OwnFiles: break;
+      }
+    }
   }
 }
 
@@ -154,18 +134,8 @@ void CalcPercentages(TSizingNode& node) {
 void SubtractFromAncestors(TSizingNode& node, const TDirInfo& d) {
   for (TSizingNode* n = &node; n; n = n->Parent()) {
     TDirInfo& info = n->Data();
-    info.DirSize -= d.DirSize;
-    info.DirFiles -= d.DirFiles;
-    info.DirCount -= d.DirCount;
-    info.ActDirSize -= d.ActDirSize;
-    info.CompDirSize -= d.CompDirSize;
-    info.ClusterCount -= d.ClusterCount;
-    info.Act512DirSize -= d.Act512DirSize;
-    info.Act4KBDirSize -= d.Act4KBDirSize;
-    info.Act8KBDirSize -= d.Act8KBDirSize;
-    info.Act16KBDirSize -= d.Act16KBDirSize;
-    info.Act32KBDirSize -= d.Act32KBDirSize;
-    info.Act64KBDirSize -= d.Act64KBDirSize;
+    for (const TDirFigure& f : kDirFigures)
+      if (f.RollUp == TFigureRollUp::SubtreeSum) info.*f.Member -= d.*f.Member;
   }
 }
 

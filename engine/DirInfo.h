@@ -53,6 +53,9 @@ struct TDirInfo {
   TNovellRightsStats Rights;
   int32_t DirId = 0;
   int32_t ParentDirId = 0;
+  // The directory (or part of it) could not be read: its figures are short by what it holds.
+  // Saved only when set, so readers that do not know it are not disturbed.
+  bool Unreadable = false;
 
   bool IsRoot() const { return DirType == static_cast<uint8_t>(TDirType::Root); }
 };

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/DirectoryOpener.h"
 #include "engine/SearchRec.h"
 #include "platform/UniqueFd.h"
 
@@ -58,8 +59,8 @@ void ReadDirListing(TUniqueFd& fd, std::string_view directory, TDirListing& list
                    const std::atomic<bool>* stop = nullptr);
 int OpenListingSubdirectory(int parentFd, const char* name);
 
-// Whether a mask can be served from a listing: it holds a wildcard (a mask without one names a
-// single entry, looked up directly) and no separator.
+// Whether a mask can be served from a listing: it names entries of the directory itself (no
+// separator, not "." or ".."). Masks without wildcards match there like any other.
 bool ListingServesMask(std::string_view mask);
 
 // FindFirst/FindNext over a listing for one mask and the exclude and must-have masks
@@ -89,7 +90,8 @@ struct TTypedNames {
   std::vector<std::string> Directories;  // names of the sub-directories, in listing order
   int64_t Files = 0;                     // entries that are not directories
 };
-int ReadEntryTypes(std::string_view directory, TTypedNames& out);
+// opener, when given, opens directory relative to the walk's kept ancestors and keeps it.
+int ReadEntryTypes(std::string_view directory, TTypedNames& out, TDirectoryOpener* opener = nullptr);
 
 // Adds the files and directories below directory, depth first, by ReadEntryTypes. interrupted
 // is asked after each entry; when it answers true the count stops and false is returned.
@@ -101,10 +103,11 @@ bool CountEntryTypes(const std::string& directory, double& files, double& direct
   // An explicit stack: deep trees must not exhaust the call stack.
   std::vector<std::string> pending{directory};
   TTypedNames names;
+  TDirectoryOpener opener;
   while (!pending.empty()) {
     const std::string current = std::move(pending.back());
     pending.pop_back();
-    ReadEntryTypes(current, names);
+    ReadEntryTypes(current, names, &opener);
     for (int64_t i = 0; i < names.Files; ++i) {
       files += 1;
       if (interrupted()) return false;

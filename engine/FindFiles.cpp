@@ -14,6 +14,7 @@
 
 #include "engine/DateTime.h"
 #include "engine/DirListing.h"
+#include "engine/DirectoryOpener.h"
 #include "engine/InputEnums.h"
 #include "platform/UniqueFd.h"
 
@@ -29,6 +30,10 @@ class TFindHandle {
   bool MatchAll = false;   // the mask matches every name
   TUniqueFd DirFd;         // closed as soon as the listing is exhausted
   std::string Mask;
+  // A mask without wildcards hands out its exact name first, without reading the directory;
+  // FindNext then lists the directory (opened only then) for the other spellings of the name.
+  std::string DeferredDir;
+  std::string HandedOutName;
   uint32_t IncludeAttr = 0;  // recorded only; takes no part in the selection
   size_t Pos = 0;
   size_t End = 0;
@@ -140,7 +145,8 @@ inline bool IsDotOrDotDot(const char* name) {
 inline bool HasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
 
 constexpr unsigned kStatxMask =
-    STATX_TYPE | STATX_MODE | STATX_UID | STATX_ATIME | STATX_MTIME | STATX_SIZE | STATX_BLOCKS | STATX_BTIME;
+    STATX_TYPE | STATX_MODE | STATX_UID | STATX_ATIME | STATX_MTIME | STATX_SIZE | STATX_BLOCKS | STATX_BTIME |
+    STATX_INO | STATX_NLINK;
 constexpr int kStatxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_SYNC_AS_STAT;
 
 uint32_t AttributesOf(const struct statx& stx, const char* name) {
@@ -169,6 +175,9 @@ void EntryFromStatx(const struct statx& stx, const char* name, TListedEntry& e) 
   p.HasStat = true;
   p.Uid = stx.stx_uid;
   p.AllocatedBytes = static_cast<uint64_t>(stx.stx_blocks) * 512u;
+  p.Inode = stx.stx_ino;
+  p.Device = PackedDevice(stx.stx_dev_major, stx.stx_dev_minor);
+  p.Links = stx.stx_nlink;
 }
 
 // FindMatching's attribute rule: directories are always selected.
@@ -217,6 +226,17 @@ void MarkExhausted(TFindHandle& handle) {
 // Reads entries until one is selected. Returns 0, kFindNoMoreFiles, or an errno code.
 int AdvanceToSelected(TFindHandle& handle, TKzSearchRec& rec) {
   if (!handle.Open) return EBADF;
+  if (!handle.DeferredDir.empty()) {
+    const int fd = OpenDirectoryBelow(AT_FDCWD, handle.DeferredDir);
+    handle.DeferredDir.clear();
+    if (fd < 0) {
+      MarkExhausted(handle);
+      return kFindNoMoreFiles;  // the named entry was handed out; nothing else can be listed
+    }
+    handle.DirFd.Reset(fd);
+  }
+  // Not value-initialised: getdents64 fills what is read.
+  if (!handle.Buffer) handle.Buffer = std::make_unique_for_overwrite<char[]>(TFindHandle::kBufferSize);
   for (;;) {
     if (handle.Pos >= handle.End) {
       if (handle.Exhausted) return kFindNoMoreFiles;
@@ -240,6 +260,7 @@ int AdvanceToSelected(TFindHandle& handle, TKzSearchRec& rec) {
     if (IsDotOrDotDot(name)) continue;
     const size_t nameLength = std::strlen(name);
     if (!handle.MatchAll && !MatchesMask(std::string_view(name, nameLength), handle.Mask)) continue;
+    if (!handle.HandedOutName.empty() && handle.HandedOutName == std::string_view(name, nameLength)) continue;
     struct statx stx {};
     int error = 0;
     if (!StatEntry(handle.DirFd.Get(), name, stx, error)) {
@@ -266,6 +287,8 @@ void SplitPattern(std::string_view pattern, std::string& directory, std::string_
 }
 
 void CloseHandle(TFindHandle& handle) {
+  handle.DeferredDir.clear();
+  handle.HandedOutName.clear();
   handle.Open = false;
   handle.Exhausted = false;
   handle.Pos = handle.End = 0;
@@ -314,29 +337,32 @@ int FindFirst(std::string_view pattern, uint32_t includeMask, uint32_t excludeMa
   SplitPattern(pattern, directory, last);
   handle->Mask.assign(last);
 
+  if (last.empty() || last == "." || last == "..") return finish(ENOENT);
   if (!HasWildcard(last)) {
-    // One named entry, looked up directly; no directory is opened.
-    if (last.empty() || last == "." || last == "..") return finish(ENOENT);
+    // The exact name first, looked up directly: a path that names itself costs one statx.
     const std::string path(pattern);
     struct statx stx {};
-    if (::statx(AT_FDCWD, path.c_str(), kStatxFlags, kStatxMask, &stx) != 0) return finish(errno);
-    const char* name = path.c_str() + (path.size() - last.size());
-    if (!SelectAndFill(stx, name, last.size(), rec)) return finish(ENOENT);
-    handle->Open = true;
-    handle->Exhausted = true;
-    return finish(0);
+    if (::statx(AT_FDCWD, path.c_str(), kStatxFlags, kStatxMask, &stx) == 0) {
+      const char* name = path.c_str() + (path.size() - last.size());
+      if (SelectAndFill(stx, name, last.size(), rec)) {
+        handle->Open = true;
+        handle->DeferredDir = directory;
+        handle->HandedOutName.assign(last);
+        return finish(0);
+      }
+    } else if (errno != ENOENT) {
+      return finish(errno);
+    }
+    // Otherwise the name matches like any mask, regardless of case.
   }
 
-  const int fd = ::openat(AT_FDCWD, directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const int fd = OpenDirectoryBelow(AT_FDCWD, directory);
   if (fd < 0) return finish(errno);
   handle->DirFd.Reset(fd);
   handle->MatchAll = last == "*" || last == "*.*";
   handle->Open = true;
-  // Not value-initialised: getdents64 fills what is read.
-  if (!handle->Buffer) handle->Buffer = std::make_unique_for_overwrite<char[]>(TFindHandle::kBufferSize);
   return finish(AdvanceToSelected(*handle, rec));
 }
-
 int FindNext(TKzSearchRec& rec) {
   if (!rec.FindHandle) return EBADF;
   return AdvanceToSelected(*rec.FindHandle, rec);
@@ -370,11 +396,9 @@ int OpenDirectoryAt(int parentFd, const char* path) {
 }
 
 int OpenDirectory(std::string_view directory) {
-  std::string path(directory);
   // The directory FindFirst opens for "<directory>/*": the path without its trailing separator.
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  if (path.empty()) path = ".";
-  return OpenDirectoryAt(AT_FDCWD, path.c_str());
+  while (directory.size() > 1 && directory.back() == '/') directory.remove_suffix(1);
+  return OpenDirectoryBelow(AT_FDCWD, directory.empty() ? std::string_view(".") : directory);
 }
 
 // Calls onEntry(dirent) for every entry but "." and ".." until it returns false or the listing
@@ -449,7 +473,9 @@ void ReadDirListing(TUniqueFd& fd, std::string_view directory, TDirListing& list
   listing.Error = statError != 0 ? statError : readError;
 }
 
-bool ListingServesMask(std::string_view mask) { return HasWildcard(mask) && mask.find('/') == std::string_view::npos; }
+bool ListingServesMask(std::string_view mask) {
+  return !mask.empty() && mask != "." && mask != ".." && mask.find('/') == std::string_view::npos;
+}
 
 TListingCursor::TListingCursor(const TDirListing& listing, std::string_view mask, uint32_t excludeMask,
                                uint32_t mustHaveMask)
@@ -481,11 +507,19 @@ int TListingCursor::First(TKzSearchRec& rec) {
 
 int TListingCursor::Next(TKzSearchRec& rec) { return Advance(rec); }
 
-int ReadEntryTypes(std::string_view directory, TTypedNames& out) {
+int ReadEntryTypes(std::string_view directory, TTypedNames& out, TDirectoryOpener* opener) {
   out.Directories.clear();
   out.Files = 0;
-  TUniqueFd fd(OpenDirectory(directory));
+  TUniqueFd fd = opener ? opener->Open(directory) : TUniqueFd(OpenDirectory(directory));
   if (!fd.IsValid()) return errno;
+  struct TKeepAfterwards {
+    TDirectoryOpener* Opener;
+    std::string_view Directory;
+    TUniqueFd& Fd;
+    ~TKeepAfterwards() {
+      if (Opener) Opener->Keep(Directory, std::move(Fd));
+    }
+  } keep{opener, directory, fd};
   bool searchChecked = false;
   int error = 0;
   const int readError = ForEachDirent(fd.Get(), [&](const struct dirent64& d) {

@@ -14,10 +14,12 @@
 // - Times are statx UTC seconds packed as local date-times (PackLocalDateTime; 0 before 1980);
 //   the creation time is the statx birth time where the file system gives one, else 0.
 //
-// Patterns: a pattern is a directory joined with one mask ("/home/x/*.txt"). When its last
-// component holds no wildcard ("*" or "?") it names one entry, looked up by its exact name
-// (Linux names are case-sensitive): FindFirst("/home/x", ...) hands out the entry "x" of /home.
-// A pattern whose last component is empty, ".", or ".." names nothing ("/" fails).
+// Patterns: a pattern is a directory joined with one mask ("/home/x/*.txt"). A last component
+// without wildcards ("*" or "?") matches by the same case-insensitive rule as any mask; the
+// entry of exactly that name comes first and costs one statx, without reading the directory
+// (FindFirst("/home/x", ...) hands out the entry "x" of /home), and FindNext then hands out the
+// other spellings ("X"). A pattern whose last component is empty, ".", or ".." names nothing
+// ("/" fails).
 //
 // Mask matching (MatchesMask): case-insensitive per code point (simple upper-case mapping),
 // "*" any run of characters (also none), "?" exactly one character (a byte that is not valid
@@ -58,6 +60,18 @@ int FindNext(TKzSearchRec& rec);
 void FindClose(TKzSearchRec& rec);
 // True while the record holds an open enumeration (between a successful FindFirst and FindClose).
 bool FindIsOpen(const TKzSearchRec& rec);
+
+// Closes the enumeration a record holds on every way out of a scope.
+class TFindGuard {
+ public:
+  explicit TFindGuard(TKzSearchRec& rec) : Rec(rec) {}
+  ~TFindGuard() { FindClose(Rec); }
+  TFindGuard(const TFindGuard&) = delete;
+  TFindGuard& operator=(const TFindGuard&) = delete;
+
+ private:
+  TKzSearchRec& Rec;
+};
 
 // The wildcard rule of the find-files routines (see above). Allocates nothing.
 bool MatchesMask(std::string_view name, std::string_view mask);

@@ -53,4 +53,11 @@ void TOutputObject::UpdateStatistics(const TKzSearchRec& rec, std::string_view d
 
 void TOutputObject::SetBlockSize(std::string_view path) { BlockSize = ClusterSizeOf(path); }
 
+void TOutputObject::SortListsBySize() {
+  const auto bySize = static_cast<uint8_t>(TStatsSortMode::BySize);
+  FileTypeStats.SortBy(bySize);
+  FileExtentStats.SortBy(bySize);
+  Top10FileSizeStats.SortBy(bySize);
+}
+
 }  // namespace orvalis

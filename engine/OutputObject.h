@@ -30,6 +30,8 @@ class TOutputObject {
   // Counts one accepted file into the statistics, in the fixed order, the optional ones only
   // when the input switches them on.
   void UpdateStatistics(const TKzSearchRec& rec, std::string_view dirPath);
+  // After every Sizing and load: the type and extension lists and the largest files by size.
+  void SortListsBySize();
 
   int32_t BlockSize = 0;
   int64_t TotalSize = 0;

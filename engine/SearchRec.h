@@ -15,7 +15,16 @@ struct TPlatformEntry {
   bool HasStat = false;  // false for entries that did not come from a local listing (FTP)
   uint32_t Uid = 0;
   uint64_t AllocatedBytes = 0;  // blocks x 512
+  // Identity, so that a file with several links and a directory reached twice count once.
+  uint64_t Inode = 0;
+  uint32_t Device = 0;  // major and minor packed as the kernel packs them
+  uint32_t Links = 0;
 };
+
+// The kernel's own 32-bit packing of a device number (major below 4096, minor below 2^20).
+inline uint32_t PackedDevice(uint32_t major, uint32_t minor) {
+  return (minor & 0xffu) | ((major & 0xfffu) << 8) | ((minor & ~0xffu) << 12);
+}
 
 struct TKzSearchRec {
   std::string Name;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/ListRoutines.h"
 #include "engine/UserPrompts.h"
 
 namespace orvalis {
@@ -99,8 +100,11 @@ std::string ColorToText(TColor color) {
   return text;
 }
 
-TColor TextToColor(std::string_view text) {
-  if (text.size() != 7 || text.front() != '$') return kWhite;
+TColor TextToColor(std::string_view original) {
+  // Hand-edited files also carry the web form "#RRGGBB" and stray blanks.
+  const std::string trimmed = Trim(original);
+  const std::string_view text = trimmed;
+  if (text.size() != 7 || (text.front() != '$' && text.front() != '#')) return kWhite;
   uint32_t rgb = 0;
   const auto* end = text.data() + text.size();
   const auto result = std::from_chars(text.data() + 1, end, rgb, 16);

@@ -16,6 +16,8 @@ bool StatVolume(std::string_view path, struct statvfs& info) {
   return !path.empty() && ::statvfs(std::string(path).c_str(), &info) == 0;
 }
 
+}  // namespace
+
 bool IsRemovableBlockDevice(const std::string& source) {
   if (source.rfind("/dev/", 0) != 0) return false;
   std::string name = source.substr(5);
@@ -29,7 +31,17 @@ bool IsRemovableBlockDevice(const std::string& source) {
   return false;
 }
 
-}  // namespace
+bool ParseMountInfoLine(const std::string& line, TMountInfoLine& parsed) {
+  std::istringstream fields(line);
+  std::vector<std::string> parts;
+  for (std::string part; fields >> part;) parts.push_back(part);
+  size_t dash = 0;
+  while (dash < parts.size() && parts[dash] != "-") ++dash;
+  if (parts.size() < 5 || dash + 2 >= parts.size()) return false;
+  parsed.Root = UnescapeMountField(parts[3]);
+  parsed.Mount = {UnescapeMountField(parts[4]), parts[dash + 1], UnescapeMountField(parts[dash + 2])};
+  return true;
+}
 
 int32_t ClusterSizeOf(std::string_view path) {
   struct statvfs info {};
@@ -87,20 +99,16 @@ TMountPoint MountOf(std::string_view path) {
   const std::string target = ::realpath(std::string(path).c_str(), resolved) ? std::string(resolved) : std::string(path);
   std::ifstream in("/proc/self/mountinfo");
   std::string line;
+  TMountInfoLine parsed;
   while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::vector<std::string> parts;
-    for (std::string part; fields >> part;) parts.push_back(part);
-    size_t dash = 0;
-    while (dash < parts.size() && parts[dash] != "-") ++dash;
-    if (parts.size() < 5 || dash + 2 >= parts.size()) continue;
-    const std::string mountPoint = UnescapeMountField(parts[4]);
+    if (!ParseMountInfoLine(line, parsed)) continue;
+    const std::string& mountPoint = parsed.Mount.MountPoint;
     const bool contains = target == mountPoint || mountPoint == "/" ||
                           (target.rfind(mountPoint, 0) == 0 && target.size() > mountPoint.size() &&
                            target[mountPoint.size()] == '/');
     // Later lines over the same mount point shadow earlier ones.
     if (contains && mountPoint.size() >= best.MountPoint.size())
-      best = {mountPoint, parts[dash + 1], UnescapeMountField(parts[dash + 2])};
+      best = parsed.Mount;
   }
   return best;
 }

@@ -33,4 +33,14 @@ struct TMountPoint {
 TMountPoint MountOf(std::string_view path);
 std::string UnescapeMountField(std::string_view field);
 
+// One line of /proc/self/mountinfo. Root is the part of the file system mounted there ("/" for
+// a whole volume, a sub-path for a bind mount); false for a line that cannot be read.
+struct TMountInfoLine {
+  std::string Root;
+  TMountPoint Mount;
+};
+bool ParseMountInfoLine(const std::string& line, TMountInfoLine& parsed);
+// Whether a /dev block device (or the disk holding a partition) is marked removable in sysfs.
+bool IsRemovableBlockDevice(const std::string& source);
+
 }  // namespace orvalis

@@ -134,6 +134,7 @@ void TKzAppConfig::VisitSettings(TVisitor& v) {
   v.Bool("MISC", "CacheReports", CacheReports, true);
   v.Bool("MISC", "UseRootNode", UseRootNode, false);
   v.Bool("MISC", "UseReadAhead", UseReadAhead, true);
+  v.Bool("MISC", "CountEveryHardLink", CountEveryHardLink, false);
   v.Int("DOCK", "InputDockLimitSize", InputDockLimitSize, 1, 1, -1);
   v.Int("DOCK", "OutputDockLimitSize", OutputDockLimitSize, 1, 1, -1);
 }

@@ -47,6 +47,7 @@ class TKzAppConfig : public TKzIniFile {
   bool CacheReports = true;
   bool UseRootNode = false;
   bool UseReadAhead = true;  // directory listings read ahead by worker threads during a Sizing
+  bool CountEveryHardLink = false;  // off: a file with several links counts once per Sizing
   // POS
   bool UseSavePositions = true;
   bool FormMaximized = false;

@@ -110,12 +110,23 @@ void TLogToFile::WriteToLog(std::string_view newText, int spaceBefore, int space
   WriteLine(file, newText);
   for (int i = 0; i < spaceAfter; ++i) std::fwrite(kLineEnd.data(), 1, kLineEnd.size(), file);
 
-  const bool failed = std::ferror(file) != 0 || (!keepOpen && std::fflush(file) != 0);
+  // Flushed also while kept open: a dump is read during a session and must survive a crash.
+  const bool failed = std::ferror(file) != 0 || std::fflush(file) != 0;
   if (failed || !keepOpen) OpenFiles.erase(OpenFiles.begin() + index);
   if (failed) throw ELogFileError("Cannot write log file " + resolved + ": " + std::strerror(errno));
 
   ArchiveIfTooLarge(resolved);
   if (OnAfterWriteToLog) OnAfterWriteToLog(text, spaceBefore, spaceAfter, resolved);
+}
+
+void TLogToFile::WriteForced(std::string_view text, int spaceBefore) {
+  const bool wasActive = LoggingActive;
+  LoggingActive = true;
+  try {
+    WriteToLog(text, spaceBefore);
+  } catch (const ELogFileError&) {
+  }
+  LoggingActive = wasActive;
 }
 
 void TLogToFile::ArchiveIfTooLarge(const std::string& resolved) {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ErrorLog.h"
+
 namespace orvalis {
 
 inline constexpr std::string_view kProgramLogFileName = "LogLogFile.Txt";
@@ -37,7 +39,7 @@ struct TLogFileObj {
 // (NewText, SpaceBefore, SpaceAfter, resolved FileName)
 using TLogWriteEvent = std::function<void(const std::string&, int, int, const std::string&)>;
 
-class TLogToFile {
+class TLogToFile final : public TErrorLog {
  public:
   // programDirectory: where relative file names land.
   explicit TLogToFile(std::string programDirectory);
@@ -70,6 +72,9 @@ class TLogToFile {
                   std::string_view tag = kLogTagAll, std::string_view fileName = {});
   // A general diagnostic line: tag "All", the log file, closed after the line.
   void LogLine(std::string_view text) { WriteToLog(text); }
+  // A line under "All" written even while logging is off; a log that cannot be written is
+  // passed over, since these lines accompany a message the user sees anyway.
+  void WriteForced(std::string_view text, int spaceBefore) override;
   // A line of the scan dump, which stays open between lines.
   void DumpLine(std::string_view text) { WriteToLog(text, 0, 0, true, kLogTagDump, kScanDumpFileName); }
 

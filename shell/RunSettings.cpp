@@ -9,6 +9,7 @@ TSizingSettings RunSettingsFromConfig(const TKzAppConfig& config, bool batchMode
   settings.UseSizeEstimate = config.UseSizeEstimate;
   settings.UseRootNode = config.UseRootNode;
   settings.UseReadAhead = config.UseReadAhead;
+  settings.CountEveryHardLink = config.CountEveryHardLink;
   settings.AllowInterruptSizing = config.AllowInterruptSizing;
   settings.MinimizeDuringSizing = config.MinimizeDuringSizing;
   settings.BatchMode = batchMode;

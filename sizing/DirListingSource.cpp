@@ -12,12 +12,17 @@ namespace {
 
 // Workers and the walk look at the abort flag at least this often while they wait.
 constexpr auto kAbortPoll = std::chrono::milliseconds(20);
+// A slot's key grows with its depth; below this the walk reads live (deep chains are rare and
+// keys as long as the chain would cost memory by the square of its length).
+constexpr size_t kMaxReadAheadDepth = 256;
 
 }  // namespace
 
 std::unique_ptr<TDirListing> TLiveListingSource::Next(const std::string& path) {
   auto listing = Spare ? std::move(Spare) : std::make_unique<TDirListing>();
-  ReadDirListing(path, *listing);
+  TUniqueFd fd = Opener.Open(path);
+  ReadDirListing(fd, path, *listing);
+  Opener.Keep(path, std::move(fd));
   return listing;
 }
 
@@ -103,7 +108,7 @@ void TReadAheadListingSource::Read(TSlots::iterator slot, TDirListing& listing, 
   TUniqueFd fd = std::move(slot->second.Opened);
   if (fd.IsValid()) HeldOpen.fetch_sub(1, std::memory_order_relaxed);
   ReadDirListing(fd, path, listing, &Stop);
-  if (!fd.IsValid()) return;
+  if (!fd.IsValid() || slot->first.size() >= kMaxReadAheadDepth) return;
   // The sub-directories become slots here, outside the lock; AddChildren only links them in.
   TKey key = slot->first;
   uint32_t position = 0;
@@ -268,17 +273,19 @@ bool TReadAheadListingSource::CountBelowRoot(double& files, double& directories,
         continue;
       }
       const TDirListing& listing = *slot.Listing;
+      const bool deepest = key.size() >= kMaxReadAheadDepth;
       for (const TListedEntry& entry : listing.Entries) {
         if (!(entry.Attr & FileAttr::Directory)) {
           files += 1;
           continue;
         }
         directories += 1;
-        if (Exclusion.Empty()) continue;
+        if (Exclusion.Empty() && !deepest) continue;
         std::string child = slot.Path;
         child += listing.NameOf(entry);
-        // The workers skip excluded directories; the estimate counts them all the same.
-        if (!Exclusion.Includes(child)) unread.push_back(std::move(child));
+        // The workers skip excluded directories and those too deep; the estimate counts them
+        // all the same.
+        if (deepest || !Exclusion.Includes(child)) unread.push_back(std::move(child));
       }
     }
   }

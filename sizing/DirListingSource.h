@@ -20,6 +20,7 @@
 
 #include "engine/DirExclusion.h"
 #include "engine/DirListing.h"
+#include "engine/DirectoryOpener.h"
 #include "platform/UniqueFd.h"
 
 namespace orvalis {
@@ -46,6 +47,7 @@ class TLiveListingSource final : public TDirListingSource {
 
  private:
   std::unique_ptr<TDirListing> Spare;
+  TDirectoryOpener Opener;
 };
 
 struct TReadAheadLimits {

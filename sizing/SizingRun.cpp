@@ -1,13 +1,18 @@
 #include "sizing/SizingRun.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <exception>
+#include <system_error>
 #include <vector>
 
 #include "engine/Clock.h"
-#include "engine/DirListing.h"
 #include "engine/DirAccumulation.h"
+#include "engine/DirListing.h"
+#include "engine/DirectoryOpener.h"
 #include "engine/DisplayUnits.h"
 #include "engine/FindFiles.h"
 #include "engine/InputObject.h"
@@ -25,6 +30,7 @@
 #include "sizing/RunLog.h"
 #include "sizing/SizingProgress.h"
 #include "sizing/SizingTree.h"
+#include "sizing/StatusPanes.h"
 
 namespace orvalis {
 namespace {
@@ -35,19 +41,21 @@ bool IsFtpEntry(std::string_view text) { return text.size() >= 4 && UpperCase(te
 
 bool IsDirectory(const TKzSearchRec& rec) { return (rec.Attr & kDirectoryBit) != 0; }
 
-// Closes an enumeration on every way out of a scope.
-struct TFindGuard {
-  TKzSearchRec& Rec;
-  ~TFindGuard() { FindClose(Rec); }
-};
+bool IsExistingDirectory(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 }  // namespace
 
 struct TDirQueueObj {
   std::string Path;
-  // What the parent's listing told about the directory: its attributes and owner id.
+  // What the parent's listing told about the directory: its attributes, owner id and identity.
   uint32_t Attr = 0;
   uint32_t Uid = 0;
+  bool HasIdentity = false;
+  uint32_t Device = 0;
+  uint64_t Inode = 0;
 };
 
 TSizingRun::TSizingRun(TSizingServices services, TSizingSettings settings) : S(services), Config(std::move(settings)) {}
@@ -64,8 +72,10 @@ bool TSizingRun::InterruptRequested() {
 
 void TSizingRun::Notify(std::string_view text) {
   // Batch mode has nobody to click OK: messages go to the log instead.
-  if (Config.BatchMode) S.Log.Log(text);
-  else S.Prompts.ShowMessage(TMessageKind::Warning, text);
+  if (Config.BatchMode)
+    S.Log.Log(text);
+  else
+    S.Prompts.ShowMessage(TMessageKind::Warning, text);
 }
 
 bool TSizingRun::Validate() {
@@ -82,6 +92,14 @@ bool TSizingRun::Validate() {
   }
   if (!Config.BatchMode && HasDuplicates(SplitList(in.Directory, '|'))) {
     Notify("Duplicates in Directories to be Sized.  Please remove duplicates and try again.");
+    return false;
+  }
+  // A mistyped directory would size to an empty node; say so instead.
+  for (const std::string& entry : SplitList(in.Directory, '|')) {
+    const std::string path = Trim(entry);
+    if (path.empty() || IsFtpEntry(path) || IsExistingDirectory(path)) continue;
+    if (!Config.BatchMode)
+      Notify("The Directory to be Sized does not exist: " + path + "\n\r\n\rSizing/Analysis has been aborted");
     return false;
   }
   return !Busy;
@@ -126,6 +144,7 @@ void TSizingRun::RunEstimate(TDateTime start) {
   S.Progress.ShowProgressPanel(true, true);
   S.Progress.HideProgressBar();
   S.Progress.SetCurrentTask("Gathering Sizing Estimation Information - please wait...");
+  S.Progress.SetTotalDirs("");  // the previous run's totals are not this one's
   S.Progress.SetStartDateTime("Sizing Started at :  " + ShortDateTimeText(start));
   S.Log.Log("----- Start of GetSizingTotals");
   double files = 0;
@@ -232,6 +251,10 @@ void TSizingRun::SizeEntries() {
       if (IsFtpEntry(entry)) {
         S.Ftp.SizeFtpEntry(entry, S.Tree.First());
       } else {
+        uint32_t device = 0;
+        uint64_t inode = 0;
+        const bool known = DirectoryIdentity(entry, device, inode);
+        if (!FirstVisit(entry, known, device, inode)) continue;
         S.Log.Log("----- Start of SizeDirectory");
         std::unique_ptr<TDirListingSource> source =
             Prestarted && entry == PrestartedEntry ? std::move(Prestarted) : MakeListingSource(entry);
@@ -279,12 +302,76 @@ TDirInfo& TSizingRun::SizeDirectory(std::string path, TSizingNode* parent) {
   return SizeListedDirectory(source, std::move(path), parent, nullptr);
 }
 
+struct TSizingRun::TWalkFrame {
+  TSizingNode* Node = nullptr;
+  std::string Path;  // with its trailing separator
+  int Depth = 0;
+  bool Interrupted = false;  // the run was aborted while the directory was read: left as it is
+  bool Listed = false;       // the parent's listing told the owner id
+  bool ListingOpened = false;
+  uint32_t Uid = 0;
+  std::vector<TDirQueueObj> Queue;  // sub-directories to size, in order
+  size_t NextChild = 0;
+};
+
 TDirInfo& TSizingRun::SizeListedDirectory(TDirListingSource& source, std::string path, TSizingNode* parent,
                                           const TDirQueueObj* listed) {
+  std::vector<TWalkFrame> stack;
+  stack.push_back(EnterDirectory(source, std::move(path), parent, parent ? parent->Level() + 1 : 0, listed));
+  TDirInfo& top = stack.front().Node->Data();
+  while (!stack.empty()) {
+    TWalkFrame& frame = stack.back();
+    // After an abort the Sizing is discarded: no nodes for the rest of the queue.
+    if (!frame.Interrupted && frame.NextChild < frame.Queue.size() && !Aborted()) {
+      TDirQueueObj child = std::move(frame.Queue[frame.NextChild++]);
+      if (!FirstVisit(child.Path, child.HasIdentity, child.Device, child.Inode)) continue;
+      TSizingNode* node = frame.Node;
+      const int depth = frame.Depth + 1;
+      std::string childPath = std::move(child.Path);
+      stack.push_back(EnterDirectory(source, std::move(childPath), node, depth, &child));
+      continue;
+    }
+    if (!frame.Interrupted) LeaveDirectory(frame);
+    const TDirInfo& done = frame.Node->Data();
+    stack.pop_back();
+    if (!stack.empty()) AddChild(stack.back().Node->Data(), done);
+  }
+  return top;
+}
+
+bool TSizingRun::FirstVisit(const std::string& path, bool known, uint32_t device, uint64_t inode) {
+  if (!known || VisitedDirectories.insert({device, inode}).second) return true;
+  S.Log.Log("Directory already sized in this Sizing, not entered again - " + path);
+  return false;
+}
+
+void TSizingRun::NoteUnreadable(TDirInfo& info, const std::string& path, int error) {
+  // A directory that vanished (or became a file) since its parent was listed holds nothing.
+  if (error == ENOENT || error == ENOTDIR) return;
+  info.Unreadable = true;
+  ++Unreadable.Count;
+  if (Unreadable.First.size() < kNamedUnreadable) Unreadable.First.push_back(path);
+  S.Log.Log("Directory could not be read (" + std::generic_category().message(error) + ") - " + path);
+}
+
+void TSizingRun::ReportUnreadable() {
+  if (Unreadable.Count == 0) return;
+  S.Log.Log("Directories that could not be read: " + std::to_string(Unreadable.Count));
+  for (const std::string& path : Unreadable.First) S.Log.Log("  " + path);
+  if (Unreadable.Count > Unreadable.First.size())
+    S.Log.Log("  ... and " + std::to_string(Unreadable.Count - Unreadable.First.size()) + " more");
+}
+
+TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std::string path, TSizingNode* parent,
+                                                  int depth, const TDirQueueObj* listed) {
   TInputObject& in = S.Input;
   TSizingNode& node = S.Tree.AddNode(parent, std::make_unique<TDirInfo>());
   TDirInfo& info = node.Data();
-  const int depth = parent ? node.Level() : 0;
+  TWalkFrame frame;
+  frame.Node = &node;
+  frame.Depth = depth;
+  frame.Listed = listed != nullptr;
+  frame.Uid = listed ? listed->Uid : 0;
   S.Log.Log("Directory Being Sized - " + path);
   ScanDumpLine(path, depth, true);
   S.Progress.SetSizingState("Directory: " + path);
@@ -296,26 +383,31 @@ TDirInfo& TSizingRun::SizeListedDirectory(TDirListingSource& source, std::string
     info.DirAttr = listed->Attr;
   } else {
     TKzSearchRec self;
-    TFindGuard guard{self};
+    TFindGuard guard(self);
     info.DirAttr = FindFirst(path, 0xFFFF, 0, self, 0) == 0 ? self.Attr : 0;
   }
   path = EnsureTrailingSeparator(path);
   info.DirId = S.Tree.NextId();
   info.ParentDirId = parent ? parent->Data().DirId : 0;
   if (in.DoUpdateFileAccessStats) {
-    if (S.Output.IsNovellShare) info.Rights.Gather(path);
-    else info.Permissions.Gather(path);
+    if (S.Output.IsNovellShare)
+      info.Rights.Gather(path);
+    else
+      info.Permissions.Gather(path);
   }
 
-  std::vector<TDirQueueObj> queue;
+  std::vector<TDirQueueObj>& queue = frame.Queue;
   const bool everyFile = in.IncFileSpecs == "*.*";
   const auto excludeMask = static_cast<uint32_t>(in.ExcFileAttr);
   const auto mustHaveMask = static_cast<uint32_t>(in.MustHaveFileAttr);
   std::unique_ptr<TDirListing> listing = source.Next(path);
-  const bool listingOpened = listing->Opened;
+  frame.ListingOpened = listing->Opened;
+  if (!listing->Opened || listing->Error != 0) NoteUnreadable(info, path, listing->Error);
   const auto queueDirectory = [&](const TKzSearchRec& rec) {
     std::string child = JoinPath(path, rec.Name);
-    if (in.IsDirectoryIncluded(child)) queue.push_back({std::move(child), rec.Attr, rec.Platform.Uid});
+    if (in.IsDirectoryIncluded(child))
+      queue.push_back({std::move(child), rec.Attr, rec.Platform.Uid, rec.Platform.HasStat, rec.Platform.Device,
+                       rec.Platform.Inode});
   };
   // Returns false when the run was interrupted.
   const auto forEachSelected = [&](std::string_view mask, uint32_t exclude, uint32_t mustHave, bool stopOnAbort,
@@ -330,9 +422,9 @@ TDirInfo& TSizingRun::SizeListedDirectory(TDirListingSource& source, std::string
       }
       return true;
     }
-    // A mask without wildcards names one entry: looked up as it is.
+    // A mask the listing cannot serve (one that holds a separator) goes to the find-files routines.
     TKzSearchRec named;
-    TFindGuard guard{named};
+    TFindGuard guard(named);
     const auto includeMask = static_cast<uint32_t>(in.IncFileAttr) | kDirectoryBit;
     for (int result = FindFirst(JoinPath(path, mask), includeMask, exclude, named, mustHave);
          result == 0 && !(stopOnAbort && Aborted());) {
@@ -362,18 +454,17 @@ TDirInfo& TSizingRun::SizeListedDirectory(TDirListingSource& source, std::string
     });
   }
   source.Recycle(std::move(listing));
-  if (interrupted) return info;
-  if (Config.UseSizeEstimate) S.Progress.StepProgressBar();
+  frame.Path = std::move(path);
+  frame.Interrupted = interrupted;
+  if (!interrupted && Config.UseSizeEstimate) S.Progress.StepProgressBar();
+  return frame;
+}
 
-  for (TDirQueueObj& queued : queue) {
-    // After an abort the Sizing is discarded: do not create nodes for the rest of the queue.
-    if (Aborted()) break;
-    const TDirInfo& child = SizeListedDirectory(source, std::move(queued.Path), &node, &queued);
-    AddChild(info, child);
-  }
+void TSizingRun::LeaveDirectory(TWalkFrame& frame) {
+  const TInputObject& in = S.Input;
+  TDirInfo& info = frame.Node->Data();
+  const std::string& path = frame.Path;
   FinishDirectory(info);
-  info.Name = path;
-
   if (S.Output.IsNovellShare) {
     const auto owner = NetWareClient().OwnerOf(RemoveTrailingSeparator(path));
     info.Owner = owner ? (in.TreeView_GetDirOwner ? *owner : std::string()) : std::string("Unknown Owner");
@@ -381,17 +472,23 @@ TDirInfo& TSizingRun::SizeListedDirectory(TDirListingSource& source, std::string
     if (!in.TreeView_GetDirOwner) info.Owner.clear();
     // The owner id came with the parent's listing; a directory that could not be opened is
     // looked at again, as it may be gone.
-    else if (listed && listingOpened) info.Owner = OwnerNameOfUid(listed->Uid);
-    else info.Owner = OwnerOf(path, "WINDOWS").Owner;
+    else if (frame.Listed && frame.ListingOpened)
+      info.Owner = OwnerNameOfUid(frame.Uid);
+    else
+      info.Owner = OwnerOf(path, "WINDOWS").Owner;
   }
-  CalcPercentages(node);
-  return info;
+  info.Name = std::move(frame.Path);
+  CalcPercentages(*frame.Node);
 }
 
 void TSizingRun::UpdateNewDirInfo(TSizingNode&, TDirInfo& info, bool onlyModificationDate, std::string_view dirPath,
                                   const TKzSearchRec& rec) {
   S.Progress.SetCodeSection("UpdateNewDirInfo");
   if (!S.Input.AcceptsFile(rec, dirPath, S.Output.IsNovellShare)) return;
+  // The other links of a file already counted add nothing.
+  if (rec.Platform.Links > 1 && !Config.CountEveryHardLink &&
+      !CountedLinks.insert({rec.Platform.Device, rec.Platform.Inode}).second)
+    return;
   AddFile(info, rec, onlyModificationDate, S.Output.BlockSize, S.Input, dirPath);
   S.Output.UpdateStatistics(rec, dirPath);
 }
@@ -403,12 +500,7 @@ void TSizingRun::FillStatusBar(bool aborted) {
     return;
   }
   const TDirInfo& d = first->Data();
-  const TSizeUnit unit = S.Input.ShowSizeIn;
-  S.Progress.SetPane(TStatusPane::Size, "Size :   " + Trim(FormatNumber(ToDisplayUnit(d.DirSize, unit), 15) + "  " +
-                                                          S.Input.UnitSuffix(false)));
-  S.Progress.SetPane(TStatusPane::Files, "Files :   " + Trim(FormatNumber(d.DirFiles, 10)));
-  S.Progress.SetPane(TStatusPane::Dirs, "Dirs :   " + Trim(FormatNumber(d.DirCount, 15)));
-  S.Progress.SetPane(TStatusPane::BlockSize, "Block Size : " + std::to_string(S.Output.BlockSize));
+  WriteStatusPanes(S.Progress, &d, S.Input, S.Output, false);
   SetSizingTotals(S.Output, d);
 }
 
@@ -429,6 +521,7 @@ void TSizingRun::Complete(TDateTime start, bool aborted) {
   S.Progress.ProcessEvents();
   S.Progress.TreeChanging();
   S.Tree.Sort(S.SortOrder, S.Input);
+  S.Output.SortListsBySize();
   const TDateTime end = TClock::Now();
   S.Output.TotalDuration = static_cast<int32_t>(std::nearbyint((end - start) * 86400.0));
   S.Progress.SetPane(TStatusPane::Duration, "Dur : " + FormatDuration(S.Output.TotalDuration));
@@ -455,6 +548,9 @@ bool TSizingRun::StartSizing(bool addToSizing) {
   TDateTime start = TClock::Now();
   S.AbortSizing.store(false);
   if (!Validate()) return false;
+  VisitedDirectories.clear();
+  CountedLinks.clear();
+  Unreadable = {};
 
   Busy = true;
   S.Progress.SetBusy(true);
@@ -503,6 +599,7 @@ bool TSizingRun::StartSizing(bool addToSizing) {
       Notify("Sizing has been Interrupted before completing!\n\rSizing Data is not accurate... and will be deleted!");
       ClearSizing();
     }
+    if (!aborted) ReportUnreadable();
     ProgressMarker = "Before Update of Status Bar";
     FillStatusBar(aborted);
     Complete(start, aborted);

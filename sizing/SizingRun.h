@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/DateTime.h"
@@ -34,12 +36,15 @@ struct TSizingSettings {
   bool UseRootNode = false;
   bool AllowInterruptSizing = true;
   bool MinimizeDuringSizing = false;
-  bool BatchMode = false;              // validation messages are not shown
+  bool BatchMode = false;  // validation messages are not shown
   bool NetWareClientPresent = false;
   bool PlatformKeepsOwners = true;
   // Directory listings are read ahead by worker threads (the configuration switches this on);
   // off, the run reads each directory itself when it comes to it. Results are the same.
   bool UseReadAhead = false;
+  // A file with several hard links counts once per Sizing (where the walk first meets it);
+  // on, every link counts.
+  bool CountEveryHardLink = false;
   std::string ApplicationTitle = "Orvalis";
 };
 
@@ -71,6 +76,12 @@ class TSizingRun {
   TSizingSettings& Settings() { return Config; }
   bool IsBusy() const { return Busy; }
 
+  // Directories of the last run that could not be read (in full): how many, and the first
+  // kNamedUnreadable of them.
+  static constexpr size_t kNamedUnreadable = 20;
+  size_t UnreadableCount() const { return Unreadable.Count; }
+  const std::vector<std::string>& FirstUnreadable() const { return Unreadable.First; }
+
  private:
   void Notify(std::string_view text);
   bool Validate();
@@ -88,9 +99,20 @@ class TSizingRun {
   std::unique_ptr<TDirListingSource> MakeListingSource(const std::string& entry) const;
   void PrestartListingSource();
   // SizeDirectory with the listings from source; listed holds what the parent's listing told
-  // about the directory (nullptr for a directory named by the input).
+  // about the directory (nullptr for a directory named by the input). Walks with a stack of its
+  // own: a deep tree must not exhaust the call stack.
   TDirInfo& SizeListedDirectory(TDirListingSource& source, std::string path, TSizingNode* parent,
                                 const TDirQueueObj* listed);
+  struct TWalkFrame;
+  // Creates the node of one directory and takes in its listing (files counted, sub-directories
+  // queued in the frame).
+  TWalkFrame EnterDirectory(TDirListingSource& source, std::string path, TSizingNode* parent, int depth,
+                            const TDirQueueObj* listed);
+  void LeaveDirectory(TWalkFrame& frame);
+  // False (with a log line) when the directory was entered before in this Sizing.
+  bool FirstVisit(const std::string& path, bool known, uint32_t device, uint64_t inode);
+  void NoteUnreadable(TDirInfo& info, const std::string& path, int error);
+  void ReportUnreadable();
   void UpdateNewDirInfo(TSizingNode& node, TDirInfo& info, bool onlyModificationDate, std::string_view dirPath,
                         const TKzSearchRec& rec);
   void CountEntries(const std::string& directory, double& files, double& directories);
@@ -101,12 +123,25 @@ class TSizingRun {
   TSizingServices S;
   TSizingSettings Config;
   bool Busy = false;
-  std::string ProgressMarker;  // the last step reached, for the error log
+  std::string ProgressMarker;                     // the last step reached, for the error log
   std::unique_ptr<TDirListingSource> Prestarted;  // reading ahead for the entry below, if any
   std::string PrestartedEntry;
-  TKzSearchRec EntryRec;       // the entry being looked at; reused, so names are not reallocated
+  TKzSearchRec EntryRec;  // the entry being looked at; reused, so names are not reallocated
   std::string MasksSplitFrom;
   std::vector<std::string> SplitMasks;
+  // Identities (device, inode) met in this Sizing: directories entered, files with several links.
+  struct TIdentityHash {
+    size_t operator()(const std::pair<uint32_t, uint64_t>& id) const {
+      return std::hash<uint64_t>()(id.second ^ (uint64_t{id.first} * 0x9E3779B97F4A7C15ull));
+    }
+  };
+  using TIdentities = std::unordered_set<std::pair<uint32_t, uint64_t>, TIdentityHash>;
+  TIdentities VisitedDirectories;
+  TIdentities CountedLinks;
+  struct {
+    size_t Count = 0;
+    std::vector<std::string> First;
+  } Unreadable;
 };
 
 }  // namespace orvalis

@@ -185,7 +185,7 @@ class TInputSpecHandler final : public TXmlContentHandler {
   void Characters(std::string_view element, std::string_view text) override {
     const std::string key(element);
     if (const auto value = ValueReaders.find(key); value != ValueReaders.end()) {
-      value->second(Input, text, Prompts);
+      if (!IsBlankXmlText(text)) value->second(Input, text, Prompts);  // blank leaves the setting
     } else if (const auto list = CategoryLists.find(key); list != CategoryLists.end()) {
       list->second->Add(text, Category.Seq, Category.MaxSize, Category.MinSize);
     }
@@ -223,17 +223,19 @@ void SaveInputXML(const TInputObject& input, const std::string& fileName) {
 }
 
 TXmlReadOutcome LoadInputXML(TInputObject& input, const std::string& fileName, TUserPrompts& prompts,
-                             const TXmlReadLimits& limits) {
+                             const TXmlReadLimits& limits, TErrorLog* errorLog) {
   TInputSpecHandler handler(input, prompts);
   const TXmlReadOutcome outcome = ReadXmlFile(fileName, handler, limits);
+  if (errorLog) LogReadError(*errorLog, outcome, TXmlFileKind::InputSpecs);
   ReportPartialRead(prompts, fileName, outcome, "The input specification");
   return outcome;
 }
 
-TXmlReadOutcome LoadFromFile(TInputObject& input, const std::string& fileName, TUserPrompts& prompts) {
+TXmlReadOutcome LoadFromFile(TInputObject& input, const std::string& fileName, TUserPrompts& prompts,
+                             TErrorLog* errorLog) {
   input.ResetToDefaults();
   if (fileName.empty()) return {};
-  return LoadInputXML(input, fileName, prompts);
+  return LoadInputXML(input, fileName, prompts, {}, errorLog);
 }
 
 void SaveToFile(const TInputObject& input, const std::string& fileName) { SaveInputXML(input, fileName); }

@@ -141,6 +141,9 @@ const std::array<TField<D>, 34> kDirAttributes{{
     RealField<&D::DirAccActSize, D, true>("DirAccActSize"),
     RealField<&D::DirAccActFiles, D, true>("DirAccActFiles"),
 }};
+// Written only for a directory that could not be read (in full); readers that do not know
+// the attribute pass over it.
+constexpr const char* kUnreadableAttribute = "Unreadable";
 constexpr size_t kDirIdIndex = 2;
 constexpr size_t kParentDirIdIndex = 3;
 
@@ -245,11 +248,39 @@ class TResultsWriter {
  public:
   explicit TResultsWriter(TXmlWriter& xml) : Xml(xml) {}
 
-  void WriteNode(const TSizingNode& node) {
+  // Pre-order with a stack of its own: a deep tree must not exhaust the call stack.
+  void WriteTree(const TSizingNode& top) {
+    struct TOpenNode {
+      const TSizingNode* Node;
+      size_t NextChild;
+    };
+    std::vector<TOpenNode> open;
+    StartNode(top);
+    open.push_back({&top, 0});
+    while (!open.empty()) {
+      TOpenNode& current = open.back();
+      if (current.NextChild < current.Node->ChildCount()) {
+        const TSizingNode& child = current.Node->Child(current.NextChild++);
+        StartNode(child);
+        open.push_back({&child, 0});
+        continue;
+      }
+      EndNode(*current.Node);
+      open.pop_back();
+    }
+  }
+
+ private:
+  void StartNode(const TSizingNode& node) {
     const TDirInfo& dir = node.Data();
     Xml.StartElement("TreeView");
     WriteAttributes(Xml, kDirAttributes, dir);
-    for (const auto& child : node.Children()) WriteNode(*child);
+    if (dir.Unreadable) Xml.PlainAttribute(kUnreadableAttribute, BoolToText(true));
+  }
+
+  // The permissions follow the children, then the element ends.
+  void EndNode(const TSizingNode& node) {
+    const TDirInfo& dir = node.Data();
     const std::string id = IntToText(dir.DirId);
     Xml.StartElement("NTPermissionStats");
     for (const auto& [trustee, access] : dir.Permissions.Items()) {
@@ -273,7 +304,6 @@ class TResultsWriter {
     Xml.EndElement();
   }
 
- private:
   TXmlWriter& Xml;
 };
 
@@ -295,8 +325,12 @@ class TResultsHandler final : public TXmlContentHandler {
   }
 
   void StartElement(std::string_view name, const TXmlAttributes& attributes) override {
-    if (Entry.Active)
-      throw TConversionError("element \"" + std::string(name) + "\" inside statistic entry \"" + Entry.Element + "\"");
+    // Nothing nests in an entry: an element there, like any the format does not name inside a
+    // section, is passed over with everything it holds.
+    if (IgnoredDepth > 0 || Entry.Active) {
+      ++IgnoredDepth;
+      return;
+    }
     if (OpenSection) {
       StartStatEntry(name, attributes);
       return;
@@ -304,6 +338,8 @@ class TResultsHandler final : public TXmlContentHandler {
     if (const auto section = StatSections.find(name); section != StatSections.end()) {
       OpenSection = &section->second;
     } else if (name == "TreeViewObject") {
+      // One Sizing per file: a second tree would be taken for part of the first.
+      if (TreeSections++ > 0) throw TConversionError("the file holds a second directory tree");
       RootPending = true;
     } else if (name == "TreeView") {
       AddDirectory(attributes);
@@ -315,8 +351,11 @@ class TResultsHandler final : public TXmlContentHandler {
   }
 
   void Characters(std::string_view element, std::string_view text) override {
+    if (IgnoredDepth > 0) return;
     if (Entry.Active) {
-      Entry.Text = text;
+      Entry.Text += text;  // the entry's text on both sides of an element passed over
+    } else if (IsBlankXmlText(text) && OutputReaders.contains(std::string(element))) {
+      // A blank value leaves the total as it is; blank names and keys are kept.
     } else if (const auto reader = OutputReaders.find(std::string(element)); reader != OutputReaders.end()) {
       const std::string value(text);
       reader->second->Read(Output, reader->second->Name, value.c_str(), Prompts);
@@ -329,18 +368,25 @@ class TResultsHandler final : public TXmlContentHandler {
   }
 
   void EndElement(std::string_view name) override {
-    if (Entry.Active) {
-      // Nothing nests in an entry, so this is its end tag.
+    if (IgnoredDepth > 0) {
+      --IgnoredDepth;
+    } else if (Entry.Active) {
+      // Elements inside an entry are passed over, so this is its end tag.
       ApplyStatEntry();
     } else if (OpenSection && name == OpenSection->Name) {
       OpenSection = nullptr;
+    } else if (name == "TreeViewObject" && RootPending) {
+      throw TConversionError("the directory tree is empty");
+    } else if (name == RootElement() && TreeSections == 0) {
+      throw TConversionError("the file holds no directory tree");
     }
   }
 
-  // Ids, parents and percentages as a run leaves them, also after a partial read.
+  // Ids, parents, percentages and list order as a run leaves them, also after a partial read.
   void Finish() {
     Tree.Renumber();
     Tree.RecalcAllPercentages();
+    Output.SortListsBySize();
   }
 
  private:
@@ -357,18 +403,20 @@ class TResultsHandler final : public TXmlContentHandler {
   void StartStatEntry(std::string_view name, const TXmlAttributes& attributes) {
     if (IsEarlierDateBand(name)) return;
     const TStatSection& section = *OpenSection;
-    auto unknown = [&] {
-      return TConversionError("unknown element \"" + std::string(name) + "\" in \"" + std::string(section.Name) + "\"");
-    };
     Entry.Slot = 0;
+    bool named = true;
     if (std::holds_alternative<TAttrStats*>(section.Target)) {
       Entry.Slot = TAttrStats::IndexOfXmlKey(name);
-      if (Entry.Slot == TAttrStats::kCount) throw unknown();
+      named = Entry.Slot != TAttrStats::kCount;
     } else if (std::holds_alternative<TBaseTimeStats*>(section.Target)) {
       Entry.Slot = HourSlotOf(name);
-      if (Entry.Slot == TBaseTimeStats::kUnknown) throw unknown();
-    } else if (name != section.Entry) {
-      throw unknown();
+      named = Entry.Slot != TBaseTimeStats::kUnknown;
+    } else {
+      named = name == section.Entry;
+    }
+    if (!named) {
+      ++IgnoredDepth;
+      return;
     }
     if (std::holds_alternative<TTop10Stats*>(section.Target)) {
       Entry.Top10 = {};
@@ -421,6 +469,7 @@ class TResultsHandler final : public TXmlContentHandler {
     } catch (const TConversionError&) {
       dir->DirId = dir->ParentDirId = 0;
     }
+    if (const char* unreadable = attributes.Find(kUnreadableAttribute)) dir->Unreadable = TextToBool(unreadable);
 
     TSizingNode* parent = nullptr;
     if (RootPending) {
@@ -478,6 +527,8 @@ class TResultsHandler final : public TXmlContentHandler {
     TTop10Info Top10;
   } Entry;  // the statistic entry being read
   bool RootPending = false;
+  int TreeSections = 0;
+  int IgnoredDepth = 0;  // inside an element that is passed over
   std::vector<TSizingNode*> Path;  // the last directory read and its ancestors, root first
   std::unordered_map<int32_t, TSizingNode*> NodesById;
   uint32_t PermMask = 0;
@@ -499,16 +550,17 @@ void SaveOutputXML(const TOutputObject& output, const TSizingTree& tree, const s
   WriteStatistics(xml, output);
   xml.EndElement();
   xml.StartElement("TreeViewObject");
-  TResultsWriter(xml).WriteNode(*root);
+  TResultsWriter(xml).WriteTree(*root);
   xml.EndDocument();
   file.Commit();
 }
 
 TXmlReadOutcome LoadOutputXML(TOutputObject& output, TSizingTree& tree, const std::string& fileName,
-                              TUserPrompts& prompts, const TXmlReadLimits& limits) {
+                              TUserPrompts& prompts, const TXmlReadLimits& limits, TErrorLog* errorLog) {
   TResultsHandler handler(output, tree, prompts);
   const TXmlReadOutcome outcome = ReadXmlFile(fileName, handler, limits);
   handler.Finish();
+  if (errorLog) LogReadError(*errorLog, outcome, TXmlFileKind::Results);
   ReportPartialRead(prompts, fileName, outcome, "The Sizing");
   return outcome;
 }

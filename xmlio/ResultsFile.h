@@ -8,6 +8,7 @@
 
 namespace orvalis {
 
+class TErrorLog;
 class TOutputObject;
 class TSizingTree;
 class TUserPrompts;
@@ -20,8 +21,10 @@ void SaveOutputXML(const TOutputObject& output, const TSizingTree& tree, const s
 // otherwise resets `output` (its category lists take the input's bands, which the file's entries
 // fill by name), clears `tree` and rebuilds both from the file, then renumbers the tree and
 // recomputes the percentages as a run would have left them. A file that is not read completely
-// is reported through `prompts`; the part read before the fault stays, consistent.
+// is reported through `prompts` and, with its parser error, in `errorLog`; the part read before
+// the fault stays, consistent.
 TXmlReadOutcome LoadOutputXML(TOutputObject& output, TSizingTree& tree, const std::string& fileName,
-                              TUserPrompts& prompts, const TXmlReadLimits& limits = {});
+                              TUserPrompts& prompts, const TXmlReadLimits& limits = {},
+                              TErrorLog* errorLog = nullptr);
 
 }  // namespace orvalis

@@ -6,12 +6,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <vector>
 
+#include "engine/ErrorLog.h"
 #include "engine/UserPrompts.h"
 #include "xmlio/XmlErrors.h"
 
@@ -39,22 +41,46 @@ class TFd {
   int Fd;
 };
 
-bool IsIgnorableText(std::string_view text) {
-  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+
+// The writer's marks (see XmlWriter.h), in UTF-8: U+E000 + byte is EE 80 80 to EE 83 BF, the
+// escape U+E100 is EE 84 80. Only bytes the writer marks are restored: U+E000 stays itself, so
+// no file can put a NUL into a name.
+constexpr uint32_t kByteMarks = 0xE000;
+constexpr uint32_t kMarkEscape = 0xE100;
+
+bool IsMarkedByte(uint32_t byte) { return (byte >= 0x01 && byte <= 0x1F) || (byte >= 0x80 && byte <= 0xFF); }
+
+// The mark or escape whose UTF-8 starts at text[i], else 0.
+uint32_t MarkAt(const std::string& text, size_t i) {
+  if (text[i] != '\xEE' || i + 2 >= text.size()) return 0;
+  const auto b1 = static_cast<unsigned char>(text[i + 1]);
+  const auto b2 = static_cast<unsigned char>(text[i + 2]);
+  if (b1 < 0x80 || b1 > 0x84 || b2 < 0x80 || b2 > 0xBF) return 0;
+  const uint32_t codePoint = 0xE000u + ((b1 & 0x3Fu) << 6 | (b2 & 0x3Fu));
+  return codePoint <= kMarkEscape ? codePoint : 0;
 }
 
-// The writer stores control characters as U+E000 + code (UTF-8 EE 80 80 to EE 80 9F).
-void RestoreControlCharacters(std::string& text) {
+size_t Utf8Length(char lead) {
+  const auto b = static_cast<unsigned char>(lead);
+  return b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+}
+
+void RestoreMarkedBytes(std::string& text) {
   if (text.find('\xEE') == std::string::npos) return;
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\xEE' && i + 2 < text.size() && text[i + 1] == '\x80' &&
-        static_cast<unsigned char>(text[i + 2]) >= 0x80 && static_cast<unsigned char>(text[i + 2]) <= 0x9F) {
-      out += static_cast<char>(static_cast<unsigned char>(text[i + 2]) - 0x80);
-      i += 2;
+  for (size_t i = 0; i < text.size();) {
+    const uint32_t mark = MarkAt(text, i);
+    if (mark == kMarkEscape && i + 3 < text.size()) {
+      i += 3;  // the character after the escape is taken as it stands
+      const size_t length = std::min(Utf8Length(text[i]), text.size() - i);
+      out.append(text, i, length);
+      i += length;
+    } else if (mark && IsMarkedByte(mark - kByteMarks)) {
+      out += static_cast<char>(mark - kByteMarks);
+      i += 3;
     } else {
-      out += text[i];
+      out += text[i++];
     }
   }
   text = std::move(out);
@@ -115,10 +141,12 @@ class TExpatSession {
   }
 
   // Ends the parse from inside a callback; exceptions must not cross expat's C frames.
-  void Stop(std::string error) {
+  // fatal is false for a value the handler refused in a well-formed document.
+  void Stop(std::string error, bool fatal = true) {
     if (!OwnError.empty()) return;
     OwnError = error;
     Failure(std::move(error));
+    Outcome.Fatal = fatal;
     XML_StopParser(Parser.get(), XML_FALSE);
   }
 
@@ -133,14 +161,15 @@ class TExpatSession {
     try {
       action();
     } catch (const std::exception& error) {
-      Stop(error.what());
+      Stop(error.what(), false);
     }
   }
 
-  void FlushText() {
+  // Whitespace between tags is layout; in an element without children it is the value.
+  void FlushText(bool leafEnds = false) {
     if (Text.empty()) return;
-    if (!IsIgnorableText(Text)) {
-      RestoreControlCharacters(Text);
+    if (leafEnds || !IsBlankXmlText(Text)) {
+      RestoreMarkedBytes(Text);
       Guard([&] { Handler.Characters(CurrentElement, Text); });
     }
     Text.clear();
@@ -151,6 +180,7 @@ class TExpatSession {
     self.Track();
     self.FlushText();
     self.CurrentElement = name;
+    self.LeafOpen = true;
     if (!self.SeenRoot) {
       self.SeenRoot = true;
       if (self.CurrentElement != self.Handler.RootElement()) {
@@ -159,7 +189,7 @@ class TExpatSession {
         return;
       }
     }
-    // Only values carrying the writer's control-character marks need a copy.
+    // Only values carrying the writer's marks need a copy.
     bool marked = false;
     size_t count = 0;
     for (const XML_Char** a = attributes; *a; a += 2, ++count) marked = marked || std::strchr(a[1], '\xEE');
@@ -172,7 +202,7 @@ class TExpatSession {
     values.reserve(count);
     std::vector<const char*> pairs;
     for (const XML_Char** a = attributes; *a; a += 2) {
-      RestoreControlCharacters(values.emplace_back(a[1]));
+      RestoreMarkedBytes(values.emplace_back(a[1]));
       pairs.push_back(a[0]);
       pairs.push_back(nullptr);
     }
@@ -185,7 +215,8 @@ class TExpatSession {
   static void XMLCALL OnEnd(void* data, const XML_Char* name) {
     TExpatSession& self = Self(data);
     self.Track();
-    self.FlushText();
+    self.FlushText(self.LeafOpen);
+    self.LeafOpen = false;
     self.Guard([&] { self.Handler.EndElement(name); });
   }
 
@@ -218,9 +249,12 @@ class TExpatSession {
   std::string Text;
   uint64_t Consumed = 0;
   bool SeenRoot = false;
+  bool LeafOpen = false;  // no child has started since the current element did
 };
 
 }  // namespace
+
+bool IsBlankXmlText(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 const char* TXmlAttributes::Find(std::string_view name) const {
   for (const char* const* a = Pairs; *a; a += 2)
@@ -234,6 +268,22 @@ TXmlReadOutcome ReadXmlFile(const std::string& path, TXmlContentHandler& handler
   TExpatSession session(handler, limits);
   handler.StartDocument();
   return session.Run(fd.Get());
+}
+
+void LogReadError(TErrorLog& log, const TXmlReadOutcome& outcome, TXmlFileKind kind) {
+  if (outcome.Complete) return;
+  const bool input = kind == TXmlFileKind::InputSpecs;
+  std::string_view heading;
+  if (input)
+    heading = outcome.Fatal ? "SAX Fatal Error  : ----- InputObject ----------------"
+                            : "SAX Error  : ----- InputObject ----------------";
+  else
+    heading = outcome.Fatal ? "SAX Fatal Error : -------------------------" : "SAX Error  : -------------------------";
+  const std::string indent(input && outcome.Fatal ? 10 : 4, ' ');
+  log.WriteForced(heading, 2);
+  log.WriteForced(indent + "Error  : " + outcome.Error, 0);
+  log.WriteForced(indent + "Line   : " + std::to_string(outcome.Line), 0);
+  log.WriteForced(indent + "Column : " + std::to_string(outcome.Column), 0);
 }
 
 void ReportPartialRead(TUserPrompts& prompts, const std::string& path, const TXmlReadOutcome& outcome,

@@ -1,6 +1,7 @@
 // Event reader of the XML files over expat. Each element's complete text is handed over in one
-// piece when the next tag arrives; whitespace-only text is dropped so that indentation never
-// counts. The parser is hardened: document type declarations (and with them every entity
+// piece when the next tag arrives; whitespace-only text between tags is dropped so that
+// indentation never counts, but in an element without children it is the element's value.
+// The writer's marks for bytes XML cannot carry are turned back into those bytes. The parser is hardened: document type declarations (and with them every entity
 // declaration) are refused, and no single text or tag may grow beyond a bound, so hostile or
 // broken files end in a clear error with line and column instead of exhausting memory.
 #pragma once
@@ -11,6 +12,7 @@
 
 namespace orvalis {
 
+class TErrorLog;
 class TUserPrompts;
 
 // The attributes of one start tag, as expat hands them over (name, value, ..., null).
@@ -31,7 +33,8 @@ class TXmlContentHandler {
   virtual std::string_view RootElement() const = 0;
   virtual void StartDocument() = 0;
   virtual void StartElement(std::string_view name, const TXmlAttributes& attributes) = 0;
-  // The complete text that followed the start of `element`.
+  // The complete text that followed the start of `element`; for an element without children
+  // also text that is only whitespace (a blank name or key), which settings pass over.
   virtual void Characters(std::string_view element, std::string_view text) = 0;
   // After the element's text; handlers that need to know where an element ends override it.
   virtual void EndElement(std::string_view /*name*/) {}
@@ -45,14 +48,25 @@ struct TXmlReadLimits {
 struct TXmlReadOutcome {
   bool Complete = true;
   std::string Error;  // what is wrong, when not complete
+  bool Fatal = true;  // false when the handler refused a value of a well-formed document
   uint64_t Line = 0;
   uint64_t Column = 0;
 };
+
+// Text of blanks, tabs and line ends only.
+bool IsBlankXmlText(std::string_view text);
 
 // Opens and reads the whole file. Throws TXmlFileError when it cannot be opened (before the
 // handler sees anything). A parser error, or an exception thrown by the handler, ends the
 // reading; what the handler applied before stays.
 TXmlReadOutcome ReadXmlFile(const std::string& path, TXmlContentHandler& handler, const TXmlReadLimits& limits = {});
+
+enum class TXmlFileKind { Results, InputSpecs };
+
+// Writes the parser's error of an incomplete read to the program log, logging forced on: a
+// heading after two empty lines ("SAX Error", "SAX Fatal Error"), then the Error, Line and
+// Column lines, in the form of the kind of file.
+void LogReadError(TErrorLog& log, const TXmlReadOutcome& outcome, TXmlFileKind kind);
 
 // Tells the user that `path` could not be read completely and where; `what` names what was
 // only partly read ("The Sizing", "The input specification").

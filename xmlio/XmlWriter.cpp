@@ -37,6 +37,12 @@ size_t DecodeUtf8(std::string_view text, size_t i, uint32_t& codePoint) {
   return length;
 }
 
+// Bytes that XML cannot carry (control characters, bytes that are not UTF-8) are written as
+// the private-use character U+E000 + byte; a real character from U+E000 to U+E100 is written
+// after U+E100, so the reader can tell the two apart.
+constexpr uint32_t kByteMarks = 0xE000;
+constexpr uint32_t kMarkEscape = 0xE100;
+
 void WriteReference(TAtomicFileWriter& out, uint32_t codePoint) {
   out.Write("&#");
   out.Write(std::to_string(codePoint));
@@ -50,11 +56,11 @@ TXmlWriter::TXmlWriter(TAtomicFileWriter& out) : Out(out) {
 }
 
 void TXmlWriter::NewLine(size_t depth) {
+  // Indentation stops growing at 128 levels: a deep tree would otherwise make the file grow
+  // by the square of its depth.
   static const std::string kBlanks(256, ' ');
   Out.Write("\r\n");
-  size_t indent = depth * 2;
-  for (; indent > kBlanks.size(); indent -= kBlanks.size()) Out.Write(kBlanks);
-  Out.Write(std::string_view(kBlanks).substr(0, indent));
+  Out.Write(std::string_view(kBlanks).substr(0, std::min(depth * 2, kBlanks.size())));
 }
 
 void TXmlWriter::CloseStartTag() {
@@ -172,16 +178,18 @@ void TXmlWriter::WriteEscaped(std::string_view value, TContext context) {
       case '\r': WriteReference(Out, c); break;  // a parser folds raw CR into LF
       default:
         if (c < 0x20) {
-          WriteReference(Out, 0xE000u + c);
+          WriteReference(Out, kByteMarks + c);
         } else {
           uint32_t codePoint = 0;
           consumed = DecodeUtf8(value, i, codePoint);
           if (consumed == 0) {
             consumed = 1;
-            Out.Write(static_cast<char>(c));  // not UTF-8: the raw byte, read as Latin-1
+            WriteReference(Out, kByteMarks + c);  // not UTF-8: the byte itself, marked
           } else if (codePoint <= 0xFF) {
             Out.Write(static_cast<char>(codePoint));
           } else {
+            // A character that looks like a mark is written behind the escape.
+            if (codePoint >= kByteMarks && codePoint <= kMarkEscape) WriteReference(Out, kMarkEscape);
             WriteReference(Out, codePoint);
           }
         }

@@ -4,10 +4,10 @@
 // childless elements as empty-element tags, CR LF line ends.
 //
 // Values are the model's UTF-8 strings; the file declares ISO-8859-1. Characters up to U+00FF
-// are written as their Latin-1 byte, others as numeric references, so every valid name reads
-// back exactly. Bytes that are not valid UTF-8 are written unchanged and so read back as the
-// Latin-1 character of that byte. Control characters that XML 1.0 cannot carry are written
-// as references to U+E000 + code, which the reader maps back.
+// are written as their Latin-1 byte, others as numeric references. What XML cannot carry
+// (control characters, bytes that are not valid UTF-8) is written as a reference to U+E000 +
+// the byte, and a real character from U+E000 to U+E100 behind the escape U+E100, so every
+// name reads back byte for byte (see XmlReader.h).
 #pragma once
 
 #include <string>

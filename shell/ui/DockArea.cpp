@@ -1,5 +1,7 @@
 #include "shell/ui/DockArea.h"
 
+#include <QEvent>
+
 namespace orvalis {
 
 TDockArea::TDockArea(TDockKind kind, std::function<int()> limit, TUserPrompts& prompts, QWidget* parent)
@@ -20,6 +22,7 @@ void TDockArea::MakeRoomFor(const TForm_BaseDockingForm* form) {
 void TDockArea::Watch(TForm_BaseDockingForm* form) {
   if (form->property("orvalisWatched").toBool()) return;
   form->setProperty("orvalisWatched", true);
+  form->installEventFilter(this);
   connect(form, &TForm_BaseDockingForm::Closed, this, [this](TForm_BaseDockingForm* closed) {
     if (!closed->ClosedByList) List.RemoveDocked(closed);
   });
@@ -52,6 +55,17 @@ void TDockArea::ToggleForm(TForm_BaseDockingForm* form) {
   } else if (!List.IsOnlyDocked(form)) {
     form->close();
   }
+}
+
+bool TDockArea::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Close) {
+    auto* form = qobject_cast<TForm_BaseDockingForm*>(watched);
+    if (form && !form->ClosedByList && List.IsOnlyDocked(form)) {
+      event->ignore();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace orvalis

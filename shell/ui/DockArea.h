@@ -25,6 +25,10 @@ class TDockArea final : public QMainWindow {
   TKzDockedFormList& DockList() { return List; }
   TDockKind Kind() const { return AreaKind; }
 
+ protected:
+  // The last window docked in the area keeps it: its own close button cannot close it either.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void MakeRoomFor(const TForm_BaseDockingForm* form);
   void Watch(TForm_BaseDockingForm* form);

@@ -62,7 +62,7 @@ void TMainFileCommands::LoadInputSpecs() {
   if (file.isEmpty()) return;
   try {
     TWaitCursor wait;
-    LoadFromFile(S.Input, file.toStdString(), S.Prompts);
+    LoadFromFile(S.Input, file.toStdString(), S.Prompts, &S.Log);
   } catch (const std::exception& error) {
     S.Prompts.ShowMessage(TMessageKind::Warning, error.what());
   }
@@ -95,7 +95,7 @@ void TMainFileCommands::LoadOutputFromXml() {
   S.Main.ClearSizingOutput();
   try {
     TWaitCursor wait;
-    LoadOutputXML(S.Output, view.Tree(), file.toStdString(), S.Prompts);
+    LoadOutputXML(S.Output, view.Tree(), file.toStdString(), S.Prompts, {}, &S.Log);
   } catch (const std::exception& error) {
     // The file could not be opened: nothing was read, the cleared Sizing stays empty.
     S.Prompts.ShowMessage(TMessageKind::Warning, error.what());
@@ -110,19 +110,9 @@ void TMainFileCommands::ShowRestoredSizing() {
   S.Main.RefreshViewsAfterSizing();
   const TSizingNode* first = view.Tree().First();
   view.FocusNode(first);
-  const QString unit = Q(S.Input.UnitSuffix(false));
-  if (first) {
-    const TCellContext context{S.Input, unit};
-    S.Main.SetStatusPane(TStatusPane::Size,
-                         QStringLiteral("Size :   ") + TreeCellText(*first, TTreeColumn::DirSize, context).trimmed());
-    S.Main.SetStatusPane(TStatusPane::Files,
-                         QStringLiteral("Files :   ") + TreeCellText(*first, TTreeColumn::DirFiles, context).trimmed());
-    S.Main.SetStatusPane(TStatusPane::Dirs, QStringLiteral("Dirs :   ") +
-                                                TreeCellText(*first, TTreeColumn::DirDirectories, context).trimmed());
-    S.Main.SetStatusPane(TStatusPane::Duration, QStringLiteral("Dur : ") + Q(FormatDuration(S.Output.TotalDuration)));
-    S.Main.SetStatusPane(TStatusPane::BlockSize, QStringLiteral("Block Size : ") + QString::number(S.Output.BlockSize));
+  S.Main.RefreshStatusPanes();
+  if (first)
     S.Main.SetCaption(Q(S.Config.Product.ProductName) + QStringLiteral(" - Restored: ") + Q(first->Data().Name));
-  }
 }
 
 void TMainFileCommands::SaveOutputToXml() {

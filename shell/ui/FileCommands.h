@@ -9,6 +9,7 @@ class QAction;
 
 namespace orvalis {
 
+class TErrorLog;
 class TForm_Main;
 class TKzAppConfig;
 class TInputObject;
@@ -21,6 +22,7 @@ struct TFileCommandServices {
   TInputObject& Input;
   TOutputObject& Output;
   TUserPrompts& Prompts;
+  TErrorLog& Log;  // the readers' parser errors
 };
 
 class TMainFileCommands final : public QObject {

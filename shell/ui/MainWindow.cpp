@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "analysis/ui/AnalysisViews.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "shell/KzAppConfig.h"
@@ -31,7 +32,10 @@
 #include "database/ui/DatabaseCommands.h"
 #include "shell/ui/FileCommands.h"
 #include "shell/ui/InputDirectoryForm.h"
+#include "shell/ui/SplashScreen.h"
 #include "shell/ui/TipsWindow.h"
+#include "sizing/SizingTree.h"
+#include "sizing/StatusPanes.h"
 #include "sizing/ui/OutputTreeView.h"
 #include "sizing/ui/SizingTreeModel.h"
 
@@ -40,6 +44,7 @@ namespace {
 
 constexpr int kEventIntervalMs = 20;  // how often a run lets the window breathe
 constexpr double kInputAreaShare = 0.41;
+constexpr double kFirstStartScreenShare = 0.8;  // of the available screen, on a first start
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -60,13 +65,20 @@ class TForm_Main::TMainProgress final : public TSizingProgress {
     W.Animate_Sizing->setVisible(visible && animate);
     if (visible) W.Panel_SizingProgress->raise();
   }
-  void SetCurrentTask(std::string_view text) override { W.Label_CurrentTask->setText(Q(text)); }
+  void SetCurrentTask(std::string_view text) override {
+    W.Label_CurrentTask->setText(Q(text));
+    ToSplash();
+  }
   void SetStartDateTime(std::string_view text) override { W.Label_StartDateTime->setText(Q(text)); }
-  void SetTotalDirs(std::string_view text) override { W.Label_TotalDirs->setText(Q(text)); }
+  void SetTotalDirs(std::string_view text) override {
+    W.Label_TotalDirs->setText(Q(text));
+    ToSplash();
+  }
   void StartProgressBar(int total) override {
     W.RzProgressBar_Sizing->setRange(0, std::max(total, 1));
     W.RzProgressBar_Sizing->setValue(0);
     W.RzProgressBar_Sizing->setVisible(true);
+    ToSplash();
   }
   void StepProgressBar() override {
     QProgressBar* bar = W.RzProgressBar_Sizing;
@@ -90,12 +102,24 @@ class TForm_Main::TMainProgress final : public TSizingProgress {
   void RefreshViews(bool) override { W.RefreshViewsAfterSizing(); }
   void ProcessEvents() override {
     if (Clock.isValid() && Clock.elapsed() < kEventIntervalMs) return;
+    ToSplash();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     Clock.restart();
   }
   // The abort command resets the cursor at once, before the run has unwound.
   void DropCursors() {
     for (; Cursors > 0; --Cursors) QApplication::restoreOverrideCursor();
+  }
+  // Before the window shows (a /RN Sizing) the splash is all the user sees of the run.
+  void ToSplash() {
+    if (!W.Splash || W.isVisible()) return;
+    QString line = W.Label_CurrentTask->text();
+    if (!W.Label_TotalDirs->text().isEmpty()) line += QLatin1Char('\n') + W.Label_TotalDirs->text();
+    if (W.RzProgressBar_Sizing->isVisible() && W.RzProgressBar_Sizing->maximum() > 1)
+      line += QStringLiteral("\nDirectories sized: %1 of %2")
+                  .arg(W.RzProgressBar_Sizing->value())
+                  .arg(W.RzProgressBar_Sizing->maximum());
+    W.Splash->SetProgressLine(line);
   }
 
  private:
@@ -121,7 +145,10 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
   InputDirectory = new TForm_InputDirectory(this);
   InputDirectory->hide();
 
-  Files = new TMainFileCommands({*this, S.Config, S.Input, S.Output, S.Prompts}, this);
+  Files = new TMainFileCommands({*this, S.Config, S.Input, S.Output, S.Prompts, S.Log}, this);
+  Analysis = new TAnalysisViews({S.Input, S.Output, S.Prompts, *TreeView, [this] { return InProgress; },
+                                 [this] { CollectInputSpec(); }, S.Config.Paths().DataDirectory},
+                                this);
   Databases = new TMainDatabaseCommands(*this, S.Config, S.Output, S.Prompts, this);
   CreateActions();
   CreateMenus();
@@ -130,6 +157,7 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
   areas->setObjectName(QStringLiteral("RzSplitter_Areas"));
   areas->addWidget(CreateArea(InputDockSite, dxTreeList_InputNavigator, true));
   areas->addWidget(CreateArea(OutputDockSite, dxTreeList_OutputNavigator, false));
+  Analysis->AddNavigatorEntries(*dxTreeList_OutputNavigator);
   const int height = 577;
   areas->setSizes({static_cast<int>(height * kInputAreaShare), static_cast<int>(height * (1 - kInputAreaShare))});
   areas->setStretchFactor(0, 41);
@@ -144,12 +172,15 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
   ToggleHints();
   qApp->installEventFilter(this);
   SetSizingInProgress(false);
+  // A deleted directory or file changes the figures on screen: the same as Refresh Sizing.
+  connect(TreeView, &TForm_OutputTreeView::FiguresChanged, this, [this] { RefreshSizing(); });
 }
 
 TForm_Main::~TForm_Main() {
   qApp->removeEventFilter(this);
   SaveToolbarLayout();
   TreeView->SaveLayout();
+  Analysis->CloseAll();
   InputDockSite->DockList().CloseAll();
   OutputDockSite->DockList().CloseAll();
 }
@@ -175,11 +206,7 @@ void TForm_Main::CreateActions() {
                             [this] {
                               ClearSizingOutput();
                               RefreshViewsAfterSizing();
-                              SetStatusPane(TStatusPane::Size, QStringLiteral("Size :   "));
-                              SetStatusPane(TStatusPane::Files, QStringLiteral("Files :   "));
-                              SetStatusPane(TStatusPane::Dirs, QStringLiteral("Dirs :   "));
-                              SetStatusPane(TStatusPane::Duration, QStringLiteral("Dur : "));
-                              SetStatusPane(TStatusPane::BlockSize, QStringLiteral("Block Size : "));
+                              RefreshStatusPanes();
                               SetCaption(Q(S.Config.Product.ProductName));
                             });
   Action_AbortSizing = make(QStringLiteral("&Abort Sizing"), QKeySequence(Qt::Key_Escape),
@@ -321,6 +348,18 @@ void TForm_Main::SetStatusPane(TStatusPane pane, const QString& text) {
 
 QString TForm_Main::StatusPaneText(TStatusPane pane) const { return StatusPanes[static_cast<int>(pane)]->text(); }
 
+void TForm_Main::RefreshStatusPanes() {
+  const TSizingNode* first = TreeView->Tree().First();
+  WriteStatusPanes(*Progress, first ? &first->Data() : nullptr, S.Input, S.Output, true);
+}
+
+TForm_KzSplashScreen* TForm_Main::SplashWindow() const { return Splash.data(); }
+
+void TForm_Main::SetSplashWindow(TForm_KzSplashScreen* splash) {
+  Splash = splash;
+  if (splash) splash->EscapePressed = [this] { AbortSizing(); };
+}
+
 void TForm_Main::SetCaption(const QString& text) {
   QApplication::setApplicationDisplayName(QString());
   setWindowTitle(text);
@@ -336,6 +375,7 @@ void TForm_Main::SetSizingInProgress(bool running) {
     a->setEnabled(!running);
   InputDirectory->SetSizingInProgress(running);
   TreeView->SetSizingInProgress(running);
+  Analysis->SetSizingInProgress(running);
   if (!running) Action_RefreshSizing->setEnabled(!TreeView->Tree().IsEmpty());
 }
 
@@ -346,7 +386,7 @@ void TForm_Main::CollectInputSpec() { S.Input.Directory = InputDirectory->Direct
 void TForm_Main::ShowInputSpec() { InputDirectory->SetDirectory(Q(S.Input.Directory)); }
 
 void TForm_Main::RefreshViewsAfterSizing() {
-  // The analysis, graph and cluster views refresh here once they exist.
+  Analysis->RefreshAll();
   Action_RefreshSizing->setEnabled(!InProgress && !TreeView->Tree().IsEmpty());
 }
 
@@ -360,6 +400,7 @@ void TForm_Main::RunSizing(bool addToSizing) {
   TSizingSettings settings = RunSettingsFromConfig(S.Config, BatchMode);
   settings.NetWareClientPresent = false;
   TreeView->StartSizing(addToSizing, settings);
+  RefreshStatusPanes();
   RefreshViewsAfterSizing();
 }
 
@@ -374,6 +415,7 @@ void TForm_Main::RefreshSizing() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   CollectInputSpec();
   TreeView->RefreshTreeCells();
+  RefreshStatusPanes();
   RefreshViewsAfterSizing();
   QApplication::restoreOverrideCursor();
 }
@@ -384,6 +426,7 @@ void TForm_Main::NavigatorClicked(QTreeWidgetItem* item, bool output) {
   const QString node = item->text(0);
   if (output && node == QLatin1String("Tree")) OutputDockSite->ToggleForm(TreeView);
   else if (!output && node == QLatin1String("Basic")) InputDockSite->ToggleForm(InputDirectory);
+  else if (output) OutputDockSite->ToggleForm(Analysis->ViewOfNode(*item));
 }
 
 void TForm_Main::ToggleHints() {
@@ -407,20 +450,37 @@ void TForm_Main::showEvent(QShowEvent* event) {
   if (TreeView->isHidden()) DockOutputForm(TreeView);
   if (InputDirectory->isHidden()) DockInputForm(InputDirectory);
   CollectInputSpec();
-  if (SplashWindow) SplashWindow->close();
+  if (Splash) Splash->close();
   LoadToolbarLayout();
-  if (S.Config.UseSavePositions) {
-    if (S.Config.FormMaximized) {
-      setWindowState(windowState() | Qt::WindowMaximized);
-    } else if (S.Config.SaveWidth > 100 && S.Config.SaveHeight > 100) {
-      setGeometry(S.Config.SaveLeft, S.Config.SaveTop, S.Config.SaveWidth, S.Config.SaveHeight);
-    }
-  }
+  ApplyStartGeometry();
   PositionProgressPanel();
   // After the window is on screen, like a posted message.
   QTimer::singleShot(0, this, [this] {
     if (S.Config.ShowTipsAtStart) ShowTips();
   });
+}
+
+void TForm_Main::ApplyStartGeometry() {
+  // Settings that still hold the defaults were never saved by a closing window.
+  const bool neverSaved = S.Config.SaveLeft == 10 && S.Config.SaveTop == 10 && S.Config.SaveWidth == 790 &&
+                          S.Config.SaveHeight == 600 && !S.Config.FormMaximized;
+  if (S.Config.UseSavePositions && !S.Config.IsFirstStart && !neverSaved) {
+    if (S.Config.FormMaximized) {
+      setWindowState(windowState() | Qt::WindowMaximized);
+    } else if (S.Config.SaveWidth > 100 && S.Config.SaveHeight > 100) {
+      setGeometry(S.Config.SaveLeft, S.Config.SaveTop, S.Config.SaveWidth, S.Config.SaveHeight);
+    }
+    return;
+  }
+  // A first start: a good share of the screen, centred, and room for the directory names.
+  const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!shown) return;
+  const QRect available = shown->availableGeometry();
+  const QSize size(std::max(792, static_cast<int>(available.width() * kFirstStartScreenShare)),
+                   std::max(577, static_cast<int>(available.height() * kFirstStartScreenShare)));
+  resize(size.boundedTo(available.size()));
+  move(available.center() - rect().center());
+  TreeView->GiveNamesRoom();
 }
 
 void TForm_Main::SaveWindowState() {

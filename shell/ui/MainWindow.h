@@ -16,10 +16,12 @@ class QTreeWidgetItem;
 
 namespace orvalis {
 
+class TAnalysisViews;
 class TAppRunLog;
 class TDockArea;
 class TForm_BaseDockingForm;
 class TForm_InputDirectory;
+class TForm_KzSplashScreen;
 class TForm_OutputTreeView;
 class TForm_Tips;
 class TMainFileCommands;
@@ -50,6 +52,8 @@ class TForm_Main final : public QMainWindow {
   TForm_InputDirectory* Form_InputDirectory() const { return InputDirectory; }
   TMainFileCommands& FileCommands() const { return *Files; }
   TMainDatabaseCommands& DatabaseCommands() const { return *Databases; }
+  // The analysis, graph, cluster and drives views.
+  TAnalysisViews& AnalysisViews() const { return *Analysis; }
 
   void SetSizingInProgress(bool running);
   bool SizingInProgress() const { return InProgress; }
@@ -64,14 +68,18 @@ class TForm_Main final : public QMainWindow {
   void PositionProgressPanel();
   void SetStatusPane(TStatusPane pane, const QString& text);
   QString StatusPaneText(TStatusPane pane) const;
+  // The five panes rewritten from the first node (empty texts without a Sizing).
+  void RefreshStatusPanes();
+  // The start-up splash: closed when the window first shows; until then it reports on a /RN
+  // Sizing and takes Esc for it.
+  void SetSplashWindow(TForm_KzSplashScreen* splash);
+  TForm_KzSplashScreen* SplashWindow() const;
 
   TDockArea& InputArea() const { return *InputDockSite; }
   TDockArea& OutputArea() const { return *OutputDockSite; }
   QTreeWidget& OutputNavigator() const { return *dxTreeList_OutputNavigator; }
   bool HintsShown() const { return HintsOn; }
 
-  // Closed when the window first shows.
-  QPointer<QWidget> SplashWindow;
   // Set by batch mode; suppresses the run's validation messages.
   bool BatchMode = false;
 
@@ -120,6 +128,7 @@ class TForm_Main final : public QMainWindow {
   QString FrameSettingsFile() const;
   void SaveToolbarLayout() const;
   void LoadToolbarLayout();
+  void ApplyStartGeometry();
 
   TMainServices S;
   std::unique_ptr<TAppRunLog> RunLog;
@@ -131,8 +140,10 @@ class TForm_Main final : public QMainWindow {
   TForm_OutputTreeView* TreeView = nullptr;
   TForm_InputDirectory* InputDirectory = nullptr;
   QPointer<TForm_Tips> TipsWindow;
+  QPointer<TForm_KzSplashScreen> Splash;
   TMainFileCommands* Files = nullptr;
   TMainDatabaseCommands* Databases = nullptr;
+  TAnalysisViews* Analysis = nullptr;
   QLabel* StatusPanes[5] = {};
   bool InProgress = false;
   bool HintsOn = true;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -34,7 +35,12 @@ TForm_KzSplashScreen::TForm_KzSplashScreen(const QString& productName, const QSt
   big.setBold(true);
   name->setFont(big);
   auto* versionLabel = new QLabel(QStringLiteral("Version ") + version, this);
-  for (QLabel* l : {BrandLogo, ProductLogo, name, versionLabel}) {
+  Label_Progress = new QLabel(this);
+  Label_Progress->setObjectName(QStringLiteral("Label_Progress"));
+  Label_Progress->setWordWrap(true);
+  Label_Progress->hide();
+  setFocusPolicy(Qt::StrongFocus);
+  for (QLabel* l : {BrandLogo, ProductLogo, name, versionLabel, Label_Progress}) {
     l->setAlignment(Qt::AlignCenter);
     layout->addWidget(l);
   }
@@ -67,6 +73,26 @@ void TForm_KzSplashScreen::mousePressEvent(QMouseEvent* event) {
   event->accept();
   close();
 }
+
+void TForm_KzSplashScreen::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && EscapePressed) {
+    EscapePressed();
+    SetProgressLine(QStringLiteral("Stopping the Sizing..."));
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TForm_KzSplashScreen::SetProgressLine(const QString& text) {
+  const QString line = text + QStringLiteral("\n(Esc stops the Sizing)");
+  if (Label_Progress->text() == line) return;
+  Label_Progress->setText(line);
+  Label_Progress->show();
+  if (!isActiveWindow()) activateWindow();
+}
+
+QString TForm_KzSplashScreen::ProgressLine() const { return Label_Progress->text(); }
 
 void TForm_KzSplashScreen::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);

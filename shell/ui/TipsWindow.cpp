@@ -91,7 +91,9 @@ void TForm_Tips::Open() {
   TipText->setReadOnly(!Config.AllowTipEdit);
   const QSignalBlocker block(ShowAtStart);
   ShowAtStart->setChecked(Config.ShowTipsAtStart);
-  ShowTip(Config.StartTip + 1);
+  // A fresh installation starts at the first tip; later starts go on after the one seen last.
+  ShowTip(Config.IsFirstStart && !OpenedBefore ? 0 : Config.StartTip + 1);
+  OpenedBefore = true;
   show();
   raise();
 }

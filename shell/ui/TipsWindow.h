@@ -40,6 +40,7 @@ class TForm_Tips final : public QDialog {
   QStringList Tips;
   int Current = 0;
   bool Edited = false;
+  bool OpenedBefore = false;
   QPlainTextEdit* TipText = nullptr;
   QCheckBox* ShowAtStart = nullptr;
 };

@@ -14,24 +14,26 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "engine/DirAccumulation.h"
-#include "engine/FindFiles.h"
+#include "engine/InputEnums.h"
 #include "engine/InputObject.h"
 #include "engine/ListRoutines.h"
 #include "engine/OutputObject.h"
 #include "engine/PathRoutines.h"
 #include "engine/TextCase.h"
 #include "engine/UserPrompts.h"
-#include "platform/OwnerLookup.h"
 #include "shell/KzIniFile.h"
+#include "sizing/DirectoryFiles.h"
 #include "sizing/FtpSizer.h"
 #include "sizing/SizingProgress.h"
+#include "sizing/ui/ColumnCustomizeDialog.h"
+#include "sizing/ui/DirDetailsDelegate.h"
+#include "sizing/ui/DirDetailsModel.h"
 #include "sizing/ui/SizingTreeModel.h"
 #include "sizing/ui/TreeCellDelegate.h"
 #include "sizing/ui/TreeCells.h"
@@ -43,20 +45,18 @@ constexpr int kViewSyncMs = 250;  // new rows and figures reach the view in batc
 const char* const kLayoutSection = "dxTreeList_Main";
 const char* const kDetailsSection = "dxTreeList_DirDetails";
 
-enum TDetailsColumn { FileName, Size, CompSize, CrtDate, ModDate, AccDate, Attr, Owner, DetailsColumnCount };
+constexpr int DetailsColumnCount = TDirDetailsModel::ColumnCount;
+constexpr int kDetailsOwnerColumn = TDirDetailsModel::Owner;
+const char* const kOpenInFileManager = "Open in File Manager";
 
-QString DetailsDate(uint32_t packed) {
-  const std::optional<TDateTime> date = UnpackDateTime(packed);
-  const QString text = date ? FormatShortDateTime(*date) : QString();
-  return text.isEmpty() ? QStringLiteral(" Unknown") : QStringLiteral(" ") + text;
+// A date cell as wide as the longest date the user's format gives, plus the cell's margins.
+int DateColumnWidth(const QWidget& view) {
+  const QString widest = FormatShortDateTime(EncodeDateTime(2028, 12, 28, 20, 58, 58));
+  return view.fontMetrics().horizontalAdvance(QStringLiteral(" ") + widest) + 24;
 }
 
-QString AttributeText(uint32_t attr) {
-  static const char letters[] = {'R', 'H', 'S', 'V', 'D', 'A'};
-  QString text;
-  for (int bit = 0; bit < 6; ++bit) text += (attr & (1u << bit)) ? QLatin1Char(letters[bit]) : QLatin1Char('-');
-  return text;
-}
+const TTreeColumn kDateColumns[] = {TTreeColumn::DirLastCrtDate, TTreeColumn::DirLastModDate,
+                                    TTreeColumn::DirLastAccDate};
 
 bool IsFtpName(const std::string& name) { return name.size() >= 4 && UpperCase(name.substr(0, 4)) == "FTP:"; }
 
@@ -100,14 +100,15 @@ class TForm_OutputTreeView::TTreeProgress final : public TSizingProgress {
     SyncClock.restart();
   }
   void ClearDetailPanes() override {
-    View.dxTreeList_DirDetails->clear();
+    View.DetailsRows->Clear();
     Outer.ClearDetailPanes();
   }
   void RefreshViews(bool details) override { Outer.RefreshViews(details); }
   void ProcessEvents() override {
     if (Changing && (!SyncClock.isValid() || SyncClock.elapsed() >= kViewSyncMs)) {
       View.TreeModel->Sync();
-      if (const TSizingNode* first = View.SizingTree.First(); first && !View.dxTreeList_Main->isExpanded(View.TreeModel->IndexOf(first)))
+      if (const TSizingNode* first = View.SizingTree.First();
+          first && !View.dxTreeList_Main->isExpanded(View.TreeModel->IndexOf(first)))
         View.dxTreeList_Main->expand(View.TreeModel->IndexOf(first));
       SyncClock.restart();
     }
@@ -158,16 +159,22 @@ TForm_OutputTreeView::TForm_OutputTreeView(TTreeViewServices services, QWidget* 
   DetailsPane = new QWidget(PaneArea);
   auto* detailsLayout = new QVBoxLayout(DetailsPane);
   detailsLayout->setContentsMargins(0, 0, 0, 0);
-  dxTreeList_DirDetails = new QTreeWidget(DetailsPane);
+  DetailsRows = new TDirDetailsModel(this);
+  dxTreeList_DirDetails = new QTreeView(DetailsPane);
   dxTreeList_DirDetails->setObjectName(QStringLiteral("dxTreeList_DirDetails"));
   dxTreeList_DirDetails->setToolTip(
       QStringLiteral("Directory Details - showing you the files in the currently highlighted directory"));
   dxTreeList_DirDetails->setRootIsDecorated(false);
-  dxTreeList_DirDetails->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Compressed"),
-                                          QStringLiteral("Create Date"), QStringLiteral("Modify Date"),
-                                          QStringLiteral("Access Date"), QStringLiteral("Attr"),
-                                          QStringLiteral("Owner")});
-  dxTreeList_DirDetails->setColumnWidth(FileName, 220);
+  dxTreeList_DirDetails->setUniformRowHeights(true);
+  dxTreeList_DirDetails->setModel(DetailsRows);
+  dxTreeList_DirDetails->setItemDelegate(new TDirDetailsDelegate(dxTreeList_DirDetails));
+  dxTreeList_DirDetails->setSelectionMode(QAbstractItemView::SingleSelection);
+  dxTreeList_DirDetails->setSortingEnabled(true);
+  dxTreeList_DirDetails->sortByColumn(-1, Qt::AscendingOrder);  // listing order until a header is clicked
+  dxTreeList_DirDetails->setContextMenuPolicy(Qt::CustomContextMenu);
+  dxTreeList_DirDetails->setColumnWidth(TDirDetailsModel::FileName, 220);
+  for (int c : {TDirDetailsModel::CrtDate, TDirDetailsModel::ModDate, TDirDetailsModel::AccDate})
+    dxTreeList_DirDetails->setColumnWidth(c, DateColumnWidth(*dxTreeList_DirDetails));
   detailsLayout->addWidget(dxTreeList_DirDetails);
   auto* detailsStatus = new QHBoxLayout;
   RzStatusPane__DD_Files = new QLabel(QStringLiteral("Files : "), DetailsPane);
@@ -182,6 +189,8 @@ TForm_OutputTreeView::TForm_OutputTreeView(TTreeViewServices services, QWidget* 
   split->setStretchFactor(1, 2);
   setWidget(body);
 
+  for (TTreeColumn c : kDateColumns)
+    dxTreeList_Main->setColumnWidth(static_cast<int>(c), DateColumnWidth(*dxTreeList_Main));
   CreateActions();
   ShowPanes(false, false);
 
@@ -189,6 +198,13 @@ TForm_OutputTreeView::TForm_OutputTreeView(TTreeViewServices services, QWidget* 
     SortByColumn(static_cast<TTreeColumn>(section), QApplication::keyboardModifiers() & Qt::ShiftModifier);
   });
   connect(dxTreeList_Main, &QTreeView::customContextMenuRequested, this, &TForm_OutputTreeView::ShowExplorerPopUp);
+  connect(dxTreeList_DirDetails, &QTreeView::customContextMenuRequested, this, &TForm_OutputTreeView::ShowDetailsPopUp);
+  // The sort key's column may scroll out of view or be hidden: the header's tooltip says so.
+  QHeaderView* header = dxTreeList_Main->header();
+  connect(header, &QHeaderView::sectionResized, this, [this] { UpdateSortIndicator(); });
+  connect(header, &QHeaderView::sectionMoved, this, [this] { UpdateSortIndicator(); });
+  connect(header, &QHeaderView::geometriesChanged, this, [this] { UpdateSortIndicator(); });
+  connect(dxTreeList_Main->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { UpdateSortIndicator(); });
   connect(dxTreeList_Main, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
     if (TreeModel->NodeOf(index) == SizingTree.First()) RenameRootNode();
   });
@@ -198,6 +214,8 @@ TForm_OutputTreeView::TForm_OutputTreeView(TTreeViewServices services, QWidget* 
     emit NodeChanged();
   });
   LoadLayout();
+  FitDateColumns();
+  UpdateSortIndicator();
 }
 
 TForm_OutputTreeView::~TForm_OutputTreeView() = default;
@@ -220,10 +238,12 @@ void TForm_OutputTreeView::CreateActions() {
   Action_ToggleDirDetailsGridLines = make(QStringLiteral("&Toggle Grid Lines"), [this] {
     const bool on = !dxTreeList_DirDetails->property("orvalisGridLines").toBool();
     dxTreeList_DirDetails->setProperty("orvalisGridLines", on);
-    dxTreeList_DirDetails->setStyleSheet(on ? QStringLiteral("QTreeWidget::item { border: 1px solid #d0d0d0; }")
+    dxTreeList_DirDetails->setStyleSheet(on ? QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }")
                                             : QString());
   });
-  Action_JumpToExplorer = make(QStringLiteral("&Jump to Explorer"), [this] { OpenFocusedFolder(); });
+  Action_CustomizeDirDetailsTreeList =
+      make(QStringLiteral("Customize Directory Details"), [this] { CustomizeDetailsColumns(); });
+  Action_JumpToExplorer = make(QString::fromLatin1(kOpenInFileManager), [this] { OpenFocusedFolder(); });
   Action_OpenTerminal = make(QStringLiteral("Open &Terminal Here"), [this] { OpenTerminalHere(); });
   Action_MoveToTrash = make(QStringLiteral("Move to T&rash"), [this] { RemoveFocusedDirectory(true); });
   Action_DeleteDirectory = make(QStringLiteral("&Delete"), [this] { RemoveFocusedDirectory(false); });
@@ -231,14 +251,22 @@ void TForm_OutputTreeView::CreateActions() {
   for (QAction* a : {Action_ToggleDirDetails, Action_FullExpand, Action_FullCollapse, Action_BranchExpand,
                      Action_BranchCollapse, Action_CustomizeColumns, Action_JumpToExplorer})
     dxTreeList_Main->addAction(a);
+
+  Action_DirDetails_Open = make(QStringLiteral("&Open"), [this] { OpenFocusedFile(); });
+  Action_DirDetails_OpenFolder = make(QString::fromLatin1(kOpenInFileManager), [this] { OpenFocusedFolder(); });
+  Action_DirDetails_MoveToTrash = make(QStringLiteral("Move to T&rash"), [this] { RemoveFocusedFile(true); });
+  Action_DirDetails_Delete = make(QStringLiteral("&Delete"), [this] { RemoveFocusedFile(false); });
+  Action_DirDetails_CopyPath = make(QStringLiteral("&Copy Path"), [this] {
+    if (const QString path = FocusedFilePath(); !path.isEmpty()) QApplication::clipboard()->setText(path);
+  });
 }
 
 bool TForm_OutputTreeView::StartSizing(bool addToSizing, const TSizingSettings& settings) {
   if (Running) return false;
   Running = true;
-  TSizingRun run(TSizingServices{S.Input, S.Output, SizingTree, SortOrder, S.Prompts, *Progress, S.Log, *Ftp,
-                                 S.AbortSizing},
-                 settings);
+  TSizingRun run(
+      TSizingServices{S.Input, S.Output, SizingTree, SortOrder, S.Prompts, *Progress, S.Log, *Ftp, S.AbortSizing},
+      settings);
   bool started = false;
   try {
     started = run.StartSizing(addToSizing);
@@ -255,8 +283,9 @@ bool TForm_OutputTreeView::StartSizing(bool addToSizing, const TSizingSettings& 
 
 void TForm_OutputTreeView::AfterRun() {
   const TSizingNode* first = SizingTree.First();
+  UpdateSortIndicator();
   if (!first) {
-    dxTreeList_DirDetails->clear();
+    DetailsRows->Clear();
     return;
   }
   const QModelIndex index = TreeModel->IndexOf(first);
@@ -279,17 +308,19 @@ void TForm_OutputTreeView::RecalcAllPercentages() {
 void TForm_OutputTreeView::ClearTree() {
   SizingTree.Clear();
   TreeModel->ResetFromTree();
-  dxTreeList_DirDetails->clear();
+  DetailsRows->Clear();
 }
 
 void TForm_OutputTreeView::DeleteNode(TSizingNode& node) {
   TreeModel->DeleteNode(node);
+  // The parent lost a child: every share of it changes.
+  SizingTree.RecalcAllPercentages();
   RefreshTreeCells();
+  TreeModel->RefreshCells();
+  emit FiguresChanged();
 }
 
-TSizingNode* TForm_OutputTreeView::FocusedNode() const {
-  return TreeModel->NodeOf(dxTreeList_Main->currentIndex());
-}
+TSizingNode* TForm_OutputTreeView::FocusedNode() const { return TreeModel->NodeOf(dxTreeList_Main->currentIndex()); }
 
 void TForm_OutputTreeView::FocusNode(const TSizingNode* node) {
   const QModelIndex index = TreeModel->IndexOf(node);
@@ -302,19 +333,61 @@ void TForm_OutputTreeView::SortByColumn(TTreeColumn column, bool addKey) {
   std::vector<TSortColumn> keys = SortOrder.SortedColumns();
   const auto it = std::find_if(keys.begin(), keys.end(), [&](const TSortColumn& k) { return k.Column == column; });
   if (addKey) {
-    if (it != keys.end()) it->Mark = it->Mark == TSortMark::Up ? TSortMark::Down : TSortMark::Up;
-    else keys.push_back({column, TSortMark::Down});
+    if (it != keys.end())
+      it->Mark = it->Mark == TSortMark::Up ? TSortMark::Down : TSortMark::Up;
+    else
+      keys.push_back({column, TSortMark::Down});
   } else {
-    const TSortMark mark = (it != keys.end() && it == keys.begin() && it->Mark == TSortMark::Down) ? TSortMark::Up
-                                                                                                   : TSortMark::Down;
+    const TSortMark mark =
+        (it != keys.end() && it == keys.begin() && it->Mark == TSortMark::Down) ? TSortMark::Up : TSortMark::Down;
     keys = {{column, mark}};
   }
   TTreeSortOrder order(std::move(keys));
   TreeModel->Sort(order);
-  const auto& first = SortOrder.SortedColumns().front();
-  dxTreeList_Main->header()->setSortIndicatorShown(true);
-  dxTreeList_Main->header()->setSortIndicator(static_cast<int>(first.Column),
-                                              first.Mark == TSortMark::Up ? Qt::DescendingOrder : Qt::AscendingOrder);
+  UpdateSortIndicator();
+}
+
+void TForm_OutputTreeView::UpdateSortIndicator() {
+  const std::vector<TSortColumn>& keys = SortOrder.SortedColumns();
+  QHeaderView* header = dxTreeList_Main->header();
+  if (keys.empty()) {
+    header->setSortIndicatorShown(false);
+    header->setToolTip({});
+    return;
+  }
+  const TSortColumn& first = keys.front();
+  const int section = static_cast<int>(first.Column);
+  header->setSortIndicatorShown(true);
+  header->setSortIndicator(section, first.Mark == TSortMark::Up ? Qt::DescendingOrder : Qt::AscendingOrder);
+  QStringList names;
+  for (const TSortColumn& key : keys)
+    names << TreeColumnCaption(key.Column) +
+                 (key.Mark == TSortMark::Up ? QStringLiteral(" (largest first)") : QStringLiteral(" (smallest first)"));
+  QString tip = QStringLiteral("Sorted by ") + names.join(QStringLiteral(", then "));
+  const int left = header->sectionViewportPosition(section);
+  const bool inView = !header->isSectionHidden(section) && left + header->sectionSize(section) > 0 &&
+                      left < header->viewport()->width();
+  if (!inView)
+    tip += QStringLiteral(".  The column \"%1\" is not in view: scroll to it or show it with Customize Tree Columns.")
+               .arg(TreeColumnCaption(first.Column));
+  header->setToolTip(tip);
+}
+
+void TForm_OutputTreeView::GiveNamesRoom() {
+  const int share = dxTreeList_Main->viewport()->width() * 35 / 100;
+  const int width = std::max({dxTreeList_Main->columnWidth(0), share, 320});
+  dxTreeList_Main->setColumnWidth(0, width);
+}
+
+void TForm_OutputTreeView::FitDateColumns() {
+  // A date cut short is worse than a wider column; layouts saved before keep any extra width.
+  const int tree = DateColumnWidth(*dxTreeList_Main);
+  for (TTreeColumn c : kDateColumns)
+    if (dxTreeList_Main->columnWidth(static_cast<int>(c)) < tree)
+      dxTreeList_Main->setColumnWidth(static_cast<int>(c), tree);
+  const int details = DateColumnWidth(*dxTreeList_DirDetails);
+  for (int c : {TDirDetailsModel::CrtDate, TDirDetailsModel::ModDate, TDirDetailsModel::AccDate})
+    if (dxTreeList_DirDetails->columnWidth(c) < details) dxTreeList_DirDetails->setColumnWidth(c, details);
 }
 
 void TForm_OutputTreeView::RenameRootNode() {
@@ -322,9 +395,9 @@ void TForm_OutputTreeView::RenameRootNode() {
   if (!first || Running) return;
   const QString current = TreeModel->index(0, 0).data().toString();
   bool ok = false;
-  const QString title = QInputDialog::getText(this, QStringLiteral("Title of Root Node"),
-                                              QStringLiteral("Please enter new Title for Root Node:"),
-                                              QLineEdit::Normal, current, &ok);
+  const QString title =
+      QInputDialog::getText(this, QStringLiteral("Title of Root Node"),
+                            QStringLiteral("Please enter new Title for Root Node:"), QLineEdit::Normal, current, &ok);
   TreeModel->SetNodeName(*first, ok ? title : current);
   RefreshTreeCells();
 }
@@ -362,45 +435,25 @@ void TForm_OutputTreeView::FillDetails() {
   if (!ShowDetails) return;
   const TSizingNode* node = FocusedNode();
   if (!node) node = SizingTree.First();
-  dxTreeList_DirDetails->clear();
+  DetailsRows->Clear();
+  RzStatusPane__DD_Files->setText(QStringLiteral("Files : ") + FormatLocaleNumber(0, 6));
+  RzStatusPane__DD_Size->setText(QStringLiteral("Size : ") + FormatLocaleNumber(0, 12) + QStringLiteral(" Bytes"));
   if (!node) return;
   const std::string& directory = node->Data().Name;
   if (node->Data().IsRoot() || IsFtpName(directory)) return;  // a root has no files; FTP listings come later
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  dxTreeList_DirDetails->setUpdatesEnabled(false);
-  const bool withOwner = !dxTreeList_DirDetails->isColumnHidden(Owner);
-  int64_t files = 0;
-  double bytes = 0;
-  QList<QTreeWidgetItem*> rows;
-  TKzSearchRec rec;
-  for (const std::string& mask : SplitList(S.Input.IncFileSpecs, ';')) {
-    int result = FindFirst(JoinPath(directory, mask), static_cast<uint32_t>(S.Input.IncFileAttr),
-                           static_cast<uint32_t>(S.Input.ExcFileAttr), rec,
-                           static_cast<uint32_t>(S.Input.MustHaveFileAttr));
-    for (; result == 0; result = FindNext(rec)) {
-      if ((rec.Attr & 0x10u) || !S.Input.AcceptsFile(rec, directory, S.Output.IsNovellShare)) continue;
-      auto* row = new QTreeWidgetItem;
-      row->setText(FileName, QString::fromStdString(rec.Name));
-      row->setText(Size, FormatLocaleNumber(static_cast<double>(rec.Size), 15));
-      row->setText(CompSize, FormatLocaleNumber(static_cast<double>(CompressedSize(directory, rec)), 15));
-      row->setText(CrtDate, DetailsDate(rec.CreateTime));
-      row->setText(ModDate, DetailsDate(rec.WriteTime));
-      row->setText(AccDate, DetailsDate(rec.AccessTime));
-      row->setText(Attr, AttributeText(rec.Attr));
-      if (withOwner) row->setText(Owner, QString::fromStdString(OwnerOf(JoinPath(directory, rec.Name), "WINDOWS").Owner));
-      for (int c = Size; c <= CompSize; ++c) row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-      if (rec.Attr & 0x800u) for (int c = 0; c < DetailsColumnCount; ++c) row->setForeground(c, Qt::blue);
-      rows.push_back(row);
-      ++files;
-      bytes += static_cast<double>(rec.Size);
-    }
-    FindClose(rec);
-  }
-  dxTreeList_DirDetails->addTopLevelItems(rows);
-  dxTreeList_DirDetails->setUpdatesEnabled(true);
-  RzStatusPane__DD_Files->setText(QStringLiteral("Files : ") + FormatLocaleNumber(static_cast<double>(files), 6));
-  RzStatusPane__DD_Size->setText(QStringLiteral("Size : ") + FormatLocaleNumber(bytes, 12) + QStringLiteral(" Bytes"));
+  TDirectoryFiles listed = ListDirectoryFiles(directory, S.Input, S.Output.IsNovellShare,
+                                              !dxTreeList_DirDetails->isColumnHidden(kDetailsOwnerColumn));
+  const auto count = static_cast<double>(listed.Files.size());
+  DetailsRows->SetFiles(std::move(listed.Files));
+  RzStatusPane__DD_Files->setText(QStringLiteral("Files : ") + FormatLocaleNumber(count, 6));
+  RzStatusPane__DD_Size->setText(QStringLiteral("Size : ") + FormatLocaleNumber(listed.Bytes, 12) +
+                                 QStringLiteral(" Bytes"));
   QApplication::restoreOverrideCursor();
+}
+
+QString TForm_OutputTreeView::DetailsStatusText() const {
+  return RzStatusPane__DD_Files->text() + QLatin1Char('|') + RzStatusPane__DD_Size->text();
 }
 
 void TForm_OutputTreeView::SetSizingInProgress(bool running) {
@@ -419,8 +472,9 @@ QString TForm_OutputTreeView::FocusedPath() const {
 void TForm_OutputTreeView::ShowExplorerPopUp(const QPoint& position) {
   const QModelIndex index = dxTreeList_Main->indexAt(position);
   if (!index.isValid()) {
-    S.Prompts.ShowMessage(TMessageKind::Information,
-                          "A sizing must be performed and a directory selected before you can launch the Explorer menu.");
+    S.Prompts.ShowMessage(
+        TMessageKind::Information,
+        "A sizing must be performed and a directory selected before you can launch the Explorer menu.");
     return;
   }
   dxTreeList_Main->setCurrentIndex(index);
@@ -433,16 +487,16 @@ void TForm_OutputTreeView::ShowExplorerPopUp(const QPoint& position) {
   menu.addAction(Action_DeleteDirectory);
   menu.addSeparator();
   menu.addAction(Action_CopyPath);
-  for (QAction* a : {Action_JumpToExplorer, Action_OpenTerminal, Action_MoveToTrash, Action_DeleteDirectory,
-                     Action_CopyPath})
+  for (QAction* a :
+       {Action_JumpToExplorer, Action_OpenTerminal, Action_MoveToTrash, Action_DeleteDirectory, Action_CopyPath})
     a->setVisible(isDirectory);
   menu.addSeparator();
   menu.addAction(Action_BranchExpand);
   menu.addAction(Action_BranchCollapse);
   menu.addAction(Action_ToggleDirDetails);
   menu.exec(dxTreeList_Main->viewport()->mapToGlobal(position));
-  for (QAction* a : {Action_JumpToExplorer, Action_OpenTerminal, Action_MoveToTrash, Action_DeleteDirectory,
-                     Action_CopyPath})
+  for (QAction* a :
+       {Action_JumpToExplorer, Action_OpenTerminal, Action_MoveToTrash, Action_DeleteDirectory, Action_CopyPath})
     a->setVisible(true);
 }
 
@@ -450,7 +504,7 @@ void TForm_OutputTreeView::OpenFocusedFolder() {
   const QString path = FocusedPath();
   if (path.isEmpty()) return;
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-    S.Prompts.ShowMessage(TMessageKind::Warning, "Error Trying to start Windows Explorer: " + path.toStdString());
+    S.Prompts.ShowMessage(TMessageKind::Warning, "Error Trying to start the File Manager: " + path.toStdString());
 }
 
 void TForm_OutputTreeView::OpenTerminalHere() {
@@ -469,14 +523,15 @@ void TForm_OutputTreeView::RemoveFocusedDirectory(bool toTrash) {
   TSizingNode* node = FocusedNode();
   const QString path = FocusedPath();
   if (!node || path.isEmpty() || Running) return;
-  const std::string question = toTrash ? "Move \"" + path.toStdString() + "\" and everything in it to the trash?"
-                                       : "Delete \"" + path.toStdString() +
-                                             "\" and everything in it?  This cannot be undone.";
+  const std::string question =
+      toTrash ? "Move \"" + path.toStdString() + "\" and everything in it to the trash?"
+              : "Delete \"" + path.toStdString() + "\" and everything in it?  This cannot be undone.";
   if (!S.Prompts.AskYesNo(question)) return;
   const bool done = toTrash ? QFile::moveToTrash(path) : QDir(path).removeRecursively();
   if (QFileInfo::exists(path)) {
-    S.Prompts.ShowMessage(TMessageKind::Warning, (toTrash ? "Could not move to the trash: " : "Could not delete all of: ") +
-                                                     path.toStdString());
+    S.Prompts.ShowMessage(
+        TMessageKind::Warning,
+        (toTrash ? "Could not move to the trash: " : "Could not delete all of: ") + path.toStdString());
     if (!done) return;
   }
   // The node goes only when the directory is really gone.
@@ -490,16 +545,94 @@ void TForm_OutputTreeView::CopyFocusedPath() {
 }
 
 void TForm_OutputTreeView::CustomizeColumns() {
+  QStringList captions;
+  for (int c = 0; c < kTreeColumnCount; ++c) captions << TreeColumnCaption(static_cast<TTreeColumn>(c));
+  auto* dialog = new TColumnCustomizeDialog(QStringLiteral("Customize Tree Columns"), *dxTreeList_Main->header(),
+                                            captions, {0}, this);
+  dialog->setObjectName(QStringLiteral("CustomizeTreeColumns"));
+  connect(dialog, &TColumnCustomizeDialog::ColumnsChanged, this, [this] {
+    SaveLayout();
+    UpdateSortIndicator();
+  });
+  dialog->show();
+}
+
+void TForm_OutputTreeView::CustomizeDetailsColumns() {
+  QStringList captions;
+  for (int c = 0; c < DetailsColumnCount; ++c) captions << DetailsRows->headerData(c, Qt::Horizontal).toString();
+  auto* dialog = new TColumnCustomizeDialog(QStringLiteral("Customize Directory Details"),
+                                            *dxTreeList_DirDetails->header(), captions, {0}, this);
+  dialog->setObjectName(QStringLiteral("CustomizeDirectoryDetails"));
+  connect(dialog, &TColumnCustomizeDialog::ColumnsChanged, this, [this] {
+    SaveLayout();
+    FillDetails();  // the owner is looked up only while its column shows
+  });
+  dialog->show();
+}
+
+QString TForm_OutputTreeView::FocusedFilePath() const {
+  const TFileInfo* file = DetailsRows->FileAt(dxTreeList_DirDetails->currentIndex());
+  const QString folder = FocusedPath();
+  if (!file || folder.isEmpty()) return {};
+  return QDir(folder).filePath(QString::fromStdString(file->FileName));
+}
+
+void TForm_OutputTreeView::ShowDetailsPopUp(const QPoint& position) {
+  const QModelIndex index = dxTreeList_DirDetails->indexAt(position);
+  if (!index.isValid() || Running) return;
+  dxTreeList_DirDetails->setCurrentIndex(index);
+  if (FocusedFilePath().isEmpty()) return;
   QMenu menu(this);
-  QHeaderView* header = dxTreeList_Main->header();
-  for (int c = 1; c < kTreeColumnCount; ++c) {
-    QAction* a = menu.addAction(TreeColumnCaption(static_cast<TTreeColumn>(c)));
-    a->setCheckable(true);
-    a->setChecked(!header->isSectionHidden(c));
-    connect(a, &QAction::toggled, this, [header, c](bool shown) { header->setSectionHidden(c, !shown); });
+  menu.addAction(Action_DirDetails_Open);
+  menu.addAction(Action_DirDetails_OpenFolder);
+  menu.addSeparator();
+  menu.addAction(Action_DirDetails_MoveToTrash);
+  menu.addAction(Action_DirDetails_Delete);
+  menu.addSeparator();
+  menu.addAction(Action_DirDetails_CopyPath);
+  menu.addSeparator();
+  menu.addAction(Action_CustomizeDirDetailsTreeList);
+  menu.addAction(Action_ToggleDirDetailsGridLines);
+  menu.exec(dxTreeList_DirDetails->viewport()->mapToGlobal(position));
+}
+
+void TForm_OutputTreeView::OpenFocusedFile() {
+  const QString path = FocusedFilePath();
+  if (path.isEmpty()) return;
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    S.Prompts.ShowMessage(TMessageKind::Warning, "No program could be started to open " + path.toStdString());
+}
+
+void TForm_OutputTreeView::RemoveFocusedFile(bool toTrash) {
+  TSizingNode* node = FocusedNode();
+  const QString path = FocusedFilePath();
+  const TFileInfo* listed = DetailsRows->FileAt(dxTreeList_DirDetails->currentIndex());
+  if (!node || !listed || path.isEmpty() || Running) return;
+  const TFileInfo file = *listed;
+  const std::string question = toTrash ? "Move the file \"" + path.toStdString() + "\" to the trash?"
+                                       : "Delete the file \"" + path.toStdString() + "\"?  This cannot be undone.";
+  if (!S.Prompts.AskYesNo(question)) return;
+  const QFileInfo info(path);
+  // Only the file listed: a directory or link put there since is left alone.
+  if (info.isDir() && !info.isSymLink()) {
+    S.Prompts.ShowMessage(TMessageKind::Warning, "Not a file any more, left alone: " + path.toStdString());
+    return;
   }
-  menu.exec(QCursor::pos());
-  SaveLayout();
+  if (toTrash)
+    QFile::moveToTrash(path);
+  else
+    QFile::remove(path);
+  const bool gone = !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
+  if (!gone) {
+    S.Prompts.ShowMessage(TMessageKind::Warning,
+                          (toTrash ? "Could not move to the trash: " : "Could not delete: ") + path.toStdString());
+    return;
+  }
+  RemoveFileFigures(*node, file, S.Output.BlockSize);
+  SizingTree.RecalcAllPercentages();
+  TreeModel->RefreshCells();
+  FillDetails();
+  emit FiguresChanged();
 }
 
 QString TForm_OutputTreeView::LayoutFile() const {
@@ -520,10 +653,14 @@ void TForm_OutputTreeView::SaveLayout() const {
   }
   std::string keys;
   for (const TSortColumn& k : SortOrder.SortedColumns())
-    keys += (keys.empty() ? "" : ",") + std::to_string(static_cast<int>(k.Column)) + (k.Mark == TSortMark::Up ? "U" : "D");
+    keys +=
+        (keys.empty() ? "" : ",") + std::to_string(static_cast<int>(k.Column)) + (k.Mark == TSortMark::Up ? "U" : "D");
   ini.WriteStrKey(kLayoutSection, "SortKeys", keys);
-  for (int c = 0; c < DetailsColumnCount; ++c)
+  for (int c = 0; c < DetailsColumnCount; ++c) {
     ini.WriteIntKey(kDetailsSection, "Column" + std::to_string(c) + ".Width", dxTreeList_DirDetails->columnWidth(c));
+    ini.WriteBoolKey(kDetailsSection, "Column" + std::to_string(c) + ".Visible",
+                     !dxTreeList_DirDetails->isColumnHidden(c));
+  }
 }
 
 void TForm_OutputTreeView::LoadLayout() {
@@ -558,6 +695,8 @@ void TForm_OutputTreeView::LoadLayout() {
     const int width = ini.ReadIntKey(kDetailsSection, "Column" + std::to_string(c) + ".Width", -1,
                                      dxTreeList_DirDetails->columnWidth(c));
     if (width > 0 && width < 4000) dxTreeList_DirDetails->setColumnWidth(c, width);
+    dxTreeList_DirDetails->setColumnHidden(
+        c, c != 0 && !ini.ReadBoolKey(kDetailsSection, "Column" + std::to_string(c) + ".Visible", true));
   }
 }
 

@@ -17,10 +17,10 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QTreeView;
-class QTreeWidget;
 
 namespace orvalis {
 
+class TDirDetailsModel;
 class TFtpSizer;
 class TInputObject;
 class TOutputObject;
@@ -53,7 +53,9 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   TSizingTree& Tree() { return SizingTree; }
   TSizingTreeModel& Model() { return *TreeModel; }
   QTreeView& TreeList() { return *dxTreeList_Main; }
-  QTreeWidget& DirDetails() { return *dxTreeList_DirDetails; }
+  QTreeView& DirDetails() { return *dxTreeList_DirDetails; }
+  TDirDetailsModel& DetailsModel() { return *DetailsRows; }
+  QString DetailsStatusText() const;
 
   // Every cell rewritten from the records (units and names included).
   void RefreshTreeCells();
@@ -71,6 +73,11 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   void FocusNode(const TSizingNode* node);
   // Double click on the first node: asks for a new title.
   void RenameRootNode();
+  // The header shows the first sort key's arrow; its tooltip names every key and says when
+  // the first one's column is out of view.
+  void UpdateSortIndicator();
+  // On a first start: the name column takes a fair share of the view.
+  void GiveNamesRoom();
 
   // Commands that must wait for the end of a run.
   void SetSizingInProgress(bool running);
@@ -91,12 +98,21 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   QAction* Action_MoveToTrash = nullptr;
   QAction* Action_DeleteDirectory = nullptr;
   QAction* Action_CopyPath = nullptr;
+  QAction* Action_CustomizeDirDetailsTreeList = nullptr;
+  // The file commands of the details pane, for the file under the mouse.
+  QAction* Action_DirDetails_Open = nullptr;
+  QAction* Action_DirDetails_OpenFolder = nullptr;
+  QAction* Action_DirDetails_MoveToTrash = nullptr;
+  QAction* Action_DirDetails_Delete = nullptr;
+  QAction* Action_DirDetails_CopyPath = nullptr;
 
  signals:
   // The focused directory changed outside a run.
   void NodeChanged();
   // A run finished (also when it was aborted); the main window refreshes its views.
   void SizingFinished();
+  // A directory or file was deleted and the figures lowered; the main window refreshes.
+  void FiguresChanged();
 
  private:
   class TTreeProgress;
@@ -108,6 +124,12 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   void RemoveFocusedDirectory(bool toTrash);
   void CopyFocusedPath();
   void CustomizeColumns();
+  void CustomizeDetailsColumns();
+  void ShowDetailsPopUp(const QPoint& position);
+  QString FocusedFilePath() const;
+  void OpenFocusedFile();
+  void RemoveFocusedFile(bool toTrash);
+  void FitDateColumns();
   void ExpandBranch(bool expand);
   void AfterRun();
   QString FocusedPath() const;
@@ -123,7 +145,8 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   QSplitter* PaneArea = nullptr;
   QWidget* PermissionsPane = nullptr;
   QWidget* DetailsPane = nullptr;
-  QTreeWidget* dxTreeList_DirDetails = nullptr;
+  QTreeView* dxTreeList_DirDetails = nullptr;
+  TDirDetailsModel* DetailsRows = nullptr;
   QLabel* RzStatusPane__DD_Files = nullptr;
   QLabel* RzStatusPane__DD_Size = nullptr;
   bool ShowDetails = false;

@@ -7,6 +7,7 @@
 
 #include "engine/DisplayUnits.h"
 #include "engine/InputObject.h"
+#include "engine/NumberFormat.h"
 #include "engine/SizingNode.h"
 
 namespace orvalis {
@@ -81,9 +82,9 @@ QString FormatLocaleNumber(double value, int width, int decimals) {
 QString FormatShortDateTime(TDateTime value) {
   if (value == kNoDate) return {};
   const TDateTimeParts p = DecodeDateTime(value);
-  const QDateTime dt(QDate(p.Year, p.Month, p.Day), QTime(p.Hour, p.Minute, p.Second));
-  if (!dt.isValid()) return {};
-  return QLocale().toString(dt, QLocale::ShortFormat);
+  if (!QDate(p.Year, p.Month, p.Day).isValid()) return {};
+  // The same formatter as the run's progress texts: one date-time format in the whole window.
+  return QString::fromStdString(ShortDateTimeText(value));
 }
 
 QColor ToQColor(TColor color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
@@ -92,7 +93,15 @@ QString TreeCellText(const TSizingNode& node, TTreeColumn column, const TCellCon
   const TDirInfo& d = node.Data();
   const bool acc = c.Input.ShowAccumulated;
   switch (column) {
-    case TTreeColumn::DirName: return QString::fromStdString(DirNameCellText(node, c.Input));
+    case TTreeColumn::DirName: {
+      QString text = QString::fromStdString(DirNameCellText(node, c.Input));
+      // Its figures are short by what could not be read: say so where the user looks.
+      if (node.Data().Unreadable) {
+        if (text.endsWith(QLatin1Char(' '))) text.chop(1);  // the blank that stands for the separator
+        text += QStringLiteral("  [unreadable]");
+      }
+      return text;
+    }
     case TTreeColumn::DirSize: return SizeCell(acc ? d.DirSize : d.CurrDirSize, c);
     case TTreeColumn::DirFiles: return CountCell(acc ? d.DirFiles : d.CurrDirFiles, 10);
     case TTreeColumn::DirDirectories: return CountCell(acc ? d.DirCount : d.CurrDirCount, c.RunWriting ? 8 : 15);

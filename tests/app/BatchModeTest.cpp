@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "database/DbConnection.h"
@@ -96,6 +100,62 @@ TEST_F(BatchModeTest, FailuresAreReportedWithANonZeroStatus) {
     EXPECT_NE(run.Output.find(c.message), std::string::npos) << run.Output;
     EXPECT_FALSE(std::filesystem::exists(Data / "x.OUT")) << c.message;
   }
+  // The parser's error of the broken specification is in the log, though logging is off.
+  std::ifstream logFile(Home / "LogLogFile.Txt");
+  const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("SAX Fatal Error  : ----- InputObject ----------------"), std::string::npos) << log;
+  EXPECT_NE(log.find("          Line   : 1"), std::string::npos) << log;
+}
+
+TEST_F(BatchModeTest, DuplicateEntriesAreRefusedAndNestedOnesSizedOnce) {
+  Data.MakeFile("tree/a.txt", 1000);
+  Data.MakeFile("tree/sub/b.log", 2500);
+  const std::string out = Data / "x.OUT";
+  const auto duplicate = Orvalis({"/B", "/D=" + (Data / "tree") + "|" + (Data / "tree"), "/SAVE=" + out});
+  EXPECT_EQ(duplicate.ExitCode, 1);
+  EXPECT_NE(duplicate.Output.find("Duplicates in Directories to be Sized.  Please remove duplicates and try again."),
+            std::string::npos)
+      << duplicate.Output;
+  EXPECT_FALSE(std::filesystem::exists(out));
+
+  const auto nested = Orvalis({"/B", "/D=" + (Data / "tree") + "|" + (Data / "tree/sub"), "/SAVE=" + out});
+  ASSERT_EQ(nested.ExitCode, 0) << nested.Output;
+  EXPECT_NE(nested.Output.find("Warning: " + (Data / "tree/sub") + " lies inside " + (Data / "tree") +
+                               "; its directories are sized once"),
+            std::string::npos)
+      << nested.Output;
+  const auto results = LoadResults(out);
+  ASSERT_TRUE(results);
+  EXPECT_EQ(results->Output.TotalSize, 3500);
+  EXPECT_EQ(results->Output.TotalFiles, 2);
+}
+
+// Root reads everything: the program runs as nobody (setpriv) when the test runs as root.
+TEST_F(BatchModeTest, UnreadableDirectoriesCompleteWithStatusThree) {
+  Data.MakeFile("tree/a.txt", 1000);
+  Data.MakeFile("tree/locked/secret.txt", 2500);
+  const bool isRoot = ::geteuid() == 0;
+  for (const std::string& path : {Home.Path(), Data.Path()}) ASSERT_EQ(::chmod(path.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod((Data / "tree/locked").c_str(), isRoot ? 0700 : 0000), 0);
+  const std::string out = Data / "partial.OUT";
+  std::vector<std::string> args{"/B", "/D=" + (Data / "tree"), "/SAVE=" + out};
+  std::string program = ORVALIS_BINARY;
+  if (isRoot) {
+    args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+    program = "/usr/bin/setpriv";
+  }
+  const auto run = test::RunProgram(program, args, {{"ORVALIS_HOME", Home.Path()}});
+  EXPECT_EQ(run.ExitCode, 3) << run.Output;
+  EXPECT_NE(run.Output.find("completed, some directories unreadable: 1 could not be read\n  " +
+                            (Data / "tree/locked/") + "\n"),
+            std::string::npos)
+      << run.Output;
+  const auto results = LoadResults(out);
+  ASSERT_TRUE(results);
+  EXPECT_EQ(results->Output.TotalSize, 1000);
+  ASSERT_EQ(results->Tree.First()->ChildCount(), 1u);
+  EXPECT_TRUE(results->Tree.First()->Child(0).Data().Unreadable);
+  EXPECT_FALSE(results->Tree.First()->Data().Unreadable);
 }
 
 TEST(CommandLineHelp, AnswersWithTheUsage) {
@@ -103,6 +163,7 @@ TEST(CommandLineHelp, AnswersWithTheUsage) {
     const auto run = test::RunProgram(ORVALIS_BINARY, {help});
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_NE(run.Output.find("/SAVE=<file.OUT>"), std::string::npos);
+    EXPECT_NE(run.Output.find("3 completed, some directories unreadable"), std::string::npos);
   }
   // Without arguments the window opens; without a display that is refused with a hint.
   const auto run = test::RunProgram(ORVALIS_BINARY, {}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}});

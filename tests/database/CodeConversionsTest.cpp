@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 
 #include "database/CodeConversions.h"
 #include "engine/UserPrompts.h"
+#include "tests/support/CommaLocale.h"
 
 using namespace orvalis;
 
@@ -80,7 +82,7 @@ TEST(CodeConversions, WholeNumbers) {
   EXPECT_THROW(TextToInt64("9223372036854775808"), TConversionError);
 }
 
-TEST(CodeConversions, RealNumbersInGeneralFormat) {
+TEST(CodeConversions, RealNumbersReadBackExactlyAndWholeNumbersAreWrittenDigitForDigit) {
   struct TCase {
     double Value;
     const char* Text;
@@ -91,34 +93,44 @@ TEST(CodeConversions, RealNumbersInGeneralFormat) {
       {42, "42"},
       {-1.5, "-1.5"},
       {0.1, "0.1"},
-      {1.0 / 3, "0.333333333333333"},
+      {1000.5, "1000.5"},
+      {1.0 / 3, "0.3333333333333333"},
       {5000000000.0, "5000000000"},
       {999999999999999.0, "999999999999999"},
-      {1e15, "1E15"},
-      {9007199254740992.0, "9.00719925474099E15"},  // 2^53
+      {1e15, "1000000000000000"},
+      {9007199254740992.0, "9007199254740992"},  // 2^53
+      {1234567890123456789.0, "1234567890123456768"},
+      {1e19, "1E19"},
+      {1.7976931348623157e308, "1.7976931348623157E308"},
+      {5e-324, "5E-324"},
       {0.00001, "0.00001"},
       {0.0000012, "1.2E-6"},
       {123456.789, "123456.789"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
-    EXPECT_EQ(FloatToText(c.Value, '.'), c.Text);
-    EXPECT_EQ(FloatToText(TextToFloat(c.Text), '.'), c.Text);  // the reader takes back what was written
-    // Without a separator the locale's is used, whether or not the value needs one.
-    EXPECT_EQ(FloatToText(c.Value), FloatToText(c.Value, LocaleDecimalSeparator()));
-    EXPECT_EQ(FloatToText(-c.Value), FloatToText(-c.Value, LocaleDecimalSeparator()));
+    EXPECT_EQ(FloatToText(c.Value), c.Text);
+    EXPECT_EQ(TextToFloat(c.Text), c.Value);  // the reader takes back exactly what was written
+    EXPECT_EQ(TextToFloat(FloatToText(-c.Value)), -c.Value);
   }
-  EXPECT_EQ(FloatToText(1234.5, ','), "1234,5");
-  EXPECT_EQ(FloatToText(1.5e20, ','), "1,5E20");
-  // Either separator reads, whatever the locale that wrote the file.
+  // Files written under a comma locale by earlier versions still read.
   EXPECT_DOUBLE_EQ(TextToFloat("1234,5"), 1234.5);
-  EXPECT_DOUBLE_EQ(TextToFloat("1234.5"), 1234.5);
   EXPECT_DOUBLE_EQ(TextToFloat("9.00719925474099E15"), 9.00719925474099e15);
   EXPECT_DOUBLE_EQ(TextToFloat(" 1,5E20 "), 1.5e20);
-  for (const char* bad : {"", "abc", "1.5x", "1,2,3", "nan", "inf", "1e999"}) {
+  for (const char* bad : {"", "abc", "1.5x", "1,2,3", "1,00,05", "1,,E15", "nan", "inf", "1e999"}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(TextToFloat(bad), TConversionError);
   }
+}
+
+TEST(CodeConversions, RealNumbersIgnoreTheProcessLocale) {
+  const test::TScopedCommaLocale comma;
+  ASSERT_TRUE(comma.Active()) << "no comma-decimal locale could be made";
+  ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
+  EXPECT_EQ(FloatToText(1000.5), "1000.5");
+  EXPECT_EQ(FloatToText(1.5e20), "1.5E20");
+  EXPECT_EQ(FloatToText(1e-7), "1E-7");
+  EXPECT_EQ(TextToFloat("1000.5"), 1000.5);
 }
 
 TEST(CodeConversions, CheckedDateTimeRefusesBadTimeButReportsBadDate) {

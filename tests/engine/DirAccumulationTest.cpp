@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "engine/Clock.h"
 #include "engine/DirAccumulation.h"
+#include "engine/DirFigures.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "engine/SizingNode.h"
@@ -36,10 +40,12 @@ std::unique_ptr<TDirInfo> Dir(double size, double files, double count) {
 }  // namespace
 
 TEST(DirAccumulation, ActualSizeRoundsUpToBlocks) {
-  struct Case { int64_t block, size, expected; };
-  const Case cases[] = {{4096, 0, 0},    {4096, 1, 4096},         {4096, 4096, 4096}, {4096, 4097, 8192},
-                        {0, 123, 123},   {-1, 123, 123},          {512, 5LL << 30, 5LL << 30},
-                        {65536, (5LL << 30) + 1, (5LL << 30) + 65536}};
+  struct Case {
+    int64_t block, size, expected;
+  };
+  const Case cases[] = {
+      {4096, 0, 0},  {4096, 1, 4096}, {4096, 4096, 4096},          {4096, 4097, 8192},
+      {0, 123, 123}, {-1, 123, 123},  {512, 5LL << 30, 5LL << 30}, {65536, (5LL << 30) + 1, (5LL << 30) + 65536}};
   for (const auto& c : cases) EXPECT_EQ(ActualSize(c.block, c.size), c.expected) << c.block << " " << c.size;
 }
 
@@ -225,4 +231,168 @@ TEST(DirAccumulation, ChildRowsFollowInsertionAndRemoval) {
   EXPECT_DOUBLE_EQ(removed->Data().DirSize, 1);
   EXPECT_EQ(third.Index(), 1u);
   EXPECT_EQ(top.ChildCount(), 2u);
+}
+
+// Every figure of a directory record, with what each roll-up does to it, written out here
+// independently of the engine's table so that a dropped or misread figure shows up.
+namespace {
+
+enum class TOnAdd { Sum, Max, Keep, PlusOne };
+enum class TOnRoot { Sum, Max, Keep, Zero };
+enum class TOnDelete { Subtract, Keep };
+
+struct TFigureCase {
+  const char* Name;
+  double TDirInfo::*Member;
+  TOnAdd Add;
+  TOnRoot Root;
+  TOnDelete Delete;
+};
+
+const TFigureCase kFigureCases[] = {
+    {"DirFiles", &TDirInfo::DirFiles, TOnAdd::Sum, TOnRoot::Sum, TOnDelete::Subtract},
+    {"DirSize", &TDirInfo::DirSize, TOnAdd::Sum, TOnRoot::Sum, TOnDelete::Subtract},
+    {"DirCount", &TDirInfo::DirCount, TOnAdd::Sum, TOnRoot::Sum, TOnDelete::Subtract},
+    {"ActDirSize", &TDirInfo::ActDirSize, TOnAdd::Sum, TOnRoot::Sum, TOnDelete::Subtract},
+    {"CompDirSize", &TDirInfo::CompDirSize, TOnAdd::Sum, TOnRoot::Sum, TOnDelete::Subtract},
+    {"LastCrtDate", &TDirInfo::LastCrtDate, TOnAdd::Max, TOnRoot::Max, TOnDelete::Keep},
+    {"DirCrtActSize", &TDirInfo::DirCrtActSize, TOnAdd::Sum, TOnRoot::Keep, TOnDelete::Keep},
+    {"DirCrtActFiles", &TDirInfo::DirCrtActFiles, TOnAdd::Sum, TOnRoot::Keep, TOnDelete::Keep},
+    {"LastModDate", &TDirInfo::LastModDate, TOnAdd::Max, TOnRoot::Max, TOnDelete::Keep},
+    {"DirModActSize", &TDirInfo::DirModActSize, TOnAdd::Sum, TOnRoot::Keep, TOnDelete::Keep},
+    {"DirModActFiles", &TDirInfo::DirModActFiles, TOnAdd::Sum, TOnRoot::Keep, TOnDelete::Keep},
+    {"LastAccDate", &TDirInfo::LastAccDate, TOnAdd::Max, TOnRoot::Max, TOnDelete::Keep},
+    {"DirAccActSize", &TDirInfo::DirAccActSize, TOnAdd::Sum, TOnRoot::Keep, TOnDelete::Keep},
+    {"DirAccActFiles", &TDirInfo::DirAccActFiles, TOnAdd::Sum, TOnRoot::Keep, TOnDelete::Keep},
+    {"CurrDirFiles", &TDirInfo::CurrDirFiles, TOnAdd::Keep, TOnRoot::Zero, TOnDelete::Keep},
+    {"CurrDirSize", &TDirInfo::CurrDirSize, TOnAdd::Keep, TOnRoot::Zero, TOnDelete::Keep},
+    {"CurrActDirSize", &TDirInfo::CurrActDirSize, TOnAdd::Keep, TOnRoot::Zero, TOnDelete::Keep},
+    {"CurrDirCount", &TDirInfo::CurrDirCount, TOnAdd::PlusOne, TOnRoot::Sum, TOnDelete::Keep},
+    {"CurrCompDirSize", &TDirInfo::CurrCompDirSize, TOnAdd::Keep, TOnRoot::Zero, TOnDelete::Keep},
+    {"CurrLastCrtDate", &TDirInfo::CurrLastCrtDate, TOnAdd::Keep, TOnRoot::Zero, TOnDelete::Keep},
+    {"CurrLastModDate", &TDirInfo::CurrLastModDate, TOnAdd::Keep, TOnRoot::Zero, TOnDelete::Keep},
+    {"CurrLastAccDate", &TDirInfo::CurrLastAccDate, TOnAdd::Keep, TOnRoot::Zero, TOnDelete::Keep},
+    {"ClusterCount", &TDirInfo::ClusterCount, TOnAdd::Sum, TOnRoot::Sum, TOnDelete::Subtract},
+    {"Act512DirSize", &TDirInfo::Act512DirSize, TOnAdd::Sum, TOnRoot::Sum, TOnDelete::Subtract},
+    {"Act4KBDirSize", &TDirInfo::Act4KBDirSize, TOnAdd::Sum, TOnRoot::Sum, TOnDelete::Subtract},
+    {"Act8KBDirSize", &TDirInfo::Act8KBDirSize, TOnAdd::Sum, TOnRoot::Sum, TOnDelete::Subtract},
+    {"Act16KBDirSize", &TDirInfo::Act16KBDirSize, TOnAdd::Sum, TOnRoot::Sum, TOnDelete::Subtract},
+    {"Act32KBDirSize", &TDirInfo::Act32KBDirSize, TOnAdd::Sum, TOnRoot::Sum, TOnDelete::Subtract},
+    {"Act64KBDirSize", &TDirInfo::Act64KBDirSize, TOnAdd::Sum, TOnRoot::Sum, TOnDelete::Subtract},
+};
+
+// Distinct values per figure and per record, so that reading one figure for another or
+// dropping one changes a result. Children are larger, so a latest date comes from them.
+std::unique_ptr<TDirInfo> Numbered(double base) {
+  auto d = std::make_unique<TDirInfo>();
+  double step = 1;
+  for (const auto& c : kFigureCases) (*d).*c.Member = base + step++;
+  return d;
+}
+
+}  // namespace
+
+TEST(DirAccumulation, EveryFigureFollowsItsRuleInAddRootTotalsAndDelete) {
+  for (const auto& c : kFigureCases) {
+    SCOPED_TRACE(c.Name);
+    const double parentValue = (*Numbered(100)).*c.Member;
+    const double childValue = (*Numbered(10000)).*c.Member;
+    const double otherValue = (*Numbered(20000)).*c.Member;
+
+    auto parent = Numbered(100);
+    AddChild(*parent, *Numbered(10000));
+    const double added = (*parent).*c.Member;
+    switch (c.Add) {
+      case TOnAdd::Sum: EXPECT_DOUBLE_EQ(added, parentValue + childValue) << "AddChild"; break;
+      case TOnAdd::Max: EXPECT_DOUBLE_EQ(added, childValue) << "AddChild"; break;
+      case TOnAdd::Keep: EXPECT_DOUBLE_EQ(added, parentValue) << "AddChild"; break;
+      case TOnAdd::PlusOne: EXPECT_DOUBLE_EQ(added, parentValue + 1) << "AddChild"; break;
+    }
+
+    TSizingNode root(Numbered(100));
+    root.Data().DirType = 3;
+    root.AddChild(Numbered(20000));
+    root.AddChild(Numbered(10000));
+    UpdateRootTotals(root);
+    const double total = root.Data().*c.Member;
+    switch (c.Root) {
+      case TOnRoot::Sum: EXPECT_DOUBLE_EQ(total, childValue + otherValue) << "UpdateRootTotals"; break;
+      case TOnRoot::Max: EXPECT_DOUBLE_EQ(total, otherValue) << "UpdateRootTotals"; break;
+      case TOnRoot::Keep: EXPECT_DOUBLE_EQ(total, parentValue) << "UpdateRootTotals"; break;
+      case TOnRoot::Zero: EXPECT_DOUBLE_EQ(total, 0) << "UpdateRootTotals"; break;
+    }
+
+    TSizingNode top(Numbered(20000));
+    TSizingNode& mid = top.AddChild(Numbered(10000));
+    SubtractFromAncestors(mid, *Numbered(100));
+    const double expectedMid = c.Delete == TOnDelete::Subtract ? childValue - parentValue : childValue;
+    const double expectedTop = c.Delete == TOnDelete::Subtract ? otherValue - parentValue : otherValue;
+    EXPECT_DOUBLE_EQ(mid.Data().*c.Member, expectedMid) << "SubtractFromAncestors";
+    EXPECT_DOUBLE_EQ(top.Data().*c.Member, expectedTop) << "SubtractFromAncestors";
+  }
+}
+
+TEST(DirAccumulation, AddFileFillsEveryFigureFromItsOwnSource) {
+  test::TFixedClock clock(kNow);
+  TInputObject input;
+  input.DoUpdateActivityStats = true;
+  input.ActivityUseNumofDays = true;
+  input.ActivityNumofDays = 30;
+  const TDateTime recentA = EncodeDateTime(2026, 12, 1, 8, 0, 0);
+  const TDateTime recentB = EncodeDateTime(2026, 12, 2, 9, 0, 2);
+  const TDateTime recentC = EncodeDateTime(2026, 12, 3, 10, 0, 4);
+  const TDateTime oldA = EncodeDateTime(2025, 3, 4, 5, 6, 8);
+  const TDateTime oldB = EncodeDateTime(2024, 6, 7, 8, 9, 10);
+  // Two files whose sizes round up to different amounts for every cluster size; every date
+  // differs, and each activity pair holds a different set of the two files.
+  TKzSearchRec small = FileRec(100, oldA, recentA, recentB);
+  TKzSearchRec large = FileRec(33100, recentC, oldB, recentA);
+  large.Attr = 0x800;  // compressed: its compressed size differs from size and allocation
+  large.Platform.HasStat = true;
+  large.Platform.AllocatedBytes = 12288;
+  TDirInfo dir;
+  AddFile(dir, small, false, 2048, input, "/d");
+  AddFile(dir, large, false, 2048, input, "/d");
+
+  const std::map<std::string, double> expected = {
+      {"DirFiles", 2},
+      {"DirSize", 33200},
+      {"DirCount", 0},
+      {"ActDirSize", 2048 + 34816},
+      {"CompDirSize", 100 + 12288},
+      {"LastCrtDate", recentA},
+      {"DirCrtActSize", 100},
+      {"DirCrtActFiles", 1},
+      {"LastModDate", recentC},
+      {"DirModActSize", 33100},
+      {"DirModActFiles", 1},
+      {"LastAccDate", recentB},
+      {"DirAccActSize", 33200},
+      {"DirAccActFiles", 2},
+      {"CurrDirFiles", 2},
+      {"CurrDirSize", 33200},
+      {"CurrActDirSize", 2048 + 34816},
+      {"CurrDirCount", 0},
+      {"CurrCompDirSize", 100 + 12288},
+      {"CurrLastCrtDate", recentA},
+      {"CurrLastModDate", recentC},
+      {"CurrLastAccDate", recentB},
+      {"ClusterCount", 1 + 17},
+      {"Act512DirSize", 512 + 33280},
+      {"Act4KBDirSize", 4096 + 36864},
+      {"Act8KBDirSize", 8192 + 40960},
+      {"Act16KBDirSize", 16384 + 49152},
+      {"Act32KBDirSize", 32768 + 65536},
+      {"Act64KBDirSize", 65536 + 65536},
+  };
+  ASSERT_EQ(expected.size(), std::size(kFigureCases));
+  for (const auto& c : kFigureCases) EXPECT_DOUBLE_EQ(dir.*c.Member, expected.at(c.Name)) << c.Name;
+}
+
+TEST(DirAccumulation, TheEngineTableNamesEveryFigureOnce) {
+  ASSERT_EQ(kDirFigures.size(), std::size(kFigureCases));
+  for (size_t i = 0; i < kDirFigures.size(); ++i) {
+    EXPECT_EQ(kDirFigures[i].Name, kFigureCases[i].Name);
+    EXPECT_TRUE(kDirFigures[i].Member == kFigureCases[i].Member) << kFigureCases[i].Name;
+  }
 }

@@ -86,6 +86,9 @@ TEST_F(DirListingTest, SelectsWhatFindFirstAndFindNextSelect) {
       {"*.*", FileAttr::System, FileAttr::Archive},
       {"*.doc", 0, FileAttr::ReadOnly | FileAttr::Archive},
       {"nothing*", 0, 0},
+      {"readme", 0, 0},
+      {"A.TXT", 0, 0},  // names without wildcards ignore case too
+      {"b.txt", FileAttr::ReadOnly, 0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Mask) + " exclude " + std::to_string(c.Exclude) + " must " + std::to_string(c.MustHave));
@@ -94,8 +97,8 @@ TEST_F(DirListingTest, SelectsWhatFindFirstAndFindNextSelect) {
   }
 }
 
-TEST_F(DirListingTest, MasksNamingOneEntryAreLeftToFindFirst) {
-  for (const char* mask : {"readme", "a.txt", "sub.txt/inner", "sub.txt/*"}) EXPECT_FALSE(ListingServesMask(mask)) << mask;
+TEST_F(DirListingTest, MasksReachingOutsideTheDirectoryAreLeftToFindFirst) {
+  for (const char* mask : {"", ".", "..", "sub.txt/inner", "sub.txt/*"}) EXPECT_FALSE(ListingServesMask(mask)) << mask;
 }
 
 TEST_F(DirListingTest, ListingsOfWhatCannotBeReadAreEmptyWithTheError) {

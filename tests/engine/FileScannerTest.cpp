@@ -409,3 +409,11 @@ TEST_F(FileScannerTest, FileMatchingTwoMasksIsHandedOutOncePerMask) {
   Input.IncFileSpecs = "*.txt;a*";
   EXPECT_EQ(Sorted(Walk(Dir.Path())), (Paths{"a.txt", "a.txt", "b.txt"}));
 }
+
+TEST_F(FileScannerTest, FindsTheFileAtTheBottomOfAChainLongerThanAPathMayBe) {
+  test::TDirectoryChain chain(Dir.Path(), 3000, 1);  // paths of 6,000 bytes
+  ASSERT_TRUE(chain.Made());
+  std::string expected;
+  for (int i = 0; i < 3000; ++i) expected += "d/";
+  EXPECT_EQ(Walk(Dir.Path()), Paths{expected + "leaf"});
+}

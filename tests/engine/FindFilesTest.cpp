@@ -163,7 +163,6 @@ TEST(FindFilesTest, SingleEntryPatternNamesOneEntry) {
   FindClose(rec);
 
   EXPECT_EQ(FindFirst(dir / "missing", 0xFFFF, 0, rec, 0), ENOENT);
-  EXPECT_EQ(FindFirst(dir / "F.BIN", 0xFFFF, 0, rec, 0), ENOENT);  // exact names on Linux
   EXPECT_NE(FindFirst("/", 0xFFFF, 0, rec, 0), 0);                 // the root has no entry of its own
   EXPECT_NE(FindFirst(dir / ".", 0xFFFF, 0, rec, 0), 0);
   EXPECT_NE(FindFirst(dir / "..", 0xFFFF, 0, rec, 0), 0);
@@ -177,6 +176,28 @@ TEST(FindFilesTest, SingleEntryPatternNamesOneEntry) {
   EXPECT_EQ(rec.Name, "null");
   EXPECT_TRUE(rec.Attr & kS);
   FindClose(rec);
+}
+
+TEST(FindFilesTest, NamesWithoutWildcardsMatchRegardlessOfCase) {
+  test::TTempDir dir;
+  dir.MakeFile("f.bin", 7);
+  dir.MakeFile("F.BIN", 9);
+  dir.MakeFile("g.bin", 1);
+  TKzSearchRec rec;
+  // The exact spelling first, then the others; never the same entry twice.
+  ASSERT_EQ(FindFirst(dir / "F.BIN", 0xFFFF, 0, rec, 0), 0);
+  EXPECT_EQ(rec.Name, "F.BIN");
+  ASSERT_EQ(FindNext(rec), 0);
+  EXPECT_EQ(rec.Name, "f.bin");
+  EXPECT_EQ(FindNext(rec), kFindNoMoreFiles);
+  FindClose(rec);
+
+  ASSERT_EQ(FindFirst(dir / "G.Bin", 0xFFFF, 0, rec, 0), 0);  // no exact spelling
+  EXPECT_EQ(rec.Name, "g.bin");
+  EXPECT_EQ(rec.Size, 1);
+  EXPECT_EQ(FindNext(rec), kFindNoMoreFiles);
+  FindClose(rec);
+  EXPECT_EQ(FindFirst(dir / "h.bin", 0xFFFF, 0, rec, 0), ENOENT);
 }
 
 TEST(FindFilesTest, AttributeMapping) {

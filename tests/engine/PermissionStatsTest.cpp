@@ -67,7 +67,7 @@ TEST(FileAccessStats, NamedEntriesOfARealDirectory) {
   const std::string group = GroupNameOfGid(getegid());
   // The mask takes write away from the named entries.
   ExpectEntries(stats, {{owner, kRWX, 0},
-                        {OwnerNameOfUid(1), kRX, 0},
+                        {TrusteeNameOfUid(1), kRX, 0},
                         {group, kRX, 0},
                         {GroupNameOfGid(1), kRX, 0},
                         {"Everyone", kGenericExecute, 0}});
@@ -94,7 +94,7 @@ TEST(FileAccessStats, PlainModeBitsAndInheritedEntries) {
                            {GroupNameOfGid(getegid()), kRX, 0},
                            {"Everyone", 0, 0},
                            {"CREATOR OWNER", kRWX, kInherit},
-                           {OwnerNameOfUid(1), kRX, kInherit},
+                           {TrusteeNameOfUid(1), kRX, kInherit},
                            {"CREATOR GROUP", kRX, kInherit},
                            {"Everyone", 0, kInherit}});
 }

@@ -121,7 +121,10 @@ TEST(TextConversions, Colours) {
   EXPECT_EQ(TextToColor("$FF0000"), 0x0000FFu);
   EXPECT_EQ(TextToColor("$563412"), 0x123456u);
   EXPECT_EQ(TextToColor("$ff0000"), 0x0000FFu);
-  for (const char* bad : {"", "FF0000", "$FF00", "$GG0000", "$FF00000"}) EXPECT_EQ(TextToColor(bad), kWhite) << bad;
+  for (const char* lenient : {"#563412", " $563412", "$563412 ", "\t#563412  "})
+    EXPECT_EQ(TextToColor(lenient), 0x123456u) << lenient;
+  for (const char* bad : {"", "  ", "FF0000", "$FF00", "$GG0000", "$FF00000", "#-12345", "$ 563412", "%563412"})
+    EXPECT_EQ(TextToColor(bad), kWhite) << bad;
 }
 
 TEST(TextCase, UpperCaseAndCharacterCount) {

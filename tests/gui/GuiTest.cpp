@@ -1,5 +1,6 @@
 // The windows against real temporary trees and the real Sizing run, on the offscreen platform.
 #include <QAction>
+#include <clocale>
 #include <QApplication>
 #include <QHeaderView>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "sizing/ui/OutputTreeView.h"
 #include "sizing/ui/SizingTreeModel.h"
 #include "tests/gui/GuiSession.h"
+#include "tests/support/CommaLocale.h"
 #include "tests/support/TestSupport.h"
 
 using namespace orvalis;
@@ -43,6 +45,8 @@ class TGuiTest : public QObject {
   void RunNowSizesBeforeWindowShows();
   void SaveAndLoadOutputAndInputThroughTheCommands();
   void ToolbarLayoutIsKeptInFrameSettings();
+  void SavedFilesAreTheSameBytesUnderACommaLocale();
+  void UnreadableDirectoriesAreMarkedInTheTree();
 };
 
 void TGuiTest::SizingFromTheWindowFillsTreeAndStatusBar() {
@@ -263,8 +267,6 @@ void TGuiTest::RunNowSizesBeforeWindowShows() {
   QCOMPARE(s.View().Tree().First()->Data().DirSize, 4096.0);
 }
 
-QTEST_MAIN(TGuiTest)
-#include "GuiTest.moc"
 
 void TGuiTest::SaveAndLoadOutputAndInputThroughTheCommands() {
   TSession s;
@@ -326,6 +328,27 @@ void TGuiTest::SaveAndLoadOutputAndInputThroughTheCommands() {
   QCOMPARE(s.Prompts.Entries().size(), size_t{1});
 }
 
+// The mark comes back from a results file; how a run sets it is tested with the run driver (a
+// test as root cannot make a directory unreadable for itself).
+void TGuiTest::UnreadableDirectoriesAreMarkedInTheTree() {
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("open/one", 1000);
+  tree.MakeDir("locked");
+  s.Size(tree.Path());
+  for (auto& child : s.View().Tree().First()->Children())
+    if (child->Data().Name == tree / "locked/") child->Data().Unreadable = true;
+  TMainFileCommands& files = s.Window->FileCommands();
+  const QString chosen = QString::fromStdString(tree / "marked.OUT");
+  files.SetFileChooser([&](bool, const QString&, const QString&, const QString&) { return chosen; });
+  files.Action_SaveOutputXML->trigger();
+  s.Window->Action_ClearSizing->trigger();
+  files.Action_LoadOutputXML->trigger();
+  QVERIFY(s.Prompts.Entries().empty());
+  QVERIFY2(s.ChildNamed(QStringLiteral("locked  [unreadable]")).isValid(), qPrintable(s.ChildNames().join(u',')));
+  QVERIFY(s.ChildNamed(QStringLiteral("open")).isValid());
+}
+
 void TGuiTest::ToolbarLayoutIsKeptInFrameSettings() {
   TSession s;
   s.Window->show();
@@ -346,3 +369,62 @@ void TGuiTest::ToolbarLayoutIsKeptInFrameSettings() {
   QVERIFY(bar);
   QVERIFY(bar->isHidden());
 }
+
+namespace {
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// The window puts the user's locale back after start-up; a German user's files must still be
+// the bytes an English user's are, and read back.
+void TGuiTest::SavedFilesAreTheSameBytesUnderACommaLocale() {
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("a/one", 1000);
+  tree.MakeFile("b/two", 3000);
+  s.Input.CustomSizeInputInfo.Clear();
+  s.Input.CustomSizeInputInfo.Add("small", 1, 1000.5, 0);
+  s.Input.CustomSizeInputInfo.Add("huge", 2, 1e15, 1000.5);
+  s.Input.CustomSizeInputInfo.Add("rest", 3, 1.7976931348623157e308, 1e15);
+  s.Size(tree.Path());
+  TMainFileCommands& files = s.Window->FileCommands();
+  QString chosen;
+  files.SetFileChooser([&](bool, const QString&, const QString&, const QString&) { return chosen; });
+  const auto saveBoth = [&](const std::string& stem) {
+    chosen = QString::fromStdString(tree / (stem + ".INP"));
+    files.Action_SaveInputObject->trigger();
+    chosen = QString::fromStdString(tree / (stem + ".OUT"));
+    files.Action_SaveOutputXML->trigger();
+  };
+  saveBoth("c");
+  {
+    const test::TScopedCommaLocale comma;
+    QVERIFY2(comma.Active(), "no comma-decimal locale could be made");
+    QCOMPARE(QString::fromLatin1(std::localeconv()->decimal_point), QStringLiteral(","));
+    saveBoth("comma");
+    QVERIFY(s.Prompts.Entries().empty());
+    const QByteArray spec = FileBytes(QString::fromStdString(tree / "comma.INP"));
+    QVERIFY(spec.contains("MaxSize=\"1000.5\""));
+    QVERIFY(spec.contains("MaxSize=\"1000000000000000\""));
+    QVERIFY(spec.contains("MaxSize=\"1.7976931348623157E308\""));
+    QCOMPARE(spec, FileBytes(QString::fromStdString(tree / "c.INP")));
+    QCOMPARE(FileBytes(QString::fromStdString(tree / "comma.OUT")), FileBytes(QString::fromStdString(tree / "c.OUT")));
+
+    // Read back under the same locale: every band as it was.
+    s.Input.CustomSizeInputInfo.Clear();
+    chosen = QString::fromStdString(tree / "comma.INP");
+    files.Action_LoadInputObject->trigger();
+    QVERIFY(s.Prompts.Entries().empty());
+    QCOMPARE(s.Input.CustomSizeInputInfo.Count(), size_t{3});
+    QCOMPARE(s.Input.CustomSizeInputInfo[0].MaxSize, 1000.5);
+    QCOMPARE(s.Input.CustomSizeInputInfo[1].MaxSize, 1e15);
+    QCOMPARE(s.Input.CustomSizeInputInfo[2].MaxSize, 1.7976931348623157e308);
+  }
+}
+
+QTEST_MAIN(TGuiTest)
+#include "GuiTest.moc"

@@ -81,7 +81,16 @@ TEST(OwnerLookup, LocalOwnersAndFallbacks) {
   EXPECT_FALSE(missing.Found);
   EXPECT_EQ(missing.Owner, "Unknown Owner");
   EXPECT_EQ(missing.Domain, "Unknown Domain");
-  EXPECT_EQ(OwnerNameOfUid(4000000000u), "4000000000");
+  // An id without a user entry: the fall-back text as owner; the number in access lists.
+  EXPECT_EQ(OwnerNameOfUid(4000000000u), "Unknown Owner");
+  EXPECT_EQ(TrusteeNameOfUid(4000000000u), "4000000000");
+  if (geteuid() == 0) {
+    ASSERT_EQ(::lchown(file.c_str(), 4000000000u, static_cast<gid_t>(-1)), 0);
+    const TOwnerResult orphan = OwnerOf(file, "WINDOWS");
+    EXPECT_FALSE(orphan.Found);
+    EXPECT_EQ(orphan.Owner, "Unknown Owner");
+    EXPECT_EQ(orphan.Domain, "Unknown Domain");
+  }
 }
 
 TEST(OwnerLookup, NetWareOwnersComeFromTheClient) {

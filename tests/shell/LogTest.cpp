@@ -31,6 +31,16 @@ TEST_F(LogToFileTest, NothingIsWrittenWhileLoggingIsOff) {
   EXPECT_FALSE(fs::exists(Dir / "ScanDump.txt"));
 }
 
+TEST_F(LogToFileTest, ForcedLinesAreWrittenWhileLoggingIsOffAndLeaveItOff) {
+  Log.LoggingActive = false;
+  TErrorLog& errors = Log;
+  errors.WriteForced("SAX Error  : -------------------------", 2);
+  errors.WriteForced("    Line   : 3", 0);
+  EXPECT_FALSE(Log.LoggingActive);
+  Log.LogLine("not forced");
+  EXPECT_EQ(ReadAll(Dir / "LogFile.Txt"), "\r\n\r\nSAX Error  : -------------------------\r\n    Line   : 3\r\n");
+}
+
 TEST_F(LogToFileTest, TagsDecideWhatIsWritten) {
   struct TCase {
     std::string Tag;

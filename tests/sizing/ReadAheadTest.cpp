@@ -21,6 +21,7 @@
 #include "sizing/SizingProgress.h"
 #include "sizing/SizingRun.h"
 #include "sizing/SizingTree.h"
+#include "tests/support/RunHarness.h"
 #include "tests/support/TestSupport.h"
 #include "xmlio/ResultsFile.h"
 
@@ -241,21 +242,7 @@ struct TRunCase {
   bool UseSizeEstimate;
 };
 
-// A run driver with recording services, as batch mode has it.
-struct TRunHarness {
-  explicit TRunHarness(TSizingSettings settings)
-      : Output(Input), Ftp(Prompts), Run({Input, Output, Tree, Order, Prompts, Progress, Log, Ftp, Abort}, settings) {}
-  TInputObject Input;
-  TOutputObject Output;
-  TSizingTree Tree;
-  TTreeSortOrder Order{{{TTreeColumn::DirSize, TSortMark::Up}, {TTreeColumn::DirName, TSortMark::Down}}};
-  TRecordingPrompts Prompts;
-  TRecordingSizingProgress Progress;
-  TRecordingRunLog Log;
-  TFtpUnavailable Ftp;
-  std::atomic<bool> Abort{false};
-  TSizingRun Run;
-};
+using test::TRunHarness;
 
 // Sizes root and saves the results file with the volume's free space, which other processes
 // change between two runs, set to fixed figures.

@@ -17,30 +17,16 @@
 #include "sizing/SizingProgress.h"
 #include "sizing/SizingRun.h"
 #include "sizing/SizingTree.h"
+#include "tests/support/RunHarness.h"
 #include "tests/support/TestSupport.h"
 
 using namespace orvalis;
 
 namespace {
 
-// Lets a test act in the middle of a run (abort, remove a directory) at the n-th file.
-class TScriptedProgress final : public TRecordingSizingProgress {
- public:
-  void ProcessEvents() override {
-    TRecordingSizingProgress::ProcessEvents();
-    if (OnEvents) OnEvents(EventsProcessed);
-  }
-  std::function<void(long)> OnEvents;
-};
-
 class SizingRunTest : public testing::Test {
  protected:
-  SizingRunTest()
-      : Output(Input),
-        Ftp(Prompts),
-        Run({Input, Output, Tree, SortOrder, Prompts, Progress, Log, Ftp, Abort}, TSizingSettings{}) {
-    Input.SetPrompts(&Prompts);
-  }
+  SizingRunTest() { Input.SetPrompts(&Prompts); }
 
   std::vector<std::string> ChildNames(const TSizingNode& node) const {
     std::vector<std::string> names;
@@ -49,16 +35,15 @@ class SizingRunTest : public testing::Test {
   }
 
   test::TTempDir Dir;
-  TInputObject Input;
-  TOutputObject Output;
-  TSizingTree Tree;
-  TTreeSortOrder SortOrder{{{TTreeColumn::DirSize, TSortMark::Up}, {TTreeColumn::DirName, TSortMark::Down}}};
-  TRecordingPrompts Prompts;
-  TScriptedProgress Progress;
-  TRecordingRunLog Log;
-  TFtpUnavailable Ftp;
-  std::atomic<bool> Abort{false};
-  TSizingRun Run;
+  test::TRunHarness Harness{TSizingSettings{}};
+  TInputObject& Input = Harness.Input;
+  TOutputObject& Output = Harness.Output;
+  TSizingTree& Tree = Harness.Tree;
+  TRecordingPrompts& Prompts = Harness.Prompts;
+  test::TScriptedProgress& Progress = Harness.Progress;
+  TRecordingRunLog& Log = Harness.Log;
+  std::atomic<bool>& Abort = Harness.Abort;
+  TSizingRun& Run = Harness.Run;
 };
 
 }  // namespace
@@ -212,8 +197,7 @@ TEST_F(SizingRunTest, ValidationMessagesLeaveThePreviousSizing) {
 
     Prompts.Clear();
     Run.Settings().BatchMode = true;
-    const bool duplicatesCase = c.directory.find('|') != std::string::npos;
-    EXPECT_EQ(Run.StartSizing(false), duplicatesCase);  // batch mode does not check duplicates
+    EXPECT_FALSE(Run.StartSizing(false));  // batch mode refuses the same, without a message box
     EXPECT_TRUE(Prompts.Entries().empty());
     Run.Settings().BatchMode = false;
     Input.Directory = Dir / "a";
@@ -261,6 +245,53 @@ TEST_F(SizingRunTest, MasksAndExcludedDirectories) {
   EXPECT_DOUBLE_EQ(t.DirSize, 1 + 8 + 16);  // the directory named x.txt is entered once, not counted as a file
   EXPECT_DOUBLE_EQ(t.DirFiles, 3);
   EXPECT_DOUBLE_EQ(t.DirCount, 3);
+}
+
+TEST_F(SizingRunTest, MasksWithAndWithoutWildcardsIgnoreCaseAlike) {
+  Dir.MakeFile("t/a.txt", 1);
+  Dir.MakeFile("t/A.TXT", 2);
+  Dir.MakeFile("t/s/a.Txt", 4);
+  Dir.MakeFile("t/s/ab.txt", 8);
+  Input.Directory = Dir / "t";
+  for (const char* masks : {"A.TXT", "A.TX?", "a.txt;B.TXT"}) {
+    SCOPED_TRACE(masks);
+    Input.IncFileSpecs = masks;
+    ASSERT_TRUE(Run.StartSizing(false));
+    EXPECT_DOUBLE_EQ(Tree.First()->Data().DirSize, 1 + 2 + 4);
+    EXPECT_DOUBLE_EQ(Tree.First()->Data().DirFiles, 3);
+  }
+}
+
+TEST_F(SizingRunTest, TypeAndExtensionListsEndSortedBySize) {
+  // Files of the sub-directory are met last, so discovery order differs from size order.
+  Dir.MakeFile("t/a.txt", 1);
+  Dir.MakeFile("t/b.html", 10);
+  Dir.MakeFile("t/sub/c.png", 1000);
+  Input.Directory = Dir / "t";
+  Input.DoUpdateFileTypeStats = true;
+  Input.DoUpdateFileExtentStats = true;
+  ASSERT_TRUE(Run.StartSizing(false));
+  const TSortableKeyedStats* lists[] = {&Output.FileExtentStats, &Output.FileTypeStats};
+  for (const TSortableKeyedStats* stats : lists) {
+    ASSERT_EQ(stats->Count(), 3u);
+    EXPECT_EQ(stats->SortMode, 1);
+    EXPECT_DOUBLE_EQ((*stats)[0].Info.TotSize, 1000);
+    EXPECT_DOUBLE_EQ((*stats)[1].Info.TotSize, 10);
+    EXPECT_DOUBLE_EQ((*stats)[2].Info.TotSize, 1);
+  }
+}
+
+TEST_F(SizingRunTest, OwnerIdsWithoutAUserEntryShowTheFallBackText) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a file to an unused id needs root";
+  const uid_t orphan = 3999999999u;
+  ASSERT_EQ(::lchown(Dir.MakeDir("t").c_str(), orphan, static_cast<gid_t>(-1)), 0);
+  ASSERT_EQ(::lchown(Dir.MakeFile("t/a.bin", 5).c_str(), orphan, static_cast<gid_t>(-1)), 0);
+  Input.Directory = Dir / "t";
+  Input.DoUpdateFileOwnerStats = true;
+  ASSERT_TRUE(Run.StartSizing(false));
+  EXPECT_EQ(Tree.First()->Data().Owner, "Unknown Owner");
+  ASSERT_EQ(Output.FileOwnerStats.Count(), 1u);
+  EXPECT_EQ(Output.FileOwnerStats[0].Key, "Unknown Owner");
 }
 
 TEST_F(SizingRunTest, ADirectoryVanishingDuringTheRunIsSkipped) {

@@ -2,7 +2,11 @@
 
 #include "engine/DirAccumulation.h"
 #include "engine/InputObject.h"
+#include "engine/OutputObject.h"
+#include "engine/UserPrompts.h"
 #include "sizing/SizingTree.h"
+#include "tests/support/TestSupport.h"
+#include "xmlio/ResultsFile.h"
 
 using namespace orvalis;
 
@@ -145,4 +149,54 @@ TEST(SizingTree, DeepChainsAndWideDirectoriesStayLinear) {
   EXPECT_DOUBLE_EQ(tree.TopLevel(1).Child(0).Data().DirSize, 12);
   tree.Clear();  // must not overflow the stack
   EXPECT_TRUE(tree.IsEmpty());
+}
+
+// No operation on the tree recurses per level: a chain of 100,000 directories is sorted,
+// renumbered, saved, loaded and freed. (Short names: a Sizing's full paths would take memory by
+// the square of the depth.)
+TEST(SizingTree, AHundredThousandLevelsSortRenumberSaveLoadAndFree) {
+  constexpr int kLevels = 100000;
+  TInputObject input;
+  TOutputObject output(input);
+  auto tree = std::make_unique<TSizingTree>();
+  TSizingNode* node = &tree->AddTopLevel(Dir("d/", kLevels, kLevels, kLevels));
+  for (int level = 1; level < kLevels; ++level) {
+    node = &node->AddChild(Dir("d/", kLevels - level, kLevels - level, kLevels - level));
+    node->AddChild(Dir("e/", 0));  // a sibling for the sort to order, below every level
+  }
+  const TTreeSortOrder bySize({{TTreeColumn::DirSize, TSortMark::Up}});
+  tree->Sort(bySize, input);
+  tree->Renumber();
+  // Every pair of siblings in the order the sort gives, ids in pre-order.
+  int32_t expectedId = 0;
+  bool ordered = true;
+  bool numbered = true;
+  tree->ForEachNode([&](TSizingNode& n) {
+    numbered = numbered && n.Data().DirId == ++expectedId;
+    if (n.ChildCount() == 2) ordered = ordered && bySize.Compare(n.Child(0), n.Child(1), input) <= 0;
+  });
+  EXPECT_TRUE(ordered);
+  EXPECT_TRUE(numbered);
+  EXPECT_EQ(expectedId, 2 * kLevels - 1);
+
+  test::TTempDir dir;
+  const std::string file = dir / "deep.OUT";
+  SaveOutputXML(output, *tree, file);
+  tree.reset();  // freed 100,000 levels deep
+
+  TSizingTree loaded;
+  TRecordingPrompts prompts;
+  ASSERT_TRUE(LoadOutputXML(output, loaded, file, prompts).Complete);
+  EXPECT_EQ(loaded.NodeCount(), static_cast<size_t>(2 * kLevels - 1));
+  const TSizingNode* deepest = loaded.First();
+  int levels = 0;
+  for (const TSizingNode* next = deepest; next; ++levels) {
+    deepest = next;
+    next = nullptr;
+    for (const auto& child : deepest->Children())
+      if (child->Data().Name == "d/") next = child.get();
+  }
+  --levels;
+  EXPECT_EQ(levels, kLevels - 1);
+  EXPECT_DOUBLE_EQ(deepest->Data().DirSize, 1);
 }

@@ -58,3 +58,41 @@ void TTempDir::SetTimes(const std::string& path, TDateTime modified, TDateTime a
 
 
 }  // namespace orvalis::test
+
+namespace orvalis::test {
+
+TDirectoryChain::TDirectoryChain(const std::string& parent, int depth, int64_t leafSize)
+    : Parent(parent), Depth(depth) {
+  int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (int i = 0; i < depth && fd >= 0; ++i) {
+    const int next = ::mkdirat(fd, "d", 0755) == 0 ? ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    ::close(fd);
+    fd = next;
+  }
+  if (fd < 0) return;
+  const int leaf = ::openat(fd, "leaf", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  Complete = leaf >= 0 && ::ftruncate(leaf, leafSize) == 0;
+  if (leaf >= 0) ::close(leaf);
+  ::close(fd);
+}
+
+TDirectoryChain::~TDirectoryChain() {
+  // Down to the deepest directory that exists, then up through "..", removing on the way.
+  int fd = ::open(Parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int depth = 0;
+  for (int next; fd >= 0 && (next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) >= 0; ++depth) {
+    ::close(fd);
+    fd = next;
+  }
+  if (fd < 0) return;
+  ::unlinkat(fd, "leaf", 0);
+  for (; depth > 0; --depth) {
+    const int up = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::close(fd);
+    fd = up;
+    if (fd < 0 || ::unlinkat(fd, "d", AT_REMOVEDIR) != 0) break;
+  }
+  if (fd >= 0) ::close(fd);
+}
+
+}  // namespace orvalis::test

@@ -34,6 +34,24 @@ class TTempDir {
   std::string Root;
 };
 
+// A chain of nested directories "d/d/d/..." below parent, made with mkdirat relative to an open
+// descriptor (its paths grow far beyond what the kernel takes at once), a file of leafSize bytes
+// named "leaf" in the deepest directory. Removed bottom-up through ".." at scope end.
+class TDirectoryChain {
+ public:
+  TDirectoryChain(const std::string& parent, int depth, int64_t leafSize);
+  ~TDirectoryChain();
+  TDirectoryChain(const TDirectoryChain&) = delete;
+  TDirectoryChain& operator=(const TDirectoryChain&) = delete;
+
+  bool Made() const { return Complete; }
+
+ private:
+  std::string Parent;
+  int Depth;
+  bool Complete = false;
+};
+
 // The packed local form of a date-time, as a listing would carry it.
 inline uint32_t Packed(TDateTime t) { return PackDateTimeParts(DecodeDateTime(t)); }
 

@@ -139,7 +139,7 @@ TEST_F(InputSpecFileTest, BytesThatAreNotUtf8KeepTheFileWellFormed) {
   SaveInputXML(input, path);
   TInputObject loaded;
   ASSERT_TRUE(LoadInputXML(loaded, path, Prompts).Complete);
-  EXPECT_EQ(loaded.Directory, "café ÿþ end");  // read back as the Latin-1 characters
+  EXPECT_EQ(loaded.Directory, "caf\xe9 \xff\xfe end");  // the very bytes
 }
 
 TEST_F(InputSpecFileTest, ReaderRules) {

@@ -16,6 +16,8 @@
 #include "sizing/TreeSortOrder.h"
 #include "tests/support/TestSupport.h"
 #include "tests/xmlio/XmlTestSupport.h"
+#include "engine/ErrorLog.h"
+#include "xmlio/InputSpecFile.h"
 #include "xmlio/ResultsFile.h"
 #include "xmlio/XmlErrors.h"
 
@@ -280,14 +282,14 @@ TEST_F(ResultsFileTest, WritesTheGoldenFileByteForByte) {
   // The points a reader of the file relies on, spelled out.
   for (const char* expected :
        {"<TotalSize>5000000000</TotalSize>", "Name=\"/data/Tom &amp; Jerry/\"", "Owner=\"say &quot;root&quot;\"",
-        "DirSize=\"9.00719925474099E15\"", "DirSize=\"5000000000\"", "<FileOwnerStats/>", "<NovellRightsStats/>",
+        "DirSize=\"9007199254740992\"", "DirSize=\"5000000000\"", "<FileOwnerStats/>", "<NovellRightsStats/>",
         "<FileAccess AccessMask=\"2032127\" ACEFlag=\"OC\" ACEType=\"Allowed\" DirId=\"1\">Administrators</FileAccess>",
         "<FileAccess AccessMask=\"4294967295\" ACEFlag=\"\" ACEType=\"Denied\" DirId=\"1\">Guests &lt;x&gt;</FileAccess>",
         "<TrusteeRights DirId=\"2\">ADMIN  [SRWCEMFA]</TrusteeRights>",
         "<FAVolumeID TotSize=\"40\" TotFile=\"4\">VolumeID</FAVolumeID>",
         "<FAOffLine TotSize=\"0\" TotFile=\"0\">OffLine</FAOffLine>",
         "<FT0600 TotSize=\"600\" TotFile=\"6\">6:00</FT0600>", "<FT1200 TotSize=\"1200\" TotFile=\"12\">Noon</FT1200>",
-        "<CustSizeInfoList TotSize=\"9.00719925474099E15\" TotFile=\"1\">+</CustSizeInfoList>",
+        "<CustSizeInfoList TotSize=\"9007199254740992\" TotFile=\"1\">+</CustSizeInfoList>",
         "<FileType TotSize=\"5000\" TotFile=\"5\">Tom &amp; &quot;Jerry&quot; &lt;text&gt;</FileType>",
         "<FileExtent TotSize=\"7\" TotFile=\"1\"/>",
         "<FileTop10SizeStats FullPath=\"/data/Tom &amp; Jerry/a &amp; b.txt\" FileSize=\"5000\" "
@@ -366,24 +368,11 @@ TEST_F(ResultsFileTest, BadFilesStopWithAConsistentPartialSizing) {
        "'12kB' is not a valid floating point value", 0},
       {"entry total missing", Statistics("<FileOwnerStats><FileOwner TotSize=\"1\">root</FileOwner></FileOwnerStats>"),
        "attribute \"TotFile\" is missing", 0},
-      {"unknown attribute key",
-       Statistics("<FileAttributeStats><FAEncrypted TotSize=\"1\" TotFile=\"1\">Encrypted</FAEncrypted>"
-                  "</FileAttributeStats>"),
-       "unknown element \"FAEncrypted\" in \"FileAttributeStats\"", 0},
-      {"unknown hour",
-       Statistics("<FileCreateTimeStats><FT2500 TotSize=\"1\" TotFile=\"1\">25:00</FT2500></FileCreateTimeStats>"),
-       "unknown element \"FT2500\" in \"FileCreateTimeStats\"", 0},
-      {"entry of another section",
-       Statistics("<FileTypeStats><FileExtent TotSize=\"1\" TotFile=\"1\">txt</FileExtent></FileTypeStats>"),
-       "unknown element \"FileExtent\" in \"FileTypeStats\"", 0},
       {"bad top-ten size",
        Statistics("<Top10FileSizeStats><FileTop10SizeStats FullPath=\"/a\" FileSize=\"big\" "
                   "FileCrtDate=\"2001-01-01 00:00:00\" FileModDate=\"2001-01-01 00:00:00\" "
                   "FileAccDate=\"2001-01-01 00:00:00\">a</FileTop10SizeStats></Top10FileSizeStats>"),
        "'big' is not a valid floating point value", 0},
-      {"element inside an entry",
-       Statistics("<FileTypeStats><FileType TotSize=\"1\" TotFile=\"1\"><x/></FileType></FileTypeStats>"),
-       "element \"x\" inside statistic entry \"FileType\"", 0},
       {"billion laughs",
        Header() + "<!DOCTYPE AnalysisOutput [<!ENTITY a \"aaaaaaaaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
                   "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]><AnalysisOutput>&c;</AnalysisOutput>",
@@ -516,7 +505,7 @@ TEST_F(ResultsFileTest, StatisticEntriesAreMatchedToTheListsByName) {
       "FileCrtDate=\"2001-02-03 04:05:06\" FileModDate=\"2002-02-03 04:05:06\" FileAccDate=\"2003-02-03 04:05:06\">"
       "old &amp; new</FileTop10DateStats></Top10FileOldDateStats>"
       "</OutputObject></AnalysisOutput>");
-  ASSERT_TRUE(outcome.Complete) << outcome.Error;
+  ASSERT_EQ(outcome.Error, "the file holds no directory tree");  // the statistics are read all the same
 
   const auto& sizes = Output.FileCustSizeStats;
   ASSERT_EQ(sizes.Count(), Input.CustomSizeInputInfo.Count() + 1);
@@ -549,6 +538,87 @@ TEST_F(ResultsFileTest, StatisticEntriesAreMatchedToTheListsByName) {
   EXPECT_NEAR(old.Info.FileModDate, EncodeDateTime(2002, 2, 3, 4, 5, 6), 1e-6);
   EXPECT_NEAR(old.Info.FileAccDate, EncodeDateTime(2003, 2, 3, 4, 5, 6), 1e-6);
   EXPECT_EQ(Output.Top10FileSizeStats.Count(), 0u);
+}
+
+// The parser's errors go to the program log with the headings of their kind of file; a refused
+// value in a well-formed file is an error, a file that is not well-formed a fatal error.
+TEST_F(ResultsFileTest, ReadErrorsAreLoggedUnderTheirHeadings) {
+  struct TCase {
+    const char* Label;
+    TXmlFileKind Kind;
+    std::string Content;
+    bool Fatal;
+    std::string Heading;
+    std::string Indent;
+  };
+  const std::string input = Header() + "<InputObject><ActivityNumofDays>ten</ActivityNumofDays></InputObject>";
+  const TCase cases[] = {
+      {"results, not XML", TXmlFileKind::Results, "garbage", true, "SAX Fatal Error : -------------------------",
+       "    "},
+      {"results, bad value", TXmlFileKind::Results,
+       Header() + "<AnalysisOutput><OutputObject><TotalSize>1.5</TotalSize></OutputObject></AnalysisOutput>", false,
+       "SAX Error  : -------------------------", "    "},
+      {"input, not XML", TXmlFileKind::InputSpecs, Header() + "<InputObject><Directory>", true,
+       "SAX Fatal Error  : ----- InputObject ----------------", "          "},
+      {"input, bad value", TXmlFileKind::InputSpecs, input, false, "SAX Error  : ----- InputObject ----------------",
+       "    "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const std::string path = Temp / "read.xml";
+    WriteWholeFile(path, c.Content);
+    TRecordingErrorLog log;
+    TInputObject loaded;
+    const TXmlReadOutcome outcome = c.Kind == TXmlFileKind::Results
+                                        ? LoadOutputXML(Output, Tree, path, Prompts, {}, &log)
+                                        : LoadInputXML(loaded, path, Prompts, {}, &log);
+    ASSERT_FALSE(outcome.Complete);
+    EXPECT_EQ(outcome.Fatal, c.Fatal) << outcome.Error;
+    const std::vector<std::string> expected = {"",
+                                               "",
+                                               c.Heading,
+                                               c.Indent + "Error  : " + outcome.Error,
+                                               c.Indent + "Line   : " + std::to_string(outcome.Line),
+                                               c.Indent + "Column : " + std::to_string(outcome.Column)};
+    EXPECT_EQ(log.Lines, expected);
+  }
+  TRecordingErrorLog quiet;
+  const std::string path = Temp / "good.OUT";
+  WriteWholeFile(path, Results(TreeViewTag("/r/", "1", "0") + "</TreeView>"));
+  EXPECT_TRUE(LoadOutputXML(Output, Tree, path, Prompts, {}, &quiet).Complete);
+  EXPECT_TRUE(quiet.Lines.empty());
+}
+
+// Elements the format does not name are passed over, with all they hold, wherever they appear;
+// the rest of the file is read as if they were not there.
+TEST_F(ResultsFileTest, ElementsTheFormatDoesNotNameAreIgnoredEverywhere) {
+  const std::string root = TreeViewTag("/r/", "1", "0");
+  const auto outcome = LoadText(
+      Header() + "<AnalysisOutput><OutputObject><BlockSize>512</BlockSize><Extra a=\"1\">text</Extra>"
+      "<FileAttributeStats><FAEncrypted TotSize=\"1\" TotFile=\"1\">Encrypted</FAEncrypted>"
+      "<FAReadOnly TotSize=\"4\" TotFile=\"2\">ReadOnly</FAReadOnly></FileAttributeStats>"
+      "<FileCreateTimeStats><FT2500 TotSize=\"1\" TotFile=\"1\">25:00</FT2500>"
+      "<FT0100 TotSize=\"5\" TotFile=\"5\">1:00</FT0100></FileCreateTimeStats>"
+      "<FileTypeStats><FileExtent TotSize=\"1\" TotFile=\"1\">txt</FileExtent>"
+      "<Note><FileType TotSize=\"9\" TotFile=\"9\">hidden</FileType></Note>"
+      "<FileType TotSize=\"2\" TotFile=\"1\">Te<x><y>deep</y></x>xt</FileType>"
+      "<FileType TotSize=\"3\" TotFile=\"1\">Image</FileType></FileTypeStats>"
+      "<FileExtentStats><FileExtent TotSize=\"6\" TotFile=\"3\">txt</FileExtent></FileExtentStats>"
+      "</OutputObject><TreeViewObject>" +
+      root + TreeViewTag("/r/a/", "2", "1") + "<Later/></TreeView></TreeView></TreeViewObject></AnalysisOutput>");
+  ASSERT_TRUE(outcome.Complete) << outcome.Error;
+  EXPECT_TRUE(Prompts.Entries().empty());
+  EXPECT_EQ(Output.BlockSize, 512);
+  EXPECT_EQ(Output.AttrStats[0].TotSize, 4);
+  EXPECT_EQ(Output.CreateTimeStats[0].TotFile, 5);
+  // Sorted by size after the load, as after a run.
+  ASSERT_EQ(Output.FileTypeStats.Count(), 2u);
+  EXPECT_EQ(Output.FileTypeStats[0].Key, "Image");
+  EXPECT_EQ(Output.FileTypeStats[1].Key, "Text");
+  EXPECT_EQ(Output.FileTypeStats[1].Info.TotSize, 2);
+  ASSERT_EQ(Output.FileExtentStats.Count(), 1u);
+  EXPECT_EQ(Output.FileExtentStats[0].Info.TotSize, 6);
+  EXPECT_EQ(Tree.NodeCount(), 2u);
 }
 
 // The entries before a bad one stay; the bad one leaves nothing.

@@ -1,0 +1,110 @@
+#include "analysis/DriveList.h"
+
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace orvalis {
+namespace {
+
+// What one probe thread hands back; shared, so a thread that outlives the wait stays valid.
+struct TProbe {
+  std::mutex Lock;
+  std::condition_variable Done;
+  size_t Pending = 0;
+  std::vector<bool> Answered;
+  std::vector<struct statvfs> Results;
+  std::vector<bool> Succeeded;
+};
+
+}  // namespace
+
+bool IsPseudoFileSystem(std::string_view fs) {
+  static constexpr std::array<std::string_view, 23> kPseudo{
+      "proc",     "sysfs", "devpts",     "cgroup",    "cgroup2",  "securityfs",      "debugfs", "tracefs",
+      "pstore",   "bpf",   "mqueue",     "hugetlbfs", "configfs", "fusectl",         "autofs",  "binfmt_misc",
+      "efivarfs", "nsfs",  "rpc_pipefs", "selinuxfs", "devtmpfs", "fuse.gvfsd-fuse", "nfsd"};
+  for (std::string_view name : kPseudo)
+    if (fs == name) return true;
+  return false;
+}
+
+std::vector<TDriveEntry> ReadMountTable(std::istream& mountInfo, const TRemovableTest& isRemovable) {
+  std::vector<TDriveEntry> drives;
+  std::string line;
+  TMountInfoLine parsed;
+  while (std::getline(mountInfo, line)) {
+    if (!ParseMountInfoLine(line, parsed)) continue;
+    if (IsPseudoFileSystem(parsed.Mount.FileSystem) || parsed.Root != "/") continue;
+    TDriveEntry entry{parsed.Mount.MountPoint, parsed.Mount.FileSystem, parsed.Mount.Source};
+    entry.Type = DriveTypeOfFileSystem(entry.FileSystem);
+    if (entry.Type == TDriveType::Fixed && isRemovable && isRemovable(entry.Source)) entry.Type = TDriveType::Removable;
+    const auto same = std::find_if(drives.begin(), drives.end(),
+                                   [&](const TDriveEntry& d) { return d.MountPoint == entry.MountPoint; });
+    if (same != drives.end()) drives.erase(same);
+    drives.push_back(std::move(entry));
+  }
+  return drives;
+}
+
+std::vector<TDriveEntry> ReadMountTableFile(const std::string& path) {
+  std::ifstream in(path);
+  return ReadMountTable(in, IsRemovableBlockDevice);
+}
+
+void QueryDriveFigures(std::vector<TDriveEntry>& drives, std::chrono::milliseconds timeout, TStatVolume statVolume) {
+  if (!statVolume)
+    statVolume = [](const std::string& path, struct statvfs& info) { return ::statvfs(path.c_str(), &info) == 0; };
+  auto probe = std::make_shared<TProbe>();
+  probe->Pending = drives.size();
+  probe->Answered.assign(drives.size(), false);
+  probe->Succeeded.assign(drives.size(), false);
+  probe->Results.resize(drives.size());
+  for (size_t i = 0; i < drives.size(); ++i) {
+    std::thread([probe, i, statVolume, path = drives[i].MountPoint] {
+      struct statvfs info {};
+      const bool ok = statVolume(path, info);
+      std::lock_guard<std::mutex> hold(probe->Lock);
+      probe->Results[i] = info;
+      probe->Succeeded[i] = ok;
+      probe->Answered[i] = true;
+      if (--probe->Pending == 0) probe->Done.notify_all();
+    }).detach();
+  }
+  std::unique_lock<std::mutex> hold(probe->Lock);
+  probe->Done.wait_for(hold, timeout, [&] { return probe->Pending == 0; });
+  for (size_t i = 0; i < drives.size(); ++i) {
+    TDriveEntry& drive = drives[i];
+    if (!probe->Answered[i]) {
+      drive.Type = TDriveType::Unknown;
+      drive.FiguresKnown = false;
+      continue;
+    }
+    drive.FiguresKnown = true;
+    if (!probe->Succeeded[i]) continue;  // figures 0, as for an empty removable drive
+    const struct statvfs& info = probe->Results[i];
+    const double unit = static_cast<double>(info.f_frsize ? info.f_frsize : info.f_bsize);
+    drive.ClusterSize = unit;
+    drive.TotalBytes = static_cast<double>(info.f_blocks) * unit;
+    drive.FreeBytes = static_cast<double>(info.f_bfree) * unit;
+  }
+}
+
+std::string_view DriveTypeText(TDriveType type) {
+  switch (type) {
+    case TDriveType::Removable: return "Removable";
+    case TDriveType::Fixed: return "Fixed";
+    case TDriveType::Remote: return "Remote";
+    case TDriveType::CdRom: return "CDRom";
+    case TDriveType::RamDisk: return "Ram Disk";
+    default: return "Unknown";
+  }
+}
+
+}  // namespace orvalis

@@ -1,0 +1,169 @@
+#include "analysis/ui/AnalysisChartForms.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHorizontalStackedBarSeries>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include "analysis/PieGrouping.h"
+#include "engine/InputObject.h"
+#include "engine/OutputObject.h"
+
+namespace orvalis {
+namespace {
+
+QString Percent(double value, double total) {
+  return QString::number(total > 0 ? value * 100.0 / total : 0.0, 'f', 1) + QLatin1Char('%');
+}
+
+TSortableKeyedStats* SortableStatistic(TOutputObject& output, TAnalysisStat stat) {
+  switch (stat) {
+    case TAnalysisStat::Type: return &output.FileTypeStats;
+    case TAnalysisStat::Extension: return &output.FileExtentStats;
+    case TAnalysisStat::Owner: return &output.FileOwnerStats;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void TForm_BaseOutputAnalysisGraphBar::Rebuild() {
+  StartChart();
+  Drawn = BarPoints(S.Output, Def.Stat, Def.Value);
+  if (Drawn.empty()) return;  // an emptied statistic leaves an empty chart
+  double total = 0;
+  for (const TChartPoint& p : Drawn) total += p.Value;
+  // One set per bar, each with a value only in its own category: the bars get their own
+  // colours and stay in one row per category.
+  auto* series = new QHorizontalStackedBarSeries;
+  series->setBarWidth(0.5);
+  QStringList categories;
+  for (size_t i = 0; i < Drawn.size(); ++i) {
+    auto* set = new QBarSet(QString::fromStdString(Drawn[i].Label));
+    set->setColor(RgbToQColor(Drawn[i].Color));
+    for (size_t k = 0; k < Drawn.size(); ++k) set->append(k == i ? Drawn[i].Value : 0.0);
+    series->append(set);
+    categories << QString::fromStdString(Drawn[i].Label) + QStringLiteral("  ") + Percent(Drawn[i].Value, total);
+  }
+  QChart& chart = Chart();
+  chart.addSeries(series);
+  auto* names = new QBarCategoryAxis;
+  names->append(categories);
+  auto* values = new QValueAxis;
+  values->setLabelFormat(QStringLiteral("%.0f"));
+  chart.addAxis(names, Qt::AlignLeft);
+  chart.addAxis(values, Qt::AlignBottom);
+  series->attachAxis(names);
+  series->attachAxis(values);
+}
+
+void TForm_BaseOutputAnalysisGraphPie::Rebuild() {
+  StartChart();
+  Exploded = -1;
+  TSortableKeyedStats* stats = SortableStatistic(S.Output, Def.Stat);
+  if (!stats || stats->Count() == 0) return;
+  const bool byFiles = Def.Value == TChartValue::Files;
+  // The shared statistic is re-sorted: its list and report follow on their next rebuild.
+  stats->SortBy(byFiles ? 2 : 1);
+  std::vector<double> values(stats->Count());
+  for (size_t i = 0; i < values.size(); ++i) values[i] = byFiles ? (*stats)[i].Info.TotFile : (*stats)[i].Info.TotSize;
+
+  const TInputObject& in = S.Input;
+  const TPieRules rules{in.AnalysisPieGraphMaxElem, in.AnalysisPieGraphOtherSliceType,
+                        static_cast<double>(in.AnalysisPieGraphOtherSliceValue), in.AnalysisPieGraphOtherSliceText};
+  const TPieGrouping grouping = GroupPieSlices(values, rules);
+  const auto& colors = SeriesColors();
+  for (size_t k = 0; k < grouping.Kept.size(); ++k)
+    Drawn.push_back({(*stats)[grouping.Kept[k]].Key, values[grouping.Kept[k]], colors[k % colors.size()]});
+  if (grouping.HasOther())
+    Drawn.push_back({grouping.OtherText, grouping.OtherValue, colors[grouping.Kept.size() % colors.size()]});
+
+  double total = 0;
+  for (const TChartPoint& p : Drawn) total += p.Value;
+  auto* series = new QPieSeries;
+  for (const TChartPoint& p : Drawn) {
+    QPieSlice* slice =
+        series->append(QString::fromStdString(p.Label) + QStringLiteral("  ") + Percent(p.Value, total), p.Value);
+    slice->setColor(RgbToQColor(p.Color));
+    slice->setLabelVisible(true);
+  }
+  if (in.AnalysisGraphExplodeLargestPie && !Drawn.empty()) {
+    Exploded = static_cast<int>(LargestSlice(values, grouping));
+    series->slices().at(Exploded)->setExploded(true);
+    series->slices().at(Exploded)->setExplodeDistanceFactor(0.2);
+  }
+  series->setPieSize(0.6);
+  Chart().addSeries(series);
+}
+
+TForm_BaseOutputAnalysisGraphBarTime::TForm_BaseOutputAnalysisGraphBarTime(const TAnalysisMember& member,
+                                                                           const TAnalysisServices& services,
+                                                                           QWidget* parent)
+    : TForm_BaseOutputAnalysisGraph(member, services, parent) {
+  auto* box = new QGroupBox(QStringLiteral("Select Date Types:"), &TopPanel());
+  auto* row = new QHBoxLayout(box);
+  const auto check = [&](const QString& text, const QString& name, const char* color) {
+    auto* c = new QCheckBox(text, box);
+    c->setObjectName(name);
+    c->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(color)));
+    c->setChecked(true);
+    row->addWidget(c);
+    connect(c, &QCheckBox::toggled, this, [this] {
+      Shown.clear();
+      if (CheckBox_UseCreateDate->isChecked()) Shown.insert(TDateType::Create);
+      if (CheckBox_UseModifyDate->isChecked()) Shown.insert(TDateType::Modify);
+      if (CheckBox_UseAccessDate->isChecked()) Shown.insert(TDateType::Access);
+      RefreshAnalysis();
+    });
+    return c;
+  };
+  CheckBox_UseCreateDate = check(QStringLiteral("Create"), QStringLiteral("CheckBox_UseCreateDate"), "blue");
+  CheckBox_UseModifyDate = check(QStringLiteral("Modify"), QStringLiteral("CheckBox_UseModifyDate"), "green");
+  CheckBox_UseAccessDate = check(QStringLiteral("Access"), QStringLiteral("CheckBox_UseAccessDate"), "red");
+  row->addStretch(1);
+  TopPanelLayout->addWidget(box);
+  TopPanel().show();
+}
+
+void TForm_BaseOutputAnalysisGraphBarTime::Rebuild() {
+  StartChart();
+  // Without a Sizing's categories there is nothing to count files by.
+  if (Def.Value == TChartValue::Files && S.Output.FileCustSizeStats.Count() == 0) return;
+  QChart& chart = Chart();
+  auto* hours = new QBarCategoryAxis;
+  for (size_t h = 0; h < TBaseTimeStats::kCount; ++h)
+    hours->append(QString::fromStdString(S.Output.CreateTimeStats[h].Name));
+  auto* values = new QValueAxis;
+  values->setLabelFormat(QStringLiteral("%.0f"));
+  chart.addAxis(hours, Qt::AlignBottom);
+  chart.addAxis(values, Qt::AlignLeft);
+  static constexpr const char* kNames[] = {"Series_CrtTime", "Series_WrtTime", "Series_AccTime"};
+  double top = 0;
+  for (TDateType type : kDateTypes) {
+    if (!Shown.count(type)) continue;
+    auto* line = new QLineSeries;
+    line->setObjectName(QLatin1String(kNames[static_cast<size_t>(type)]));
+    const std::vector<TChartPoint> points = HourPoints(S.Output, type, Def.Value);
+    for (size_t h = 0; h < points.size(); ++h) {
+      line->append(static_cast<double>(h), points[h].Value);
+      top = std::max(top, points[h].Value);
+    }
+    line->setColor(RgbToQColor(points.front().Color));
+    chart.addSeries(line);
+    line->attachAxis(hours);
+    line->attachAxis(values);
+    Drawn.insert(Drawn.end(), points.begin(), points.end());
+  }
+  chart.legend()->setVisible(false);  // the three lines are named by the boxes above
+  values->setRange(0, top > 0 ? top * 1.05 : 1);
+}
+
+}  // namespace orvalis

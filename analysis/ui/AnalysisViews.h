@@ -1,0 +1,81 @@
+// The main window's analysis, graph, cluster and drives views: their navigator entries, their
+// creation on first use, and the refresh of all of them after a Sizing, load or clear.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "analysis/AnalysisMembers.h"
+#include "analysis/ui/ActiveAnalysisList.h"
+#include "analysis/ui/AnalysisForm.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace orvalis {
+
+class TForm_BaseDockingForm;
+class TForm_BaseOutputAnalysis;
+class TForm_BaseOutputAnalysisList;
+class TForm_OutputClusterView;
+class TForm_OutputDrivesView;
+class TForm_OutputGraphView;
+class TForm_OutputTreeView;
+class TInputObject;
+class TOutputObject;
+class TUserPrompts;
+
+struct TAnalysisViewsServices {
+  TInputObject& Input;
+  TOutputObject& Output;
+  TUserPrompts& Prompts;
+  TForm_OutputTreeView& Tree;
+  std::function<bool()> SizingInProgress;
+  std::function<void()> CollectInputSpec;
+  std::string ProgramDirectory;
+};
+
+class TAnalysisViews final : public QObject {
+  Q_OBJECT
+
+ public:
+  // owner: the main window, parent of every view.
+  TAnalysisViews(TAnalysisViewsServices services, QWidget* owner);
+  ~TAnalysisViews() override;
+
+  // "Graph", "Drive Info", "Cluster Scenarios" and the analysis groups with their entries.
+  void AddNavigatorEntries(QTreeWidget& navigator);
+  // The view of a navigator node, created on first use; nullptr for a node that is not ours.
+  TForm_BaseDockingForm* ViewOfNode(const QTreeWidgetItem& item);
+
+  TForm_BaseOutputAnalysis& AnalysisView(const TAnalysisMember& member);
+  // The list view behind a report (created when needed, never shown by this): the rows a
+  // report prints, in the order the list shows them.
+  TForm_BaseOutputAnalysisList& ListView(TAnalysisStat stat);
+  TForm_OutputGraphView& GraphView() const { return *Graph; }
+  TForm_OutputClusterView& ClusterView();
+  TForm_OutputDrivesView& DrivesView();
+  TKzActiveAnalysisFormList& ActiveAnalysisList() { return ActiveList; }
+
+  // After a Sizing, refresh, load or clear: the cluster view, the shared sort of the
+  // extension, type and largest-files statistics, every registered analysis, the graph.
+  void RefreshAll();
+  void SetSizingInProgress(bool running);
+  void CloseAll();
+
+ private:
+  TAnalysisViewsServices S;
+  QWidget* Owner;
+  TKzActiveAnalysisFormList ActiveList;
+  std::array<QPointer<TForm_BaseOutputAnalysis>, kAnalysisMemberCount> Views;
+  TForm_OutputGraphView* Graph = nullptr;
+  QPointer<TForm_OutputClusterView> Cluster;
+  QPointer<TForm_OutputDrivesView> Drives;
+};
+
+}  // namespace orvalis

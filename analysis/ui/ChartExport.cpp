@@ -1,0 +1,87 @@
+#include "analysis/ui/ChartExport.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrinter>
+#include <QSvgGenerator>
+#include <QWidget>
+
+namespace orvalis {
+namespace {
+
+constexpr QSize kFallbackSize(640, 480);
+
+// A view that was never shown has no useful size yet.
+void EnsureSize(QWidget& chart) {
+  if (chart.width() < 100 || chart.height() < 100) chart.resize(kFallbackSize);
+}
+
+}  // namespace
+
+QImage ChartImage(QWidget& chart) {
+  EnsureSize(chart);
+  QImage image(chart.size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  chart.render(&painter);
+  return image;
+}
+
+QByteArray ChartSvg(QWidget& chart, const QString& title) {
+  EnsureSize(chart);
+  QByteArray svg;
+  QBuffer buffer(&svg);
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator generator;
+  generator.setOutputDevice(&buffer);
+  generator.setSize(chart.size());
+  generator.setViewBox(QRect(QPoint(0, 0), chart.size()));
+  generator.setTitle(title);
+  {
+    QPainter painter(&generator);
+    chart.render(&painter);
+  }
+  return svg;
+}
+
+bool SaveChartBitmap(QWidget& chart, const QString& file) {
+  const bool png = QFileInfo(file).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
+  return ChartImage(chart).save(file, png ? "PNG" : "BMP");
+}
+
+bool SaveChartSvg(QWidget& chart, const QString& file, const QString& title) {
+  const QByteArray svg = ChartSvg(chart, title);
+  QFile out(file);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  return out.write(svg) == svg.size() && out.flush();
+}
+
+void CopyChartToClipboard(QWidget& chart, bool withSvg, const QString& title) {
+  auto* data = new QMimeData;  // the clipboard takes it over
+  data->setImageData(ChartImage(chart));
+  if (withSvg) data->setData(QStringLiteral("image/svg+xml"), ChartSvg(chart, title));
+  QApplication::clipboard()->setMimeData(data);
+}
+
+bool PrintChart(QWidget& chart, QPrinter& printer, bool proportional) {
+  EnsureSize(chart);
+  printer.setPageOrientation(QPageLayout::Landscape);
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+  QRectF target(QPointF(0, 0), QSizeF(page.size()));
+  const QSizeF source = chart.size();
+  if (proportional) {
+    const QSizeF fitted = source.scaled(target.size(), Qt::KeepAspectRatio);
+    target = QRectF(QPointF(0, 0), fitted);
+  }
+  painter.scale(target.width() / source.width(), target.height() / source.height());
+  chart.render(&painter);
+  return painter.end();
+}
+
+}  // namespace orvalis

@@ -1,0 +1,28 @@
+// Pictures of a chart: bitmap files (BMP or PNG by the file's extension), SVG files in place of
+// Windows metafiles, the clipboard, and the printer.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace orvalis {
+
+// The widget drawn at its current size (at least a readable size when it was never laid out).
+QImage ChartImage(QWidget& chart);
+QByteArray ChartSvg(QWidget& chart, const QString& title);
+
+// False when the file cannot be written. The format follows the extension: ".png" gives PNG,
+// anything else a Windows bitmap.
+bool SaveChartBitmap(QWidget& chart, const QString& file);
+bool SaveChartSvg(QWidget& chart, const QString& file, const QString& title);
+// The bitmap on the clipboard; the vector copy adds the SVG under "image/svg+xml".
+void CopyChartToClipboard(QWidget& chart, bool withSvg, const QString& title);
+
+// Landscape; proportional keeps the chart's shape, otherwise it fills the printable page.
+bool PrintChart(QWidget& chart, QPrinter& printer, bool proportional);
+
+}  // namespace orvalis

@@ -1,0 +1,60 @@
+// The cluster scenario view: the directory focused in the tree as it is stored now, beside the
+// same directory on a volume of the cluster size the user picks.
+#pragma once
+
+#include <functional>
+
+#include "analysis/ClusterScenario.h"
+#include "shell/ui/BaseDockingForm.h"
+
+class QChart;
+class QComboBox;
+class QLabel;
+
+namespace orvalis {
+
+class TForm_OutputTreeView;
+class TOutputObject;
+
+struct TClusterViewServices {
+  TOutputObject& Output;
+  TForm_OutputTreeView& Tree;
+  std::function<bool()> SizingInProgress;
+};
+
+class TForm_OutputClusterView final : public TForm_BaseOutputDock {
+  Q_OBJECT
+
+ public:
+  explicit TForm_OutputClusterView(TClusterViewServices services, QWidget* parent = nullptr);
+
+  // Refills both sections from the tree's focused directory; nothing while a Sizing runs.
+  void Recompute();
+  void ScenarioChanged();
+
+  QComboBox* ComboBox_SenarioClusterSize = nullptr;
+  QLabel* Label_CurrentClusterSize = nullptr;
+  QLabel* Label_CurrentDirectory = nullptr;
+  QLabel* Label_NumberofFiles = nullptr;
+  QLabel* Label_NumberofClusters = nullptr;
+  QLabel* Label_CurrScannedSize = nullptr;
+  QLabel* Label_CurrActualSize = nullptr;
+  QLabel* Label_CurrWastedSpace = nullptr;
+  QLabel* Label_ScenarioNumberofClusters = nullptr;
+  QLabel* Label_ScenarioScannedSize = nullptr;
+  QLabel* Label_ScenarioActualSize = nullptr;
+  QLabel* Label_ScenarioWastedSpace = nullptr;
+  QChart* Chart_CurrentScenario = nullptr;
+  QChart* Chart_ChangedScenario = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  const TDirInfo* Directory() const;
+  void ShowNoSizing();
+
+  TClusterViewServices S;
+};
+
+}  // namespace orvalis

@@ -1,0 +1,86 @@
+#include "app/InteractiveSession.h"
+
+#include <QApplication>
+#include <string>
+
+#include "app/InteractiveStart.h"
+#include "engine/Clock.h"
+#include "engine/UserPrompts.h"
+#include "shell/DataFolders.h"
+#include "shell/DateTimeFormat.h"
+#include "shell/KzAppConfig.h"
+#include "shell/LogToFile.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/SplashScreen.h"
+
+namespace orvalis {
+
+TInteractiveSession::TInteractiveSession(const TAppPaths& paths, TCommandLine commandLine, TUserPrompts& prompts)
+    : CommandLine(std::move(commandLine)), Prompts(prompts) {
+  Input.SetPrompts(&prompts);
+  // The same program log as batch mode: "LogLogFile.Txt", archived.
+  ProgramLog = MakeProgramLog(paths.DataDirectory);
+  AppConfig = std::make_unique<TKzAppConfig>(paths, *ProgramLog, prompts);
+}
+
+TInteractiveSession::~TInteractiveSession() {
+  MainWindow.reset();
+  if (SplashWindow) delete SplashWindow.data();
+}
+
+TForm_KzSplashScreen* TInteractiveSession::Splash() const { return SplashWindow.data(); }
+
+void TInteractiveSession::LogLine(std::string_view text, int spaceBefore) {
+  try {
+    ProgramLog->WriteToLog(text, spaceBefore);
+  } catch (const ELogFileError&) {
+    // The program runs without its log rather than not at all.
+  }
+}
+
+void TInteractiveSession::ShowSplash() {
+  if (!AppConfig->ShowSplashScreen) return;
+  SplashWindow = new TForm_KzSplashScreen(QString::fromStdString(AppConfig->Product.ProductName),
+                                          QApplication::applicationVersion(),
+                                          QString::fromStdString(AppConfig->Paths().ShareDirectory));
+  // A /RN Sizing runs before the window shows: the splash stays up and reports on it until the
+  // window replaces it.
+  if (!CommandLine.RunNow) SplashWindow->CloseTimer.start();
+  SplashWindow->show();
+  SplashWindow->repaint();
+  QApplication::processEvents();
+}
+
+bool TInteractiveSession::Start(const std::function<void(TForm_Main&)>& windowCreated) {
+  const std::string dashes51(51, '-');
+  LogLine("Start of Orvalis!", 5);
+  LogLine(dashes51);
+  LogLine("Date: " + FormatDateTime("c", TClock::Now()));
+  LogLine(dashes51);
+  for (const std::string& folder : CreateDataFolders(*AppConfig)) LogLine("Cannot create the folder " + folder);
+
+  if (!CommandLine.Error.empty()) {
+    // Started from a launcher nobody reads standard error.
+    LogLine("Orvalis: " + CommandLine.Error);
+    Prompts.ShowMessage(TMessageKind::Warning, "Orvalis cannot start: " + CommandLine.Error);
+    return false;
+  }
+
+  ShowSplash();
+  const std::string dashes52(52, '-');
+  LogLine(dashes52, 3);
+  LogLine("Start of New Log :  " + FormatDateTime("c", TClock::Now()));
+  LogLine(dashes52);
+  LogLine("After Splash Screen");
+
+  MainWindow = std::make_unique<TForm_Main>(TMainServices{*AppConfig, *ProgramLog, Input, Output, Prompts});
+  if (windowCreated) windowCreated(*MainWindow);
+  MainWindow->SetSplashWindow(SplashWindow.data());
+
+  PrepareInteractiveSession(*MainWindow, CommandLine, *AppConfig, Input, Prompts, ProgramLog.get());
+  LogLine("Before App Run");
+  MainWindow->show();
+  return true;
+}
+
+}  // namespace orvalis

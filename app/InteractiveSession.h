@@ -1,0 +1,56 @@
+// The interactive start, in the order the program comes up: the program log and the
+// configuration, the data folders, the splash, the main window, the command line's requests
+// (a /RN Sizing runs before the window shows, the splash reporting on it), and the window shown.
+// The program wraps it in its application object and message loop; tests start it the same way.
+#pragma once
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "engine/InputObject.h"
+#include "engine/OutputObject.h"
+#include "shell/AppPaths.h"
+
+namespace orvalis {
+
+class TForm_KzSplashScreen;
+class TForm_Main;
+class TKzAppConfig;
+class TLogToFile;
+class TUserPrompts;
+
+class TInteractiveSession {
+ public:
+  TInteractiveSession(const TAppPaths& paths, TCommandLine commandLine, TUserPrompts& prompts);
+  ~TInteractiveSession();
+  TInteractiveSession(const TInteractiveSession&) = delete;
+  TInteractiveSession& operator=(const TInteractiveSession&) = delete;
+
+  // Up to the window on screen. False when the command line could not be read: the message has
+  // been shown and the program ends with status 2. windowCreated runs as soon as the window
+  // exists (the message boxes take it as their parent).
+  bool Start(const std::function<void(TForm_Main&)>& windowCreated = {});
+
+  TLogToFile& Log() { return *ProgramLog; }
+  TKzAppConfig& Config() { return *AppConfig; }
+  TForm_Main& Window() { return *MainWindow; }
+  TForm_KzSplashScreen* Splash() const;
+
+  TInputObject Input;
+  TOutputObject Output{Input};
+
+ private:
+  void LogLine(std::string_view text, int spaceBefore = 0);
+  void ShowSplash();
+
+  TCommandLine CommandLine;
+  TUserPrompts& Prompts;
+  std::unique_ptr<TLogToFile> ProgramLog;
+  std::unique_ptr<TKzAppConfig> AppConfig;
+  QPointer<TForm_KzSplashScreen> SplashWindow;
+  std::unique_ptr<TForm_Main> MainWindow;
+};
+
+}  // namespace orvalis

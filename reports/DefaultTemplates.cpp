@@ -1,0 +1,168 @@
+#include "reports/DefaultTemplates.h"
+
+#include <vector>
+
+namespace orvalis {
+namespace {
+
+struct TColumnSpec {
+  const char* Field;
+  const char* Head;
+  double Width;  // share of the printable width
+  bool Number;
+};
+
+struct THeaderPair {
+  const char* Label;
+  const char* Field;
+};
+
+constexpr double kLine = 5.0;
+
+TReportItem Text(TReportItemKind kind, const QString& text, double left, double top, double width,
+                 TReportAlign align = TReportAlign::Left, double size = 9, bool bold = false) {
+  TReportItem item;
+  item.Kind = kind;
+  item.Text = text;
+  item.Rect = QRectF(left, top, width, 4.5);
+  item.Align = align;
+  item.FontSize = size;
+  item.Bold = bold;
+  return item;
+}
+
+TReportItem Rule(double top, double width, bool doubleLine) {
+  TReportItem item;
+  item.Kind = TReportItemKind::Line;
+  item.Rect = QRectF(0, top, width, 0);
+  item.DoubleLine = doubleLine;
+  return item;
+}
+
+// Header pairs two to a line, column heads under them, rules around the heads.
+TReportTemplate Build(bool landscape, const std::vector<THeaderPair>& header, const std::vector<TColumnSpec>& columns,
+                      const char* numberFormat) {
+  TReportTemplate t;
+  t.Landscape = landscape;
+  const double width = t.PageWidth();
+  TReportBand& h = t.Header;
+  h.Items.push_back(
+      Text(TReportItemKind::Field, QStringLiteral("ReportTitle"), 0, 0, width, TReportAlign::Left, 14, true));
+  h.Items.back().Rect.setHeight(7);
+  double top = 9;
+  const double half = width / 2;
+  for (size_t i = 0; i < header.size(); ++i) {
+    const double left = (i % 2) * half;
+    h.Items.push_back(
+        Text(TReportItemKind::Label, QString::fromUtf8(header[i].Label), left, top, 32, TReportAlign::Left, 9, true));
+    h.Items.push_back(Text(TReportItemKind::Field, QString::fromUtf8(header[i].Field), left + 33, top, half - 35));
+    if (i % 2 == 1 || i + 1 == header.size()) top += kLine;
+  }
+  top += 2;
+  h.Items.push_back(Rule(top, width, false));
+  double total = 0;
+  for (const TColumnSpec& c : columns) total += c.Width;
+  double left = 0;
+  TReportBand& d = t.Detail;
+  d.Height = kLine;
+  for (const TColumnSpec& c : columns) {
+    const double w = width * c.Width / total;
+    const TReportAlign align = c.Number ? TReportAlign::Right : TReportAlign::Left;
+    TReportItem head =
+        Text(TReportItemKind::Label, QString::fromUtf8(c.Head), left + 0.5, top + 0.5, w - 1, align, 9, true);
+    head.ColumnHead = true;
+    h.Items.push_back(head);
+    TReportItem field = Text(TReportItemKind::Field, QString::fromUtf8(c.Field), left + 0.5, 0.25, w - 1, align, 8);
+    field.Caption = QString::fromUtf8(c.Head);
+    if (c.Number) field.Format = QString::fromUtf8(numberFormat);
+    d.Items.push_back(field);
+    left += w;
+  }
+  h.Items.push_back(Rule(top + 5.5, width, false));
+  h.Height = top + 6.5;
+  TReportItem rowRule = Rule(kLine - 0.1, width, false);
+  d.Items.push_back(rowRule);
+
+  TReportBand& f = t.Footer;
+  f.Height = 9;
+  f.Items.push_back(Rule(1, width, true));
+  f.Items.push_back(Text(TReportItemKind::Field, QStringLiteral("PageNofM"), 0, 3, 50, TReportAlign::Left, 8));
+  f.Items.push_back(
+      Text(TReportItemKind::Field, QStringLiteral("WebLink"), width - 150, 3, 150, TReportAlign::Right, 8));
+  return t;
+}
+
+const std::vector<THeaderPair> kAnalysisHeader{
+    {"Sizing Date: ", "SizingDate"}, {"Report Date: ", "RunDate"}, {"Directory:", "DirectorySized"}};
+
+}  // namespace
+
+TReportTemplate DefaultTemplate(TReportKind kind) {
+  const bool landscape = InfoOf(kind).Landscape;
+  switch (kind) {
+    case TReportKind::Tree:
+      return Build(landscape,
+                   {{"Sizing Date: ", "SizingDate"},
+                    {"Report Date: ", "ReportDate"},
+                    {"Drive Type:", "DriveType"},
+                    {"Drive Size:", "DriveSize"},
+                    {"Drive Free:", "DriveFree"},
+                    {"Drive Used:", "DriveUsed"},
+                    {"UOM:", "UOM"},
+                    {"Directory:", "TopLevelDirectory"}},
+                   {{"DirName", "Directory Name", 3.2, false},
+                    {"DirSize", "Size", 1, true},
+                    {"DirFiles", "Files", 1, true},
+                    {"DirActSize", "Actual Size", 1, true},
+                    {"CurrFiles", "Dir. Files", 1, true},
+                    {"CurrDirSize", "Dir Size", 1, true},
+                    {"DirWastedSpace", "Wasted Space", 1, true}},
+                   "#,0");
+    case TReportKind::FileList:
+      return Build(landscape,
+                   {{"Report Date: ", "Report_Date"},
+                    {"Directory:", "Directory"},
+                    {"Include Sub Directories:", "Include Sub-Directories"}},
+                   {{"FileName", "Directory / File Name", 3, false},
+                    {"FileSize", "Size", 1, true},
+                    {"Compressed_Size", "Comp. Size", 1, true},
+                    {"Attributes", "Attributes", 0.8, false},
+                    {"Owner", "Owner", 1.2, false},
+                    {"Date Modified", "Date (Modified)", 1.4, false}},
+                   "#,0");
+    case TReportKind::Drive:
+      return Build(landscape, {{"Sizing Date: ", "SizingDate"}, {"Report Date: ", "RunDate"}},
+                   {{"DriveLetter", "Drive", 1.5, false},
+                    {"DriveType", "Type", 1, false},
+                    {"UNCPath", "UNC Path", 2, false},
+                    {"BlockSize", "Block Size", 1, true},
+                    {"TotalSize", "Total Size", 1, true},
+                    {"UsedSpace", "Used Space", 1, true},
+                    {"FreeSpace", "Free Space", 1, true}},
+                   "#,0");
+    case TReportKind::Time:
+      return Build(landscape, kAnalysisHeader,
+                   {{"Catagory", "Category", 1, false},
+                    {"CreateFiles", "Create Files", 1, true},
+                    {"CreateSize", "Create Size", 1.3, true},
+                    {"WriteFiles", "Last Modified Files", 1, true},
+                    {"WriteSize", "Last Modified Size", 1.3, true},
+                    {"AccessFiles", "Last Access Files", 1, true},
+                    {"AccessSize", "Last Access Size", 1.3, true}},
+                   "#,0");
+    case TReportKind::Top10Largest:
+    case TReportKind::Top10Oldest:
+      return Build(landscape, kAnalysisHeader,
+                   {{"FileName", "File Name", 2, false},
+                    {"Size", "Size", 1, true},
+                    {"Date", "Date", 1.3, false},
+                    {"Path", "Directory Path", 4, false}},
+                   "#,0");
+    default:
+      return Build(landscape, kAnalysisHeader,
+                   {{"Catagory", "Category", 2.2, false}, {"Size", "Size", 1, true}, {"Files", "Files", 1, true}},
+                   "#,0");
+  }
+}
+
+}  // namespace orvalis

@@ -1,0 +1,141 @@
+// PDF, page images and SVG: every page drawn by the one renderer, one page in memory at a time.
+#include <QImage>
+#include <QImageWriter>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include "reports/ExportWriters.h"
+#include "reports/GifWriter.h"
+#include "reports/ReportLayout.h"
+#include "reports/ReportRenderer.h"
+
+namespace orvalis {
+namespace {
+
+constexpr int kImageDpi = 96;
+
+QPageLayout PageLayoutOf(const TReportTemplate& layout) {
+  const double m = layout.Margin;
+  return QPageLayout(QPageSize(QPageSize::Letter), layout.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(m, m, m, m), QPageLayout::Millimeter);
+}
+
+QByteArray XmpMetadata(const TReportDocument& document) {
+  const auto text = [](const QString& s) { return s.toHtmlEscaped().toUtf8(); };
+  return "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>"
+         "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+         "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/' "
+         "xmlns:xmp='http://ns.adobe.com/xap/1.0/' xmlns:pdf='http://ns.adobe.com/pdf/1.3/'>"
+         "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>" +
+         text(document.Title) +
+         "</rdf:li></rdf:Alt></dc:title>"
+         "<dc:creator><rdf:Seq><rdf:li>" +
+         text(document.Author) +
+         "</rdf:li></rdf:Seq></dc:creator>"
+         "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>" +
+         text(document.Subject) +
+         "</rdf:li></rdf:Alt></dc:description>"
+         "<xmp:CreatorTool>" +
+         text(document.Creator) +
+         "</xmp:CreatorTool>"
+         "<pdf:Producer>" +
+         text(document.Creator) +
+         "</pdf:Producer>"
+         "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>";
+}
+
+QSize PagePixels(const TReportTemplate& layout) {
+  const QSizeF inches = QPageSize(QPageSize::Letter).size(QPageSize::Inch);
+  const QSize portrait(qRound(inches.width() * kImageDpi), qRound(inches.height() * kImageDpi));
+  return layout.Landscape ? portrait.transposed() : portrait;
+}
+
+void SaveImage(const QImage& image, TReportFormat format, const QString& fileName) {
+  QSaveFile file(fileName);
+  OpenForExport(file);
+  if (format == TReportFormat::Gif) {
+    QString error;
+    if (!WriteGif(image, file, error)) ThrowExportError(fileName, error);
+  } else {
+    const char* kind = format == TReportFormat::Jpeg ? "JPEG" : format == TReportFormat::Bmp ? "BMP" : "PNG";
+    QImageWriter writer(&file, kind);
+    if (format == TReportFormat::Jpeg) {
+      writer.setProgressiveScanWrite(true);
+      writer.setQuality(90);
+    }
+    if (!writer.write(image)) ThrowExportError(fileName, writer.errorString());
+  }
+  CommitExport(file);
+}
+
+void SaveSvg(const TReportDocument& document, const TReportLayout& pages, int page, const QString& fileName) {
+  QSaveFile file(fileName);
+  OpenForExport(file);
+  const QSize size = PagePixels(document.Layout);
+  QSvgGenerator svg;
+  svg.setOutputDevice(&file);
+  svg.setResolution(kImageDpi);
+  svg.setSize(size);
+  svg.setViewBox(QRect(QPoint(0, 0), size));
+  svg.setTitle(document.Title);
+  svg.setDescription(document.Subject);
+  {
+    QPainter painter(&svg);
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    RenderReportPage(painter, document, pages, page, false);
+  }
+  CommitExport(file);
+}
+
+}  // namespace
+
+void WritePdf(const TReportDocument& document, const QString& fileName) {
+  QSaveFile file(fileName);
+  OpenForExport(file);
+  const TReportLayout pages(document);
+  {
+    QPdfWriter pdf(&file);
+    pdf.setPageLayout(PageLayoutOf(document.Layout));
+    pdf.setTitle(document.Title);
+    pdf.setCreator(document.Creator);
+    pdf.setDocumentXmpMetadata(XmpMetadata(document));
+    pdf.setResolution(600);
+    QPainter painter;
+    if (!painter.begin(&pdf)) ThrowExportError(fileName, QStringLiteral("the PDF writer did not start"));
+    for (int page = 0; page < pages.PageCount(); ++page) {
+      if (page > 0) pdf.newPage();
+      RenderReportPage(painter, document, pages, page, true);
+    }
+    painter.end();
+  }
+  CommitExport(file);
+}
+
+QStringList WritePageImages(const TReportDocument& document, TReportFormat format, const QString& fileName) {
+  const TReportLayout pages(document);
+  QStringList written;
+  for (int page = 0; page < pages.PageCount(); ++page) {
+    const QString pageFile = PageFileName(fileName, page, pages.PageCount());
+    if (format == TReportFormat::Svg) {
+      SaveSvg(document, pages, page, pageFile);
+    } else {
+      QImage image(PagePixels(document.Layout), QImage::Format_RGB32);
+      image.setDotsPerMeterX(qRound(kImageDpi / 0.0254));
+      image.setDotsPerMeterY(qRound(kImageDpi / 0.0254));
+      image.fill(Qt::white);
+      {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        RenderReportPage(painter, document, pages, page, false);
+      }
+      SaveImage(image, format, pageFile);
+    }
+    written << pageFile;
+  }
+  return written;
+}
+
+}  // namespace orvalis

@@ -1,0 +1,102 @@
+#include "reports/ReportBuilder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "engine/Clock.h"
+#include "engine/DisplayUnits.h"
+#include "engine/ListRoutines.h"
+#include "engine/NumberFormat.h"
+#include "reports/AnalysisRows.h"
+#include "reports/DefaultTemplates.h"
+
+namespace orvalis {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+TReportDocument NewDocument(TReportKind kind, const TReportContext& context) {
+  TReportDocument document;
+  document.Layout = LoadTemplateFor(kind, context);
+  document.Title =
+      Q(context.Product.ProductName) +
+      QString::fromUtf8(InfoOf(kind).TitleSuffix.data(), static_cast<qsizetype>(InfoOf(kind).TitleSuffix.size()));
+  document.Creator = QStringLiteral("Orvalis");
+  document.Subject = QStringLiteral("Disk Space Management");
+  document.Author = Q(context.Product.ProductName + " " + context.Product.WebSite);
+  auto footer = std::make_shared<TFieldListSource>();
+  footer->Set(QStringLiteral("WebLink"), Q(context.Product.ProductName + " on the web at: " + context.Product.WebSite));
+  document.Footer = footer;
+  return document;
+}
+
+QString DriveTypeText(uint32_t code) {
+  switch (code) {
+    case 2: return QStringLiteral("Removable");
+    case 3: return QStringLiteral("Fixed");
+    case 4: return QStringLiteral("Remote");
+    case 5: return QStringLiteral("CDRom");
+    case 6: return QStringLiteral("Ram Disk");
+    default: return QStringLiteral("Unknown");
+  }
+}
+
+}  // namespace
+
+QString ReportTemplateFile(TReportKind kind, const TReportContext& context) {
+  const QString name =
+      QString::fromUtf8(InfoOf(kind).TemplateFile.data(), static_cast<qsizetype>(InfoOf(kind).TemplateFile.size()));
+  for (const QString& folder :
+       {Q(context.ReportsFolder), Q(context.ShareFolder).isEmpty() ? QString() : Q(context.ShareFolder) + "/Reports"}) {
+    if (folder.isEmpty()) continue;
+    const QString file = QDir(folder).filePath(name);
+    if (QFileInfo(file).isFile()) return file;
+  }
+  return {};
+}
+
+TReportTemplate LoadTemplateFor(TReportKind kind, const TReportContext& context) {
+  const QString file = ReportTemplateFile(kind, context);
+  return file.isEmpty() ? DefaultTemplate(kind) : LoadReportTemplate(file);
+}
+
+TReportDocument BuildAnalysisReport(TReportKind kind, const TReportContext& context) {
+  TReportDocument document = NewDocument(kind, context);
+  auto header = std::make_shared<TFieldListSource>();
+  header->Set(QStringLiteral("ReportTitle"), document.Title);
+  header->Set(QStringLiteral("SizingDate"), DateValue(context.Output.RunDateTime));
+  header->Set(QStringLiteral("RunDate"), DateValue(TClock::Now()));
+  header->Set(QStringLiteral("DirectorySized"),
+              context.Tree.IsEmpty() ? QString() : Q(context.Tree.First()->Data().Name));
+  document.Header = header;
+  document.Details = MakeAnalysisRows(kind, context.Output);
+  return document;
+}
+
+TReportDocument BuildTreeReport(const TReportContext& context, const TTreeReportOptions& options) {
+  TReportDocument document = NewDocument(TReportKind::Tree, context);
+  const TOutputObject& output = context.Output;
+  const TInputObject& input = output.Input();
+  const TSizingNode* start = options.Start ? options.Start : context.Tree.First();
+  const auto driveFigure = [&](double bytes) {
+    return Q(Trim(FormatNumber(ToDisplayUnit(bytes, input.ShowSizeIn), 15)));
+  };
+  auto header = std::make_shared<TFieldListSource>();
+  header->Set(QStringLiteral("ReportTitle"), document.Title);
+  header->Set(QStringLiteral("SizingDate"), DateValue(output.RunDateTime));
+  header->Set(QStringLiteral("ReportDate"), DateValue(TClock::Now()));
+  header->Set(QStringLiteral("ActivityStartDate"), DateValue(output.ActivityStartDate));
+  header->Set(QStringLiteral("ActivityEndDate"), DateValue(output.ActivityEndDate));
+  header->Set(QStringLiteral("DriveType"), DriveTypeText(output.DriveType));
+  header->Set(QStringLiteral("DriveSize"), driveFigure(output.DriveSize));
+  header->Set(QStringLiteral("DriveUsed"), driveFigure(output.DriveUsed));
+  header->Set(QStringLiteral("DriveFree"), driveFigure(output.DriveFree));
+  header->Set(QStringLiteral("UOM"), Q(input.UnitSuffix(false)));
+  header->Set(QStringLiteral("TopLevelDirectory"), start ? Q(start->Data().Name) : QString());
+  document.Header = header;
+  document.Details =
+      std::make_shared<TTreeReportRows>(CollectTreeReportNodes(context.Tree, options), input, options.FullNames);
+  return document;
+}
+
+}  // namespace orvalis

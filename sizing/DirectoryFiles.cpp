@@ -1,0 +1,87 @@
+#include "sizing/DirectoryFiles.h"
+
+#include "engine/DateTime.h"
+#include "engine/DirAccumulation.h"
+#include "engine/DirListing.h"
+#include "engine/FindFiles.h"
+#include "engine/InputEnums.h"
+#include "engine/InputObject.h"
+#include "engine/ListRoutines.h"
+#include "engine/PathRoutines.h"
+#include "engine/SizingNode.h"
+#include "platform/OwnerLookup.h"
+
+namespace orvalis {
+namespace {
+
+TDateTime DateOf(uint32_t packed) { return UnpackDateTime(packed).value_or(kNoDate); }
+
+}  // namespace
+
+TDirectoryFiles ListDirectoryFiles(const std::string& directory, TInputObject& input, bool isNovellShare,
+                                   bool withOwner) {
+  TDirectoryFiles result;
+  const std::string path = EnsureTrailingSeparator(directory);
+  const auto exclude = static_cast<uint32_t>(input.ExcFileAttr);
+  const auto mustHave = static_cast<uint32_t>(input.MustHaveFileAttr);
+  const auto add = [&](const TKzSearchRec& rec) {
+    if ((rec.Attr & FileAttr::Directory) || !input.AcceptsFile(rec, path, isNovellShare)) return;
+    TFileInfo file;
+    file.FileName = rec.Name;
+    file.Size = static_cast<double>(rec.Size);
+    file.CrtDate = DateOf(rec.CreateTime);
+    file.ModDate = DateOf(rec.WriteTime);
+    file.AccDate = DateOf(rec.AccessTime);
+    file.Attr = rec.Attr;
+    file.CompSize = static_cast<double>(CompressedSize(path, rec));
+    if (withOwner) file.Owner = OwnerOf(JoinPath(path, rec.Name), "WINDOWS").Owner;
+    result.Bytes += file.Size;
+    result.Files.push_back(std::move(file));
+  };
+
+  // Read once, then selected per mask from memory, as the Sizing does.
+  TDirListing listing;
+  bool listed = false;
+  TKzSearchRec rec;
+  for (const std::string& mask : SplitList(input.IncFileSpecs, ';')) {
+    if (ListingServesMask(mask)) {
+      if (!listed) {
+        ReadDirListing(path, listing);
+        listed = true;
+        result.Error = listing.Error;
+      }
+      TListingCursor cursor(listing, mask, exclude, mustHave);
+      for (int found = cursor.First(rec); found == 0; found = cursor.Next(rec)) add(rec);
+      continue;
+    }
+    // A mask without wildcards names one entry.
+    TKzSearchRec named;
+    TFindGuard guard(named);
+    const auto include = static_cast<uint32_t>(input.IncFileAttr) | FileAttr::Directory;
+    for (int found = FindFirst(JoinPath(path, mask), include, exclude, named, mustHave); found == 0;
+         found = FindNext(named))
+      add(named);
+  }
+  return result;
+}
+
+void RemoveFileFigures(TSizingNode& node, const TFileInfo& file, int32_t blockSize) {
+  // The file's record built as the Sizing built it, then taken away again.
+  TKzSearchRec rec;
+  rec.Name = file.FileName;
+  rec.Size = static_cast<int64_t>(file.Size);
+  rec.Attr = file.Attr & ~FileAttr::Compressed;  // the compressed bytes are known already
+  TInputObject noActivity;
+  noActivity.DoUpdateActivityStats = false;
+  TDirInfo removed;
+  AddFile(removed, rec, true, blockSize, noActivity, {});
+  removed.CompDirSize = removed.CurrCompDirSize = file.CompSize;
+  SubtractFromAncestors(node, removed);
+  TDirInfo& own = node.Data();
+  own.CurrDirSize -= removed.CurrDirSize;
+  own.CurrDirFiles -= removed.CurrDirFiles;
+  own.CurrActDirSize -= removed.CurrActDirSize;
+  own.CurrCompDirSize -= removed.CurrCompDirSize;
+}
+
+}  // namespace orvalis

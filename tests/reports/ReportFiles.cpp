@@ -1,0 +1,96 @@
+#include "tests/reports/ReportFiles.h"
+
+#include <QRegularExpression>
+#include <QString>
+#include <QXmlStreamReader>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/ProcessRunner.h"
+
+namespace orvalis::test {
+namespace {
+
+std::string Unzip(const std::string& archive, const std::string& member) {
+  return RunProgram("/usr/bin/unzip", {"-p", archive, member}).Output;
+}
+
+std::vector<std::string> SharedStrings(const std::string& archive) {
+  std::vector<std::string> strings;
+  const std::string xml = Unzip(archive, "xl/sharedStrings.xml");
+  QXmlStreamReader reader(QByteArray::fromStdString(xml));
+  while (!reader.atEnd()) {
+    if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("si"))
+      strings.push_back(reader.readElementText(QXmlStreamReader::IncludeChildElements).toStdString());
+  }
+  return strings;
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string PdfText(const std::string& file, bool layout) {
+  std::vector<std::string> args;
+  if (layout) args.push_back("-layout");
+  args.push_back(file);
+  args.push_back("-");
+  return RunProgram("/usr/bin/pdftotext", args).Output;
+}
+
+double PdfWordLeft(const std::string& file, const std::string& word) {
+  const std::string html = RunProgram("/usr/bin/pdftotext", {"-bbox", file, "-"}).Output;
+  const QRegularExpression pattern(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+  auto it = pattern.globalMatch(QString::fromStdString(html));
+  while (it.hasNext()) {
+    const auto match = it.next();
+    if (match.captured(2).toStdString() == word) return match.captured(1).toDouble();
+  }
+  return -1;
+}
+
+TSheet ReadXlsx(const std::string& file) {
+  const std::vector<std::string> strings = SharedStrings(file);
+  const std::string xml = Unzip(file, "xl/worksheets/sheet1.xml");
+  TSheet sheet;
+  QXmlStreamReader reader(QByteArray::fromStdString(xml));
+  while (!reader.atEnd()) {
+    if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != QLatin1String("c")) continue;
+    const QString ref = reader.attributes().value(QLatin1String("r")).toString();
+    const QString type = reader.attributes().value(QLatin1String("t")).toString();
+    QString value;
+    while (reader.readNextStartElement()) {
+      if (reader.name() == QLatin1String("v"))
+        value = reader.readElementText();
+      else
+        reader.skipCurrentElement();
+    }
+    const qsizetype digits = ref.indexOf(QRegularExpression(QStringLiteral("[0-9]")));
+    TSheetCell cell;
+    if (type == QLatin1String("s")) {
+      const auto index = static_cast<size_t>(value.toInt());
+      cell.Text = index < strings.size() ? strings[index] : std::string();
+    } else {
+      cell.Number = true;
+      cell.Value = value.toDouble();
+      cell.Text = value.toStdString();
+    }
+    sheet[ref.mid(digits).toInt()][ref.left(digits).toStdString()] = cell;
+  }
+  return sheet;
+}
+
+int FindRow(const TSheet& sheet, const std::string& text) {
+  for (const auto& [row, cells] : sheet) {
+    const auto a = cells.find("A");
+    if (a != cells.end() && a->second.Text == text) return row;
+  }
+  return 0;
+}
+
+}  // namespace orvalis::test

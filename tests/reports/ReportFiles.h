@@ -1,0 +1,30 @@
+// Reading report outputs back the way a colleague's programs would: PDF text through
+// pdftotext, spreadsheet cells out of the .xlsx archive.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace orvalis::test {
+
+// The text of a PDF ("-layout" keeps each printed line on one line).
+std::string PdfText(const std::string& file, bool layout = false);
+// The left edge (points) of the first word of a PDF that equals word, or -1.
+double PdfWordLeft(const std::string& file, const std::string& word);
+
+struct TSheetCell {
+  bool Number = false;
+  std::string Text;  // the string, or the number as written
+  double Value = 0;
+};
+
+// Cells of the first worksheet by row (from 1) and column letter(s).
+using TSheet = std::map<int, std::map<std::string, TSheetCell>>;
+TSheet ReadXlsx(const std::string& file);
+// The row whose column A holds text, or 0.
+int FindRow(const TSheet& sheet, const std::string& text);
+
+std::string ReadWholeFile(const std::string& file);
+
+}  // namespace orvalis::test
