@@ -7,6 +7,7 @@
 #include "database/ui/ChooseSizing.h"
 #include "database/ui/SaveToDB.h"
 #include "database/ui/SelectDBForCharting.h"
+#include "database/ui/SimpleActivity.h"
 #include "engine/OutputObject.h"
 #include "engine/UserPrompts.h"
 #include "shell/KzAppConfig.h"
@@ -27,6 +28,14 @@ TMainDatabaseCommands::TMainDatabaseCommands(TForm_Main& main, TKzAppConfig& con
       Aliases(std::make_unique<TKzADSConfig>(config.DirectoryADSINI)),
       DataModule(std::make_unique<TDataModule_Main>(*Aliases, config, prompts)) {
   PrepareDatabases(*Aliases, config, prompts);
+  DataModule->ActivityTitle = [this](std::string_view title) {
+    if (!UpgradeActivity)
+      UpgradeActivity = std::make_unique<TForm_SimpleActivity>(
+          &Main, QStringLiteral("Updating Database"),
+          QStringLiteral("This may take a while - Window will disappear when done."));
+    UpgradeActivity->SetTitle(QString::fromUtf8(title.data(), static_cast<int>(title.size())));
+    if (title == "Update Completed") UpgradeActivity.reset();
+  };
   const auto make = [this](const QString& caption, void (TMainDatabaseCommands::*slot)()) {
     auto* action = new QAction(caption, this);
     connect(action, &QAction::triggered, this, slot);

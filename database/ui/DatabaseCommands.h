@@ -20,6 +20,7 @@ class TKzAppConfig;
 class TOutputObject;
 class TUserPrompts;
 class TForm_SelectDBForCharting;
+class TForm_SimpleActivity;
 
 class TMainDatabaseCommands final : public QObject {
   Q_OBJECT
@@ -54,6 +55,7 @@ class TMainDatabaseCommands final : public QObject {
   TUserPrompts& Prompts;
   std::unique_ptr<TKzADSConfig> Aliases;
   std::unique_ptr<TDataModule_Main> DataModule;
+  std::unique_ptr<TForm_SimpleActivity> UpgradeActivity;  // shown while a database is upgraded
 };
 
 }  // namespace orvalis

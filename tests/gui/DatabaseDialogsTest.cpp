@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "database/DataModuleMain.h"
+#include "database/SizingSchema.h"
 #include "database/ui/ChooseSizing.h"
 #include "database/ui/DatabaseCommands.h"
 #include "database/ui/DatabaseNamePrompt.h"
@@ -170,6 +171,26 @@ class TDatabaseDialogsTest : public QObject {
     QVERIFY(!QFile::exists(QString::fromStdString(weekly)));
     QVERIFY(QFile::exists(QString::fromStdString(decoy)));
     QCOMPARE(module.Aliases().IndexOf("Weekly"), -1);
+  }
+
+  void AnOlderDatabaseIsUpgradedWhenPicked() {
+    TDatabaseSession s;
+    const std::string db1 = s.Commands().Module().Aliases().DictionaryPathOf("DB1");
+    QVERIFY(QFile::remove(QString::fromStdString(db1)));
+    {
+      auto old = OpenConnection(db1, true);
+      for (const TTableDef& table : SizingTables())
+        if (!table.AddedByUpgrade) old->Execute(CreateTableSql(old->Engine(), table, false));
+      old->Execute("INSERT INTO Sizing_Main (SIZINGKEY, DESCRIPTION, TOTALDIRS) VALUES (1, 'from 8004', 1)");
+    }
+    // Prepared by hand: a timer of the test would fire inside the upgrade's repaints.
+    TForm_LoadFromDB d(s.Commands().Services(), s.Window.get());
+    d.Prepare();
+    QCOMPARE(d.Picker->Sizings().size(), size_t{1});
+    QCOMPARE(d.DBEdit_Description->text(), QStringLiteral("from 8004"));
+    QVERIFY(s.Commands().Module().IsDatabaseCurrent());
+    QVERIFY(s.Window->isEnabled());  // the activity window is gone
+    QVERIFY(s.Prompts.Messages().empty());
   }
 
   void ChartSelectionRefusesDoublesAndNeedsTwo() {
