@@ -27,12 +27,7 @@ class TBatchPrompts final : public TUserPrompts {
  public:
   void ShowMessage(TMessageKind, std::string_view text) override {
     std::fprintf(stderr, "Orvalis: %.*s\n", static_cast<int>(text.size()), text.data());
-    if (!Log) return;
-    try {
-      Log->LogLine(text);
-    } catch (const ELogFileError&) {
-      // Standard error already has it.
-    }
+    if (Log) Log->WriteForced(text, 0);
   }
   bool AskYesNo(std::string_view question) override {
     ShowMessage(TMessageKind::Information, std::string(question) + " [No]");
@@ -126,6 +121,7 @@ int RunBatch(const TCommandLine& cl) {
   prompts.Log = &session.Log();
   progress.Config = &session.Config();
   TKzAppConfig& config = session.Config();
+  for (const std::string& argument : cl.Ignored) prompts.ShowMessage(TMessageKind::Information, "Ignored argument: " + argument);
 
   // An unattended run must not quietly size with other settings than the ones asked for.
   bool inputLoaded = false;
@@ -160,7 +156,7 @@ int RunBatch(const TCommandLine& cl) {
     return Fail(session, "Duplicates in Directories to be Sized.  Please remove duplicates and try again.");
   WarnAboutNestedEntries(session.Prompts(), entries);
 
-  if (!session.Run().StartSizing(false)) return Fail(session, "The Sizing did not start; see the log");
+  if (!session.Run().StartSizing(false)) return Fail(session, "The Sizing did not start");
   if (session.Tree.IsEmpty()) return Fail(session, "The Sizing produced no results");
 
   if (!cl.SaveFile.empty()) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "engine/PathRoutines.h"
@@ -105,12 +106,24 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   TCommandLine cl;
   for (const std::string& argument : arguments) {
     const std::string upper = UpperCase(argument);
+    bool matched = false;
     for (const TOption& option : options) {
       if (!Matches(option, upper)) continue;
+      matched = true;
       std::string value;
-      if (option.MaxLength > 0) value = StripQuotes(argument.substr(option.Text.size())).substr(0, option.MaxLength);
+      if (option.MaxLength > 0) {
+        value = StripQuotes(argument.substr(option.Text.size()));
+        // A cut value would name another file or directory than the one meant.
+        if (value.size() > option.MaxLength) {
+          if (cl.Error.empty())
+            cl.Error = "The value of " + option.Text + " is " + std::to_string(value.size()) +
+                       " characters long; at most " + std::to_string(option.MaxLength) + " are allowed";
+          continue;
+        }
+      }
       option.Apply(cl, std::move(value));
     }
+    if (!matched) cl.Ignored.push_back(argument);
   }
   return cl;
 }

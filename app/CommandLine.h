@@ -1,6 +1,7 @@
 // The program's command line: the options of an interactive start and the batch request.
-// Options match without regard to case, either as a prefix or exactly; values keep their case
-// and are cut to the option's maximum length. An argument may set several options.
+// Options match without regard to case, either as a prefix or exactly; values keep their case.
+// A value longer than the option's maximum length is an error, never cut. An argument may set
+// several options; one that sets none is kept in Ignored for the caller to mention.
 #pragma once
 
 #include <array>
@@ -44,8 +45,10 @@ struct TCommandLine {
   std::string DatabaseSave;
   std::array<TAnalysisRequest, kBatchAnalysisCount> Analyses{};
 
-  // Set when an argument could not be read (a level that is not an integer).
+  // Set when an argument could not be read (a level that is not an integer, a value too long).
   std::string Error;
+  // Arguments that match no option, in the order given.
+  std::vector<std::string> Ignored;
 };
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);

@@ -6,24 +6,39 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/InteractiveSession.h"
+#include "shell/ui/DockArea.h"
+#include "shell/LogToFile.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/input/InputEditorForm.h"
+#include "shell/ui/input/InputEditors.h"
 #include "shell/ui/MessageBoxPrompts.h"
 
 namespace orvalis {
 namespace {
 
-// A hidden option for documentation: "--screenshot=<file.png>" saves a picture of the window
-// once it is shown and then quits.
-QString ScreenshotFile(int argc, char** argv) {
-  const std::string_view option = "--screenshot=";
+// Hidden options for documentation: "--screenshot=<file.png>" saves a picture of the window
+// once it is shown and then quits; "--show-input=<node>" docks one more input editor.
+QString HiddenOption(int argc, char** argv, std::string_view option) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg(argv[i]);
     if (arg.substr(0, option.size()) == option) return QString::fromLocal8Bit(arg.substr(option.size()).data());
   }
   return {};
+}
+
+// Arguments that neither Qt nor the program took: a mistyped option must not pass unnoticed.
+void ReportIgnoredArguments(TLogToFile& log, int argc, char** argv) {
+  const std::vector<std::string> remaining(argv + 1, argv + argc);
+  for (const std::string& argument : ParseCommandLine(remaining).Ignored) {
+    if (argument.starts_with("--screenshot=") || argument.starts_with("--show-input=")) continue;
+    const std::string text = "Ignored argument: " + argument;
+    std::fprintf(stderr, "Orvalis: %s\n", text.c_str());
+    log.WriteForced(text, 0);
+  }
 }
 
 bool HasValue(const char* name) {
@@ -39,15 +54,25 @@ int RunInteractive(int argc, char** argv, const TCommandLine& commandLine) {
     std::fputs("Orvalis: no display found. Use /B for a Sizing without a window, or --help.\n", stderr);
     return 2;
   }
-  QApplication app(argc, argv);
+  QApplication app(argc, argv);  // takes out the arguments Qt understands
   QApplication::setApplicationName(QStringLiteral("Orvalis"));
   QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT ".0"));
 
   TMessageBoxPrompts prompts;
   TInteractiveSession session(TAppPaths::FromProcessEnvironment(), commandLine, prompts);
   if (!session.Start([&prompts](TForm_Main& window) { prompts.SetParentWindow(&window); })) return 2;
+  ReportIgnoredArguments(session.Log(), argc, argv);
 
-  if (const QString shot = ScreenshotFile(argc, argv); !shot.isEmpty()) {
+  if (const QString node = HiddenOption(argc, argv, "--show-input="); !node.isEmpty()) {
+    TForm_Main& window = session.Window();
+    TInputEditorForm* second = window.InputEditors().FormForNode(node);
+    window.DockInputForm(second);
+    // Half the input area each, so that both editors show whole.
+    TDockArea& area = window.InputArea();
+    if (second && area.DockList().Count() == 2)
+      area.resizeDocks({area.DockList().At(0), second}, {area.width() / 2, area.width() / 2}, Qt::Horizontal);
+  }
+  if (const QString shot = HiddenOption(argc, argv, "--screenshot="); !shot.isEmpty()) {
     TForm_Main& window = session.Window();
     QTimer::singleShot(1500, &window, [&window, shot] {
       const bool saved = window.grab().save(shot);

@@ -6,7 +6,7 @@
 #include "app/CommandLine.h"
 #include "engine/InputObject.h"
 #include "shell/KzAppConfig.h"
-#include "shell/ui/InputDirectoryForm.h"
+#include "shell/ui/input/InputBasicForm.h"
 #include "shell/ui/MainWindow.h"
 #include "xmlio/InputSpecFile.h"
 #include "xmlio/XmlErrors.h"
@@ -36,7 +36,7 @@ void PrepareInteractiveSession(TForm_Main& window, const TCommandLine& commandLi
     loaded = LoadSpecification(window, input, ResolveInputFile(commandLine.InputFile, config.DirectoryInputSpecs),
                                prompts, log);
   if (!loaded) LoadSpecification(window, input, config.DefaultInputSpecs, prompts, log);
-  if (commandLine.Directory) window.Form_InputDirectory()->SetDirectory(QString::fromStdString(*commandLine.Directory));
+  if (commandLine.Directory) window.Form_Input_Basic()->SetDirectory(QString::fromStdString(*commandLine.Directory));
   window.BatchMode = false;
   // /RN: the Sizing runs before the window is shown.
   if (commandLine.RunNow) window.RunSizing(false);

@@ -25,6 +25,16 @@ void TSizingNode::RefreshChildRows() {
   for (size_t k = 0; k < ChildNodes.size(); ++k) ChildNodes[k]->Row = k;
 }
 
+std::string TSizingNode::DiskPath() const {
+  if (Info->IsRoot()) return {};
+  return TitledPath.empty() ? Info->Name : TitledPath;
+}
+
+void TSizingNode::SetTitle(std::string title) {
+  if (TitledPath.empty() && !Info->IsRoot()) TitledPath = Info->Name;
+  Info->Name = std::move(title);
+}
+
 int TSizingNode::Level() const {
   int level = 0;
   for (const TSizingNode* p = ParentNode; p; p = p->ParentNode) ++level;

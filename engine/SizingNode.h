@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/DirInfo.h"
@@ -20,6 +21,12 @@ class TSizingNode {
   TDirInfo& Data() { return *Info; }
   const TDirInfo& Data() const { return *Info; }
   TSizingNode* Parent() const { return ParentNode; }
+
+  // The directory the node stands for: Name, until a user gives the node a title of its own
+  // (the first node's double click); empty for a root node, which stands for no directory.
+  std::string DiskPath() const;
+  // Gives the node a title to show and save as its Name; the directory stays known.
+  void SetTitle(std::string title);
 
   size_t ChildCount() const { return ChildNodes.size(); }
   TSizingNode& Child(size_t i) const { return *ChildNodes[i]; }
@@ -50,6 +57,7 @@ class TSizingNode {
   friend class TSizingTree;  // places top-level nodes and reorders siblings
 
   std::unique_ptr<TDirInfo> Info;
+  std::string TitledPath;  // the directory of a node that has a title
   TSizingNode* ParentNode;
   size_t Row = 0;
   std::vector<std::unique_ptr<TSizingNode>> ChildNodes;

@@ -176,6 +176,7 @@ TKzAppConfig::TKzAppConfig(TAppPaths paths, TLogToFile& log, TUserPrompts& promp
   }
   ReportFileProblem();
   LogIgnoredLines();
+  LogUnreadSettings();
 }
 
 void TKzAppConfig::SetDefaultSettings() {
@@ -221,6 +222,14 @@ void TKzAppConfig::ReportFileProblem() {
     // The message box below still tells the user.
   }
   Prompts.ShowMessage(TMessageKind::Warning, text);
+}
+
+void TKzAppConfig::LogUnreadSettings() {
+  for (const TUnreadValue& v : UnreadSettings())
+    Log.WriteForced(Path() + ": [" + v.Section + "] " + v.Key + "=" + v.Text +
+                        " is not understood (1/0, true/false, yes/no, on/off); " + v.Key + " is " +
+                        (v.DefaultUsed ? "1" : "0") + " for this run",
+                    0);
 }
 
 void TKzAppConfig::LogIgnoredLines() {

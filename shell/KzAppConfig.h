@@ -129,6 +129,7 @@ class TKzAppConfig : public TKzIniFile {
   void VisitSettings(TVisitor& visitor);
   void ReportFileProblem();
   void LogIgnoredLines();
+  void LogUnreadSettings();
 
   TAppPaths AppPaths;
   TLogToFile& Log;

@@ -1,8 +1,15 @@
 #include "shell/KzIniFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
+#include "engine/ListRoutines.h"
 #include "engine/PathRoutines.h"
+#include "engine/TextCase.h"
 #include "shell/IniDocument.h"
 #include "shell/TextFile.h"
 
@@ -18,6 +25,25 @@ int ParseInt(const std::optional<std::string>& text, int fallback) {
   int value = 0;
   const auto result = std::from_chars(begin, end, value);
   return result.ec == std::errc() && result.ptr == end ? value : fallback;
+}
+
+// The words a person may write for a switch; nullopt for anything else.
+std::optional<bool> ParseBool(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  std::string word = Trim(*text);
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* yes : {"1", "true", "yes", "on"})
+    if (word == yes) return true;
+  for (const char* no : {"0", "false", "no", "off"})
+    if (word == no) return false;
+  return std::nullopt;
+}
+
+// A file whose permissions forbid writing, also to root, whom the system would let write.
+bool IsReadOnlyFile(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;
+  return (info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
 }  // namespace
@@ -43,6 +69,8 @@ bool TKzIniFile::OpenFile(std::string_view name) {
     return false;
   }
   IniFile = std::make_unique<TIniDocument>(read.Text);
+  ReadOnly = IsReadOnlyFile(OpenPath);
+  KeptValues.clear();
   return true;
 }
 
@@ -62,9 +90,16 @@ std::string TKzIniFile::ReadStrKey(std::string_view section, std::string_view ke
 }
 
 bool TKzIniFile::ReadBoolKey(std::string_view section, std::string_view key, bool defaultValue) {
-  const bool value = ParseInt(IniFile->Value(section, key), defaultValue ? 1 : 0) != 0;
-  WriteBoolKey(section, key, value);
-  return value;
+  const std::optional<std::string> text = IniFile->Value(section, key);
+  if (!text) {
+    WriteBoolKey(section, key, defaultValue);
+    return defaultValue;
+  }
+  if (const std::optional<bool> value = ParseBool(text)) return *value;
+  // Not understood: the default serves this run, and the person's text stays in the file.
+  UnreadValues.push_back({std::string(section), std::string(key), *text, defaultValue});
+  KeptValues.push_back(UnreadValues.back());
+  return defaultValue;
 }
 
 bool TKzIniFile::WriteIntKey(std::string_view section, std::string_view key, int value) {
@@ -76,10 +111,20 @@ bool TKzIniFile::WriteStrKey(std::string_view section, std::string_view key, std
 }
 
 bool TKzIniFile::WriteBoolKey(std::string_view section, std::string_view key, bool value) {
+  // "false" stays "false": a person's own word for the same value is not replaced.
+  if (ParseBool(IniFile->Value(section, key)) == value) return BatchDepth > 0 || !Dirty;
   return WriteValue(section, key, value ? "1" : "0");
 }
 
 bool TKzIniFile::WriteValue(std::string_view section, std::string_view key, std::string_view value) {
+  // A value that was not understood is written over only by a change from the default used.
+  const auto kept = std::find_if(KeptValues.begin(), KeptValues.end(), [&](const TUnreadValue& v) {
+    return SameTextIgnoringCase(v.Section, section) && SameTextIgnoringCase(v.Key, key);
+  });
+  if (kept != KeptValues.end()) {
+    if (value == (kept->DefaultUsed ? "1" : "0")) return BatchDepth > 0 || !Dirty;
+    KeptValues.erase(kept);
+  }
   // Leaves the file untouched when a load finds everything in place.
   if (IniFile->Value(section, key) == value) return BatchDepth > 0 || !Dirty;
   IniFile->SetValue(section, key, value);
@@ -94,6 +139,10 @@ bool TKzIniFile::Flush() {
     return false;
   }
   if (Unreadable) return false;  // Error still says why the file was not read
+  if (ReadOnly) {
+    Error = OpenPath + " is read-only; the settings are not saved";
+    return false;
+  }
   const std::string failure = WriteTextFileAtomically(OpenPath, IniFile->Text());
   if (!failure.empty()) {
     Error = "Cannot save " + OpenPath + ": " + failure;

@@ -24,7 +24,8 @@ class TKzIniFile {
 
   // Opens the named file, or FileName (relative to the program directory unless absolute).
   // A missing file is an empty one. False when the file exists but cannot be read: reads
-  // then give defaults and the file is never written, so nothing in it is lost.
+  // then give defaults and the file is never written, so nothing in it is lost. A file
+  // without write permission is read but never written either.
   bool OpenFile(std::string_view name = {});
 
   // A missing key reads as the sentinel; a value equal to the sentinel (a malformed number
@@ -32,8 +33,18 @@ class TKzIniFile {
   int ReadIntKey(std::string_view section, std::string_view key, int sentinel, int defaultValue);
   std::string ReadStrKey(std::string_view section, std::string_view key, std::string_view sentinel,
                          std::string_view defaultValue);
-  // Reads with the default for a missing or malformed key and writes the value back as 1 or 0.
+  // Reads 1/0, true/false, yes/no, on/off (any case). A missing key is written with the
+  // default; a value not understood gives the default, is listed in UnreadValues and stays
+  // in the file until the setting is changed.
   bool ReadBoolKey(std::string_view section, std::string_view key, bool defaultValue);
+
+  struct TUnreadValue {
+    std::string Section;
+    std::string Key;
+    std::string Text;
+    bool DefaultUsed;
+  };
+  const std::vector<TUnreadValue>& UnreadSettings() const { return UnreadValues; }
 
   // False when the file could not be written; LastError says why.
   bool WriteIntKey(std::string_view section, std::string_view key, int value);
@@ -76,6 +87,9 @@ class TKzIniFile {
   std::string OpenPath;
   std::unique_ptr<TIniDocument> IniFile;
   bool Unreadable = false;
+  bool ReadOnly = false;  // its permissions forbid writing: it is never written
+  std::vector<TUnreadValue> UnreadValues;
+  std::vector<TUnreadValue> KeptValues;  // not understood, not to be overwritten by the default
   bool Dirty = false;
   int BatchDepth = 0;
   std::string Error;

@@ -105,6 +105,7 @@ std::unique_ptr<TDirListing> TReadAheadListingSource::TakeSpare() {
 void TReadAheadListingSource::Read(TSlots::iterator slot, TDirListing& listing, TChildren& children) {
   // The claimed slot is this reader's alone until it is handed back under the lock.
   const std::string& path = slot->second.Path;
+  Reads.fetch_add(1, std::memory_order_relaxed);
   TUniqueFd fd = std::move(slot->second.Opened);
   if (fd.IsValid()) HeldOpen.fetch_sub(1, std::memory_order_relaxed);
   ReadDirListing(fd, path, listing, &Stop);
@@ -231,12 +232,13 @@ std::unique_ptr<TDirListing> TReadAheadListingSource::Next(const std::string& pa
     Taken.clear();
     StopWorkers();
   }
+  Reads.fetch_add(1, std::memory_order_relaxed);
   return LiveSource.Next(path);
 }
 
 bool TReadAheadListingSource::CountBelowRoot(double& files, double& directories,
                                              const std::function<bool()>& interrupted) {
-  std::vector<std::string> unread;  // directories whose entries nobody has read yet
+  std::vector<std::string> excluded;  // directories the walk never enters
   {
     std::unique_lock guard(Lock);
     // The counting thread reads along with the workers rather than wait for them: the listings
@@ -267,9 +269,10 @@ bool TReadAheadListingSource::CountBelowRoot(double& files, double& directories,
       if (stop) return false;
     }
     if (Stopping() || Live) return false;
+    Partial = false;
     for (const auto& [key, slot] : Slots) {
       if (!slot.Listing) {
-        unread.push_back(slot.Path);
+        Partial = true;  // the walk reads it: not read twice for the estimate
         continue;
       }
       const TDirListing& listing = *slot.Listing;
@@ -283,15 +286,18 @@ bool TReadAheadListingSource::CountBelowRoot(double& files, double& directories,
         if (Exclusion.Empty() && !deepest) continue;
         std::string child = slot.Path;
         child += listing.NameOf(entry);
-        // The workers skip excluded directories and those too deep; the estimate counts them
-        // all the same.
-        if (deepest || !Exclusion.Includes(child)) unread.push_back(std::move(child));
+        // The workers skip excluded directories, which the walk never enters: counted here. Those
+        // too deep for the workers the walk reads live.
+        if (!Exclusion.Includes(child)) excluded.push_back(std::move(child));
+        else if (deepest) Partial = true;
       }
     }
   }
   if (interrupted()) return false;
-  for (const std::string& path : unread)
+  for (const std::string& path : excluded) {
+    Reads.fetch_add(1, std::memory_order_relaxed);
     if (!CountEntryTypes(path, files, directories, interrupted)) return false;
+  }
   return true;
 }
 

@@ -38,6 +38,9 @@ class TDirListingSource {
   virtual bool CountBelowRoot(double& /*files*/, double& /*directories*/, const std::function<bool()>& /*interrupted*/) {
     return false;
   }
+  // After CountBelowRoot: true when it counted only part of the tree, because counting the rest
+  // would have meant reading directories that the walk reads again.
+  virtual bool CountWasPartial() const { return false; }
 };
 
 class TLiveListingSource final : public TDirListingSource {
@@ -78,10 +81,14 @@ class TReadAheadListingSource final : public TDirListingSource {
 
   std::unique_ptr<TDirListing> Next(const std::string& path) override;
   void Recycle(std::unique_ptr<TDirListing> listing) override;
-  // Waits until the workers have read the whole tree or filled the buffer, counts the listings
-  // read and reads the entry types of the rest (excluded directories, directories not read yet).
-  // The estimate thus costs no second reading of what the buffer holds.
+  // Waits until the workers have read the whole tree or filled the buffer and counts the
+  // listings read, and the entry types of the excluded directories (which the walk never reads).
+  // Directories the walk will read but nobody has read yet are left out, so no directory is
+  // read twice: the count is then partial.
   bool CountBelowRoot(double& files, double& directories, const std::function<bool()>& interrupted) override;
+  bool CountWasPartial() const override { return Partial; }
+  // Directory listings read so far, by the workers, the walk and the estimate (for tests).
+  size_t DirectoriesRead() const { return Reads.load(); }
 
   // True once the source has given up reading ahead (for tests).
   bool FellBackToLive() const { return Live; }
@@ -161,6 +168,8 @@ class TReadAheadListingSource final : public TDirListingSource {
   std::atomic<int> HeldOpen{0};
   const int MaxHeldOpen;
   bool Live = false;
+  bool Partial = false;
+  std::atomic<size_t> Reads{0};
   TLiveListingSource LiveSource;
   std::vector<std::thread> Workers;
 };

@@ -33,6 +33,8 @@ class TSizingProgress {
   virtual void SetTotalDirs(std::string_view) {}
   virtual void StartProgressBar(int /*total*/) {}
   virtual void StepProgressBar() {}
+  // Changes the bar's total while it runs, keeping the steps it has counted.
+  virtual void SetProgressBarTotal(int /*total*/) {}
   virtual void HideProgressBar() {}
 
   // Busy: commands that would start another run are disabled; hourglass cursor.
@@ -72,6 +74,10 @@ class TRecordingSizingProgress : public TSizingProgress {
     ProgressVisible = true;
   }
   void StepProgressBar() override { ++ProgressDone; }
+  void SetProgressBarTotal(int total) override {
+    ProgressTotal = total;
+    ++ProgressTotalChanges;
+  }
   void HideProgressBar() override { ProgressVisible = false; }
   void SetBusy(bool busy) override { Busy = busy; }
   void SetSizingRunning(bool running) override { SizingRunning = running; }
@@ -82,7 +88,7 @@ class TRecordingSizingProgress : public TSizingProgress {
   std::string SizingState, CodeSection, Caption, UnitText, CurrentTask, StartDateTime, TotalDirs;
   std::string Panes[5];
   bool PanelVisible = false, ProgressVisible = false, Busy = false, SizingRunning = false;
-  int ProgressTotal = 0, ProgressDone = 0;
+  int ProgressTotal = 0, ProgressDone = 0, ProgressTotalChanges = 0;
   long EventsProcessed = 0;
 };
 

@@ -71,23 +71,18 @@ bool TSizingRun::InterruptRequested() {
 }
 
 void TSizingRun::Notify(std::string_view text) {
-  // Batch mode has nobody to click OK: messages go to the log instead.
-  if (Config.BatchMode)
-    S.Log.Log(text);
-  else
-    S.Prompts.ShowMessage(TMessageKind::Warning, text);
+  // Batch mode's prompts write the message to standard error and the log.
+  S.Prompts.ShowMessage(TMessageKind::Warning, text);
 }
 
 bool TSizingRun::Validate() {
   const TInputObject& in = S.Input;
   if (in.IncFileSpecs.find("*.*") != std::string::npos && in.IncFileSpecs != "*.*") {
-    if (!Config.BatchMode)
-      Notify("Cannot have '*.*' combined with other file specs!\n\r\n\rSizing/Analysis has been aborted");
+    Notify("Cannot have '*.*' combined with other file specs!\n\r\n\rSizing/Analysis has been aborted");
     return false;
   }
   if (in.Directory.empty()) {
-    if (!Config.BatchMode)
-      Notify("The Directory Name in the Sizing cannot be blank!\n\r\n\rSizing/Analysis has been aborted");
+    Notify("The Directory Name in the Sizing cannot be blank!\n\r\n\rSizing/Analysis has been aborted");
     return false;
   }
   if (!Config.BatchMode && HasDuplicates(SplitList(in.Directory, '|'))) {
@@ -98,8 +93,7 @@ bool TSizingRun::Validate() {
   for (const std::string& entry : SplitList(in.Directory, '|')) {
     const std::string path = Trim(entry);
     if (path.empty() || IsFtpEntry(path) || IsExistingDirectory(path)) continue;
-    if (!Config.BatchMode)
-      Notify("The Directory to be Sized does not exist: " + path + "\n\r\n\rSizing/Analysis has been aborted");
+    Notify("The Directory to be Sized does not exist: " + path + "\n\r\n\rSizing/Analysis has been aborted");
     return false;
   }
   return !Busy;
@@ -149,8 +143,12 @@ void TSizingRun::RunEstimate(TDateTime start) {
   S.Log.Log("----- Start of GetSizingTotals");
   double files = 0;
   double directories = 0;
+  Estimate = {};
   GetSizingTotals(S.Input.Directory, files, directories);
   S.Log.Log("----- End of GetSizingTotals");
+  Estimate.Files = files;
+  Estimate.Directories = directories;
+  Estimate.BarTotal = std::min(directories, 2e9);
   S.Progress.SetTotalDirs("Total Directories :  " + FormatNumber(directories, 0) +
                           "    Total Files : " + FormatNumber(files, 0));
   S.Progress.StartProgressBar(static_cast<int>(std::min(directories, 2e9)));
@@ -167,6 +165,9 @@ void TSizingRun::GetSizingTotals(std::string_view directoryText, double& files, 
     if (!fromPrestart || !Prestarted->CountBelowRoot(files, directories, [this] { return InterruptRequested(); })) {
       if (Config.AllowInterruptSizing && Aborted()) return;
       CountEntries(entry, files, directories);
+    } else if (Prestarted->CountWasPartial()) {
+      Estimate.Partial = true;
+      S.Log.Log("The estimate counted the directories read ahead; the rest is counted as the Sizing finds it");
     }
     if (Config.AllowInterruptSizing && Aborted()) return;
   }
@@ -272,7 +273,10 @@ void TSizingRun::SizeEntries() {
 std::unique_ptr<TDirListingSource> TSizingRun::MakeListingSource(const std::string& entry) const {
   if (!Config.UseReadAhead) return std::make_unique<TLiveListingSource>();
   const std::string root = EnsureTrailingSeparator(RemoveTrailingSeparator(entry));
-  return std::make_unique<TReadAheadListingSource>(root, S.Input.DirExclusion(), S.AbortSizing);
+  TReadAheadLimits limits;
+  limits.MaxBufferedEntries = Config.ReadAheadEntries;
+  limits.MaxBufferedDirectories = Config.ReadAheadDirectories;
+  return std::make_unique<TReadAheadListingSource>(root, S.Input.DirExclusion(), S.AbortSizing, limits);
 }
 
 void TSizingRun::PrestartListingSource() {
@@ -456,8 +460,23 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
   source.Recycle(std::move(listing));
   frame.Path = std::move(path);
   frame.Interrupted = interrupted;
-  if (!interrupted && Config.UseSizeEstimate) S.Progress.StepProgressBar();
+  if (!interrupted && Config.UseSizeEstimate) {
+    if (Estimate.Partial) NoteDirectoriesFound(queue.size());
+    S.Progress.StepProgressBar();
+  }
   return frame;
+}
+
+void TSizingRun::NoteDirectoriesFound(size_t queued) {
+  Estimate.Found += static_cast<double>(queued) + (Estimate.Stepped == 0 ? 1 : 0);
+  Estimate.Stepped += 1;
+  if (Estimate.Found <= Estimate.BarTotal) return;
+  // A tenth more each time, so the bar and the label change now and then rather than per directory.
+  Estimate.BarTotal = std::min(Estimate.Found * 1.1, 2e9);
+  S.Progress.SetProgressBarTotal(static_cast<int>(Estimate.BarTotal));
+  const double perDirectory = Estimate.Directories > 0 ? Estimate.Files / Estimate.Directories : 0;
+  S.Progress.SetTotalDirs("Total Directories :  " + FormatNumber(Estimate.BarTotal, 0) +
+                          "    Total Files : " + FormatNumber(Estimate.BarTotal * perDirectory, 0));
 }
 
 void TSizingRun::LeaveDirectory(TWalkFrame& frame) {
@@ -587,6 +606,9 @@ bool TSizingRun::StartSizing(bool addToSizing) {
     S.Progress.TreeChanging();
     SizeEntries();
     S.Progress.TreeChanged();
+    // A total that grew along the walk ends where the walk ended: the bar is full.
+    if (Estimate.Partial && !Aborted() && Estimate.Stepped > 0)
+      S.Progress.SetProgressBarTotal(static_cast<int>(std::min(Estimate.Stepped, 2e9)));
 
     if (TSizingNode* first = S.Tree.First()) {
       ProgressMarker = "Before UpdateRootNode";

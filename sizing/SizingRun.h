@@ -36,12 +36,15 @@ struct TSizingSettings {
   bool UseRootNode = false;
   bool AllowInterruptSizing = true;
   bool MinimizeDuringSizing = false;
-  bool BatchMode = false;  // validation messages are not shown
+  bool BatchMode = false;  // unattended; the prompts log and print messages
   bool NetWareClientPresent = false;
   bool PlatformKeepsOwners = true;
   // Directory listings are read ahead by worker threads (the configuration switches this on);
   // off, the run reads each directory itself when it comes to it. Results are the same.
   bool UseReadAhead = false;
+  // What the read-ahead may hold before the walk takes it: entries and directories.
+  size_t ReadAheadEntries = 500000;
+  size_t ReadAheadDirectories = 50000;
   // A file with several hard links counts once per Sizing (where the walk first meets it);
   // on, every link counts.
   bool CountEveryHardLink = false;
@@ -142,6 +145,18 @@ class TSizingRun {
     size_t Count = 0;
     std::vector<std::string> First;
   } Unreadable;
+  // When the estimate could count only what the read-ahead buffer held, the progress bar's total
+  // grows with the directories the walk finds instead of reading the rest of the tree twice.
+  struct {
+    bool Partial = false;
+    double Files = 0;        // as counted
+    double Directories = 0;  // as counted
+    double BarTotal = 0;
+    double Found = 0;    // directories the walk knows of: entered and queued
+    double Stepped = 0;  // directories the bar has counted
+  } Estimate;
+  void NoteDirectoriesFound(size_t queued);
 };
+
 
 }  // namespace orvalis

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -23,13 +24,42 @@ mode_t ModeFor(const std::string& target) {
   return 0666 & ~mask;
 }
 
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a save really replaces: symbolic links are followed (the link stays, its target is
+// replaced), also when the target does not exist yet. Empty, with errno set, on a loop.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+    if (length < 0) return path;
+    link.resize(static_cast<size_t>(length));
+    path = link.starts_with('/') ? link : DirectoryOf(path) + "/" + link;
+  }
+  errno = ELOOP;
+  return {};
+}
+
 }  // namespace
 
 TAtomicFileWriter::TAtomicFileWriter(std::string target) : TargetPath(std::move(target)) {
-  TempPath = TargetPath + ".tmp-XXXXXX";
-  Fd = ::mkstemp(TempPath.data());
+  ReplacedPath = FollowLinks(TargetPath);
+  if (ReplacedPath.empty()) Fail("Cannot create file");
+  // Renaming over a device, a FIFO or a directory would put a plain file in its place.
+  struct stat existing {};
+  if (::lstat(ReplacedPath.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+    throw TXmlFileError("\"" + TargetPath + "\" exists and is not a regular file; it is not replaced");
+  // A short name beside the target, so that a long valid name stays within the name limit.
+  TempPath = DirectoryOf(ReplacedPath) + "/.orvalis-XXXXXX";
+  Fd = ::mkostemp(TempPath.data(), O_CLOEXEC);
   if (Fd < 0) Fail("Cannot create file");
-  ::fchmod(Fd, ModeFor(TargetPath));
+  ::fchmod(Fd, ModeFor(ReplacedPath));
   Buffer.reserve(kFlushSize + 4096);
 }
 
@@ -63,7 +93,7 @@ void TAtomicFileWriter::Commit() {
   const int fd = Fd;
   Fd = -1;
   if (::close(fd) != 0) Fail("Cannot write file");
-  if (::rename(TempPath.c_str(), TargetPath.c_str()) != 0) Fail("Cannot replace file");
+  if (::rename(TempPath.c_str(), ReplacedPath.c_str()) != 0) Fail("Cannot replace file");
   Committed = true;
 }
 

@@ -1,5 +1,7 @@
 // Writes a file under a temporary name beside the target and renames it over the target only
-// when complete, so a failed or interrupted save never destroys the file already there.
+// when complete, so a failed or interrupted save never destroys the file already there. A
+// symbolic link is followed and the file it names replaced; a target that exists and is not a
+// regular file (a device, a FIFO, a directory) is refused.
 #pragma once
 
 #include <string>
@@ -9,7 +11,7 @@ namespace orvalis {
 
 class TAtomicFileWriter {
  public:
-  // Throws TXmlFileError when the temporary file cannot be created.
+  // Throws TXmlFileError when the target is refused or the temporary file cannot be created.
   explicit TAtomicFileWriter(std::string target);
   ~TAtomicFileWriter();  // an uncommitted temporary file is removed
   TAtomicFileWriter(const TAtomicFileWriter&) = delete;
@@ -34,6 +36,7 @@ class TAtomicFileWriter {
   [[noreturn]] void Fail(std::string_view what) const;
 
   std::string TargetPath;
+  std::string ReplacedPath;  // TargetPath with symbolic links followed
   std::string TempPath;
   std::string Buffer;
   int Fd = -1;

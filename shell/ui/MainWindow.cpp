@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -31,11 +32,13 @@
 #include "shell/ui/DockArea.h"
 #include "database/ui/DatabaseCommands.h"
 #include "shell/ui/FileCommands.h"
-#include "shell/ui/InputDirectoryForm.h"
+#include "shell/ui/input/InputBasicForm.h"
+#include "shell/ui/input/InputEditors.h"
 #include "shell/ui/SplashScreen.h"
 #include "shell/ui/TipsWindow.h"
 #include "sizing/SizingTree.h"
 #include "sizing/StatusPanes.h"
+#include "sizing/ui/DirDetailsModel.h"
 #include "sizing/ui/OutputTreeView.h"
 #include "sizing/ui/SizingTreeModel.h"
 
@@ -83,6 +86,12 @@ class TForm_Main::TMainProgress final : public TSizingProgress {
   void StepProgressBar() override {
     QProgressBar* bar = W.RzProgressBar_Sizing;
     if (bar->value() < bar->maximum()) bar->setValue(bar->value() + 1);
+  }
+  void SetProgressBarTotal(int total) override {
+    QProgressBar* bar = W.RzProgressBar_Sizing;
+    const int done = bar->value();
+    bar->setMaximum(std::max(total, 1));
+    bar->setValue(std::min(done, bar->maximum()));
   }
   void HideProgressBar() override { W.RzProgressBar_Sizing->setVisible(false); }
   void SetBusy(bool busy) override {
@@ -142,8 +151,13 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
                         S.Config.Paths().IniDirectory},
       this);
   TreeView->hide();
-  InputDirectory = new TForm_InputDirectory(this);
-  InputDirectory->hide();
+  Editors = new TInputEditors(S.Input, S.Config, S.Prompts, this);
+  connect(Editors, &TInputEditors::TreeRepaintWanted, this, [this] { TreeView->TreeList().viewport()->update(); });
+  connect(Editors, &TInputEditors::TreeGridSwitched, this, [this] { TreeView->TreeList().viewport()->update(); });
+  connect(Editors, &TInputEditors::OwnerColumnWanted, this, [this] {
+    TreeView->DirDetails().setColumnHidden(TDirDetailsModel::Owner, false);
+    TreeView->FillDetails();
+  });
 
   Files = new TMainFileCommands({*this, S.Config, S.Input, S.Output, S.Prompts, S.Log}, this);
   Analysis = new TAnalysisViews({S.Input, S.Output, S.Prompts, *TreeView, [this] { return InProgress; },
@@ -253,6 +267,7 @@ void TForm_Main::CreateMenus() {
   view->addAction(TreeView->Action_BranchCollapse);
   view->addSeparator();
   view->addAction(TreeView->Action_CustomizeColumns);
+  view->addAction(TreeView->Action_CustomizeDirDetailsTreeList);
   view->addAction(TreeView->Action_JumpToExplorer);
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -280,7 +295,8 @@ QWidget* TForm_Main::CreateArea(TDockArea*& site, QTreeWidget*& navigator, bool 
                                  : QStringLiteral("dxTreeList_OutputNavigator"));
   navigator->setHeaderLabel(input ? QStringLiteral("Input") : QStringLiteral("Output"));
   navigator->setRootIsDecorated(false);
-  navigator->addTopLevelItem(new QTreeWidgetItem({input ? QStringLiteral("Basic") : QStringLiteral("Tree")}));
+  for (const QString& node : input ? TInputEditors::NodeNames() : QStringList{QStringLiteral("Tree")})
+    navigator->addTopLevelItem(new QTreeWidgetItem({node}));
   connect(navigator, &QTreeWidget::itemClicked, this,
           [this, input](QTreeWidgetItem* item) { NavigatorClicked(item, !input); });
   const TDockKind kind = input ? TDockKind::Input : TDockKind::Output;
@@ -373,7 +389,7 @@ void TForm_Main::SetSizingInProgress(bool running) {
   for (QAction* a : {Files->Action_LoadInputObject, Files->Action_SaveInputObject, Files->Action_LoadOutputXML,
                      Files->Action_SaveOutputXML})
     a->setEnabled(!running);
-  InputDirectory->SetSizingInProgress(running);
+  Editors->SetSizingInProgress(running);
   TreeView->SetSizingInProgress(running);
   Analysis->SetSizingInProgress(running);
   if (!running) Action_RefreshSizing->setEnabled(!TreeView->Tree().IsEmpty());
@@ -382,8 +398,9 @@ void TForm_Main::SetSizingInProgress(bool running) {
 void TForm_Main::DockInputForm(TForm_BaseDockingForm* form) { InputDockSite->DockForm(form); }
 void TForm_Main::DockOutputForm(TForm_BaseDockingForm* form) { OutputDockSite->DockForm(form); }
 
-void TForm_Main::CollectInputSpec() { S.Input.Directory = InputDirectory->Directory().toStdString(); }
-void TForm_Main::ShowInputSpec() { InputDirectory->SetDirectory(Q(S.Input.Directory)); }
+TForm_Input_Basic* TForm_Main::Form_Input_Basic() const { return Editors->Basic(); }
+void TForm_Main::CollectInputSpec() { Editors->CollectInputSpec(); }
+void TForm_Main::ShowInputSpec() { Editors->ShowInputSpec(); }
 
 void TForm_Main::RefreshViewsAfterSizing() {
   Analysis->RefreshAll();
@@ -425,7 +442,7 @@ void TForm_Main::NavigatorClicked(QTreeWidgetItem* item, bool output) {
   if (output) CollectInputSpec();
   const QString node = item->text(0);
   if (output && node == QLatin1String("Tree")) OutputDockSite->ToggleForm(TreeView);
-  else if (!output && node == QLatin1String("Basic")) InputDockSite->ToggleForm(InputDirectory);
+  else if (!output && Editors->FormForNode(node)) InputDockSite->ToggleForm(Editors->FormForNode(node));
   else if (output) OutputDockSite->ToggleForm(Analysis->ViewOfNode(*item));
 }
 
@@ -448,7 +465,7 @@ void TForm_Main::showEvent(QShowEvent* event) {
   dxTreeList_InputNavigator->expandAll();
   dxTreeList_OutputNavigator->expandAll();
   if (TreeView->isHidden()) DockOutputForm(TreeView);
-  if (InputDirectory->isHidden()) DockInputForm(InputDirectory);
+  if (Form_Input_Basic()->isHidden()) DockInputForm(Form_Input_Basic());
   CollectInputSpec();
   if (Splash) Splash->close();
   LoadToolbarLayout();
@@ -461,9 +478,8 @@ void TForm_Main::showEvent(QShowEvent* event) {
 }
 
 void TForm_Main::ApplyStartGeometry() {
-  // Settings that still hold the defaults were never saved by a closing window.
-  const bool neverSaved = S.Config.SaveLeft == 10 && S.Config.SaveTop == 10 && S.Config.SaveWidth == 790 &&
-                          S.Config.SaveHeight == 600 && !S.Config.FormMaximized;
+  // A size that is still the default one was never saved by a closing window.
+  const bool neverSaved = S.Config.SaveWidth == 790 && S.Config.SaveHeight == 600 && !S.Config.FormMaximized;
   if (S.Config.UseSavePositions && !S.Config.IsFirstStart && !neverSaved) {
     if (S.Config.FormMaximized) {
       setWindowState(windowState() | Qt::WindowMaximized);

@@ -20,7 +20,8 @@ class TAnalysisViews;
 class TAppRunLog;
 class TDockArea;
 class TForm_BaseDockingForm;
-class TForm_InputDirectory;
+class TForm_Input_Basic;
+class TInputEditors;
 class TForm_KzSplashScreen;
 class TForm_OutputTreeView;
 class TForm_Tips;
@@ -49,7 +50,8 @@ class TForm_Main final : public QMainWindow {
 
   // Accessors: the windows exist from creation on and live as long as the main window.
   TForm_OutputTreeView* Form_OutputTreeView() const { return TreeView; }
-  TForm_InputDirectory* Form_InputDirectory() const { return InputDirectory; }
+  TForm_Input_Basic* Form_Input_Basic() const;
+  TInputEditors& InputEditors() const { return *Editors; }
   TMainFileCommands& FileCommands() const { return *Files; }
   TMainDatabaseCommands& DatabaseCommands() const { return *Databases; }
   // The analysis, graph, cluster and drives views.
@@ -138,7 +140,7 @@ class TForm_Main final : public QMainWindow {
   QTreeWidget* dxTreeList_InputNavigator = nullptr;
   QTreeWidget* dxTreeList_OutputNavigator = nullptr;
   TForm_OutputTreeView* TreeView = nullptr;
-  TForm_InputDirectory* InputDirectory = nullptr;
+  TInputEditors* Editors = nullptr;
   QPointer<TForm_Tips> TipsWindow;
   QPointer<TForm_KzSplashScreen> Splash;
   TMainFileCommands* Files = nullptr;

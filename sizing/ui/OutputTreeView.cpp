@@ -30,6 +30,7 @@
 #include "shell/KzIniFile.h"
 #include "sizing/DirectoryFiles.h"
 #include "sizing/FtpSizer.h"
+#include "sizing/NodeDirectory.h"
 #include "sizing/SizingProgress.h"
 #include "sizing/ui/ColumnCustomizeDialog.h"
 #include "sizing/ui/DirDetailsDelegate.h"
@@ -83,6 +84,7 @@ class TForm_OutputTreeView::TTreeProgress final : public TSizingProgress {
   void SetTotalDirs(std::string_view t) override { Outer.SetTotalDirs(t); }
   void StartProgressBar(int total) override { Outer.StartProgressBar(total); }
   void StepProgressBar() override { Outer.StepProgressBar(); }
+  void SetProgressBarTotal(int total) override { Outer.SetProgressBarTotal(total); }
   void HideProgressBar() override { Outer.HideProgressBar(); }
   void SetBusy(bool busy) override { Outer.SetBusy(busy); }
   void SetSizingRunning(bool running) override {
@@ -191,6 +193,12 @@ TForm_OutputTreeView::TForm_OutputTreeView(TTreeViewServices services, QWidget* 
 
   for (TTreeColumn c : kDateColumns)
     dxTreeList_Main->setColumnWidth(static_cast<int>(c), DateColumnWidth(*dxTreeList_Main));
+  // The selected row is black, the branch area beside it too.
+  QPalette selection = dxTreeList_Main->palette();
+  selection.setColor(QPalette::Highlight, Qt::black);
+  selection.setColor(QPalette::HighlightedText, Qt::white);
+  dxTreeList_Main->setPalette(selection);
+  dxTreeList_DirDetails->setPalette(selection);
   CreateActions();
   ShowPanes(false, false);
 
@@ -438,9 +446,11 @@ void TForm_OutputTreeView::FillDetails() {
   DetailsRows->Clear();
   RzStatusPane__DD_Files->setText(QStringLiteral("Files : ") + FormatLocaleNumber(0, 6));
   RzStatusPane__DD_Size->setText(QStringLiteral("Size : ") + FormatLocaleNumber(0, 12) + QStringLiteral(" Bytes"));
-  if (!node) return;
-  const std::string& directory = node->Data().Name;
-  if (node->Data().IsRoot() || IsFtpName(directory)) return;  // a root has no files; FTP listings come later
+  if (!node || IsFtpName(node->Data().Name)) return;  // FTP listings come later
+  // A root has no files, and a title is no directory.
+  const std::string real = ExistingDirectoryOf(*node);
+  if (real.empty()) return;
+  const std::string directory = EnsureTrailingSeparator(real);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   TDirectoryFiles listed = ListDirectoryFiles(directory, S.Input, S.Output.IsNovellShare,
                                               !dxTreeList_DirDetails->isColumnHidden(kDetailsOwnerColumn));
@@ -465,8 +475,7 @@ void TForm_OutputTreeView::SetSizingInProgress(bool running) {
 
 QString TForm_OutputTreeView::FocusedPath() const {
   const TSizingNode* node = FocusedNode();
-  if (!node || node->Data().IsRoot() || IsFtpName(node->Data().Name)) return {};
-  return QString::fromStdString(RemoveTrailingSeparator(node->Data().Name));
+  return node ? QString::fromStdString(ExistingDirectoryOf(*node)) : QString();
 }
 
 void TForm_OutputTreeView::ShowExplorerPopUp(const QPoint& position) {
@@ -522,7 +531,7 @@ void TForm_OutputTreeView::OpenTerminalHere() {
 void TForm_OutputTreeView::RemoveFocusedDirectory(bool toTrash) {
   TSizingNode* node = FocusedNode();
   const QString path = FocusedPath();
-  if (!node || path.isEmpty() || Running) return;
+  if (!node || path.isEmpty() || path == QStringLiteral("/") || Running) return;
   const std::string question =
       toTrash ? "Move \"" + path.toStdString() + "\" and everything in it to the trash?"
               : "Delete \"" + path.toStdString() + "\" and everything in it?  This cannot be undone.";
@@ -540,8 +549,8 @@ void TForm_OutputTreeView::RemoveFocusedDirectory(bool toTrash) {
 
 void TForm_OutputTreeView::CopyFocusedPath() {
   const TSizingNode* node = FocusedNode();
-  if (!node) return;
-  QApplication::clipboard()->setText(QString::fromStdString(RemoveTrailingSeparator(node->Data().Name)));
+  if (!node || node->DiskPath().empty()) return;
+  QApplication::clipboard()->setText(QString::fromStdString(RemoveTrailingSeparator(node->DiskPath())));
 }
 
 void TForm_OutputTreeView::CustomizeColumns() {

@@ -177,7 +177,7 @@ void TSizingTreeModel::DeleteNode(TSizingNode& node) {
 }
 
 void TSizingTreeModel::SetNodeName(TSizingNode& node, const QString& name) {
-  node.Data().Name = name.toStdString();
+  node.SetTitle(name.toStdString());
   RefreshCells();
 }
 

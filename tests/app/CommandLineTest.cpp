@@ -16,7 +16,13 @@ TEST(CommandLine, InteractiveOptions) {
   EXPECT_EQ(*ParseCommandLine({"/D=\"/srv/with blanks\""}).Directory, "/srv/with blanks");
   EXPECT_FALSE(ParseCommandLine({"/BATCH"}).Batch);   // exact match only
   EXPECT_FALSE(ParseCommandLine({"/RNX"}).RunNow);
-  EXPECT_EQ(ParseCommandLine({"/D=" + std::string(300, 'x')}).Directory->size(), 255u);
+  // Too long for the option: refused, never cut to another path.
+  const TCommandLine tooLong = ParseCommandLine({"/D=" + std::string(256, 'x'), "/SAVE=\"" + std::string(255, 's') + "\""});
+  EXPECT_FALSE(tooLong.Directory);
+  EXPECT_EQ(tooLong.Error, "The value of /D= is 256 characters long; at most 255 are allowed");
+  EXPECT_EQ(tooLong.SaveFile.size(), 255u);  // quotes do not count
+  EXPECT_EQ(ParseCommandLine({"/unknown", "/D=/x", "-z", "/RNX"}).Ignored,
+            (std::vector<std::string>{"/unknown", "-z", "/RNX"}));
 }
 
 TEST(CommandLine, LevelsAndTheirDefaults) {

@@ -24,7 +24,6 @@
 #include "engine/UserPrompts.h"
 #include "shell/KzAppConfig.h"
 #include "shell/LogToFile.h"
-#include "shell/ui/InputDirectoryForm.h"
 #include "shell/ui/MainWindow.h"
 #include "sizing/SizingTree.h"
 #include "sizing/ui/OutputTreeView.h"

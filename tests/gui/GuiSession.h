@@ -12,7 +12,7 @@
 #include "engine/UserPrompts.h"
 #include "shell/KzAppConfig.h"
 #include "shell/LogToFile.h"
-#include "shell/ui/InputDirectoryForm.h"
+#include "shell/ui/input/InputBasicForm.h"
 #include "shell/ui/MainWindow.h"
 #include "sizing/ui/OutputTreeView.h"
 #include "sizing/ui/SizingTreeModel.h"
@@ -39,7 +39,7 @@ struct TSession {
   TForm_OutputTreeView& View() { return *Window->Form_OutputTreeView(); }
   TSizingTreeModel& Model() { return View().Model(); }
   void Size(const std::string& directory) {
-    Window->Form_InputDirectory()->SetDirectory(QString::fromStdString(directory));
+    Window->Form_Input_Basic()->SetDirectory(QString::fromStdString(directory));
     Window->RunSizing(false);
   }
   // Names of the first node's children in display order.

@@ -3,9 +3,11 @@
 #include <clocale>
 #include <QApplication>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QtTest>
 #include <memory>
 
@@ -18,8 +20,8 @@
 #include "shell/LogToFile.h"
 #include "shell/ui/DockArea.h"
 #include "shell/ui/FileCommands.h"
-#include "shell/ui/InputDirectoryForm.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/input/InputBasicForm.h"
 #include "sizing/SizingTree.h"
 #include "sizing/ui/OutputTreeView.h"
 #include "sizing/ui/SizingTreeModel.h"
@@ -46,6 +48,7 @@ class TGuiTest : public QObject {
   void SaveAndLoadOutputAndInputThroughTheCommands();
   void ToolbarLayoutIsKeptInFrameSettings();
   void SavedFilesAreTheSameBytesUnderACommaLocale();
+  void DiskCommandsActOnTheSizedDirectoryNeverOnATitle();
   void UnreadableDirectoriesAreMarkedInTheTree();
 };
 
@@ -89,9 +92,10 @@ void TGuiTest::EscDuringSizingAbortsAndDiscards() {
   s.Size(tree.Path());
   QVERIFY(pressedWhileBusy);
   QVERIFY(s.Config->AbortSizing.load());
-  QCOMPARE(s.Prompts.Messages(),
-           std::vector<std::string>{
-               "Sizing has been Interrupted before completing!\n\rSizing Data is not accurate... and will be deleted!"});
+  QCOMPARE(
+      s.Prompts.Messages(),
+      std::vector<std::string>{
+          "Sizing has been Interrupted before completing!\n\rSizing Data is not accurate... and will be deleted!"});
   QVERIFY(s.View().Tree().IsEmpty());
   QCOMPARE(s.Model().rowCount(), 0);
   QCOMPARE(s.Window->StatusPaneText(TStatusPane::Size), QStringLiteral("Size :   "));
@@ -136,6 +140,7 @@ void TGuiTest::SizeCellsInUnitsAndHighlightRule() {
   s.Input.TreeHighlightList = "Number of Files";
   s.Input.TreeHighlightCompare = ">";
   s.Input.TreeHighlightValue = 100;
+  s.Window->ShowInputSpec();  // the editors hold the specification that a run collects
   s.Size(tree.Path());
 
   // 1.5 MB rounds to the even 2.
@@ -155,6 +160,7 @@ void TGuiTest::SizeCellsInUnitsAndHighlightRule() {
 
   // Bytes: the thousands separators and the unit word.
   s.Input.ShowSizeIn = TSizeUnit::Bytes;
+  s.Window->ShowInputSpec();
   s.Window->RefreshSizing();
   QCOMPARE(s.Cell(s.ChildNamed("mb"), TTreeColumn::DirSize).trimmed(), QStringLiteral("1,572,864  Bytes"));
 }
@@ -198,7 +204,8 @@ void TGuiTest::DeletingThroughContextMenuLowersAncestors() {
 void TGuiTest::DockLimitClosesOldestAndKeepsLast() {
   TRecordingPrompts prompts;
   int limit = 1;
-  TDockArea area(TDockKind::Output, [&] { return limit; }, prompts);
+  TDockArea area(
+      TDockKind::Output, [&] { return limit; }, prompts);
   auto* first = new TForm_BaseOutputDock(QStringLiteral("First"), &area);
   auto* second = new TForm_BaseOutputDock(QStringLiteral("Second"), &area);
   auto* editor = new TForm_BaseInputDock(QStringLiteral("Editor"), &area);
@@ -212,7 +219,7 @@ void TGuiTest::DockLimitClosesOldestAndKeepsLast() {
   QVERIFY(area.DockList().IsOnlyDocked(second));
   area.ToggleForm(second);  // the last window of the area stays
   QVERIFY(second->isVisible());
-  area.ToggleForm(first);   // shows the first, closing the second
+  area.ToggleForm(first);  // shows the first, closing the second
   QVERIFY(first->isVisible() && second->isHidden());
 
   area.DockForm(editor);  // an input editor never docks in the output area
@@ -248,7 +255,7 @@ void TGuiTest::DirectoryWithBlanksArrivesIntact() {
   for (const std::string& argument : {"/D=" + directory, "/d=\"" + directory + "\""}) {
     const TCommandLine commandLine = ParseCommandLine({argument});
     PrepareInteractiveSession(*s.Window, commandLine, *s.Config, s.Input, s.Prompts);
-    QCOMPARE(s.Window->Form_InputDirectory()->Directory(), QString::fromStdString(directory));
+    QCOMPARE(s.Window->Form_Input_Basic()->Directory(), QString::fromStdString(directory));
     QVERIFY(s.View().Tree().IsEmpty());  // no Sizing without /RN
   }
 }
@@ -311,13 +318,14 @@ void TGuiTest::SaveAndLoadOutputAndInputThroughTheCommands() {
 
   // Input specifications: saved from the editors, loaded back after a change.
   s.Input.IncFileSpecs = "*.log";
+  s.Window->ShowInputSpec();
   chosen = QString::fromStdString(tree / "spec.INP");
   files.Action_SaveInputObject->trigger();
   s.Input.IncFileSpecs = "*.*";
   files.Action_LoadInputObject->trigger();
   QVERIFY(s.Prompts.Entries().empty());
   QCOMPARE(s.Input.IncFileSpecs, std::string("*.log"));
-  QCOMPARE(s.Window->Form_InputDirectory()->Directory(), QString::fromStdString(tree.Path()));
+  QCOMPARE(s.Window->Form_Input_Basic()->Directory(), QString::fromStdString(tree.Path()));
 
   // A file that cannot be read is reported, and the empty answer of a cancelled dialog does nothing.
   chosen = QString::fromStdString(tree / "missing.OUT");
@@ -424,6 +432,92 @@ void TGuiTest::SavedFilesAreTheSameBytesUnderACommaLocale() {
     QCOMPARE(s.Input.CustomSizeInputInfo[1].MaxSize, 1e15);
     QCOMPARE(s.Input.CustomSizeInputInfo[2].MaxSize, 1.7976931348623157e308);
   }
+}
+
+namespace {
+
+// Answers the next text question (the root title) as a user would type it.
+void AnswerNextTextQuestion(const QString& text) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, text] {
+    if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+      dialog->setTextValue(text);
+      dialog->accept();
+      timer->deleteLater();
+    }
+  });
+  timer->start(20);
+}
+
+QStringList DetailNames(TForm_OutputTreeView& view) {
+  QStringList names;
+  const QAbstractItemModel* rows = view.DirDetails().model();
+  for (int r = 0; r < rows->rowCount(); ++r) names << rows->index(r, 0).data().toString();
+  return names;
+}
+
+}  // namespace
+
+// A title given to the first node is no path: with a folder of that name in the working
+// directory, the details, the question and the deletion all concern the sized directory.
+void TGuiTest::DiskCommandsActOnTheSizedDirectoryNeverOnATitle() {
+  TTempDir work;
+  work.MakeFile("decoy/keep.txt", 10);
+  work.MakeFile("decoy/sub/more.txt", 10);
+  const QString previousDirectory = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(QString::fromStdString(work.Path())));
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("sized/top.txt", 100);
+  tree.MakeFile("sized/a/f", 1000);
+  s.Size(tree / "sized");
+  s.Window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(s.Window.get()));
+
+  // The user double-clicks the first row and names it like the decoy.
+  QTreeView& view = s.View().TreeList();
+  const QModelIndex first = s.Model().index(0, 0);
+  AnswerNextTextQuestion(QStringLiteral("decoy"));
+  const QPoint row = view.visualRect(first).center();
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, row);  // a double click begins with a press
+  QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, row);
+  QTRY_COMPARE(first.data().toString(), QStringLiteral("decoy"));
+  QCOMPARE(s.View().Tree().First()->Data().Name, std::string("decoy"));
+
+  view.setCurrentIndex(first);
+  s.View().Action_ToggleDirDetails->trigger();
+  QCOMPARE(DetailNames(s.View()), QStringList{QStringLiteral("top.txt")});
+
+  s.Prompts.QueueAnswer(true);
+  s.View().Action_DeleteDirectory->trigger();
+  QCOMPARE(s.Prompts.Entries().size(), size_t{1});
+  QVERIFY(s.Prompts.Entries()[0].Text.find(tree / "sized") != std::string::npos);
+  QVERIFY(!QFileInfo::exists(QString::fromStdString(tree / "sized")));
+  QVERIFY(QFileInfo::exists(QStringLiteral("decoy/keep.txt")));
+  QVERIFY(QFileInfo::exists(QStringLiteral("decoy/sub/more.txt")));
+
+  // Saved with its title and loaded again, the first node stands for no directory: nothing
+  // is listed, asked or deleted.
+  tree.MakeFile("again/top.txt", 100);
+  s.Size(tree / "again");
+  AnswerNextTextQuestion(QStringLiteral("decoy"));
+  s.View().RenameRootNode();
+  TMainFileCommands& files = s.Window->FileCommands();
+  const QString saved = QString::fromStdString(tree / "titled.OUT");
+  files.SetFileChooser([&](bool, const QString&, const QString&, const QString&) { return saved; });
+  files.Action_SaveOutputXML->trigger();
+  files.Action_LoadOutputXML->trigger();
+  s.Prompts.Clear();
+  view.setCurrentIndex(s.Model().index(0, 0));
+  s.View().FillDetails();
+  QVERIFY(DetailNames(s.View()).isEmpty());
+  s.Prompts.QueueAnswer(true);
+  s.View().Action_DeleteDirectory->trigger();
+  s.View().Action_MoveToTrash->trigger();
+  QVERIFY(s.Prompts.Entries().empty());
+  QVERIFY(QFileInfo::exists(QStringLiteral("decoy/keep.txt")));
+  QVERIFY(QFileInfo::exists(QString::fromStdString(tree / "again/top.txt")));
+  QVERIFY(QDir::setCurrent(previousDirectory));
 }
 
 QTEST_MAIN(TGuiTest)

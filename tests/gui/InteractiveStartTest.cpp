@@ -23,7 +23,7 @@
 #include "shell/KzAppConfig.h"
 #include "shell/LogToFile.h"
 #include "shell/ui/FileCommands.h"
-#include "shell/ui/InputDirectoryForm.h"
+#include "shell/ui/input/InputBasicForm.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/SplashScreen.h"
 #include "shell/ui/TipsWindow.h"
@@ -160,6 +160,11 @@ void TInteractiveStartTest::FreshInstallationStartsWithLogFoldersFirstTipAndRoom
   QCOMPARE(start.Window().geometry().size(), QSize(700, 520));
   QTRY_VERIFY((tips = start.Window().findChild<TForm_Tips*>()) != nullptr && tips->isVisible());
   QCOMPARE(tips->CurrentTip(), 1);
+
+  // Settings of an older start that never saved a window size: roomy too.
+  TStart older({});
+  QVERIFY(older.Start());
+  QCOMPARE(older.Window().size(), wanted.boundedTo(available.size()));
 }
 
 void TInteractiveStartTest::BadOptionIsShownInTheWindow() {
@@ -247,6 +252,7 @@ void TInteractiveStartTest::StatusPanesFollowTheCellsAfterRunLoadRefreshAndDelet
 
   // Refresh with the subtree figures.
   start.Session->Input.ShowAccumulated = true;
+  start.Window().ShowInputSpec();  // the editors hold what a refresh collects
   start.Window().Action_RefreshSizing->trigger();
   QCOMPARE(start.Pane(TStatusPane::Files), QStringLiteral("Files :   5"));
   QCOMPARE(start.Pane(TStatusPane::Size), QStringLiteral("Size :   8,600  Bytes"));
@@ -284,6 +290,13 @@ void TInteractiveStartTest::StatusPanesFollowTheCellsAfterRunLoadRefreshAndDelet
   QCOMPARE(otherNode->Data().CurrDirSize, 100.0);
   QCOMPARE(otherNode->Data().CurrDirFiles, 1.0);
   QCOMPARE(start.View().DetailsStatusText().simplified(), QStringLiteral("Files : 1|Size : 100 Bytes"));
+
+  // Adding the same directory again, answered No: the Sizing stays, and so do its panes.
+  start.Prompts.QueueAnswer(false);
+  start.Window().RunSizing(true);
+  QVERIFY(start.Prompts.Entries().back().IsQuestion);
+  QCOMPARE(start.Pane(TStatusPane::Files), QStringLiteral("Files :   2"));
+  QCOMPARE(start.Pane(TStatusPane::Size), QStringLiteral("Size :   600  Bytes"));
 }
 
 void TInteractiveStartTest::DetailsPaneSortsDrawsSelectionBlackAndKeepsCustomizeOpen() {
@@ -422,7 +435,7 @@ void TInteractiveStartTest::NewEstimateDoesNotShowThePreviousTotals() {
     task = start.Window().Label_CurrentTask->text();
     totals = start.Window().Label_TotalDirs->text();
   });
-  start.Window().Form_InputDirectory()->SetDirectory(QString::fromStdString(second.Path()));
+  start.Window().Form_Input_Basic()->SetDirectory(QString::fromStdString(second.Path()));
   start.Window().RunSizing(false);
   QCOMPARE(task, QStringLiteral("Gathering Sizing Estimation Information - please wait..."));
   QCOMPARE(totals, QString());

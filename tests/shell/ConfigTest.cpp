@@ -186,9 +186,8 @@ TEST_F(AppConfigTest, SentinelsAndMalformedValues) {
       {"DefaultInputSpecs=XXX", "MISC", "DefaultInputSpecs", defaultSpecs},
       {"DirectoryDatabase=", "DIRS", "DirectoryDatabase", Dir / "home/Data"},
       {"DefaultDBAliasName=", "MISC", "DefaultDBAliasName", "DB1"},
-      {"ShowSplashScreen=yes", "STARTUP", "ShowSplashScreen", "1"},  // malformed: the default
-      {"AllowTipEdit=yes", "STARTUP", "AllowTipEdit", "0"},
-      {"AllowTipEdit=2", "STARTUP", "AllowTipEdit", "1"},            // booleans go back as 1/0
+      {"ShowSplashScreen=yes", "STARTUP", "ShowSplashScreen", "yes"},  // understood, left as written
+      {"AllowTipEdit=2", "STARTUP", "AllowTipEdit", "2"},              // not understood, left for the person
       {"DiffNoDiffBackColor=", "DIFF", "DiffNoDiffBackColor", "$FFFFFF"},
       {"DiffNoDiffFontColor=", "DIFF", "DiffNoDiffFontColor", "$000000"},
       {"DiffNoDiffFontColor=$FF0000", "DIFF", "DiffNoDiffFontColor", "$FF0000"},
@@ -200,6 +199,58 @@ TEST_F(AppConfigTest, SentinelsAndMalformedValues) {
     Load();
     EXPECT_EQ(Stored(c.Section, c.Key), c.Stored);
   }
+}
+
+// Hand-edited switches are read as meant; what is not understood is logged, serves as the
+// default for this run and stays in the file.
+TEST_F(AppConfigTest, SwitchesReadAsWrittenAndUnknownWordsAreKept) {
+  const std::string text =
+      "[STARTUP]\nShowTipsAtStart=off\nShowSplashScreen= No \nAllowTipEdit=On\n"
+      "[MISC]\nFirstRun=0\nUseReadAhead=false\nUseRootNode=true\nCacheReports=YES\nUseSizeEstimate=0\n"
+      "AllowInterruptSizing=maybe\nDisableNetware=enabled\n";
+  WriteIni(text);
+  auto config = Load();
+  EXPECT_FALSE(config->ShowTipsAtStart);
+  EXPECT_FALSE(config->ShowSplashScreen);
+  EXPECT_TRUE(config->AllowTipEdit);
+  EXPECT_FALSE(config->UseReadAhead);
+  EXPECT_TRUE(config->UseRootNode);
+  EXPECT_TRUE(config->CacheReports);
+  EXPECT_FALSE(config->UseSizeEstimate);
+  EXPECT_TRUE(config->AllowInterruptSizing);  // its default
+  EXPECT_FALSE(config->DisableNetware);       // its default
+  const std::string logText = ReadAll(Paths.DataDirectory + "/LogLogFile.Txt");
+  EXPECT_NE(logText.find("[MISC] AllowInterruptSizing=maybe is not understood"), std::string::npos) << logText;
+  EXPECT_NE(logText.find("DisableNetware is 0 for this run"), std::string::npos) << logText;
+
+  // Saving leaves the words a person wrote and the ones not understood.
+  ASSERT_TRUE(config->SaveSettings());
+  for (const auto& [key, stored] : std::vector<std::pair<const char*, const char*>>{
+           {"UseReadAhead", "false"}, {"UseRootNode", "true"}, {"AllowInterruptSizing", "maybe"},
+           {"DisableNetware", "enabled"}}) {
+    SCOPED_TRACE(key);
+    const auto value = Stored("MISC", key);
+    EXPECT_TRUE(value == stored) << value.value_or("(none)");
+  }
+  // A change the user makes is kept, of course.
+  config->AllowInterruptSizing = false;
+  ASSERT_TRUE(config->SaveSettings());
+  EXPECT_EQ(Stored("MISC", "AllowInterruptSizing"), "0");
+  EXPECT_FALSE(Load()->AllowInterruptSizing);
+}
+
+TEST_F(AppConfigTest, AReadOnlySettingsFileIsNeverWritten) {
+  WriteIni("[MISC]\nFirstRun=0\nUseReadAhead=false\n");  // most keys missing: a load would add them
+  ASSERT_EQ(::chmod(IniPath().c_str(), 0444), 0);
+  const std::string before = ReadAll(IniPath());
+  const ino_t inode = InodeOf(IniPath());
+  auto config = Load();
+  EXPECT_FALSE(config->UseReadAhead);
+  config->UseRootNode = true;
+  EXPECT_FALSE(config->SaveSettings());
+  EXPECT_NE(config->LastError().find("is read-only"), std::string::npos) << config->LastError();
+  EXPECT_EQ(ReadAll(IniPath()), before);
+  EXPECT_EQ(InodeOf(IniPath()), inode);
 }
 
 TEST_F(AppConfigTest, ColoursAndTagsAreConvertedOnLoad) {

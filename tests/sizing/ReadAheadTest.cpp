@@ -82,6 +82,25 @@ std::string ReadAll(const std::string& path) {
   return text.str();
 }
 
+// Directories that exclusion leaves out while their parent is walked.
+size_t ExcludedBelow(const std::string& root, const TDirExclusion& exclusion) {
+  size_t excluded = 0;
+  TLiveListingSource live;
+  std::vector<std::string> pending{root};
+  while (!pending.empty()) {
+    const std::string path = std::move(pending.back());
+    pending.pop_back();
+    std::unique_ptr<TDirListing> listing = live.Next(path);
+    for (const TListedEntry& e : listing->Entries) {
+      if (!(e.Attr & FileAttr::Directory)) continue;
+      const std::string child = path + std::string(listing->NameOf(e));
+      if (exclusion.Includes(child)) pending.push_back(child + "/");
+      else ++excluded;
+    }
+  }
+  return excluded;
+}
+
 class ReadAheadTest : public testing::Test {
  protected:
   void SetUp() override { MakeTree(Dir); }
@@ -119,7 +138,7 @@ TEST_F(ReadAheadTest, HandsOutTheListingsOfTheLiveWalkInTheSameOrder) {
   }
 }
 
-TEST_F(ReadAheadTest, TheEstimateCountsFromTheBufferAndReadsOnlyTheRest) {
+TEST_F(ReadAheadTest, TheEstimateCountsFromTheBufferAndNoDirectoryIsReadTwice) {
   double expectedFiles = 0;
   double expectedDirectories = 0;
   ASSERT_TRUE(CountEntryTypes(Root(), expectedFiles, expectedDirectories, [] { return false; }));
@@ -128,10 +147,14 @@ TEST_F(ReadAheadTest, TheEstimateCountsFromTheBufferAndReadsOnlyTheRest) {
   struct TCase {
     const TDirExclusion* Exclusion;
     TReadAheadLimits Limits;
+    bool WholeTreeBuffered;
   };
   // Buffers that hold the whole tree, a part of it, and next to nothing.
-  const TCase cases[] = {{&none, {2, 100000, 10000}}, {&skipping, {2, 100000, 10000}}, {&none, {2, 60, 7}},
-                         {&skipping, {1, 60, 7}},     {&none, {2, 1, 1}}};
+  const TCase cases[] = {{&none, {2, 100000, 10000}, true},
+                         {&skipping, {2, 100000, 10000}, true},
+                         {&none, {2, 60, 7}, false},
+                         {&skipping, {1, 60, 7}, false},
+                         {&none, {2, 1, 1}, false}};
   std::atomic<bool> abort{false};
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.Limits.MaxBufferedEntries) + " entries, excluding: " +
@@ -141,13 +164,26 @@ TEST_F(ReadAheadTest, TheEstimateCountsFromTheBufferAndReadsOnlyTheRest) {
     TReadAheadListingSource ahead(Root(), *c.Exclusion, abort, c.Limits);
     double files = 0;
     double directories = 0;
-    // Excluded directories are left unread by the workers but counted all the same.
     ASSERT_TRUE(ahead.CountBelowRoot(files, directories, [] { return false; }));
-    EXPECT_EQ(files, expectedFiles);
-    EXPECT_EQ(directories, expectedDirectories);
-    // Counting takes nothing away from the walk that follows.
+    EXPECT_EQ(ahead.CountWasPartial(), !c.WholeTreeBuffered);
+    if (c.WholeTreeBuffered) {
+      // Excluded directories are left unread by the workers but counted all the same.
+      EXPECT_EQ(files, expectedFiles);
+      EXPECT_EQ(directories, expectedDirectories);
+    } else {
+      EXPECT_GT(directories, 0);
+      EXPECT_LT(directories, expectedDirectories);
+      EXPECT_LT(files, expectedFiles);
+    }
+    // Counting takes nothing away from the walk that follows, and reads nothing the walk reads.
     EXPECT_EQ(Walk(ahead, Root(), *c.Exclusion), expectedWalk);
     EXPECT_FALSE(ahead.FellBackToLive());
+    // Excluded directories are read once, for the count, when the count reaches their parent.
+    const size_t excludedCounted = c.WholeTreeBuffered ? ExcludedBelow(Root(), *c.Exclusion) : 0;
+    if (c.WholeTreeBuffered || c.Exclusion->Empty())
+      EXPECT_EQ(ahead.DirectoriesRead(), expectedWalk.size() + excludedCounted);
+    else
+      EXPECT_LE(ahead.DirectoriesRead(), expectedWalk.size() + ExcludedBelow(Root(), *c.Exclusion));
   }
 }
 
@@ -202,7 +238,7 @@ TEST_F(ReadAheadTest, AnInterruptedEstimateStopsCounting) {
   double files = 0;
   double directories = 0;
   int asked = 0;
-  EXPECT_FALSE(ahead.CountBelowRoot(files, directories, [&] { return ++asked > 1; }));
+  EXPECT_FALSE(ahead.CountBelowRoot(files, directories, [&] { return ++asked >= 1; }));
   EXPECT_LT(files, 6 * 5 * 4 + 300 + 3);
   // The walk still gets its listings after an interrupted count.
   EXPECT_EQ(ahead.Next(Root())->Directory, Root());

@@ -67,6 +67,47 @@ void SaveComparable(TRunHarness& h, const std::string& file) {
 
 }  // namespace
 
+// A tree larger than the read-ahead buffer: the estimate counts what the buffer holds, the bar's
+// total grows with what the walk finds, and no directory is read twice; results stay the same.
+TEST(WalkSafety, ATreeLargerThanTheReadAheadBufferIsEstimatedAsTheWalkGoes) {
+  test::TTempDir dir;
+  for (int i = 0; i < 40; ++i)
+    dir.MakeFile("t/d" + std::to_string(i % 8) + "/e" + std::to_string(i % 5) + "/f" + std::to_string(i), 10);
+  const std::string root = dir / "t";
+  test::TFixedClock clock(EncodeDateTime(2026, 12, 14, 12, 0, 0));
+  std::string whole;
+  for (const bool small : {false, true}) {
+    SCOPED_TRACE(small ? "small buffer" : "whole tree buffered");
+    TSizingSettings settings = Settings(true);
+    if (small) {
+      settings.ReadAheadEntries = 6;
+      settings.ReadAheadDirectories = 3;
+    }
+    TRunHarness h(settings);
+    h.Input.Directory = root;
+    ASSERT_TRUE(h.Run.StartSizing(false));
+    EXPECT_EQ(h.Output.TotalFiles, 40);
+    EXPECT_EQ(h.Progress.ProgressDone, 1 + 8 + 40);
+    if (small) {
+      EXPECT_GT(h.Progress.ProgressTotalChanges, 0);
+      EXPECT_EQ(h.Progress.ProgressTotal, h.Progress.ProgressDone);  // ends full
+    } else {
+      EXPECT_EQ(h.Progress.ProgressTotalChanges, 0);
+      EXPECT_EQ(h.Progress.TotalDirs, "Total Directories :  48    Total Files : 40");
+    }
+    const std::string file = dir / (small ? "small.OUT" : "whole.OUT");
+    SaveOutputXML(h.Output, h.Tree, file);
+    // The volume's free space may move between the two runs; everything else is the same.
+    std::istringstream lines(FileText(file));
+    std::string text;
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("<DriveUsed>") == std::string::npos && line.find("<DriveFree>") == std::string::npos)
+        text += line + "\n";
+    if (small) EXPECT_EQ(text, whole);
+    else whole = text;
+  }
+}
+
 // 10,000 levels: paths of 20,000 bytes, five times what the kernel takes in one piece. (Each
 // node keeps its full path, so time and memory of a chain grow by the square of its depth; the
 // tree operations alone are tried at 100,000 levels in SizingTreeTest.)
@@ -84,7 +125,13 @@ TEST(WalkSafety, AChainFarDeeperThanAPathMayBeLongIsSizedInBothModes) {
     EXPECT_EQ(h.Output.TotalDirectories, kLevels + 1);
     EXPECT_EQ(h.Output.TotalFiles, 1);
     EXPECT_EQ(h.Output.TotalSize, 7);
-    EXPECT_EQ(h.Progress.TotalDirs, "Total Directories :  10,000    Total Files : 1");
+    if (readAhead) {
+      // Past the read-ahead's depth the estimate counts what the walk finds, and the bar ends full.
+      EXPECT_EQ(h.Progress.ProgressDone, kLevels + 1);
+      EXPECT_EQ(h.Progress.ProgressTotal, kLevels + 1);
+    } else {
+      EXPECT_EQ(h.Progress.TotalDirs, "Total Directories :  10,000    Total Files : 1");
+    }
     const TSizingNode* node = h.Tree.First();
     int levels = 0;
     while (node->ChildCount() == 1) {

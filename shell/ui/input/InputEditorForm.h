@@ -1,0 +1,38 @@
+// An input editor docked in the input area: shows the specification in its controls and
+// collects them back; read-only while a Sizing runs.
+#pragma once
+
+#include "shell/ui/BaseDockingForm.h"
+#include "shell/ui/input/InputEditorServices.h"
+
+namespace orvalis {
+
+class TInputEditorForm : public TForm_BaseInputDock {
+  Q_OBJECT
+
+ public:
+  TInputEditorForm(const QString& title, TInputEditorServices services, QWidget* parent);
+
+  // Overwrites every control from the specification.
+  virtual void ShowInputSpec() = 0;
+  // Writes every control back into the specification.
+  virtual void CollectInputSpec() = 0;
+  void SetSizingInProgress(bool running);
+
+ signals:
+  // A display option changed that the tree shows at once.
+  void TreeRepaintWanted();
+  void TreeGridSwitched(bool on);
+  void OwnerColumnWanted();
+
+ protected:
+  // The editor's controls go onto this page.
+  QWidget* Page() const { return Body; }
+
+  TInputEditorServices S;
+
+ private:
+  QWidget* Body;
+};
+
+}  // namespace orvalis
