@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "database/CodeConversions.h"
 #include "database/DbConnection.h"
@@ -104,30 +105,30 @@ void ReadPermissions(TDbConnection& db, int32_t key, std::vector<TStoredDirRow>&
 }
 
 // The category queries with the key (and for the hours the date type) bound.
-std::string CategorySql(TCategoryKind kind) {
+std::string CategorySql(TStoredCategoryKind kind) {
   switch (kind) {
-    case TCategoryKind::Size:
+    case TStoredCategoryKind::Size:
       return "SELECT SizeCatagory, TotFiles, TotSize FROM SizeStats WHERE SizingKey = ? ORDER BY Sequence";
-    case TCategoryKind::Attribute:
+    case TStoredCategoryKind::Attribute:
       return "SELECT Attr, TotFiles, TotSize FROM AttrStats WHERE SizingKey = ? ORDER BY Sequence";
-    case TCategoryKind::CreateDate:
+    case TStoredCategoryKind::CreateDate:
       return "SELECT DateCatagory, TotFiles, TotSize FROM CreateDateStats WHERE SizingKey = ? ORDER BY Sequence";
-    case TCategoryKind::ModifyDate:
+    case TStoredCategoryKind::ModifyDate:
       return "SELECT DateCatagory, TotFiles, TotSize FROM WriteDateStats WHERE SizingKey = ? ORDER BY Sequence";
-    case TCategoryKind::AccessDate:
+    case TStoredCategoryKind::AccessDate:
       return "SELECT DateCatagory, TotFiles, TotSize FROM AccessDateStats WHERE SizingKey = ? ORDER BY Sequence";
-    case TCategoryKind::CreateHour:
-    case TCategoryKind::ModifyHour:
-    case TCategoryKind::AccessHour:
+    case TStoredCategoryKind::CreateHour:
+    case TStoredCategoryKind::ModifyHour:
+    case TStoredCategoryKind::AccessHour:
       return "SELECT TimeCatagory, TotFiles, TotSize FROM TimeStats WHERE SizingKey = ? AND TimeType = ? "
              "ORDER BY TimeCatagory";
-    case TCategoryKind::FileType:
+    case TStoredCategoryKind::FileType:
       return "SELECT RegFileType, TotFiles, TotSize FROM FileTypeStats WHERE SizingKey = ? ORDER BY RegFileType";
-    case TCategoryKind::Extension:
+    case TStoredCategoryKind::Extension:
       return "SELECT ExtentType, TotFiles, TotSize FROM ExtentStats WHERE SizingKey = ? ORDER BY ExtentType";
-    case TCategoryKind::NameLength:
+    case TStoredCategoryKind::NameLength:
       return "SELECT NameSizeCatagory, TotFiles, TotSize FROM NameSizeStats WHERE SizingKey = ? ORDER BY Sequence";
-    case TCategoryKind::Owner:
+    case TStoredCategoryKind::Owner:
       return "SELECT Owner, TotFiles, TotSize FROM OwnerStats WHERE SizingKey = ? ORDER BY Owner";
   }
   return "SELECT SizeCatagory, TotFiles, TotSize FROM SizeStats WHERE SizingKey = ? ORDER BY Sequence";
@@ -153,6 +154,11 @@ std::vector<TTop10Stats::TEntry> ReadTop10(TDbConnection& db, std::string_view t
   return entries;
 }
 
+[[noreturn]] void ThrowDamaged(int32_t id, int32_t parentId) {
+  throw TDatabaseError("The stored directories are damaged: directory " + std::to_string(id) +
+                       " names the missing parent " + std::to_string(parentId));
+}
+
 // The directory rows as nodes: each row under the earlier row its PARENTID names.
 std::vector<std::unique_ptr<TSizingNode>> BuildNodes(std::vector<TStoredDirRow>& rows) {
   std::vector<std::unique_ptr<TSizingNode>> tops;
@@ -167,9 +173,7 @@ std::vector<std::unique_ptr<TSizingNode>> BuildNodes(std::vector<TStoredDirRow>&
       node = tops.back().get();
     } else {
       const auto parent = byId.find(parentId);
-      if (parent == byId.end())
-        throw TDatabaseError("The stored directories are damaged: directory " + std::to_string(id) +
-                             " names the missing parent " + std::to_string(parentId));
+      if (parent == byId.end()) ThrowDamaged(id, parentId);
       node = &parent->second->AddChild(std::move(info));
     }
     byId[id] = node;
@@ -238,11 +242,11 @@ std::vector<TStoredDirRow> ReadTreeRows(TDbConnection& db, int32_t key, bool wit
   return dirs;
 }
 
-std::vector<TStoredCategoryRow> ReadCategoryRows(TDbConnection& db, int32_t key, TCategoryKind kind) {
+std::vector<TStoredCategoryRow> ReadCategoryRows(TDbConnection& db, int32_t key, TStoredCategoryKind kind) {
   std::vector<TDbValue> values{int64_t{key}};
-  if (kind == TCategoryKind::CreateHour) values.emplace_back(std::string("C"));
-  if (kind == TCategoryKind::ModifyHour) values.emplace_back(std::string("M"));
-  if (kind == TCategoryKind::AccessHour) values.emplace_back(std::string("A"));
+  if (kind == TStoredCategoryKind::CreateHour) values.emplace_back(std::string("C"));
+  if (kind == TStoredCategoryKind::ModifyHour) values.emplace_back(std::string("M"));
+  if (kind == TStoredCategoryKind::AccessHour) values.emplace_back(std::string("A"));
   auto rows = db.Query(CategorySql(kind), values);
   std::vector<TStoredCategoryRow> list;
   while (rows->Next()) list.push_back({rows->Text(0), rows->Real(2), rows->Real(1)});
@@ -255,10 +259,20 @@ TStoredSizing ReadStoredSizing(TDbConnection& db, int32_t key) {
   if (stored.Summary.Key == 0) throw TDatabaseError("There is no Sizing " + std::to_string(key) + " in the database");
   stored.Directories = ReadTreeRows(db, key, true);
   for (size_t kind = 0; kind < stored.Categories.size(); ++kind)
-    stored.Categories[kind] = ReadCategoryRows(db, key, static_cast<TCategoryKind>(kind));
+    stored.Categories[kind] = ReadCategoryRows(db, key, static_cast<TStoredCategoryKind>(kind));
   stored.Top10Size = ReadTop10(db, "Top10Size", key);
   stored.Top10Oldest = ReadTop10(db, "Top10Oldest", key);
   return stored;
+}
+
+void CheckStoredTree(const std::vector<TStoredDirRow>& rows) {
+  std::unordered_set<int32_t> seen;
+  for (const TStoredDirRow& row : rows) {
+    if (row.Dir.ParentDirId != 0 && !seen.contains(row.Dir.ParentDirId))
+      ThrowDamaged(row.Dir.DirId, row.Dir.ParentDirId);
+    seen.insert(row.Dir.DirId);
+  }
+  if (rows.empty()) throw TDatabaseError("The Sizing has no stored directories");
 }
 
 void ApplyStoredSizing(TStoredSizing stored, TOutputObject& output, TSizingTree& tree) {
@@ -283,21 +297,21 @@ void ApplyStoredSizing(TStoredSizing stored, TOutputObject& output, TSizingTree&
   output.ActivityEndDate = s.ActivityEndDate;
 
   auto& c = stored.Categories;
-  const auto at = [&c](TCategoryKind kind) -> const std::vector<TStoredCategoryRow>& {
+  const auto at = [&c](TStoredCategoryKind kind) -> const std::vector<TStoredCategoryRow>& {
     return c[static_cast<size_t>(kind)];
   };
-  FillKeyed(output.FileCustSizeStats, at(TCategoryKind::Size), true);
-  FillKeyed(output.FileCustNameSizeStats, at(TCategoryKind::NameLength), false);
-  FillAttributes(output.AttrStats, at(TCategoryKind::Attribute));
-  FillKeyed(output.FileCustCreateDateStats, at(TCategoryKind::CreateDate), false);
-  FillKeyed(output.FileCustWriteDateStats, at(TCategoryKind::ModifyDate), false);
-  FillKeyed(output.FileCustAccessDateStats, at(TCategoryKind::AccessDate), false);
-  FillHours(output.CreateTimeStats, at(TCategoryKind::CreateHour));
-  FillHours(output.WriteTimeStats, at(TCategoryKind::ModifyHour));
-  FillHours(output.AccessTimeStats, at(TCategoryKind::AccessHour));
-  FillKeyed(output.FileTypeStats, at(TCategoryKind::FileType), false);
-  FillKeyed(output.FileExtentStats, at(TCategoryKind::Extension), false);
-  FillKeyed(output.FileOwnerStats, at(TCategoryKind::Owner), false);
+  FillKeyed(output.FileCustSizeStats, at(TStoredCategoryKind::Size), true);
+  FillKeyed(output.FileCustNameSizeStats, at(TStoredCategoryKind::NameLength), false);
+  FillAttributes(output.AttrStats, at(TStoredCategoryKind::Attribute));
+  FillKeyed(output.FileCustCreateDateStats, at(TStoredCategoryKind::CreateDate), false);
+  FillKeyed(output.FileCustWriteDateStats, at(TStoredCategoryKind::ModifyDate), false);
+  FillKeyed(output.FileCustAccessDateStats, at(TStoredCategoryKind::AccessDate), false);
+  FillHours(output.CreateTimeStats, at(TStoredCategoryKind::CreateHour));
+  FillHours(output.WriteTimeStats, at(TStoredCategoryKind::ModifyHour));
+  FillHours(output.AccessTimeStats, at(TStoredCategoryKind::AccessHour));
+  FillKeyed(output.FileTypeStats, at(TStoredCategoryKind::FileType), false);
+  FillKeyed(output.FileExtentStats, at(TStoredCategoryKind::Extension), false);
+  FillKeyed(output.FileOwnerStats, at(TStoredCategoryKind::Owner), false);
   FillTop10(output.Top10FileSizeStats, stored.Top10Size);
   FillTop10(output.Top10FileOldDateStats, stored.Top10Oldest);
 

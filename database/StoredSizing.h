@@ -53,7 +53,7 @@ struct TStoredCategoryRow {
 };
 
 // The statistics of the category queries, numbered as the comparison and the chart ask for them.
-enum class TCategoryKind {
+enum class TStoredCategoryKind {
   Size = 0,
   Attribute = 1,
   CreateDate = 2,
@@ -71,7 +71,7 @@ enum class TCategoryKind {
 struct TStoredSizing {
   TSizingSummary Summary;
   std::vector<TStoredDirRow> Directories;                      // in DirId order, permissions and rights included
-  std::array<std::vector<TStoredCategoryRow>, 12> Categories;  // by TCategoryKind
+  std::array<std::vector<TStoredCategoryRow>, 12> Categories;  // by TStoredCategoryKind
   std::vector<TTop10Stats::TEntry> Top10Size;
   std::vector<TTop10Stats::TEntry> Top10Oldest;
 };
@@ -83,9 +83,13 @@ TSizingSummary ReadSizingSummary(TDbConnection& db, int32_t key);
 // The directory rows of a Sizing in DirId order; with permissions and rights when asked.
 std::vector<TStoredDirRow> ReadTreeRows(TDbConnection& db, int32_t key, bool withPermissions);
 // The rows of one statistic in the order of its category query.
-std::vector<TStoredCategoryRow> ReadCategoryRows(TDbConnection& db, int32_t key, TCategoryKind kind);
+std::vector<TStoredCategoryRow> ReadCategoryRows(TDbConnection& db, int32_t key, TStoredCategoryKind kind);
 // Everything of a Sizing; throws TDatabaseError, also when there is no such Sizing.
 TStoredSizing ReadStoredSizing(TDbConnection& db, int32_t key);
+
+// Throws TDatabaseError when the rows do not form a tree: a first row that is no root, or a row
+// whose parent is not an earlier row.
+void CheckStoredTree(const std::vector<TStoredDirRow>& rows);
 
 // Replaces the Sizing in output and tree by the stored one, rebuilt as a run would leave it
 // (ids renumbered, percentages computed). Throws TDatabaseError, changing nothing, when the

@@ -100,6 +100,11 @@ void TMainFileCommands::LoadOutputFromXml() {
     // The file could not be opened: nothing was read, the cleared Sizing stays empty.
     S.Prompts.ShowMessage(TMessageKind::Warning, error.what());
   }
+  ShowRestoredSizing();
+}
+
+void TMainFileCommands::ShowRestoredSizing() {
+  TForm_OutputTreeView& view = *S.Main.Form_OutputTreeView();
   view.Model().ResetFromTree();
   view.RefreshTreeCells();
   S.Main.RefreshViewsAfterSizing();

@@ -47,6 +47,8 @@ class TMainFileCommands final : public QObject {
   void SaveInputSpecs();
   void LoadOutputFromXml();
   void SaveOutputToXml();
+  // The tree, views, status panes and caption after a Sizing was loaded into the tree.
+  void ShowRestoredSizing();
 
  private:
   TFileCommandServices S;

@@ -31,6 +31,7 @@
 #include "shell/LogToFile.h"
 #include "shell/AppRunLog.h"
 #include "shell/ui/DockArea.h"
+#include "database/ui/DatabaseCommands.h"
 #include "shell/ui/FileCommands.h"
 #include "shell/ui/input/InputBasicForm.h"
 #include "shell/ui/input/InputEditors.h"
@@ -183,6 +184,7 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
        {[this]() -> const TSizingNode* { return TreeView->FocusedNode(); },
         [this](const TSizingNode& node) { return TreeView->TreeList().isExpanded(TreeView->Model().IndexOf(&node)); }}},
       this);
+  Databases = new TMainDatabaseCommands(*this, S.Config, S.Output, S.Prompts, this);
   CreateActions();
   CreateMenus();
 
@@ -269,6 +271,10 @@ void TForm_Main::CreateMenus() {
   sizing->addSeparator();
   sizing->addAction(Files->Action_LoadOutputXML);
   sizing->addAction(Files->Action_SaveOutputXML);
+  sizing->addSeparator();
+  sizing->addAction(Databases->Action_LoadFromDB);
+  sizing->addAction(Databases->Action_SaveToDB);
+  sizing->addAction(Databases->Action_SelectForCharting);
   sizing->addSeparator();
   sizing->addAction(Action_Exit);
 

@@ -27,6 +27,7 @@ class TForm_OutputTreeView;
 class TForm_Tips;
 class TMainFileCommands;
 class TReportCommands;
+class TMainDatabaseCommands;
 class TInputObject;
 class TKzAppConfig;
 class TLogToFile;
@@ -54,6 +55,7 @@ class TForm_Main final : public QMainWindow {
   TInputEditors& InputEditors() const { return *Editors; }
   TMainFileCommands& FileCommands() const { return *Files; }
   TReportCommands& ReportCommands() const { return *Reports; }
+  TMainDatabaseCommands& DatabaseCommands() const { return *Databases; }
   // The analysis, graph, cluster and drives views.
   TAnalysisViews& AnalysisViews() const { return *Analysis; }
 
@@ -146,6 +148,7 @@ class TForm_Main final : public QMainWindow {
   QPointer<TForm_KzSplashScreen> Splash;
   TMainFileCommands* Files = nullptr;
   TReportCommands* Reports = nullptr;
+  TMainDatabaseCommands* Databases = nullptr;
   TAnalysisViews* Analysis = nullptr;
   QLabel* StatusPanes[5] = {};
   bool InProgress = false;

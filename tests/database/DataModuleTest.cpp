@@ -199,3 +199,29 @@ TEST(DatabaseSaveOptionTest, AliasNameAndLevel) {
     EXPECT_EQ(request.Levels, c.Levels) << c.Value;
   }
 }
+
+TEST(DatabaseSetupTest, AFirstStartMakesDB1AndCopiesTheShippedSampleData) {
+  test::TTempDir dir;
+  const TAppPaths paths = TAppPaths::UnderHome(dir / "home", dir / "share");
+  {
+    fs::create_directories(dir / "share/Data");
+    auto shipped = OpenConnection(dir / "share/Data/SampleData.sqlite", true);
+    CreateSchema(*shipped);
+    test::TSampleSizing sample;
+    SaveSizingToDB(*shipped, sample.Output, sample.Tree, "shipped", -1);
+  }
+  auto log = MakeProgramLog(paths.DataDirectory);
+  TRecordingPrompts prompts;
+  TKzAppConfig config(paths, *log, prompts);
+  ASSERT_TRUE(config.IsFirstStart);
+  TKzADSConfig aliases(config.DirectoryADSINI);
+  ASSERT_TRUE(PrepareDatabases(aliases, config, prompts));
+
+  TDataModule_Main module(aliases, config, prompts);
+  ASSERT_TRUE(module.OpenDatabase("DB1"));
+  EXPECT_TRUE(module.Selections().empty());
+  ASSERT_TRUE(module.OpenDatabase("SampleData"));
+  ASSERT_EQ(module.Selections().size(), 1u);
+  EXPECT_EQ(module.Selections()[0].Description, "shipped");
+  EXPECT_TRUE(prompts.Messages().empty()) << testing::PrintToString(prompts.Messages());
+}

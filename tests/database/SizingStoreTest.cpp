@@ -105,18 +105,18 @@ TEST_P(SizingStoreTest, KeysCountUpNewestFirstAndLevelsLimitTheDirectories) {
   EXPECT_EQ(ReadTreeRows(*Db, 2, false).size(), 1u);
   EXPECT_EQ(ReadTreeRows(*Db, 3, false).size(), 1u + Sample.Tree.First()->ChildCount());
   // Statistics are stored whatever the levels.
-  EXPECT_EQ(ReadCategoryRows(*Db, 2, TCategoryKind::Attribute).size(), 9u);
-  EXPECT_EQ(ReadCategoryRows(*Db, 2, TCategoryKind::CreateHour).size(), 25u);
+  EXPECT_EQ(ReadCategoryRows(*Db, 2, TStoredCategoryKind::Attribute).size(), 9u);
+  EXPECT_EQ(ReadCategoryRows(*Db, 2, TStoredCategoryKind::CreateHour).size(), 25u);
 }
 
 TEST_P(SizingStoreTest, CategoryRowsComeInTheOrderOfTheirQueries) {
   const int32_t key = SaveSizingToDB(*Db, Sample.Output, Sample.Tree, "", -1);
-  const auto hours = ReadCategoryRows(*Db, key, TCategoryKind::ModifyHour);
+  const auto hours = ReadCategoryRows(*Db, key, TStoredCategoryKind::ModifyHour);
   ASSERT_EQ(hours.size(), 25u);
   EXPECT_EQ(hours.front().Category, "0100");
   EXPECT_EQ(hours[11].Category, "1200");
   EXPECT_EQ(hours.back().Category, "U");
-  const auto owners = ReadCategoryRows(*Db, key, TCategoryKind::Owner);
+  const auto owners = ReadCategoryRows(*Db, key, TStoredCategoryKind::Owner);
   ASSERT_EQ(owners.size(), 2u);
   EXPECT_EQ(owners[0].Category, "alice");
   EXPECT_DOUBLE_EQ(owners[0].TotSize, 700);

@@ -28,60 +28,13 @@
 #include "sizing/SizingTree.h"
 #include "sizing/ui/OutputTreeView.h"
 #include "sizing/ui/SizingTreeModel.h"
+#include "tests/gui/GuiSession.h"
 #include "tests/support/CommaLocale.h"
 #include "tests/support/TestSupport.h"
 
 using namespace orvalis;
+using orvalis::test::TSession;
 using orvalis::test::TTempDir;
-
-namespace {
-
-// One program session: settings under a temporary home, the engine objects and the window.
-struct TSession {
-  TTempDir Home;
-  TRecordingPrompts Prompts;
-  TLogToFile Log{Home.Path()};
-  std::unique_ptr<TKzAppConfig> Config;
-  TInputObject Input;
-  TOutputObject Output{Input};
-  std::unique_ptr<TForm_Main> Window;
-  // Checks every change the tree model announces, in every test, against Qt's model rules.
-  std::unique_ptr<QAbstractItemModelTester> ModelTester;
-
-  TSession() {
-    Config = std::make_unique<TKzAppConfig>(TAppPaths::UnderHome(Home.Path(), Home.Path()), Log, Prompts);
-    Config->ShowTipsAtStart = false;
-    Config->UseSavePositions = false;
-    Input.SetPrompts(&Prompts);
-    Window = std::make_unique<TForm_Main>(TMainServices{*Config, Log, Input, Output, Prompts});
-    ModelTester = std::make_unique<QAbstractItemModelTester>(
-        &Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-  }
-  TForm_OutputTreeView& View() { return *Window->Form_OutputTreeView(); }
-  TSizingTreeModel& Model() { return View().Model(); }
-  void Size(const std::string& directory) {
-    Window->Form_Input_Basic()->SetDirectory(QString::fromStdString(directory));
-    Window->RunSizing(false);
-  }
-  // Names of the first node's children in display order.
-  QStringList ChildNames() {
-    const QModelIndex first = Model().index(0, 0);
-    QStringList names;
-    for (int r = 0; r < Model().rowCount(first); ++r) names << Model().index(r, 0, first).data().toString();
-    return names;
-  }
-  QModelIndex ChildNamed(const QString& name) {
-    const QModelIndex first = Model().index(0, 0);
-    for (int r = 0; r < Model().rowCount(first); ++r)
-      if (Model().index(r, 0, first).data().toString() == name) return Model().index(r, 0, first);
-    return {};
-  }
-  QString Cell(const QModelIndex& row, TTreeColumn column) {
-    return row.siblingAtColumn(static_cast<int>(column)).data(TSizingTreeModel::CellTextRole).toString();
-  }
-};
-
-}  // namespace
 
 class TGuiTest : public QObject {
   Q_OBJECT

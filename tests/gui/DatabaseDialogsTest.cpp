@@ -1,0 +1,223 @@
+// The database dialogs driven as a user would: save, list, load and delete Sizings through the
+// main window's commands, on the offscreen platform with real SQLite files.
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "database/DataModuleMain.h"
+#include "database/SizingSchema.h"
+#include "database/ui/ChooseSizing.h"
+#include "database/ui/DatabaseCommands.h"
+#include "database/ui/DatabaseNamePrompt.h"
+#include "database/ui/DatabasePicker.h"
+#include "database/ui/SaveToDB.h"
+#include "database/ui/SelectDBForCharting.h"
+#include "engine/InputObject.h"
+#include "engine/OutputObject.h"
+#include "engine/UserPrompts.h"
+#include "shell/KzAppConfig.h"
+#include "shell/LogToFile.h"
+#include "shell/ui/MainWindow.h"
+#include "sizing/SizingTree.h"
+#include "sizing/ui/OutputTreeView.h"
+#include "tests/gui/GuiSession.h"
+#include "tests/support/TestSupport.h"
+
+using namespace orvalis;
+
+namespace {
+
+struct TDatabaseSession : test::TSession {
+  test::TTempDir Data;
+
+  TDatabaseSession() {
+    Data.MakeFile("tree/a.txt", 1000);
+    Data.MakeFile("tree/sub/b.txt", 2000);
+    Data.MakeFile("tree/sub/deep/c.txt", 3000);
+    Size(Data / "tree");
+  }
+
+  TMainDatabaseCommands& Commands() { return Window->DatabaseCommands(); }
+  TSizingTree& Tree() { return Window->Form_OutputTreeView()->Tree(); }
+
+  // Runs the command; `act` works the dialog once it is shown.
+  template <typename Dialog>
+  void WithDialog(const std::function<void()>& command, const std::function<void(Dialog&)>& act) {
+    Commands().BeforeDialog = [&](QDialog& dialog) {
+      QTimer::singleShot(0, &dialog, [&dialog, &act] {
+        auto* typed = qobject_cast<Dialog*>(&dialog);
+        QVERIFY(typed);
+        act(*typed);
+        if (dialog.isVisible()) dialog.reject();
+      });
+    };
+    command();
+    Commands().BeforeDialog = {};
+  }
+
+  void SaveWithDescription(const QString& text) {
+    WithDialog<TForm_SaveToDB>([&] { Commands().SaveToDatabase(); },
+                               [&](TForm_SaveToDB& d) {
+                                 d.Edit_Description->setText(text);
+                                 d.BitBtn_Save->click();
+                               });
+  }
+
+  size_t StoredSizings() {
+    TDataModule_Main& module = Commands().Module();
+    return module.OpenDatabase("DB1") ? module.Selections().size() : 0;
+  }
+};
+
+}  // namespace
+
+class TDatabaseDialogsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void SaveListLoadAndDeleteThroughTheDialogs() {
+    TDatabaseSession s;
+    const size_t nodes = s.Tree().NodeCount();
+    QCOMPARE(nodes, size_t{3});
+    s.SaveWithDescription(QStringLiteral("First"));
+    QVERIFY2(s.Window->windowTitle().contains(QStringLiteral(" - Saved: ")), qPrintable(s.Window->windowTitle()));
+    s.SaveWithDescription(QStringLiteral("Second"));
+    QCOMPARE(s.StoredSizings(), size_t{2});
+    QVERIFY(s.Prompts.Messages().empty());
+
+    // The list shows the newest first; the oldest is loaded into a cleared window.
+    s.Window->Action_ClearSizing->trigger();
+    QVERIFY(s.Tree().IsEmpty());
+    s.WithDialog<TForm_LoadFromDB>([&] { s.Commands().LoadFromDatabase(); },
+                                   [&](TForm_LoadFromDB& d) {
+                                     QCOMPARE(d.Picker->SelectedDatabase(), QStringLiteral("DB1"));
+                                     QCOMPARE(d.Picker->Sizings().size(), size_t{2});
+                                     QCOMPARE(d.Picker->CurrentSizing()->Description, std::string("Second"));
+                                     d.Picker->Grid_Sizings->selectRow(1);
+                                     QCOMPARE(d.DBEdit_Description->text(), QStringLiteral("First"));
+                                     d.BitBtn_Select->click();
+                                   });
+    QCOMPARE(s.Tree().NodeCount(), nodes);
+    QVERIFY2(s.Window->windowTitle().contains(QStringLiteral(" - Restored: ")), qPrintable(s.Window->windowTitle()));
+
+    // Deleting asks first: No keeps it, Yes deletes it.
+    s.WithDialog<TForm_LoadFromDB>([&] { s.Commands().LoadFromDatabase(); },
+                                   [&](TForm_LoadFromDB& d) {
+                                     s.Prompts.QueueAnswer(false);
+                                     d.BitBtn_Delete->click();
+                                     QCOMPARE(d.Picker->Sizings().size(), size_t{2});
+                                     s.Prompts.QueueAnswer(true);
+                                     d.BitBtn_Delete->click();
+                                     QCOMPARE(d.Picker->Sizings().size(), size_t{1});
+                                   });
+    QCOMPARE(s.StoredSizings(), size_t{1});
+    const auto questions = s.Prompts.Messages();
+    QCOMPARE(questions.size(), size_t{2});
+    QVERIFY(questions[0].starts_with("Are you sure you want to delete the Sizing 2 (Second)"));
+  }
+
+  void AnEmptyDescriptionIsAskedAboutAndNoSavesNothing() {
+    TDatabaseSession s;
+    s.SaveWithDescription(QString());
+    QCOMPARE(
+        s.Prompts.Messages(),
+        std::vector<std::string>{"You have not entered a Description for this sizing.  Do you want to save anyway?"});
+    QCOMPARE(s.StoredSizings(), size_t{0});
+    QVERIFY(!s.Window->windowTitle().contains(QStringLiteral("Saved")));
+  }
+
+  void NewAndDeletedDatabasesFromTheSaveDialog() {
+    TDatabaseSession s;
+    const std::string decoy = s.Home.MakeFile("Data/notes.txt", 5);
+    s.WithDialog<TForm_SaveToDB>([&] { s.Commands().SaveToDatabase(); },
+                                 [&](TForm_SaveToDB& d) {
+                                   // The name prompt is a modal dialog of its own.
+                                   QTimer::singleShot(0, [&] {
+                                     auto* prompt =
+                                         qobject_cast<TForm_DatabaseNamePrompt*>(QApplication::activeModalWidget());
+                                     QVERIFY(prompt);
+                                     prompt->Edit_DatabaseName->setText(QStringLiteral("DB1"));
+                                     prompt->Accept();  // refused: the name exists
+                                     prompt->Edit_DatabaseName->setText(QStringLiteral("Weekly"));
+                                     prompt->Accept();
+                                   });
+                                   d.BitBtn_NewDatabase->click();
+                                   QCOMPARE(d.Picker->SelectedDatabase(), QStringLiteral("Weekly"));
+                                   d.Edit_Description->setText(QStringLiteral("into Weekly"));
+                                   d.BitBtn_Save->click();
+                                 });
+    QCOMPARE(s.Prompts.Messages(), std::vector<std::string>{"New Database Name already exists.  Cannot Add!"});
+    TDataModule_Main& module = s.Commands().Module();
+    QVERIFY(module.OpenDatabase("Weekly"));
+    QCOMPARE(module.Selections().size(), size_t{1});
+    const std::string weekly = module.Aliases().DictionaryPathOf("Weekly");
+
+    s.Prompts.Clear();
+    s.WithDialog<TForm_SaveToDB>([&] { s.Commands().SaveToDatabase(); },
+                                 [&](TForm_SaveToDB& d) {
+                                   d.Picker->PickDatabase(QStringLiteral("Weekly"));
+                                   s.Prompts.QueueAnswer(true);
+                                   d.BitBtn_DeleteDatabase->click();
+                                 });
+    QCOMPARE(s.Prompts.Messages(), std::vector<std::string>{"Are you sure you want to delete Database: Weekly"});
+    QVERIFY(!QFile::exists(QString::fromStdString(weekly)));
+    QVERIFY(QFile::exists(QString::fromStdString(decoy)));
+    QCOMPARE(module.Aliases().IndexOf("Weekly"), -1);
+  }
+
+  void AnOlderDatabaseIsUpgradedWhenPicked() {
+    TDatabaseSession s;
+    const std::string db1 = s.Commands().Module().Aliases().DictionaryPathOf("DB1");
+    QVERIFY(QFile::remove(QString::fromStdString(db1)));
+    {
+      auto old = OpenConnection(db1, true);
+      for (const TTableDef& table : SizingTables())
+        if (!table.AddedByUpgrade) old->Execute(CreateTableSql(old->Engine(), table, false));
+      old->Execute("INSERT INTO Sizing_Main (SIZINGKEY, DESCRIPTION, TOTALDIRS) VALUES (1, 'from 8004', 1)");
+    }
+    // Prepared by hand: a timer of the test would fire inside the upgrade's repaints.
+    TForm_LoadFromDB d(s.Commands().Services(), s.Window.get());
+    d.Prepare();
+    QCOMPARE(d.Picker->Sizings().size(), size_t{1});
+    QCOMPARE(d.DBEdit_Description->text(), QStringLiteral("from 8004"));
+    QVERIFY(s.Commands().Module().IsDatabaseCurrent());
+    QVERIFY(s.Window->isEnabled());  // the activity window is gone
+    QVERIFY(s.Prompts.Messages().empty());
+  }
+
+  void ChartSelectionRefusesDoublesAndNeedsTwo() {
+    TDatabaseSession s;
+    s.SaveWithDescription(QStringLiteral("one"));
+    s.SaveWithDescription(QStringLiteral("two"));
+    s.Prompts.Clear();
+    s.WithDialog<TForm_SelectDBForCharting>([&] { s.Commands().SelectForCharting(); },
+                                            [&](TForm_SelectDBForCharting& d) {
+                                              d.AddOne();
+                                              d.AddOne();
+                                              d.Continue();
+                                              d.AddAll();
+                                              QCOMPARE(d.ToBeCharted().size(), size_t{2});
+                                              bool shown = false;
+                                              d.ShowChart = [&](const std::vector<TChartChoice>& c) {
+                                                shown = c.size() == 2;
+                                              };
+                                              d.Continue();
+                                              QVERIFY(shown);
+                                              d.RemoveAll();
+                                              QVERIFY(d.ToBeCharted().empty());
+                                            });
+    QCOMPARE(s.Prompts.Messages(),
+             (std::vector<std::string>{"Sizing already exists in the Selected List",
+                                       "You need to select at least two sizings to be able to continue!"}));
+  }
+};
+
+QTEST_MAIN(TDatabaseDialogsTest)
+#include "DatabaseDialogsTest.moc"
