@@ -128,7 +128,8 @@ int RunBatch(const TCommandLine& cl, TBatchReportSink* reports) {
   prompts.Log = &session.Log();
   progress.Config = &session.Config();
   TKzAppConfig& config = session.Config();
-  for (const std::string& argument : cl.Ignored) prompts.ShowMessage(TMessageKind::Information, "Ignored argument: " + argument);
+  for (const std::string& argument : cl.Ignored)
+    prompts.ShowMessage(TMessageKind::Information, "Ignored argument: " + argument);
 
   // An unattended run must not quietly size with other settings than the ones asked for.
   bool inputLoaded = false;
@@ -168,8 +169,10 @@ int RunBatch(const TCommandLine& cl, TBatchReportSink* reports) {
 
   bool reportsDone = true;
   if (RequestsReports(cl)) {
-    if (reports) reportsDone = reports->RunReportSteps(cl, session);
-    else reportsDone = Fail(session, "Reports cannot be printed or exported in this build") == 0;
+    if (reports)
+      reportsDone = reports->RunReportSteps(cl, session);
+    else
+      reportsDone = Fail(session, "Reports cannot be printed or exported in this build") == 0;
   }
 
   if (!cl.SaveFile.empty()) {

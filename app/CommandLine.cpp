@@ -48,7 +48,8 @@ std::vector<TOption> BuildOptions() {
       {"/E=", TMatch::Prefix, 255, [](TCommandLine& c, std::string v) { c.TreeExcelFile = std::move(v); }},
       {"/PDF=", TMatch::Prefix, 255, [](TCommandLine& c, std::string v) { c.TreePdfFile = std::move(v); }},
       {"/SAVETREERTF=", TMatch::Prefix, 255, [](TCommandLine& c, std::string v) { c.TreeRtfFile = std::move(v); }},
-      {"/SAVETREECOLFILE=", TMatch::Prefix, 255, [](TCommandLine& c, std::string v) { c.TreeColumnFile = std::move(v); }},
+      {"/SAVETREECOLFILE=", TMatch::Prefix, 255,
+       [](TCommandLine& c, std::string v) { c.TreeColumnFile = std::move(v); }},
       {"/EMAIL=", TMatch::Prefix, 500, [](TCommandLine& c, std::string v) { c.TreeEmail = std::move(v); }},
       {"/EMAILRPTFMT=", TMatch::Prefix, 255,
        [](TCommandLine& c, std::string v) {
@@ -73,12 +74,13 @@ std::vector<TOption> BuildOptions() {
       {"/DBSAVE=", TMatch::Prefix, 500, [](TCommandLine& c, std::string v) { c.DatabaseSave = std::move(v); }},
   };
   static constexpr std::array<std::string_view, kBatchAnalysisCount> kCodes{
-      "SIZE", "ATTR", "CRTDATE", "MODDATE", "ACCDATE", "TIME", "FILETYPE", "FILEEXT", "FILEOWNER", "T10S", "T10D",
-      "NAMESIZE"};
+      "SIZE",     "ATTR",    "CRTDATE",   "MODDATE", "ACCDATE", "TIME",
+      "FILETYPE", "FILEEXT", "FILEOWNER", "T10S",    "T10D",    "NAMESIZE"};
   for (size_t i = 0; i < kCodes.size(); ++i) {
     const bool topTen = kCodes[i] == "T10S" || kCodes[i] == "T10D";
     const std::string code(kCodes[i]);
-    options.push_back({(topTen ? "/P" : "/PA") + code, TMatch::Prefix, 0, [i](TCommandLine& c, std::string) { c.Analyses[i].Print = true; }});
+    options.push_back({(topTen ? "/P" : "/PA") + code, TMatch::Prefix, 0,
+                       [i](TCommandLine& c, std::string) { c.Analyses[i].Print = true; }});
     options.push_back({(topTen ? "/E" : "/EA") + code + "=", TMatch::Prefix, 500,
                        [i](TCommandLine& c, std::string v) { c.Analyses[i].EmailTo = std::move(v); }});
     options.push_back({(topTen ? "/EX" : "/EXA") + code + "=", TMatch::Prefix, 500,
@@ -93,8 +95,7 @@ bool Matches(const TOption& option, const std::string& upper) {
   switch (option.Match) {
     case TMatch::Exact: return upper == option.Text;
     case TMatch::Prefix: return upper.rfind(option.Text, 0) == 0;
-    case TMatch::PrefixWithoutValue:
-      return upper.rfind(option.Text, 0) == 0 && upper.rfind(option.Text + "=", 0) != 0;
+    case TMatch::PrefixWithoutValue: return upper.rfind(option.Text, 0) == 0 && upper.rfind(option.Text + "=", 0) != 0;
   }
   return false;
 }

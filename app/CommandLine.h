@@ -12,13 +12,25 @@
 namespace orvalis {
 
 // Analyses that batch mode can print, e-mail and export, in the order the batch steps run them.
-enum class TBatchAnalysis { Size, Attr, CrtDate, ModDate, AccDate, Time, FileType, FileExt, FileOwner, Top10Size,
-                            Top10Date, NameSize };
+enum class TBatchAnalysis {
+  Size,
+  Attr,
+  CrtDate,
+  ModDate,
+  AccDate,
+  Time,
+  FileType,
+  FileExt,
+  FileOwner,
+  Top10Size,
+  Top10Date,
+  NameSize
+};
 inline constexpr int kBatchAnalysisCount = 12;
 
 struct TAnalysisRequest {
   bool Print = false;
-  std::string EmailTo;      // recipients[;subject]
+  std::string EmailTo;  // recipients[;subject]
   std::string ExcelFile;
   std::string PdfFile;
   bool Requested() const { return Print || !EmailTo.empty() || !ExcelFile.empty() || !PdfFile.empty(); }

@@ -13,12 +13,12 @@
 
 #include "app/CommandLine.h"
 #include "app/InteractiveSession.h"
-#include "shell/ui/DockArea.h"
 #include "shell/LogToFile.h"
+#include "shell/ui/DockArea.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/MessageBoxPrompts.h"
 #include "shell/ui/input/InputEditorForm.h"
 #include "shell/ui/input/InputEditors.h"
-#include "shell/ui/MessageBoxPrompts.h"
 
 namespace orvalis {
 namespace {

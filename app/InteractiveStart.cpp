@@ -6,8 +6,8 @@
 #include "app/CommandLine.h"
 #include "engine/InputObject.h"
 #include "shell/KzAppConfig.h"
-#include "shell/ui/input/InputBasicForm.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/input/InputBasicForm.h"
 #include "xmlio/InputSpecFile.h"
 #include "xmlio/XmlErrors.h"
 

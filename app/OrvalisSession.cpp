@@ -1,8 +1,8 @@
 #include "app/OrvalisSession.h"
 
+#include "engine/Clock.h"
 #include "engine/CodeSection.h"
 #include "engine/DateTime.h"
-#include "engine/Clock.h"
 #include "shell/DateTimeFormat.h"
 #include "shell/RunSettings.h"
 
@@ -27,8 +27,7 @@ TOrvalisSession::TOrvalisSession(const TAppPaths& paths, TUserPrompts& prompts, 
   Ftp = std::make_unique<TFtpUnavailable>(prompts);
   const TSizingSettings settings = RunSettingsFromConfig(*config, batchMode);
   SizingRun = std::make_unique<TSizingRun>(
-      TSizingServices{Input, Output, Tree, SortOrder, prompts, progress, *RunLog, *Ftp, config->AbortSizing},
-      settings);
+      TSizingServices{Input, Output, Tree, SortOrder, prompts, progress, *RunLog, *Ftp, config->AbortSizing}, settings);
 }
 
 TOrvalisSession::~TOrvalisSession() { SetCodeSectionSink({}); }

@@ -1,12 +1,11 @@
 // Orvalis: measures how disk space is used.
-#include <cstdio>
-#include <string>
-#include <vector>
-
 #include <QGuiApplication>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/BatchMode.h"
 #include "app/BatchReportSink.h"

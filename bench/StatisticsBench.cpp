@@ -20,7 +20,8 @@ std::vector<TKzSearchRec> SampleFiles() {
     const std::string ext = extensions[i % 10];
     rec.Name = "file" + std::to_string(i) + (ext.empty() ? "" : "." + ext);
     rec.Size = (i * 7919) % 5000000;
-    rec.WriteTime = rec.CreateTime = rec.AccessTime = PackDateTimeParts({2020 + i % 5, 1 + i % 12, 1 + i % 28, i % 24, i % 60, 0, 0});
+    rec.WriteTime = rec.CreateTime = rec.AccessTime =
+        PackDateTimeParts({2020 + i % 5, 1 + i % 12, 1 + i % 28, i % 24, i % 60, 0, 0});
     rec.Attr = 0x20;
     rec.Platform.HasStat = true;
     rec.Platform.Uid = 0;

@@ -13,10 +13,10 @@
 namespace orvalis::bench {
 namespace {
 
-constexpr std::array<const char*, 16> kExtensions{".txt", ".log", ".cpp", ".h", ".jpg", ".png", ".pdf", ".tar.gz",
-                                                  ".so", ".o", ".json", ".xml", ".TXT", ".JPG", "", ".md"};
-constexpr std::array<const char*, 8> kStems{"file", "report", "Bericht März", "写真", "data set", "img", "notes",
-                                            "résumé"};
+constexpr std::array<const char*, 16> kExtensions{".txt", ".log", ".cpp",  ".h",   ".jpg", ".png", ".pdf", ".tar.gz",
+                                                  ".so",  ".o",   ".json", ".xml", ".TXT", ".JPG", "",     ".md"};
+constexpr std::array<const char*, 8> kStems{"file",     "report", "Bericht März", "写真",
+                                            "data set", "img",    "notes",        "résumé"};
 
 struct TWriter {
   std::mt19937_64 Random;
@@ -26,7 +26,8 @@ struct TWriter {
   uint64_t Next(uint64_t bound) { return Random() % bound; }
 
   std::string FileName(int index) {
-    return std::string(kStems[Next(kStems.size())]) + " " + std::to_string(index) + kExtensions[Next(kExtensions.size())];
+    return std::string(kStems[Next(kStems.size())]) + " " + std::to_string(index) +
+           kExtensions[Next(kExtensions.size())];
   }
 
   void MakeFile(const std::string& path) {
@@ -34,17 +35,23 @@ struct TWriter {
     if (fd < 0) throw std::runtime_error("cannot create " + path);
     const uint64_t kind = Next(100);
     int64_t size = 0;
-    if (kind < 70) size = static_cast<int64_t>(Next(2048));              // small, written
-    else if (kind < 95) size = static_cast<int64_t>(4096 + Next(60000));  // medium, sparse
-    else if (kind < 99) size = static_cast<int64_t>(65536 + Next(1 << 20));
-    else size = static_cast<int64_t>(1ULL << 30) + static_cast<int64_t>(Next(1ULL << 32));  // huge, sparse
+    if (kind < 70)
+      size = static_cast<int64_t>(Next(2048));  // small, written
+    else if (kind < 95)
+      size = static_cast<int64_t>(4096 + Next(60000));  // medium, sparse
+    else if (kind < 99)
+      size = static_cast<int64_t>(65536 + Next(1 << 20));
+    else
+      size = static_cast<int64_t>(1ULL << 30) + static_cast<int64_t>(Next(1ULL << 32));  // huge, sparse
     bool ok = true;
-    if (size <= 4096) ok = ::write(fd, Bytes.data(), static_cast<size_t>(size)) == size;
-    else ok = ::ftruncate(fd, size) == 0;
+    if (size <= 4096)
+      ok = ::write(fd, Bytes.data(), static_cast<size_t>(size)) == size;
+    else
+      ok = ::ftruncate(fd, size) == 0;
     // Modification dates spread over twelve years, access dates after them.
     const int64_t now = 1797206400;  // 2026-12-14
     const int64_t modified = now - static_cast<int64_t>(Next(12ULL * 365 * 86400));
-    struct timespec times[2] {};
+    struct timespec times[2]{};
     times[0].tv_sec = modified + static_cast<int64_t>(Next(86400 * 30));
     times[1].tv_sec = modified;
     ::futimens(fd, times);
@@ -91,7 +98,8 @@ TTreeSummary GenerateTree(const std::string& root, const TTreeShape& shape) {
   int fileIndex = 0;
   const int hugeCount = std::min(shape.HugeDirectories, static_cast<int>(dirs.size()) - 1);
   for (int h = 0; h < hugeCount; ++h)
-    writer.FillDirectory(dirs[static_cast<size_t>(1 + h * 97 % (dirs.size() - 1))], shape.HugeDirectoryFiles, fileIndex);
+    writer.FillDirectory(dirs[static_cast<size_t>(1 + h * 97 % (dirs.size() - 1))], shape.HugeDirectoryFiles,
+                         fileIndex);
   // The rest spread evenly, the remainder one each over the first directories.
   const int remaining = std::max(0, shape.Files - hugeCount * shape.HugeDirectoryFiles);
   const int perDirectory = remaining / static_cast<int>(dirs.size());

@@ -10,8 +10,8 @@ namespace orvalis::bench {
 
 struct TTreeShape {
   int Directories = 40000;
-  int Files = 400000;  // entries: regular files, hard links and symbolic links
-  int HugeDirectories = 3;      // flat directories holding a large share of the files
+  int Files = 400000;       // entries: regular files, hard links and symbolic links
+  int HugeDirectories = 3;  // flat directories holding a large share of the files
   int HugeDirectoryFiles = 20000;
   uint64_t Seed = 20261214;
 };

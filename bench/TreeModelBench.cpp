@@ -1,8 +1,9 @@
 // The tree view's model over a Sizing of 100,000 directories: putting the tree into the model
 // (a reset and the first screen of rows a view asks for) and sorting it by size.
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QTreeView>
-#include <benchmark/benchmark.h>
 #include <memory>
 #include <random>
 
@@ -34,7 +35,8 @@ void BuildTree(TSizingTree& tree) {
     TSizingNode& l1 = root.AddChild(record("/bench/a" + std::to_string(a) + "/"));
     for (int b = 0; b < 100 && made < kDirectories; ++b) {
       TSizingNode& l2 = l1.AddChild(record(l1.Data().Name + "b" + std::to_string(b) + "/"));
-      for (int c = 0; c < 9 && made < kDirectories; ++c) l2.AddChild(record(l2.Data().Name + "c" + std::to_string(c) + "/"));
+      for (int c = 0; c < 9 && made < kDirectories; ++c)
+        l2.AddChild(record(l2.Data().Name + "c" + std::to_string(c) + "/"));
     }
   }
 }

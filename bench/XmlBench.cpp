@@ -1,6 +1,5 @@
 // Write and read speed of the results file for a Sizing of 100,000 directories.
 #include <benchmark/benchmark.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -46,7 +46,7 @@ std::string ToTable(const std::array<const char*, N>& texts, T value) {
 
 constexpr std::array<const char*, 4> kSizeUnitTexts{"MB", "Byte", "KB", "GB"};
 constexpr std::array<const char*, 6> kComparisonTexts{"-", "=", ">", "<", ">=", "<="};
-constexpr std::array<const char*, 10> kAgeCategoryTexts{"-",     "<Day",  "<Week",  "<Month", "<2Month",
+constexpr std::array<const char*, 10> kAgeCategoryTexts{"-",       "<Day",  "<Week",  "<Month", "<2Month",
                                                         "<6Month", "<Year", "<2Year", "<4Year", ">4Year"};
 constexpr std::array<const char*, 3> kSliceRuleTexts{"-", "P", "N"};
 constexpr std::array<const char*, 3> kDateKindTexts{"C", "M", "A"};
@@ -161,14 +161,10 @@ std::string AttrSetToText(TAttrSet set) { return LettersOf(set, kAttributeLetter
 TAttrSet TextToAttrSet(std::string_view text) { return static_cast<TAttrSet>(BitsOf(text, kAttributeLetters)); }
 
 std::string ComparisonToText(TComparison comparison) { return ToTable(kComparisonTexts, comparison); }
-TComparison TextToComparison(std::string_view text) {
-  return FromTable(kComparisonTexts, text, TComparison::None);
-}
+TComparison TextToComparison(std::string_view text) { return FromTable(kComparisonTexts, text, TComparison::None); }
 
 std::string AgeCategoryToText(TAgeCategory category) { return ToTable(kAgeCategoryTexts, category); }
-TAgeCategory TextToAgeCategory(std::string_view text) {
-  return FromTable(kAgeCategoryTexts, text, TAgeCategory::None);
-}
+TAgeCategory TextToAgeCategory(std::string_view text) { return FromTable(kAgeCategoryTexts, text, TAgeCategory::None); }
 
 std::string SliceRuleToText(TSliceRule rule) { return ToTable(kSliceRuleTexts, rule); }
 TSliceRule TextToSliceRule(std::string_view text) { return FromTable(kSliceRuleTexts, text, TSliceRule::None); }

@@ -42,8 +42,8 @@ TDateTime TextToDateTimeChecked(std::string_view text, TUserPrompts& prompts);
 std::string SizeUnitToText(TSizeUnit unit);
 TSizeUnit TextToSizeUnit(std::string_view text);  // unknown: Bytes
 
-std::string AttrSetToText(TAttrSet set);          // letters in the order R H S V A N T C O
-TAttrSet TextToAttrSet(std::string_view text);     // each known letter anywhere sets its bit
+std::string AttrSetToText(TAttrSet set);        // letters in the order R H S V A N T C O
+TAttrSet TextToAttrSet(std::string_view text);  // each known letter anywhere sets its bit
 
 std::string ComparisonToText(TComparison comparison);
 TComparison TextToComparison(std::string_view text);  // unknown: None

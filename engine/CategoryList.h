@@ -33,7 +33,9 @@ class TCustBandList {
   // Position of that band; Count() when none.
   size_t BandIndexFor(double value) const;
   // The name of a position BandIndexFor gives.
-  const std::string& NameAt(size_t index) const { return index < Bands.size() ? Bands[index].Name : OverflowBandName(); }
+  const std::string& NameAt(size_t index) const {
+    return index < Bands.size() ? Bands[index].Name : OverflowBandName();
+  }
   // Differs after every edit of any list, so what is derived from a list can tell it is stale.
   uint64_t Version() const { return ListVersion; }
 

@@ -14,7 +14,7 @@ TDateTime TClock::Now() {
   // A Sizing asks for the time several times per file. Within one tick of the coarse clock (a
   // few milliseconds) the time first read in that tick stands, which spares reading the precise
   // clock and converting it to local time each time.
-  thread_local struct timespec lastTick {-1, 0};
+  thread_local struct timespec lastTick { - 1, 0 };
   thread_local TDateTime lastNow = 0;
   struct timespec tick {};
   const bool ticking = clock_gettime(CLOCK_REALTIME_COARSE, &tick) == 0;

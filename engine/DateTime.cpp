@@ -43,8 +43,7 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 }  // namespace
 
 bool IsValidDate(int year, int month, int day) {
-  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-         day <= DaysInMonth(year, month);
+  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
 int DaysInMonth(int year, int month) {
@@ -56,15 +55,13 @@ int DaysInMonth(int year, int month) {
 
 std::optional<TDateTime> TryEncodeDateTime(const TDateTimeParts& p) {
   if (!IsValidDate(p.Year, p.Month, p.Day)) return std::nullopt;
-  if (p.Hour < 0 || p.Hour > 23 || p.Minute < 0 || p.Minute > 59 || p.Second < 0 ||
-      p.Second > 59 || p.Millisecond < 0 || p.Millisecond > 999)
+  if (p.Hour < 0 || p.Hour > 23 || p.Minute < 0 || p.Minute > 59 || p.Second < 0 || p.Second > 59 ||
+      p.Millisecond < 0 || p.Millisecond > 999)
     return std::nullopt;
-  const auto days = static_cast<double>(DaysFromCivil(p.Year, static_cast<unsigned>(p.Month),
-                                                      static_cast<unsigned>(p.Day)) +
-                                        kUnixEpochDays);
+  const auto days = static_cast<double>(
+      DaysFromCivil(p.Year, static_cast<unsigned>(p.Month), static_cast<unsigned>(p.Day)) + kUnixEpochDays);
   const double time =
-      ((p.Hour * 3600.0 + p.Minute * 60.0 + p.Second) * 1000.0 + p.Millisecond) /
-      static_cast<double>(kMsPerDay);
+      ((p.Hour * 3600.0 + p.Minute * 60.0 + p.Second) * 1000.0 + p.Millisecond) / static_cast<double>(kMsPerDay);
   // Before 30 Dec 1899 the time of day is added to the magnitude.
   return days >= 0 ? days + time : days - time;
 }
@@ -123,7 +120,7 @@ TDayOffsets OffsetsOfDay(int64_t day) {
   d.First = static_cast<int32_t>(OffsetOfBlock(firstBlock));
   d.Last = static_cast<int32_t>(OffsetOfBlock(firstBlock + 95));
   if (d.First != d.Last) {
-    int64_t low = 0;   // has First
+    int64_t low = 0;    // has First
     int64_t high = 95;  // has Last
     while (high - low > 1) {
       const int64_t middle = low + (high - low) / 2;
@@ -163,8 +160,7 @@ TDateTime UnixToLocalDateTime(int64_t seconds, uint32_t nanoseconds) {
   const int64_t local = seconds + LocalOffsetAt(seconds);
   const int64_t days = FloorDiv(local, kSecondsPerDay);
   const int64_t secOfDay = local - days * kSecondsPerDay;
-  const double fraction =
-      (static_cast<double>(secOfDay) + nanoseconds / 1e9) / static_cast<double>(kSecondsPerDay);
+  const double fraction = (static_cast<double>(secOfDay) + nanoseconds / 1e9) / static_cast<double>(kSecondsPerDay);
   const auto whole = static_cast<double>(days + kUnixEpochDays);
   return whole >= 0 ? whole + fraction : whole - fraction;
 }

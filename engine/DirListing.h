@@ -56,7 +56,7 @@ void ReadDirListing(std::string_view directory, TDirListing& listing, const std:
 // can be opened by name relative to its open parent (-1 with errno set on failure), which
 // spares the kernel looking the whole path up again.
 void ReadDirListing(TUniqueFd& fd, std::string_view directory, TDirListing& listing,
-                   const std::atomic<bool>* stop = nullptr);
+                    const std::atomic<bool>* stop = nullptr);
 int OpenListingSubdirectory(int parentFd, const char* name);
 
 // Whether a mask can be served from a listing: it names entries of the directory itself (no

@@ -18,17 +18,19 @@ struct TExclusionMatcher::TCompiledMask {
 
 TExclusionMatcher::TExclusionMatcher() = default;
 
-TExclusionMatcher::~TExclusionMatcher() {
-  pcre2_match_data_free(static_cast<pcre2_match_data*>(MatchData));
-}
+TExclusionMatcher::~TExclusionMatcher() { pcre2_match_data_free(static_cast<pcre2_match_data*>(MatchData)); }
 
 std::string TExclusionMatcher::MaskToExpression(std::string_view mask) {
   std::string expression;
   for (const char c : mask) {
-    if (c == '?') expression += '.';
-    else if (c == '.') expression += "\\.";
-    else if (c == '*') expression += ".*";
-    else expression += c;
+    if (c == '?')
+      expression += '.';
+    else if (c == '.')
+      expression += "\\.";
+    else if (c == '*')
+      expression += ".*";
+    else
+      expression += c;
   }
   return expression;
 }
@@ -40,10 +42,9 @@ void TExclusionMatcher::Compile(std::string_view maskList) {
     compiled->Expression = MaskToExpression(mask);
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
-    compiled->Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(compiled->Expression.data()),
-                                   compiled->Expression.size(),
-                                   PCRE2_CASELESS | PCRE2_UTF | PCRE2_MATCH_INVALID_UTF, &errorCode,
-                                   &errorOffset, nullptr);
+    compiled->Code =
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(compiled->Expression.data()), compiled->Expression.size(),
+                      PCRE2_CASELESS | PCRE2_UTF | PCRE2_MATCH_INVALID_UTF, &errorCode, &errorOffset, nullptr);
     if (!compiled->Code) {
       PCRE2_UCHAR buffer[256];
       pcre2_get_error_message(errorCode, buffer, sizeof buffer);
@@ -66,8 +67,9 @@ bool TExclusionMatcher::Matches(std::string_view fileName, std::string_view mask
     if (!mask->Code) {
       prompts.ShowMessage(TMessageKind::Warning,
                           "Problem with Reg Expressions and FileName.  Please report the following to support\n\r\n\r"
-                          "Filename:  " + std::string(fileName) + "\n\r" + "FileSpecs: " + std::string(maskList) +
-                              "\n\r" + "Reg Expr:  " + mask->Expression + "\n\r\n\r" + "Error   :  " + mask->Error);
+                          "Filename:  " +
+                              std::string(fileName) + "\n\r" + "FileSpecs: " + std::string(maskList) + "\n\r" +
+                              "Reg Expr:  " + mask->Expression + "\n\r\n\r" + "Error   :  " + mask->Error);
       return false;
     }
     const int rc = pcre2_match(mask->Code, reinterpret_cast<PCRE2_SPTR>(fileName.data()), fileName.size(), 0, 0,

@@ -29,8 +29,10 @@ TKzFileScanner::~TKzFileScanner() {
 void TKzFileScanner::SetAbortCheck(TAbortCheck abortCheck) { AbortCheck = std::move(abortCheck); }
 
 void TKzFileScanner::SetAbortFlag(const std::atomic<bool>* abortFlag) {
-  if (abortFlag) AbortCheck = [abortFlag] { return abortFlag->load(std::memory_order_relaxed); };
-  else AbortCheck = nullptr;
+  if (abortFlag)
+    AbortCheck = [abortFlag] { return abortFlag->load(std::memory_order_relaxed); };
+  else
+    AbortCheck = nullptr;
 }
 
 bool TKzFileScanner::AbortRequested() const { return AbortCheck && AbortCheck(); }

@@ -34,8 +34,10 @@ void LowerInto(std::string_view text, std::string& out) {
 // A pattern as it is compared: kept for case-sensitive ones, else folded like the names.
 std::string PatternKey(std::string_view text, bool caseSensitive) {
   std::string key;
-  if (caseSensitive) key.assign(text);
-  else LowerInto(text, key);
+  if (caseSensitive)
+    key.assign(text);
+  else
+    LowerInto(text, key);
   return key;
 }
 
@@ -45,8 +47,8 @@ std::string_view LongestLiteralRun(std::string_view pattern) {
   std::string_view best;
   size_t start = 0;
   for (size_t i = 0; i <= pattern.size(); ++i) {
-    const bool special = i == pattern.size() || pattern[i] == '*' || pattern[i] == '?' || pattern[i] == '[' ||
-                         pattern[i] == '\\';
+    const bool special =
+        i == pattern.size() || pattern[i] == '*' || pattern[i] == '?' || pattern[i] == '[' || pattern[i] == '\\';
     if (!special) continue;
     if (i - start > best.size()) best = pattern.substr(start, i - start);
     if (i < pattern.size() && pattern[i] == '[') {
@@ -205,10 +207,12 @@ void TFileTypeNames::AddGlob(int weight, std::string_view type, std::string_view
     TGlob& slot = set.Suffixes.try_emplace(std::move(suffix)).first->second;
     if (glob.Better(slot)) slot = glob;
   } else if (!HasWildcard(pattern)) {
-    TGlob& slot = (caseSensitive ? Exact : Folded).Literals.try_emplace(PatternKey(pattern, caseSensitive)).first->second;
+    TGlob& slot =
+        (caseSensitive ? Exact : Folded).Literals.try_emplace(PatternKey(pattern, caseSensitive)).first->second;
     if (glob.Better(slot)) slot = glob;
   } else {
-    FullGlobs.push_back({std::string(pattern), PatternKey(LongestLiteralRun(pattern), caseSensitive), caseSensitive, glob});
+    FullGlobs.push_back(
+        {std::string(pattern), PatternKey(LongestLiteralRun(pattern), caseSensitive), caseSensitive, glob});
   }
 }
 

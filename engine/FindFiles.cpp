@@ -144,9 +144,8 @@ inline bool IsDotOrDotDot(const char* name) {
 
 inline bool HasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
 
-constexpr unsigned kStatxMask =
-    STATX_TYPE | STATX_MODE | STATX_UID | STATX_ATIME | STATX_MTIME | STATX_SIZE | STATX_BLOCKS | STATX_BTIME |
-    STATX_INO | STATX_NLINK;
+constexpr unsigned kStatxMask = STATX_TYPE | STATX_MODE | STATX_UID | STATX_ATIME | STATX_MTIME | STATX_SIZE |
+                                STATX_BLOCKS | STATX_BTIME | STATX_INO | STATX_NLINK;
 constexpr int kStatxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_SYNC_AS_STAT;
 
 uint32_t AttributesOf(const struct statx& stx, const char* name) {
@@ -154,8 +153,10 @@ uint32_t AttributesOf(const struct statx& stx, const char* name) {
   uint32_t attr = 0;
   if (!(stx.stx_mode & S_IWUSR)) attr |= FileAttr::ReadOnly;
   if (name[0] == '.') attr |= FileAttr::Hidden;
-  if (type == S_IFDIR) attr |= FileAttr::Directory;
-  else if (type != S_IFREG) attr |= FileAttr::System;
+  if (type == S_IFDIR)
+    attr |= FileAttr::Directory;
+  else if (type != S_IFREG)
+    attr |= FileAttr::System;
   if (!(stx.stx_attributes & STATX_ATTR_NODUMP)) attr |= FileAttr::Archive;
   if (stx.stx_attributes & STATX_ATTR_COMPRESSED) attr |= FileAttr::Compressed;
   return attr;
@@ -542,8 +543,10 @@ int ReadEntryTypes(std::string_view directory, TTypedNames& out, TDirectoryOpene
       }
       isDirectory = (stx.stx_mode & S_IFMT) == S_IFDIR;
     }
-    if (isDirectory) out.Directories.emplace_back(d.d_name);
-    else ++out.Files;
+    if (isDirectory)
+      out.Directories.emplace_back(d.d_name);
+    else
+      ++out.Files;
     return true;
   });
   return error != 0 ? error : readError;

@@ -11,7 +11,16 @@ enum class TSizeUnit : uint8_t { MB = 0, Bytes = 1, KB = 2, GB = 3 };
 enum class TComparison : uint8_t { None = 0, Equal = 1, Greater = 2, Less = 3, GreaterOrEqual = 4, LessOrEqual = 5 };
 enum class TDateKind : uint8_t { Created = 0, Modified = 1, Accessed = 2 };
 enum class TAgeCategory : uint8_t {
-  None = 0, Day = 1, Week = 2, Month = 3, TwoMonths = 4, SixMonths = 5, Year = 6, TwoYears = 7, FourYears = 8, OverFourYears = 9
+  None = 0,
+  Day = 1,
+  Week = 2,
+  Month = 3,
+  TwoMonths = 4,
+  SixMonths = 5,
+  Year = 6,
+  TwoYears = 7,
+  FourYears = 8,
+  OverFourYears = 9
 };
 enum class TSliceRule : uint8_t { None = 0, Percentage = 1, Number = 2 };
 

@@ -152,9 +152,12 @@ bool TInputObject::AcceptsNameLength(const TKzSearchRec& rec) const {
 bool TInputObject::AcceptsOwner(const TKzSearchRec& rec, std::string_view dirPath, bool isNovellShare) const {
   if (!FileOwnerComp) return true;
   std::string owner;
-  if (!rec.Owner.empty()) owner = rec.Owner;
-  else if (rec.Platform.HasStat && !isNovellShare) owner = OwnerNameOfUid(rec.Platform.Uid);
-  else owner = OwnerOf(JoinPath(dirPath, rec.Name), isNovellShare ? "Netware" : "WINDOWS").Owner;
+  if (!rec.Owner.empty())
+    owner = rec.Owner;
+  else if (rec.Platform.HasStat && !isNovellShare)
+    owner = OwnerNameOfUid(rec.Platform.Uid);
+  else
+    owner = OwnerOf(JoinPath(dirPath, rec.Name), isNovellShare ? "Netware" : "WINDOWS").Owner;
   if (FileOwnerSource != FileOwner || FileOwnerUpper.empty()) {
     FileOwnerSource = FileOwner;
     FileOwnerUpper = UpperCase(FileOwner);

@@ -49,8 +49,7 @@ bool HasDuplicates(const std::vector<std::string>& parts) {
 int CountOccurrences(std::string_view text, std::string_view part) {
   if (part.empty()) return 0;
   int count = 0;
-  for (size_t pos = text.find(part); pos != std::string_view::npos; pos = text.find(part, pos + 1))
-    ++count;
+  for (size_t pos = text.find(part); pos != std::string_view::npos; pos = text.find(part, pos + 1)) ++count;
   return count;
 }
 

@@ -15,7 +15,8 @@ struct TSeparators {
 
 TSeparators LocaleSeparators() {
   const struct lconv* conv = std::localeconv();
-  TSeparators s{conv && conv->thousands_sep ? conv->thousands_sep : "", conv && conv->decimal_point ? conv->decimal_point : "."};
+  TSeparators s{conv && conv->thousands_sep ? conv->thousands_sep : "",
+                conv && conv->decimal_point ? conv->decimal_point : "."};
   // The C locale has no grouping; users still expect "1,572,864" rather than "1572864".
   if (s.Thousands.empty()) s.Thousands = s.Decimal == "," ? "." : ",";
   if (s.Decimal.empty()) s.Decimal = ".";

@@ -1,8 +1,9 @@
 #include "engine/TextCase.h"
 
-#include <cwctype>
 #include <locale.h>
 #include <wctype.h>
+
+#include <cwctype>
 
 namespace orvalis {
 namespace {
@@ -78,9 +79,7 @@ void UpperCaseInto(std::string_view text, std::string& out) {
   }
 }
 
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-  return UpperCase(a) == UpperCase(b);
-}
+bool SameTextIgnoringCase(std::string_view a, std::string_view b) { return UpperCase(a) == UpperCase(b); }
 
 size_t CharacterCount(std::string_view text) {
   size_t count = 0;

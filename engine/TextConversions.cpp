@@ -41,14 +41,15 @@ std::string DateTimeToText(TDateTime value) {
   const TDateTimeParts p = DecodeDateTime(value);
   if (p.Year < 0 || p.Year > 9999) {
     char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", p.Year, p.Month, p.Day, p.Hour,
-                  p.Minute, p.Second);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", p.Year, p.Month, p.Day, p.Hour, p.Minute,
+                  p.Second);
     return text;
   }
   // Written out by hand: results files hold six dates per directory.
   std::string text(19, ' ');
   const auto put = [&text](size_t at, int number, int digits) {
-    for (int i = digits - 1; i >= 0; --i, number /= 10) text[at + static_cast<size_t>(i)] = static_cast<char>('0' + number % 10);
+    for (int i = digits - 1; i >= 0; --i, number /= 10)
+      text[at + static_cast<size_t>(i)] = static_cast<char>('0' + number % 10);
   };
   put(0, p.Year, 4);
   text[4] = '-';
@@ -79,10 +80,10 @@ TDateTime TextToDateTime(std::string_view text, TUserPrompts& prompts) {
   if (numbers && IsValidDate(year, month, day)) {
     date = EncodeDate(year, month, day);
   } else {
-    const std::string error = numbers ? "Invalid argument to date encode" : "'" + std::string(text) + "' is not a valid date";
-    prompts.ShowMessage(TMessageKind::Warning,
-                        "Problem converting String to Date/Time (KzStringToLocalDateTime): " +
-                            std::string(text) + "\n\r" + "Error: " + error);
+    const std::string error =
+        numbers ? "Invalid argument to date encode" : "'" + std::string(text) + "' is not a valid date";
+    prompts.ShowMessage(TMessageKind::Warning, "Problem converting String to Date/Time (KzStringToLocalDateTime): " +
+                                                   std::string(text) + "\n\r" + "Error: " + error);
   }
 
   int hour = 0, minute = 0, second = 0;

@@ -5,7 +5,9 @@
 namespace orvalis {
 
 void TConsolePrompts::ShowMessage(TMessageKind kind, std::string_view text) {
-  const char* label = kind == TMessageKind::Information ? "Information" : kind == TMessageKind::Warning ? "Warning" : "Error";
+  const char* label = kind == TMessageKind::Information ? "Information"
+                      : kind == TMessageKind::Warning   ? "Warning"
+                                                        : "Error";
   std::fprintf(stderr, "%s: %.*s\n", label, static_cast<int>(text.size()), text.data());
 }
 

@@ -22,8 +22,8 @@ bool IsRemovableBlockDevice(const std::string& source) {
   if (source.rfind("/dev/", 0) != 0) return false;
   std::string name = source.substr(5);
   // A partition inherits removability from its disk, one level up in sysfs.
-  for (const std::string& candidate : {"/sys/class/block/" + name + "/removable",
-                                       "/sys/class/block/" + name + "/../removable"}) {
+  for (const std::string& candidate :
+       {"/sys/class/block/" + name + "/removable", "/sys/class/block/" + name + "/../removable"}) {
     std::ifstream in(candidate);
     int flag = 0;
     if (in >> flag) return flag == 1;
@@ -96,19 +96,19 @@ std::string UnescapeMountField(std::string_view field) {
 TMountPoint MountOf(std::string_view path) {
   TMountPoint best;
   char resolved[PATH_MAX];
-  const std::string target = ::realpath(std::string(path).c_str(), resolved) ? std::string(resolved) : std::string(path);
+  const std::string target =
+      ::realpath(std::string(path).c_str(), resolved) ? std::string(resolved) : std::string(path);
   std::ifstream in("/proc/self/mountinfo");
   std::string line;
   TMountInfoLine parsed;
   while (std::getline(in, line)) {
     if (!ParseMountInfoLine(line, parsed)) continue;
     const std::string& mountPoint = parsed.Mount.MountPoint;
-    const bool contains = target == mountPoint || mountPoint == "/" ||
-                          (target.rfind(mountPoint, 0) == 0 && target.size() > mountPoint.size() &&
-                           target[mountPoint.size()] == '/');
+    const bool contains =
+        target == mountPoint || mountPoint == "/" ||
+        (target.rfind(mountPoint, 0) == 0 && target.size() > mountPoint.size() && target[mountPoint.size()] == '/');
     // Later lines over the same mount point shadow earlier ones.
-    if (contains && mountPoint.size() >= best.MountPoint.size())
-      best = parsed.Mount;
+    if (contains && mountPoint.size() >= best.MountPoint.size()) best = parsed.Mount;
   }
   return best;
 }

@@ -1,8 +1,7 @@
 #include "shell/AppPaths.h"
 
-#include <sys/stat.h>
-
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>

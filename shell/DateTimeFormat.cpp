@@ -59,9 +59,7 @@ std::string FormatDateTime(std::string_view format, TDateTime value) {
         if (TimeFraction(value) != 0) out += " " + Strftime("%X", t);
         i += 1;
         continue;
-      case 'y':
-        out += n >= 3 ? Number(p.Year, 4) : Number(p.Year % 100, 2);
-        break;
+      case 'y': out += n >= 3 ? Number(p.Year, 4) : Number(p.Year % 100, 2); break;
       case 'm':
         if (afterHour && n <= 2) {
           out += Number(p.Minute, n == 2 ? 2 : 1);
@@ -80,15 +78,9 @@ std::string FormatDateTime(std::string_view format, TDateTime value) {
         afterHour = true;
         i += std::min<size_t>(n, 2);
         continue;
-      case 'n':
-        out += Number(p.Minute, n >= 2 ? 2 : 1);
-        break;
-      case 's':
-        out += Number(p.Second, n >= 2 ? 2 : 1);
-        break;
-      case 'z':
-        out += n >= 3 ? Number(p.Millisecond, 3) : std::to_string(p.Millisecond);
-        break;
+      case 'n': out += Number(p.Minute, n >= 2 ? 2 : 1); break;
+      case 's': out += Number(p.Second, n >= 2 ? 2 : 1); break;
+      case 'z': out += n >= 3 ? Number(p.Millisecond, 3) : std::to_string(p.Millisecond); break;
       default:
         out += raw;
         i += 1;

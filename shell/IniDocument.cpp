@@ -87,7 +87,8 @@ std::optional<std::string> TIniDocument::Value(std::string_view section, std::st
 void TIniDocument::SetValue(std::string_view section, std::string_view key, std::string_view text) {
   // A line break inside a value would end it early and let the rest pose as further keys.
   std::string value(text);
-  std::replace_if(value.begin(), value.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  std::replace_if(
+      value.begin(), value.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
   TLine line{TLineKind::Key, std::string(key) + "=" + value, std::string(key)};
   size_t header = FindSection(section);
   if (header == kNone) {

@@ -143,8 +143,8 @@ TKzAppConfig::TKzAppConfig(TAppPaths paths, TLogToFile& log, TUserPrompts& promp
 
   // The settings file lives where the registry value says, else in the program directory;
   // the existence test and the file opened are the same one.
-  std::string directory = Trim(TRegistryKey(AppPaths.RegistryFile, std::string(kProgramRegistryKey))
-                                   .ReadString(kAppIniDirValue));
+  std::string directory =
+      Trim(TRegistryKey(AppPaths.RegistryFile, std::string(kProgramRegistryKey)).ReadString(kAppIniDirValue));
   // A relative folder would depend on where the program happened to be started.
   if (!directory.starts_with('/')) directory = AppPaths.IniDirectory;
   const std::string path = JoinPath(directory, kAppIniFileName);
@@ -205,14 +205,15 @@ bool TKzAppConfig::SaveSettings() {
   }
   const bool saved = LastError().empty();
   // Only a settings file that exists is worth pointing to.
-  if (saved) TRegistryKey(AppPaths.RegistryFile, std::string(kProgramRegistryKey)).WriteString(kAppIniDirValue, DirectoryAppINI);
+  if (saved)
+    TRegistryKey(AppPaths.RegistryFile, std::string(kProgramRegistryKey)).WriteString(kAppIniDirValue, DirectoryAppINI);
   return saved;
 }
 
 void TKzAppConfig::ReportFileProblem() {
   if (LastError().empty()) return;
-  const std::string text = LastError() + "\nThe program goes on with the settings it has; " +
-                           "changes to them may not be kept.";
+  const std::string text =
+      LastError() + "\nThe program goes on with the settings it has; " + "changes to them may not be kept.";
   try {
     Log.LogLine(text);
   } catch (const ELogFileError&) {

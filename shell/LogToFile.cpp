@@ -63,8 +63,7 @@ int TLogToFile::OpenLogFile(std::string_view fileName) {
 }
 
 void TLogToFile::CloseLogFile(std::string_view fileName) {
-  if (const int found = FindOpen(ResolveLogFileName(fileName)); found >= 0)
-    OpenFiles.erase(OpenFiles.begin() + found);
+  if (const int found = FindOpen(ResolveLogFileName(fileName)); found >= 0) OpenFiles.erase(OpenFiles.begin() + found);
 }
 
 void TLogToFile::CloseAllLogFiles() { OpenFiles.clear(); }
@@ -130,7 +129,7 @@ void TLogToFile::ArchiveIfTooLarge(const std::string& resolved) {
   int64_t size = -1;
   if (const int open = FindOpen(resolved); open >= 0) {
     size = ftello(OpenFiles[static_cast<size_t>(open)].File.get());
-  } else if (struct stat info {}; ::stat(resolved.c_str(), &info) == 0) {
+  } else if (struct stat info{}; ::stat(resolved.c_str(), &info) == 0) {
     size = info.st_size;
   }
   if (size <= MaxSize) return;

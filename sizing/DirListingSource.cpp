@@ -42,7 +42,10 @@ int HeldOpenLimit(int wanted) {
 
 TReadAheadListingSource::TReadAheadListingSource(std::string root, TDirExclusion exclusion,
                                                  const std::atomic<bool>& abort, TReadAheadLimits limits)
-    : Exclusion(std::move(exclusion)), Abort(abort), Limits(limits), MaxHeldOpen(HeldOpenLimit(limits.MaxOpenDirectories)) {
+    : Exclusion(std::move(exclusion)),
+      Abort(abort),
+      Limits(limits),
+      MaxHeldOpen(HeldOpenLimit(limits.MaxOpenDirectories)) {
   const auto first = Slots.emplace(TKey{}, TSlot{std::move(root), nullptr, false, TUniqueFd()}).first;
   Pending.insert(first);
   try {
@@ -127,7 +130,8 @@ void TReadAheadListingSource::Read(TSlots::iterator slot, TDirListing& listing, 
       if (opened.IsValid()) HeldOpen.fetch_add(1, std::memory_order_relaxed);
     }
     key.push_back(position++);
-    children.Pending.insert(children.Slots.emplace(key, TSlot{std::move(child), nullptr, false, std::move(opened)}).first);
+    children.Pending.insert(
+        children.Slots.emplace(key, TSlot{std::move(child), nullptr, false, std::move(opened)}).first);
     key.pop_back();
   }
 }
@@ -288,8 +292,10 @@ bool TReadAheadListingSource::CountBelowRoot(double& files, double& directories,
         child += listing.NameOf(entry);
         // The workers skip excluded directories, which the walk never enters: counted here. Those
         // too deep for the workers the walk reads live.
-        if (!Exclusion.Includes(child)) excluded.push_back(std::move(child));
-        else if (deepest) Partial = true;
+        if (!Exclusion.Includes(child))
+          excluded.push_back(std::move(child));
+        else if (deepest)
+          Partial = true;
       }
     }
   }
@@ -302,8 +308,10 @@ bool TReadAheadListingSource::CountBelowRoot(double& files, double& directories,
 }
 
 void TReadAheadListingSource::Recycle(std::unique_ptr<TDirListing> listing) {
-  if (Live) LiveSource.Recycle(std::move(listing));
-  else if (WalkSpares.size() < kMaxSpares) WalkSpares.push_back(std::move(listing));
+  if (Live)
+    LiveSource.Recycle(std::move(listing));
+  else if (WalkSpares.size() < kMaxSpares)
+    WalkSpares.push_back(std::move(listing));
 }
 
 void TReadAheadListingSource::StopWorkers() {

@@ -35,7 +35,8 @@ class TDirListingSource {
   // The estimate pass's count below the root (files and directories, no filters, as
   // CountEntryTypes gives them), from what the source has read; asked before the first Next.
   // False when the source cannot count (the caller counts by itself) or interrupted said stop.
-  virtual bool CountBelowRoot(double& /*files*/, double& /*directories*/, const std::function<bool()>& /*interrupted*/) {
+  virtual bool CountBelowRoot(double& /*files*/, double& /*directories*/,
+                              const std::function<bool()>& /*interrupted*/) {
     return false;
   }
   // After CountBelowRoot: true when it counted only part of the tree, because counting the rest
@@ -125,9 +126,9 @@ class TReadAheadListingSource final : public TDirListingSource {
   // Reads the first pending slot and files its listing (with Lock held by guard); false when
   // the source is stopping.
   bool ReadFirstPending(std::unique_lock<std::mutex>& guard);
-  bool MayStart() const;  // with Lock held
+  bool MayStart() const;        // with Lock held
   bool MayWorkerStart() const;  // with Lock held
-  bool HasRoom() const;   // with Lock held
+  bool HasRoom() const;         // with Lock held
   // Notes a change of the buffered figures (with Lock held); true when the workers may go on
   // reading after waiting for room.
   bool BufferChanged();
@@ -144,17 +145,17 @@ class TReadAheadListingSource final : public TDirListingSource {
   const TReadAheadLimits Limits;
 
   mutable std::mutex Lock;
-  std::condition_variable WorkChanged;     // workers wait for work or room
-  std::condition_variable ListingChanged;  // the walk waits for its listing
-  TSlots Slots;                            // known and not yet taken, in walk order
+  std::condition_variable WorkChanged;         // workers wait for work or room
+  std::condition_variable ListingChanged;      // the walk waits for its listing
+  TSlots Slots;                                // known and not yet taken, in walk order
   std::set<TSlots::iterator, TByKey> Pending;  // not yet being read, in walk order
   size_t BufferedEntries = 0;
   size_t BufferedDirectories = 0;
-  bool Refilling = true;     // false from a full buffer until half of it is taken
-  int IdleWorkers = 0;       // workers waiting for work or room
-  int ReadsRunning = 0;      // listings being read
-  bool WalkWaiting = false;  // the walk waits for the listing of WaitedSlot
-  bool CountWaiting = false; // the estimate waits for the workers to stall
+  bool Refilling = true;                // false from a full buffer until half of it is taken
+  int IdleWorkers = 0;                  // workers waiting for work or room
+  int ReadsRunning = 0;                 // listings being read
+  bool WalkWaiting = false;             // the walk waits for the listing of WaitedSlot
+  bool CountWaiting = false;            // the estimate waits for the workers to stall
   std::atomic<bool> CountReads{false};  // the estimate reads along with the workers
   TSlots::iterator WaitedSlot;
   // The walk's own: listings taken ahead in walk order, and listings handed back.

@@ -5,8 +5,8 @@
 namespace orvalis {
 
 void TFtpUnavailable::SizeFtpEntry(std::string_view entry, TSizingNode*) {
-  Prompts.ShowMessage(TMessageKind::Information,
-                      "FTP sizing is not available in this version; the entry " + std::string(entry) + " was not sized.");
+  Prompts.ShowMessage(TMessageKind::Information, "FTP sizing is not available in this version; the entry " +
+                                                     std::string(entry) + " was not sized.");
 }
 
 }  // namespace orvalis

@@ -39,7 +39,7 @@ struct TSizingSettings {
   bool AllowInterruptSizing = true;
   bool MinimizeDuringSizing = false;
   int MinimizedPriority = 0;  // thread priority (-2..+2) while minimised
-  bool BatchMode = false;  // unattended; the prompts log and print messages
+  bool BatchMode = false;     // unattended; the prompts log and print messages
   bool NetWareClientPresent = false;
   bool PlatformKeepsOwners = true;
   // Directory listings are read ahead by worker threads (the configuration switches this on);
@@ -130,9 +130,9 @@ class TSizingRun {
   TSizingServices S;
   TSizingSettings Config;
   bool Busy = false;
-  std::string ProgressMarker;  // the last step reached, for the error log
+  std::string ProgressMarker;                               // the last step reached, for the error log
   std::optional<TLoweredThreadPriority> MinimizedPriority;  // while the run is minimised
-  std::unique_ptr<TDirListingSource> Prestarted;  // reading ahead for the entry below, if any
+  std::unique_ptr<TDirListingSource> Prestarted;            // reading ahead for the entry below, if any
   std::string PrestartedEntry;
   TKzSearchRec EntryRec;  // the entry being looked at; reused, so names are not reallocated
   std::string MasksSplitFrom;
@@ -162,6 +162,5 @@ class TSizingRun {
   } Estimate;
   void NoteDirectoriesFound(size_t queued);
 };
-
 
 }  // namespace orvalis

@@ -12,9 +12,24 @@ class TInputObject;
 class TSizingNode;
 
 enum class TTreeColumn : uint8_t {
-  DirName, DirSize, DirFiles, DirDirectories, DirWastedSpace, DirPercentofParent, DirActSize, DirOwner,
-  DirCompSize, DirLastCrtDate, DirLastModDate, DirLastAccDate, DirLastCrtSize, DirLastCrtFiles,
-  DirLastModSize, DirLastModFiles, DirLastAccSize, DirLastAccFiles
+  DirName,
+  DirSize,
+  DirFiles,
+  DirDirectories,
+  DirWastedSpace,
+  DirPercentofParent,
+  DirActSize,
+  DirOwner,
+  DirCompSize,
+  DirLastCrtDate,
+  DirLastModDate,
+  DirLastAccDate,
+  DirLastCrtSize,
+  DirLastCrtFiles,
+  DirLastModSize,
+  DirLastModFiles,
+  DirLastAccSize,
+  DirLastAccFiles
 };
 inline constexpr int kTreeColumnCount = 18;
 

@@ -47,9 +47,7 @@ void FromText(std::string_view text, TComparison& value, TUserPrompts&) { value 
 void FromText(std::string_view text, TDateKind& value, TUserPrompts&) { value = TextToDateKind(text); }
 void FromText(std::string_view text, TAgeCategory& value, TUserPrompts&) { value = TextToAgeCategory(text); }
 void FromText(std::string_view text, TSliceRule& value, TUserPrompts&) { value = TextToSliceRule(text); }
-void FromText(std::string_view text, std::vector<std::string>& value, TUserPrompts&) {
-  value = FromCommaText(text);
-}
+void FromText(std::string_view text, std::vector<std::string>& value, TUserPrompts&) { value = FromCommaText(text); }
 
 struct TValueElement {
   const char* Name;
@@ -60,7 +58,9 @@ struct TValueElement {
 template <auto Member>
 constexpr TValueElement Value(const char* name) {
   return {name, [](const TInputObject& input) { return ToText(input.*Member); },
-          [](TInputObject& input, std::string_view text, TUserPrompts& prompts) { FromText(text, input.*Member, prompts); }};
+          [](TInputObject& input, std::string_view text, TUserPrompts& prompts) {
+            FromText(text, input.*Member, prompts);
+          }};
 }
 
 using I = TInputObject;
@@ -149,7 +149,8 @@ struct TCategorySection {
 const std::array<TCategorySection, 3> kCategorySections{{
     {"CustSizeInfoList", "CustomSizeInputInfo", [](I& input) -> TCustBandList& { return input.CustomSizeInputInfo; },
      [](const I& input) -> const TCustBandList& { return input.CustomSizeInputInfo; }},
-    {"CustNameSizeInfoList", "CustomNameSizeInputInfo", [](I& input) -> TCustBandList& { return input.CustomNameSizeInputInfo; },
+    {"CustNameSizeInfoList", "CustomNameSizeInputInfo",
+     [](I& input) -> TCustBandList& { return input.CustomNameSizeInputInfo; },
      [](const I& input) -> const TCustBandList& { return input.CustomNameSizeInputInfo; }},
     {"CustDateInfoList", "CustomDateInputInfo", [](I& input) -> TCustBandList& { return input.CustomDateInputInfo; },
      [](const I& input) -> const TCustBandList& { return input.CustomDateInputInfo; }},

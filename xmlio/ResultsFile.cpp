@@ -34,8 +34,10 @@ struct TField {
 template <typename Record, size_t Count>
 void WriteAttributes(TXmlWriter& xml, const std::array<TField<Record>, Count>& fields, const Record& record) {
   for (const TField<Record>& field : fields) {
-    if (field.Plain) xml.PlainAttribute(field.Name, field.Write(record));
-    else xml.Attribute(field.Name, field.Write(record));
+    if (field.Plain)
+      xml.PlainAttribute(field.Name, field.Write(record));
+    else
+      xml.Attribute(field.Name, field.Write(record));
   }
 }
 
@@ -61,9 +63,12 @@ TField<Record> WholeField(const char* name) {
           [](Record& r, const char* field, const char* text, TUserPrompts&) {
             if (!text) Missing(field);
             using T = std::remove_reference_t<decltype(r.*Member)>;
-            if constexpr (sizeof(T) == 8) r.*Member = TextToInt64(text);
-            else if constexpr (std::is_unsigned_v<T>) r.*Member = TextToUInt32(text);
-            else r.*Member = TextToInt32(text);
+            if constexpr (sizeof(T) == 8)
+              r.*Member = TextToInt64(text);
+            else if constexpr (std::is_unsigned_v<T>)
+              r.*Member = TextToUInt32(text);
+            else
+              r.*Member = TextToInt32(text);
           }};
 }
 
@@ -185,9 +190,8 @@ size_t HourSlotOf(std::string_view name) {
 // Date bands of an earlier version: accepted where statistics stand, and passed over.
 bool IsEarlierDateBand(std::string_view name) {
   static constexpr std::array<std::string_view, 11> kNames{
-      "FCLess1Day",       "FC2Dayto7Day",     "FC8Dayto1Month",  "FC1Monthto2Month",
-      "FC2Monthto3Month", "FC3Monthto6Month", "FC6Monthto1Year", "FC1Yearto2Year",
-      "FC2Yearto4Year",   "FCOver4Year",      "FCUnknown"};
+      "FCLess1Day",      "FC2Dayto7Day",   "FC8Dayto1Month", "FC1Monthto2Month", "FC2Monthto3Month", "FC3Monthto6Month",
+      "FC6Monthto1Year", "FC1Yearto2Year", "FC2Yearto4Year", "FCOver4Year",      "FCUnknown"};
   return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
 }
 
@@ -438,9 +442,12 @@ class TResultsHandler final : public TXmlContentHandler {
     std::visit(
         [&](auto* stats) {
           using S = std::remove_pointer_t<decltype(stats)>;
-          if constexpr (std::is_same_v<S, TKeyedStats>) stats->Set(Entry.Text, t.TotSize, t.TotFile);
-          else if constexpr (std::is_same_v<S, TTop10Stats>) stats->Add(std::move(Entry.Text), std::move(Entry.Top10));
-          else stats->Set(Entry.Slot, t.TotSize, t.TotFile);  // the program keeps its own labels
+          if constexpr (std::is_same_v<S, TKeyedStats>)
+            stats->Set(Entry.Text, t.TotSize, t.TotFile);
+          else if constexpr (std::is_same_v<S, TTop10Stats>)
+            stats->Add(std::move(Entry.Text), std::move(Entry.Top10));
+          else
+            stats->Set(Entry.Slot, t.TotSize, t.TotFile);  // the program keeps its own labels
         },
         OpenSection->Target);
   }
@@ -528,7 +535,7 @@ class TResultsHandler final : public TXmlContentHandler {
   } Entry;  // the statistic entry being read
   bool RootPending = false;
   int TreeSections = 0;
-  int IgnoredDepth = 0;  // inside an element that is passed over
+  int IgnoredDepth = 0;            // inside an element that is passed over
   std::vector<TSizingNode*> Path;  // the last directory read and its ancestors, root first
   std::unordered_map<int32_t, TSizingNode*> NodesById;
   uint32_t PermMask = 0;

@@ -24,7 +24,6 @@ void SaveOutputXML(const TOutputObject& output, const TSizingTree& tree, const s
 // is reported through `prompts` and, with its parser error, in `errorLog`; the part read before
 // the fault stays, consistent.
 TXmlReadOutcome LoadOutputXML(TOutputObject& output, TSizingTree& tree, const std::string& fileName,
-                              TUserPrompts& prompts, const TXmlReadLimits& limits = {},
-                              TErrorLog* errorLog = nullptr);
+                              TUserPrompts& prompts, const TXmlReadLimits& limits = {}, TErrorLog* errorLog = nullptr);
 
 }  // namespace orvalis

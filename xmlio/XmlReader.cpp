@@ -41,7 +41,6 @@ class TFd {
   int Fd;
 };
 
-
 // The writer's marks (see XmlWriter.h), in UTF-8: U+E000 + byte is EE 80 80 to EE 83 BF, the
 // escape U+E100 is EE 84 80. Only bytes the writer marks are restored: U+E000 stays itself, so
 // no file can put a NUL into a name.
@@ -290,9 +289,8 @@ void ReportPartialRead(TUserPrompts& prompts, const std::string& path, const TXm
                        std::string_view what) {
   if (outcome.Complete) return;
   prompts.ShowMessage(TMessageKind::Warning, "Error reading \"" + path + "\" at line " + std::to_string(outcome.Line) +
-                                                 ", column " + std::to_string(outcome.Column) + ": " +
-                                                 outcome.Error + "\n" + std::string(what) +
-                                                 " was only partly read.");
+                                                 ", column " + std::to_string(outcome.Column) + ": " + outcome.Error +
+                                                 "\n" + std::string(what) + " was only partly read.");
 }
 
 }  // namespace orvalis

@@ -1,9 +1,9 @@
 // Event reader of the XML files over expat. Each element's complete text is handed over in one
 // piece when the next tag arrives; whitespace-only text between tags is dropped so that
 // indentation never counts, but in an element without children it is the element's value.
-// The writer's marks for bytes XML cannot carry are turned back into those bytes. The parser is hardened: document type declarations (and with them every entity
-// declaration) are refused, and no single text or tag may grow beyond a bound, so hostile or
-// broken files end in a clear error with line and column instead of exhausting memory.
+// The writer's marks for bytes XML cannot carry are turned back into those bytes. The parser is hardened: document type
+// declarations (and with them every entity declaration) are refused, and no single text or tag may grow beyond a bound,
+// so hostile or broken files end in a clear error with line and column instead of exhausting memory.
 #pragma once
 
 #include <cstdint>

@@ -172,8 +172,10 @@ void TXmlWriter::WriteEscaped(std::string_view value, TContext context) {
       case '\n':
       case '\t':
         // Attribute-value normalisation would turn them into blanks.
-        if (context == TContext::Attribute) WriteReference(Out, c);
-        else Out.Write(static_cast<char>(c));
+        if (context == TContext::Attribute)
+          WriteReference(Out, c);
+        else
+          Out.Write(static_cast<char>(c));
         break;
       case '\r': WriteReference(Out, c); break;  // a parser folds raw CR into LF
       default:

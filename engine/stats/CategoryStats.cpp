@@ -10,8 +10,7 @@ namespace orvalis {
 void TCategoryStats::Rebuild(const TInputObject& input) {
   Clear();
   const TCustBandList& bands = BandsOf(input);
-  for (size_t i = 0; i < bands.Count(); ++i)
-    Add(bands[i].Name, 0, 0, NumbersBands() ? static_cast<int32_t>(i) : 0);
+  for (size_t i = 0; i < bands.Count(); ++i) Add(bands[i].Name, 0, 0, NumbersBands() ? static_cast<int32_t>(i) : 0);
 }
 
 bool TCategoryStats::SlotsStale(const TCustBandList& bands) const {
@@ -44,9 +43,7 @@ void TFileCustSizeStats::UpdateStats(const TInputObject& input, const TKzSearchR
   CountInBand(input.CustomSizeInputInfo, input.SizeBandIndex(size), size);
 }
 
-const TCustBandList& TFileCustSizeStats::BandsOf(const TInputObject& input) const {
-  return input.CustomSizeInputInfo;
-}
+const TCustBandList& TFileCustSizeStats::BandsOf(const TInputObject& input) const { return input.CustomSizeInputInfo; }
 
 void TFileCustNameSizeStats::UpdateStats(const TInputObject& input, const TKzSearchRec& rec) {
   CountInBand(input.CustomNameSizeInputInfo, input.NameLengthBandIndex(rec.Name), static_cast<double>(rec.Size));
@@ -64,12 +61,12 @@ const std::string& TFileCustDateStats::UnknownDateKey() {
 void TFileCustDateStats::UpdateStats(const TInputObject& input, const TKzSearchRec& rec) {
   const auto date = UnpackDateTime(rec.*Date);
   const auto size = static_cast<double>(rec.Size);
-  if (date) CountInBand(input.CustomDateInputInfo, input.DateBandIndex(*date), size);
-  else CountUnder(UnknownDateKey(), size);
+  if (date)
+    CountInBand(input.CustomDateInputInfo, input.DateBandIndex(*date), size);
+  else
+    CountUnder(UnknownDateKey(), size);
 }
 
-const TCustBandList& TFileCustDateStats::BandsOf(const TInputObject& input) const {
-  return input.CustomDateInputInfo;
-}
+const TCustBandList& TFileCustDateStats::BandsOf(const TInputObject& input) const { return input.CustomDateInputInfo; }
 
 }  // namespace orvalis

@@ -54,9 +54,7 @@ void TKeyedStats::Set(std::string_view key, double totSize, double totFile) {
 }
 
 void TKeyedStats::SortEntries(uint8_t mode) {
-  auto byValue = [](auto value) {
-    return [value](const TEntry& a, const TEntry& b) { return value(a) > value(b); };
-  };
+  auto byValue = [](auto value) { return [value](const TEntry& a, const TEntry& b) { return value(a) > value(b); }; };
   switch (static_cast<TStatsSortMode>(mode)) {
     case TStatsSortMode::BySeq:
       std::stable_sort(Entries.begin(), Entries.end(), byValue([](const TEntry& e) { return e.Info.Seq; }));
@@ -70,9 +68,8 @@ void TKeyedStats::SortEntries(uint8_t mode) {
                        byValue([](const TEntry& e) { return OrderValue(std::nearbyint(e.Info.TotFile)); }));
       break;
     default:
-      std::stable_sort(Entries.begin(), Entries.end(), [](const TEntry& a, const TEntry& b) {
-        return std::strcoll(a.Key.c_str(), b.Key.c_str()) < 0;
-      });
+      std::stable_sort(Entries.begin(), Entries.end(),
+                       [](const TEntry& a, const TEntry& b) { return std::strcoll(a.Key.c_str(), b.Key.c_str()) < 0; });
       break;
   }
   Reindex();

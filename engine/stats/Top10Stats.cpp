@@ -36,7 +36,8 @@ void TTop10Stats::Insert(size_t position, size_t limit, const TKzSearchRec& rec,
 void TTop10FileSizeStats::UpdateStats(const TKzSearchRec& rec, std::string_view dirPath, int32_t limit) {
   const auto size = static_cast<double>(rec.Size);
   const size_t n = LimitOf(limit);
-  const auto smaller = std::find_if(Entries.begin(), Entries.end(), [size](const TEntry& e) { return e.Info.FileSize < size; });
+  const auto smaller =
+      std::find_if(Entries.begin(), Entries.end(), [size](const TEntry& e) { return e.Info.FileSize < size; });
   const auto position = static_cast<size_t>(smaller - Entries.begin());
   if (position < n) Insert(position, n, rec, dirPath);
 }
@@ -48,8 +49,9 @@ void TTop10FileSizeStats::SortBy(uint8_t mode) {
   };
   switch (mode) {
     case 1:
-      std::stable_sort(Entries.begin(), Entries.end(),
-                       [](const TEntry& a, const TEntry& b) { return SizeKey(a.Info.FileSize) > SizeKey(b.Info.FileSize); });
+      std::stable_sort(Entries.begin(), Entries.end(), [](const TEntry& a, const TEntry& b) {
+        return SizeKey(a.Info.FileSize) > SizeKey(b.Info.FileSize);
+      });
       break;
     case 2: std::stable_sort(Entries.begin(), Entries.end(), newestFirst(&TTop10Info::FileCrtDate)); break;
     case 3: std::stable_sort(Entries.begin(), Entries.end(), newestFirst(&TTop10Info::FileModDate)); break;
@@ -66,7 +68,8 @@ void TTop10FileOldDateStats::UpdateStats(const TKzSearchRec& rec, std::string_vi
   if (!modified) return;
   const size_t n = LimitOf(limit);
   const TDateTime date = *modified;
-  const auto later = std::find_if(Entries.begin(), Entries.end(), [date](const TEntry& e) { return e.Info.FileModDate > date; });
+  const auto later =
+      std::find_if(Entries.begin(), Entries.end(), [date](const TEntry& e) { return e.Info.FileModDate > date; });
   const auto position = static_cast<size_t>(later - Entries.begin());
   if (position < n) Insert(position, n, rec, dirPath);
 }

@@ -58,7 +58,8 @@ TMainFileCommands::TMainFileCommands(TFileCommandServices services, QObject* par
 }
 
 void TMainFileCommands::LoadInputSpecs() {
-  const QString file = ChooseFile(false, QStringLiteral("Load Input Specs"), Q(S.Config.DirectoryInputSpecs), kInputFilter);
+  const QString file =
+      ChooseFile(false, QStringLiteral("Load Input Specs"), Q(S.Config.DirectoryInputSpecs), kInputFilter);
   if (file.isEmpty()) return;
   try {
     TWaitCursor wait;
@@ -70,9 +71,9 @@ void TMainFileCommands::LoadInputSpecs() {
 }
 
 void TMainFileCommands::SaveInputSpecs() {
-  const QString file = WithExtension(
-      ChooseFile(true, QStringLiteral("Save Input Specs"), Q(S.Config.DirectoryInputSpecs), kInputFilter),
-      QStringLiteral(".INP"));
+  const QString file =
+      WithExtension(ChooseFile(true, QStringLiteral("Save Input Specs"), Q(S.Config.DirectoryInputSpecs), kInputFilter),
+                    QStringLiteral(".INP"));
   if (file.isEmpty()) return;
   S.Main.CollectInputSpec();
   try {
@@ -88,8 +89,8 @@ void TMainFileCommands::LoadOutputFromXml() {
     S.Prompts.ShowMessage(TMessageKind::Information, "Sizing in Progress - cannot load from XML");
     return;
   }
-  const QString file = ChooseFile(false, QStringLiteral("Load Output from XML"), Q(S.Config.DirectoryOutputXML),
-                                  kOutputFilter);
+  const QString file =
+      ChooseFile(false, QStringLiteral("Load Output from XML"), Q(S.Config.DirectoryOutputXML), kOutputFilter);
   if (file.isEmpty()) return;
   TForm_OutputTreeView& view = *S.Main.Form_OutputTreeView();
   S.Main.ClearSizingOutput();

@@ -30,8 +30,8 @@ class TMainFileCommands final : public QObject {
 
  public:
   // Asks for a file: (save, caption, folder, filter) -> chosen path, empty when cancelled.
-  using TFileChooser = std::function<QString(bool save, const QString& caption, const QString& folder,
-                                             const QString& filter)>;
+  using TFileChooser =
+      std::function<QString(bool save, const QString& caption, const QString& folder, const QString& filter)>;
 
   explicit TMainFileCommands(TFileCommandServices services, QObject* parent = nullptr);
 

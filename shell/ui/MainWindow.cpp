@@ -22,21 +22,21 @@
 #include <QVBoxLayout>
 
 #include "analysis/ui/AnalysisViews.h"
+#include "database/ui/DatabaseCommands.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "reports/ui/ReportCommands.h"
+#include "shell/AppRunLog.h"
 #include "shell/KzAppConfig.h"
 #include "shell/KzIniFile.h"
-#include "shell/RunSettings.h"
 #include "shell/LogToFile.h"
-#include "shell/AppRunLog.h"
+#include "shell/RunSettings.h"
 #include "shell/ui/DockArea.h"
-#include "database/ui/DatabaseCommands.h"
 #include "shell/ui/FileCommands.h"
-#include "shell/ui/input/InputBasicForm.h"
-#include "shell/ui/input/InputEditors.h"
 #include "shell/ui/SplashScreen.h"
 #include "shell/ui/TipsWindow.h"
+#include "shell/ui/input/InputBasicForm.h"
+#include "shell/ui/input/InputEditors.h"
 #include "sizing/SizingTree.h"
 #include "sizing/StatusPanes.h"
 #include "sizing/ui/DirDetailsModel.h"
@@ -46,7 +46,7 @@
 namespace orvalis {
 namespace {
 
-constexpr int kEventIntervalMs = 20;  // how often a run lets the window breathe
+constexpr int kEventIntervalMs = 20;        // how often a run lets the window breathe
 constexpr int kFileStatusIntervalMs = 100;  // how often the panel names the file at hand
 constexpr double kInputAreaShare = 0.41;
 constexpr double kFirstStartScreenShare = 0.8;  // of the available screen, on a first start
@@ -116,8 +116,10 @@ class TForm_Main::TMainProgress final : public TSizingProgress {
     }
   }
   void MinimizeApplication(bool minimize) override {
-    if (minimize) W.showMinimized();
-    else if (W.isMinimized()) W.showNormal();
+    if (minimize)
+      W.showMinimized();
+    else if (W.isMinimized())
+      W.showNormal();
   }
   void ReadEditorsIntoInput() override { W.CollectInputSpec(); }
   void RefreshViews(bool) override { W.RefreshViewsAfterSizing(); }
@@ -159,10 +161,9 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
   resize(792, 577);
   SetCaption(Q(S.Config.Product.ProductName));
 
-  TreeView = new TForm_OutputTreeView(
-      TTreeViewServices{S.Input, S.Output, S.Prompts, *Progress, *RunLog, S.Config.AbortSizing,
-                        S.Config.Paths().IniDirectory},
-      this);
+  TreeView = new TForm_OutputTreeView(TTreeViewServices{S.Input, S.Output, S.Prompts, *Progress, *RunLog,
+                                                        S.Config.AbortSizing, S.Config.Paths().IniDirectory},
+                                      this);
   TreeView->hide();
   Editors = new TInputEditors(S.Input, S.Config, S.Prompts, this);
   connect(Editors, &TInputEditors::TreeRepaintWanted, this, [this] { TreeView->TreeList().viewport()->update(); });
@@ -231,19 +232,18 @@ void TForm_Main::CreateActions() {
   };
   Action_StartSizing = make(QStringLiteral("&New Sizing"), QKeySequence(Qt::Key_F2),
                             QStringLiteral("Size the directories of the input"), [this] { RunSizing(false); });
-  Action_AddSizing = make(QStringLiteral("Add Sizing"), QKeySequence(Qt::CTRL | Qt::Key_F2),
-                          QStringLiteral("Add the directories of the input to the current Sizing"),
-                          [this] { RunSizing(true); });
-  Action_RefreshSizing = make(QStringLiteral("&Refresh Sizing"), QKeySequence(Qt::Key_F5),
-                              QStringLiteral("Redraw the tree with the current display options"),
-                              [this] { RefreshSizing(); });
-  Action_ClearSizing = make(QStringLiteral("Clear Sizing Information"), {}, QStringLiteral("Empty the tree"),
-                            [this] {
-                              ClearSizingOutput();
-                              RefreshViewsAfterSizing();
-                              RefreshStatusPanes();
-                              SetCaption(Q(S.Config.Product.ProductName));
-                            });
+  Action_AddSizing =
+      make(QStringLiteral("Add Sizing"), QKeySequence(Qt::CTRL | Qt::Key_F2),
+           QStringLiteral("Add the directories of the input to the current Sizing"), [this] { RunSizing(true); });
+  Action_RefreshSizing =
+      make(QStringLiteral("&Refresh Sizing"), QKeySequence(Qt::Key_F5),
+           QStringLiteral("Redraw the tree with the current display options"), [this] { RefreshSizing(); });
+  Action_ClearSizing = make(QStringLiteral("Clear Sizing Information"), {}, QStringLiteral("Empty the tree"), [this] {
+    ClearSizingOutput();
+    RefreshViewsAfterSizing();
+    RefreshStatusPanes();
+    SetCaption(Q(S.Config.Product.ProductName));
+  });
   Action_AbortSizing = make(QStringLiteral("&Abort Sizing"), QKeySequence(Qt::Key_Escape),
                             QStringLiteral("Stop the running Sizing"), [this] { AbortSizing(); });
   Action_AbortSizing->setShortcutContext(Qt::ApplicationShortcut);
@@ -468,9 +468,12 @@ void TForm_Main::NavigatorClicked(QTreeWidgetItem* item, bool output) {
   if (!item) return;
   if (output) CollectInputSpec();
   const QString node = item->text(0);
-  if (output && node == QLatin1String("Tree")) OutputDockSite->ToggleForm(TreeView);
-  else if (!output && Editors->FormForNode(node)) InputDockSite->ToggleForm(Editors->FormForNode(node));
-  else if (output) OutputDockSite->ToggleForm(Analysis->ViewOfNode(*item));
+  if (output && node == QLatin1String("Tree"))
+    OutputDockSite->ToggleForm(TreeView);
+  else if (!output && Editors->FormForNode(node))
+    InputDockSite->ToggleForm(Editors->FormForNode(node));
+  else if (output)
+    OutputDockSite->ToggleForm(Analysis->ViewOfNode(*item));
 }
 
 void TForm_Main::ToggleHints() {

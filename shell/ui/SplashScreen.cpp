@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -14,8 +14,7 @@ namespace orvalis {
 
 TForm_KzSplashScreen::TForm_KzSplashScreen(const QString& productName, const QString& version,
                                            const QString& logoFolder)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      LogoFolder(logoFolder) {
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), LogoFolder(logoFolder) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Splash Screen - This bar should not be visible"));
   setFixedSize(499 + 4, 301 + 4);
@@ -50,11 +49,12 @@ TForm_KzSplashScreen::TForm_KzSplashScreen(const QString& productName, const QSt
   CloseTimer.setInterval(kCloseAfterMs);
   connect(&CloseTimer, &QTimer::timeout, this, [this] {
     CloseTimer.stop();
-    if (TimerAction) TimerAction();
-    else close();
+    if (TimerAction)
+      TimerAction();
+    else
+      close();
   });
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->geometry().center() - rect().center());
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
 }
 
 void TForm_KzSplashScreen::showEvent(QShowEvent* event) {

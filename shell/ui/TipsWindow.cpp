@@ -75,8 +75,8 @@ TForm_Tips::TForm_Tips(TKzAppConfig& config, TUserPrompts& prompts, QWidget* par
 QString TForm_Tips::TipsFile() const {
   const QString edited = QDir(QString::fromStdString(Config.Paths().IniDirectory)).filePath(kTipsFileName);
   if (QFileInfo::exists(edited)) return edited;
-  for (const QString& folder : {QString::fromStdString(Config.Paths().ShareDirectory),
-                                QCoreApplication::applicationDirPath()}) {
+  for (const QString& folder :
+       {QString::fromStdString(Config.Paths().ShareDirectory), QCoreApplication::applicationDirPath()}) {
     const QString shipped = QDir(folder).filePath(kTipsFileName);
     if (QFileInfo::exists(shipped)) return shipped;
   }

@@ -21,8 +21,7 @@ class TSizingTreeModel final : public QAbstractItemModel {
   // The exact cell text, alignment blanks included (DisplayRole shows it without them).
   static constexpr int CellTextRole = Qt::UserRole + 1;
 
-  TSizingTreeModel(TSizingTree& tree, TTreeSortOrder& sortOrder, const TInputObject& input,
-                   QObject* parent = nullptr);
+  TSizingTreeModel(TSizingTree& tree, TTreeSortOrder& sortOrder, const TInputObject& input, QObject* parent = nullptr);
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;

@@ -30,8 +30,8 @@ QColor ToQColor(TColor color);
 
 struct TCellContext {
   const TInputObject& Input;
-  QString UnitText;        // appended to size cells after two blanks
-  bool RunWriting = false; // the run is still writing nodes: sub-directory counts in 8 places
+  QString UnitText;         // appended to size cells after two blanks
+  bool RunWriting = false;  // the run is still writing nodes: sub-directory counts in 8 places
 };
 
 // The cell text exactly as written, alignment blanks included.

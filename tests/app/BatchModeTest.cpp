@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,7 +84,10 @@ TEST_F(BatchModeTest, UsesTheInputSpecificationFile) {
 TEST_F(BatchModeTest, FailuresAreReportedWithANonZeroStatus) {
   Data.MakeFile("tree/a.txt", 10);
   { std::ofstream(Data / "broken.INP") << "<InputObject><IncFileSpecs>"; }
-  struct Case { std::vector<std::string> args; std::string message; };
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
   const std::vector<Case> cases = {
       {{"/B", "/D=" + (Data / "missing"), "/SAVE=" + (Data / "x.OUT")}, "not a readable directory"},
       {{"/B", "/D=" + (Data / "tree"), "/SAVE=" + (Data / "no/such/dir/x.OUT")}, "Cannot save the results"},
@@ -166,7 +168,8 @@ TEST(CommandLineHelp, AnswersWithTheUsage) {
     EXPECT_NE(run.Output.find("3 completed, some directories unreadable"), std::string::npos);
   }
   // Without arguments the window opens; without a display that is refused with a hint.
-  const auto run = test::RunProgram(ORVALIS_BINARY, {}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}});
+  const auto run =
+      test::RunProgram(ORVALIS_BINARY, {}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}});
   EXPECT_EQ(run.ExitCode, 2);
   EXPECT_NE(run.Output.find("no display found"), std::string::npos) << run.Output;
 }

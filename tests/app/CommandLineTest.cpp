@@ -14,10 +14,11 @@ TEST(CommandLine, InteractiveOptions) {
   EXPECT_TRUE(cl.Error.empty());
 
   EXPECT_EQ(*ParseCommandLine({"/D=\"/srv/with blanks\""}).Directory, "/srv/with blanks");
-  EXPECT_FALSE(ParseCommandLine({"/BATCH"}).Batch);   // exact match only
+  EXPECT_FALSE(ParseCommandLine({"/BATCH"}).Batch);  // exact match only
   EXPECT_FALSE(ParseCommandLine({"/RNX"}).RunNow);
   // Too long for the option: refused, never cut to another path.
-  const TCommandLine tooLong = ParseCommandLine({"/D=" + std::string(256, 'x'), "/SAVE=\"" + std::string(255, 's') + "\""});
+  const TCommandLine tooLong =
+      ParseCommandLine({"/D=" + std::string(256, 'x'), "/SAVE=\"" + std::string(255, 's') + "\""});
   EXPECT_FALSE(tooLong.Directory);
   EXPECT_EQ(tooLong.Error, "The value of /D= is 256 characters long; at most 255 are allowed");
   EXPECT_EQ(tooLong.SaveFile.size(), 255u);  // quotes do not count
@@ -26,7 +27,10 @@ TEST(CommandLine, InteractiveOptions) {
 }
 
 TEST(CommandLine, LevelsAndTheirDefaults) {
-  struct Case { std::vector<std::string> args; int tree, print, ntfs; };
+  struct Case {
+    std::vector<std::string> args;
+    int tree, print, ntfs;
+  };
   const Case cases[] = {{{}, -1, -1, -1},
                         {{"/PR", "/TREELEVEL=3"}, 3, -2, -1},
                         {{"/PR=2", "/TREELEVEL=3"}, 3, 2, -1},
@@ -45,9 +49,9 @@ TEST(CommandLine, LevelsAndTheirDefaults) {
 }
 
 TEST(CommandLine, BatchOutputsAndAnalyses) {
-  const TCommandLine cl = ParseCommandLine({"/B", "/D=/data", "/PASIZE", "/EXT10S=/tmp/top.xlsx", "/EASIZE=a@x b@y;Weekly",
-                                            "/PDFAFILEEXT=/tmp/ext.pdf", "/SAVE=/tmp/s.OUT", "/emailrptfmt=pdf",
-                                            "/PDF=/tmp/tree.pdf", "/DBSAVE=main,Weekly,3", "/PDI"});
+  const TCommandLine cl = ParseCommandLine({"/B", "/D=/data", "/PASIZE", "/EXT10S=/tmp/top.xlsx",
+                                            "/EASIZE=a@x b@y;Weekly", "/PDFAFILEEXT=/tmp/ext.pdf", "/SAVE=/tmp/s.OUT",
+                                            "/emailrptfmt=pdf", "/PDF=/tmp/tree.pdf", "/DBSAVE=main,Weekly,3", "/PDI"});
   EXPECT_TRUE(cl.Analyses[static_cast<int>(TBatchAnalysis::Size)].Print);
   EXPECT_EQ(cl.Analyses[static_cast<int>(TBatchAnalysis::Size)].EmailTo, "a@x b@y;Weekly");
   EXPECT_EQ(cl.Analyses[static_cast<int>(TBatchAnalysis::Top10Size)].ExcelFile, "/tmp/top.xlsx");

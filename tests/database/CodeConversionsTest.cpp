@@ -10,7 +10,8 @@
 using namespace orvalis;
 
 TEST(CodeConversions, EnumerationsRoundTripAndUnknownTextsFallBack) {
-  for (int v = 0; v <= 3; ++v) EXPECT_EQ(static_cast<int>(TextToSizeUnit(SizeUnitToText(static_cast<TSizeUnit>(v)))), v);
+  for (int v = 0; v <= 3; ++v)
+    EXPECT_EQ(static_cast<int>(TextToSizeUnit(SizeUnitToText(static_cast<TSizeUnit>(v)))), v);
   for (int v = 0; v <= 5; ++v)
     EXPECT_EQ(static_cast<int>(TextToComparison(ComparisonToText(static_cast<TComparison>(v)))), v);
   for (int v = 0; v <= 9; ++v)
@@ -27,10 +28,9 @@ TEST(CodeConversions, EnumerationsRoundTripAndUnknownTextsFallBack) {
   };
   // Matching is exact: other spellings and letter cases take the documented default.
   const TCase cases[] = {
-      {"kb", 1, 0, 0, 0, 1, 0},   {"", 1, 0, 0, 0, 1, 0},       {"=>", 1, 0, 0, 0, 1, 0},
-      {"<day", 1, 0, 0, 0, 1, 0}, {"root", 1, 0, 0, 0, 1, 0},   {"c", 1, 0, 0, 0, 1, 0},
-      {"GB", 3, 0, 0, 0, 1, 0},   {"<=", 1, 5, 0, 0, 1, 0},     {">4Year", 1, 0, 9, 0, 1, 0},
-      {"N", 1, 0, 0, 2, 1, 0},    {"A", 1, 0, 0, 0, 2, 0},      {"UNKN", 1, 0, 0, 0, 1, 2},
+      {"kb", 1, 0, 0, 0, 1, 0},     {"", 1, 0, 0, 0, 1, 0},  {"=>", 1, 0, 0, 0, 1, 0}, {"<day", 1, 0, 0, 0, 1, 0},
+      {"root", 1, 0, 0, 0, 1, 0},   {"c", 1, 0, 0, 0, 1, 0}, {"GB", 3, 0, 0, 0, 1, 0}, {"<=", 1, 5, 0, 0, 1, 0},
+      {">4Year", 1, 0, 9, 0, 1, 0}, {"N", 1, 0, 0, 2, 1, 0}, {"A", 1, 0, 0, 0, 2, 0},  {"UNKN", 1, 0, 0, 0, 1, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);

@@ -25,11 +25,17 @@ TEST(CategoryList, DefaultBandsInOrder) {
 
 TEST(CategoryList, SizeAndNameLengthLookups) {
   TInputObject input;
-  struct SizeCase { double size; const char* band; };
-  const SizeCase sizes[] = {{0, "Less 1KB"},       {1000, "Less 1KB"},     {1001, "1KB-16KB"},
-                            {1024, "1KB-16KB"},    {32000001, "32MB+"},    {1e15, "+"}};
+  struct SizeCase {
+    double size;
+    const char* band;
+  };
+  const SizeCase sizes[] = {{0, "Less 1KB"},    {1000, "Less 1KB"},  {1001, "1KB-16KB"},
+                            {1024, "1KB-16KB"}, {32000001, "32MB+"}, {1e15, "+"}};
   for (const auto& c : sizes) EXPECT_EQ(input.SizeBandName(c.size), c.band) << c.size;
-  struct NameCase { const char* name; const char* band; };
+  struct NameCase {
+    const char* name;
+    const char* band;
+  };
   const NameCase names[] = {{"a", "1 Char"}, {"abcdefghijk", "2-11 Char"}, {"abcdefghijkl", "11-20 Char"}};
   for (const auto& c : names) EXPECT_EQ(input.NameLengthBandName(c.name), c.band) << c.name;
 }
@@ -38,9 +44,13 @@ TEST(CategoryList, DateLookupRoundsHalfToEven) {
   const TDateTime now = EncodeDateTime(2026, 12, 14, 12, 0, 0);
   test::TFixedClock clock(now);
   TInputObject input;
-  struct Case { double daysAgo; const char* band; };
-  const Case cases[] = {{0.2, "1 Day"}, {1.2, "2 Days to 7 Days"}, {1.0, "2 Days to 7 Days"}, {0.0, "1 Day"},
-                        {30.0, "8 Days to 1 Month"}, {31.0, "1 Month to 2 Months"}, {5000, "4+ Years"}};
+  struct Case {
+    double daysAgo;
+    const char* band;
+  };
+  const Case cases[] = {{0.2, "1 Day"},    {1.2, "2 Days to 7 Days"},   {1.0, "2 Days to 7 Days"},
+                        {0.0, "1 Day"},    {30.0, "8 Days to 1 Month"}, {31.0, "1 Month to 2 Months"},
+                        {5000, "4+ Years"}};
   for (const auto& c : cases) EXPECT_EQ(input.DateBandName(now - c.daysAgo), c.band) << c.daysAgo;
 }
 

@@ -9,15 +9,21 @@
 using namespace orvalis;
 
 TEST(DateTime, EncodesDaysSince30Dec1899) {
-  struct Case { int y, m, d; double days; };
-  const Case cases[] = {{1899, 12, 30, 0}, {1899, 12, 31, 1}, {1900, 1, 1, 2}, {1970, 1, 1, 25569},
+  struct Case {
+    int y, m, d;
+    double days;
+  };
+  const Case cases[] = {{1899, 12, 30, 0},    {1899, 12, 31, 1},     {1900, 1, 1, 2},   {1970, 1, 1, 25569},
                         {2000, 2, 29, 36585}, {2026, 12, 14, 46370}, {1899, 12, 29, -1}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(EncodeDate(c.y, c.m, c.d), c.days) << c.y << "-" << c.m << "-" << c.d;
 }
 
 TEST(DateTime, DecodeIsTheInverseOfEncode) {
-  const TDateTimeParts parts[] = {{2004, 2, 29, 13, 5, 9, 0}, {1980, 1, 1, 0, 0, 0, 0}, {2107, 12, 31, 23, 59, 59, 0},
-                                  {1899, 12, 30, 12, 0, 0, 0}, {1850, 6, 1, 6, 0, 0, 0}};
+  const TDateTimeParts parts[] = {{2004, 2, 29, 13, 5, 9, 0},
+                                  {1980, 1, 1, 0, 0, 0, 0},
+                                  {2107, 12, 31, 23, 59, 59, 0},
+                                  {1899, 12, 30, 12, 0, 0, 0},
+                                  {1850, 6, 1, 6, 0, 0, 0}};
   for (const auto& p : parts) {
     const auto value = TryEncodeDateTime(p);
     ASSERT_TRUE(value);
@@ -69,8 +75,8 @@ TEST(DateTime, LocalOffsetsMatchTheSystemAroundEveryChange) {
   const int64_t march2026 = 1774746000;    // 2026-03-29 01:00 UTC
   const int64_t october2026 = 1792890000;  // 2026-10-25 01:00 UTC
   const int64_t slotApart = int64_t{8192} * 86400;
-  const int64_t starts[] = {march2026, october2026, march2026 - slotApart, october2026 + slotApart, march2026,
-                            -86400 * 365, 0, october2026 + 3 * slotApart};
+  const int64_t starts[] = {march2026,    october2026, march2026 - slotApart,      october2026 + slotApart, march2026,
+                            -86400 * 365, 0,           october2026 + 3 * slotApart};
   for (const int64_t around : starts) {
     const int64_t dayStart = around - ((around % 86400) + 86400) % 86400;
     for (int64_t t = dayStart - 3600; t < dayStart + 86400 + 3600; t += 450)
@@ -107,8 +113,8 @@ TEST(DateTime, PackingAgreesWithTheLocalCalendarAcrossTheWholeRange) {
     const auto time = static_cast<time_t>(t);
     struct tm local {};
     ASSERT_NE(localtime_r(&time, &local), nullptr);
-    const TDateTimeParts parts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                               local.tm_hour,        local.tm_min,     local.tm_sec, 0};
+    const TDateTimeParts parts{
+        local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0};
     ASSERT_EQ(PackLocalDateTime(t), PackDateTimeParts(parts)) << t;
   }
   // The last second that fits and the first that does not.
@@ -119,15 +125,19 @@ TEST(DateTime, PackingAgreesWithTheLocalCalendarAcrossTheWholeRange) {
 
 TEST(DateTime, UnpackAgreesWithEncodingTheFieldsForEveryDate) {
   // Every date half (valid or not) with a spread of times, including second fields of 60 and 62.
-  const uint32_t times[] = {0, (23u << 11) | (59u << 5) | 29u, (12u << 11) | (30u << 5) | 15u, 30u, 31u,
+  const uint32_t times[] = {0,           (23u << 11) | (59u << 5) | 29u, (12u << 11) | (30u << 5) | 15u, 30u, 31u,
                             (24u << 11), (5u << 11) | (60u << 5)};
   for (uint32_t date = 0; date <= 0xFFFFu; ++date) {
     for (const uint32_t time : times) {
       const uint32_t packed = (date << 16) | time;
       if (packed == 0) continue;
-      const TDateTimeParts parts{static_cast<int>((date >> 9) + 1980), static_cast<int>((date >> 5) & 0x0F),
-                                 static_cast<int>(date & 0x1F), static_cast<int>(time >> 11),
-                                 static_cast<int>((time >> 5) & 0x3F), static_cast<int>((time & 0x1F) * 2), 0};
+      const TDateTimeParts parts{static_cast<int>((date >> 9) + 1980),
+                                 static_cast<int>((date >> 5) & 0x0F),
+                                 static_cast<int>(date & 0x1F),
+                                 static_cast<int>(time >> 11),
+                                 static_cast<int>((time >> 5) & 0x3F),
+                                 static_cast<int>((time & 0x1F) * 2),
+                                 0};
       const std::optional<TDateTime> expected = TryEncodeDateTime(parts);
       const std::optional<TDateTime> unpacked = UnpackDateTime(packed);
       ASSERT_EQ(unpacked.has_value(), expected.has_value()) << std::hex << packed;
@@ -152,7 +162,9 @@ TEST(Clock, SystemTimeFollowsTheClockClosely) {
   constexpr double kTolerance = 0.05 / 86400;  // 50 ms, in days
   TDateTime previous = TClock::Now();
   for (int round = 0; round < 3; ++round) {
-    struct timespec pause {0, 20 * 1000 * 1000};
+    struct timespec pause {
+      0, 20 * 1000 * 1000
+    };
     nanosleep(&pause, nullptr);
     struct timespec ts {};
     clock_gettime(CLOCK_REALTIME, &ts);

@@ -12,20 +12,22 @@ using namespace orvalis;
 
 namespace {
 
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 void WriteType(const test::TTempDir& dir, const std::string& type, const std::string& comment) {
   const size_t slash = type.find('/');
   dir.MakeDir("mime/" + type.substr(0, slash));
   WriteFile(dir / ("mime/" + type + ".xml"),
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-            "<mime-type xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\" type=\"" + type + "\">\n"
-            "  <sub-class-of type=\"text/plain\"><comment>nested</comment></sub-class-of>\n"
-            "  <comment xml:lang=\"de\">Deutsch</comment>\n"
-            "  <comment>" + comment + "</comment>\n"
-            "</mime-type>\n");
+            "<mime-type xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\" type=\"" +
+                type +
+                "\">\n"
+                "  <sub-class-of type=\"text/plain\"><comment>nested</comment></sub-class-of>\n"
+                "  <comment xml:lang=\"de\">Deutsch</comment>\n"
+                "  <comment>" +
+                comment +
+                "</comment>\n"
+                "</mime-type>\n");
 }
 
 // A small MIME data folder with one pattern of every kind the lookup treats differently.
@@ -54,18 +56,12 @@ class FileTypeNamesTest : public testing::Test {
               "50:../../etc/passwd:*.evil\n"
               "50:text/x-nodescription:*.nodesc\n");
     const std::pair<const char*, const char*> described[] = {
-        {"text/html", "HTML document"},
-        {"text/x-python", "Python script"},
-        {"text/x-csrc", "C source code"},
-        {"text/x-c++src", "C++ source code"},
-        {"application/gzip", "Gzip archive"},
-        {"application/x-compressed-tar", "Tar archive (gzip-compressed)"},
-        {"text/x-makefile", "Makefile"},
-        {"application/x-core", "program crash data"},
-        {"text/x-readme", "README document"},
-        {"text/troff", "Troff document"},
-        {"video/x-vdr", "VDR recording"},
-        {"text/x-set", "set pattern"},
+        {"text/html", "HTML document"},       {"text/x-python", "Python script"},
+        {"text/x-csrc", "C source code"},     {"text/x-c++src", "C++ source code"},
+        {"application/gzip", "Gzip archive"}, {"application/x-compressed-tar", "Tar archive (gzip-compressed)"},
+        {"text/x-makefile", "Makefile"},      {"application/x-core", "program crash data"},
+        {"text/x-readme", "README document"}, {"text/troff", "Troff document"},
+        {"video/x-vdr", "VDR recording"},     {"text/x-set", "set pattern"},
         {"text/x-backup", "backup file"},
     };
     for (const auto& [type, comment] : described) WriteType(dir, type, comment);
@@ -82,26 +78,26 @@ TEST_F(FileTypeNamesTest, PatternKindsWeightsAndCase) {
     const char* description;
   };
   const Case cases[] = {
-      {"index.html", "HTML document"},        // the heavier of two types for one pattern
-      {"INDEX.HTML", "HTML document"},        // patterns without the flag ignore case
+      {"index.html", "HTML document"},  // the heavier of two types for one pattern
+      {"INDEX.HTML", "HTML document"},  // patterns without the flag ignore case
       {"setup.py", "Python script"},
-      {"main.c", "C source code"},            // case-sensitive patterns tell these apart
+      {"main.c", "C source code"},  // case-sensitive patterns tell these apart
       {"main.C", "C++ source code"},
       {"data.tar.gz", "Tar archive (gzip-compressed)"},  // the longer pattern wins
       {"data.gz", "Gzip archive"},
-      {"Makefile", "Makefile"},               // literal names
+      {"Makefile", "Makefile"},  // literal names
       {"core", "program crash data"},
-      {"CORE", "UnKnown"},                    // a case-sensitive literal
-      {"README.md", "README document"},       // general patterns
+      {"CORE", "UnKnown"},               // a case-sensitive literal
+      {"README.md", "README document"},  // general patterns
       {"ls.1", "Troff document"},
       {"001.VDR", "VDR recording"},
       {"01.vdr", "UnKnown"},
       {"ay.set", "set pattern"},
       {"]y.set", "UnKnown"},
-      {"notes.txt~", "backup file"},          // a suffix without a dot
-      {"x.bad", "UnKnown"},                   // damaged lines are skipped
+      {"notes.txt~", "backup file"},  // a suffix without a dot
+      {"x.bad", "UnKnown"},           // damaged lines are skipped
       {"x.evil", "UnKnown"},
-      {"x.nodesc", "UnKnown"},                // a type without a description file
+      {"x.nodesc", "UnKnown"},  // a type without a description file
       {"nothing.zzqq", "UnKnown"},
       {"", "UnKnown"},
   };

@@ -163,7 +163,7 @@ TEST(FindFilesTest, SingleEntryPatternNamesOneEntry) {
   FindClose(rec);
 
   EXPECT_EQ(FindFirst(dir / "missing", 0xFFFF, 0, rec, 0), ENOENT);
-  EXPECT_NE(FindFirst("/", 0xFFFF, 0, rec, 0), 0);                 // the root has no entry of its own
+  EXPECT_NE(FindFirst("/", 0xFFFF, 0, rec, 0), 0);  // the root has no entry of its own
   EXPECT_NE(FindFirst(dir / ".", 0xFFFF, 0, rec, 0), 0);
   EXPECT_NE(FindFirst(dir / "..", 0xFFFF, 0, rec, 0), 0);
   EXPECT_NE(FindFirst(dir.Path() + "/", 0xFFFF, 0, rec, 0), 0);

@@ -65,10 +65,15 @@ TEST_F(InputObjectTest, DefaultsAndReset) {
 }
 
 TEST_F(InputObjectTest, UnitSuffix) {
-  struct Case { TSizeUnit unit; bool show; bool omit; const char* text; };
-  const Case cases[] = {{TSizeUnit::MB, true, false, "MB"},     {TSizeUnit::KB, true, true, "KB"},
-                        {TSizeUnit::GB, true, false, "GB"},     {TSizeUnit::Bytes, true, false, "Bytes"},
-                        {TSizeUnit::Bytes, true, true, ""},     {TSizeUnit::MB, false, false, ""}};
+  struct Case {
+    TSizeUnit unit;
+    bool show;
+    bool omit;
+    const char* text;
+  };
+  const Case cases[] = {{TSizeUnit::MB, true, false, "MB"}, {TSizeUnit::KB, true, true, "KB"},
+                        {TSizeUnit::GB, true, false, "GB"}, {TSizeUnit::Bytes, true, false, "Bytes"},
+                        {TSizeUnit::Bytes, true, true, ""}, {TSizeUnit::MB, false, false, ""}};
   for (const auto& c : cases) {
     Input.ShowSizeIn = c.unit;
     Input.ShowUnitsString = c.show;
@@ -78,7 +83,10 @@ TEST_F(InputObjectTest, UnitSuffix) {
 
 TEST_F(InputObjectTest, ExcludedNameMasks) {
   Input.ExcFileSpecs = "*.bak;~*";
-  struct Case { const char* name; bool accepted; };
+  struct Case {
+    const char* name;
+    bool accepted;
+  };
   const Case cases[] = {{"a.bak", false}, {"~x.doc", false}, {"a.bak.old", false}, {"a.doc", true},
                         {"A.BAK", false}, {"bak", true},     {"x~y", false}};
   for (const auto& c : cases) EXPECT_EQ(Input.AcceptsFile(FileRec(c.name), "/d"), c.accepted) << c.name;
@@ -109,7 +117,12 @@ TEST_F(InputObjectTest, AgeFilterCountsCalendarDays) {
   EXPECT_FALSE(Input.AcceptsFile(FileRec("today", kToday + 0.5), "/d"));
   EXPECT_TRUE(Input.AcceptsFile(FileRec("yesterday", EncodeDateTime(2026, 12, 13, 23, 59, 0)), "/d"));
 
-  struct Case { TComparison comp; int age; TDateTime date; bool accepted; };
+  struct Case {
+    TComparison comp;
+    int age;
+    TDateTime date;
+    bool accepted;
+  };
   const Case cases[] = {{TComparison::Equal, 0, EncodeDateTime(2026, 12, 14, 0, 0, 0), true},
                         {TComparison::Equal, 1, EncodeDateTime(2026, 12, 13, 0, 0, 0), true},
                         {TComparison::Equal, 1, EncodeDateTime(2026, 12, 12, 23, 0, 0), false},
@@ -128,16 +141,29 @@ TEST_F(InputObjectTest, AgeFilterCountsCalendarDays) {
 }
 
 TEST_F(InputObjectTest, AgeCategories) {
-  struct Case { TAgeCategory category; bool cumulative; double d; bool accepted; };
+  struct Case {
+    TAgeCategory category;
+    bool cumulative;
+    double d;
+    bool accepted;
+  };
   const Case cases[] = {
-      {TAgeCategory::Day, false, -0.5, true},        {TAgeCategory::Day, false, 1, true},
-      {TAgeCategory::Day, false, 1.5, false},        {TAgeCategory::Week, false, 1, false},
-      {TAgeCategory::Week, false, 7, true},          {TAgeCategory::Week, false, 1.25, true},
-      {TAgeCategory::Week, true, 1, true},           {TAgeCategory::Week, true, 7.5, false},
-      {TAgeCategory::Month, false, 7, false},        {TAgeCategory::Month, false, 30, true},
-      {TAgeCategory::FourYears, false, 1460, true},  {TAgeCategory::FourYears, false, 730, false},
-      {TAgeCategory::FourYears, true, 10, true},     {TAgeCategory::OverFourYears, false, 1460, false},
-      {TAgeCategory::OverFourYears, true, 1461, true}, {TAgeCategory::OverFourYears, true, 100, false},
+      {TAgeCategory::Day, false, -0.5, true},
+      {TAgeCategory::Day, false, 1, true},
+      {TAgeCategory::Day, false, 1.5, false},
+      {TAgeCategory::Week, false, 1, false},
+      {TAgeCategory::Week, false, 7, true},
+      {TAgeCategory::Week, false, 1.25, true},
+      {TAgeCategory::Week, true, 1, true},
+      {TAgeCategory::Week, true, 7.5, false},
+      {TAgeCategory::Month, false, 7, false},
+      {TAgeCategory::Month, false, 30, true},
+      {TAgeCategory::FourYears, false, 1460, true},
+      {TAgeCategory::FourYears, false, 730, false},
+      {TAgeCategory::FourYears, true, 10, true},
+      {TAgeCategory::OverFourYears, false, 1460, false},
+      {TAgeCategory::OverFourYears, true, 1461, true},
+      {TAgeCategory::OverFourYears, true, 100, false},
   };
   for (const auto& c : cases) {
     Input.AgeCatSearch = c.category;

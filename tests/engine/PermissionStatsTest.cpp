@@ -48,7 +48,9 @@ void ExpectEntries(const TFileAccessStats& stats, const std::vector<TExpected>& 
 
 class TRecordSections {
  public:
-  TRecordSections() { SetCodeSectionSink([this](std::string_view t) { Texts.emplace_back(t); }); }
+  TRecordSections() {
+    SetCodeSectionSink([this](std::string_view t) { Texts.emplace_back(t); });
+  }
   ~TRecordSections() { SetCodeSectionSink(nullptr); }
   std::vector<std::string> Texts;
 };

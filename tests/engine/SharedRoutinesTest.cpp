@@ -22,11 +22,19 @@ TEST(PathRoutines, JoinPath) {
 }
 
 TEST(PathRoutines, RemoveAndEnsureTrailingSeparator) {
-  struct Case { const char* path; char sep; const char* expected; };
-  const Case cases[] = {{"C:\\", '\\', "C:\\"},           {"C:\\Temp\\", '\\', "C:\\Temp"},
-                        {"\\\\srv\\share\\", '\\', "\\\\srv\\share"}, {"", '\\', ""},
-                        {"/", '/', "/"},                   {"/home/", '/', "/home"},
-                        {"/home", '/', "/home"},           {"/a/", '/', "/a"}};
+  struct Case {
+    const char* path;
+    char sep;
+    const char* expected;
+  };
+  const Case cases[] = {{"C:\\", '\\', "C:\\"},
+                        {"C:\\Temp\\", '\\', "C:\\Temp"},
+                        {"\\\\srv\\share\\", '\\', "\\\\srv\\share"},
+                        {"", '\\', ""},
+                        {"/", '/', "/"},
+                        {"/home/", '/', "/home"},
+                        {"/home", '/', "/home"},
+                        {"/a/", '/', "/a"}};
   for (const auto& c : cases) EXPECT_EQ(RemoveTrailingSeparator(c.path, c.sep), c.expected) << c.path;
   EXPECT_EQ(EnsureTrailingSeparator("/home"), "/home/");
   EXPECT_EQ(EnsureTrailingSeparator("/home/"), "/home/");
@@ -46,7 +54,8 @@ TEST(PathRoutines, LastPathComponentAndUncRoot) {
 
 TEST(PathRoutines, FtpEntriesStartWithFtpColonInAnyCase) {
   for (const char* ftp : {"FTP:site", "ftp:site", "Ftp:", "fTp:/pub"}) EXPECT_TRUE(IsFtpEntry(ftp)) << ftp;
-  for (const char* other : {"", "FTP", "/ftp:x", " FTP:x", "FTPS:x", "/srv/ftp"}) EXPECT_FALSE(IsFtpEntry(other)) << other;
+  for (const char* other : {"", "FTP", "/ftp:x", " FTP:x", "FTPS:x", "/srv/ftp"})
+    EXPECT_FALSE(IsFtpEntry(other)) << other;
 }
 
 TEST(ListRoutines, SplitJoinDuplicatesOccurrences) {
@@ -70,17 +79,24 @@ TEST(ListRoutines, DatedNameUsesToday) {
 }
 
 TEST(DisplayUnits, ToDisplayUnitRoundsHalfToEven) {
-  struct Case { double bytes; TSizeUnit unit; double expected; };
-  const Case cases[] = {{1572864, TSizeUnit::MB, 2},  {2621440, TSizeUnit::MB, 2},   // 2.5 -> 2
-                        {3670016, TSizeUnit::MB, 4},  {1536, TSizeUnit::KB, 2},      // 3.5 -> 4
+  struct Case {
+    double bytes;
+    TSizeUnit unit;
+    double expected;
+  };
+  const Case cases[] = {{1572864, TSizeUnit::MB, 2},  {2621440, TSizeUnit::MB, 2},  // 2.5 -> 2
+                        {3670016, TSizeUnit::MB, 4},  {1536, TSizeUnit::KB, 2},     // 3.5 -> 4
                         {512, TSizeUnit::KB, 0},      {1610612736, TSizeUnit::GB, 2},
                         {123, TSizeUnit::Bytes, 123}, {0, TSizeUnit::MB, 0}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(ToDisplayUnit(c.bytes, c.unit), c.expected) << c.bytes;
 }
 
 TEST(DisplayUnits, FormatDuration) {
-  struct Case { int64_t seconds; const char* text; };
-  const Case cases[] = {{0, "0s"}, {3600, "1(h)"}, {3725, "1(h) 2(m) 5(s)"}, {65, " 1(m) 5(s)"},
+  struct Case {
+    int64_t seconds;
+    const char* text;
+  };
+  const Case cases[] = {{0, "0s"},    {3600, "1(h)"},           {3725, "1(h) 2(m) 5(s)"}, {65, " 1(m) 5(s)"},
                         {5, " 5(s)"}, {7200 + 60, "2(h) 1(m)"}, {3601, "1(h) 1(s)"}};
   for (const auto& c : cases) EXPECT_EQ(FormatDuration(c.seconds), c.text) << c.seconds;
 }
@@ -135,7 +151,10 @@ TEST(TextConversions, Colours) {
 TEST(TextCase, UpperCaseAndCharacterCount) {
   EXPECT_EQ(UpperCase("Administrators"), "ADMINISTRATORS");
   EXPECT_EQ(UpperCase("straße äöü"), "STRAßE ÄÖÜ");
-  EXPECT_EQ(UpperCase(std::string("a\xff" "b")), std::string("A\xff" "B"));
+  EXPECT_EQ(UpperCase(std::string("a\xff"
+                                  "b")),
+            std::string("A\xff"
+                        "B"));
   EXPECT_EQ(CharacterCount("äöü.txt"), 7u);
   EXPECT_EQ(CharacterCount(std::string("\xff\xfe")), 2u);
 }

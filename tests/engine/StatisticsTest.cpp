@@ -55,8 +55,8 @@ TEST(TimeStats, HourOfEachDate) {
     const char* entry;
   };
   const Case cases[] = {
-      {18, 45, 0, "19:00"}, {19, 0, 0, "20:00"},  {0, 0, 0, "1:00"},   {0, 59, 58, "1:00"},
-      {1, 0, 0, "2:00"},    {2, 0, 0, "3:00"},    {3, 0, 0, "4:00"},   {12, 30, 10, "13:00"},
+      {18, 45, 0, "19:00"}, {19, 0, 0, "20:00"},   {0, 0, 0, "1:00"}, {0, 59, 58, "1:00"},
+      {1, 0, 0, "2:00"},    {2, 0, 0, "3:00"},     {3, 0, 0, "4:00"}, {12, 30, 10, "13:00"},
       {23, 0, 0, "24:00"},  {23, 59, 58, "24:00"}, {4, 0, 0, "5:00"},
   };
   for (const Case& c : cases) {
@@ -106,8 +106,8 @@ TEST(AttrStats, FileCountsUnderEveryBitItCarries) {
   stats.UpdateStats(rec);
   rec.Attr = 0x80;
   stats.UpdateStats(rec);
-  const char* names[] = {"Read Only", "Hidden", "System", "Volume Id", "Archive",
-                         "Normal", "Temporary", "Compressed", "Off-Line"};
+  const char* names[] = {"Read Only", "Hidden",    "System",     "Volume Id", "Archive",
+                         "Normal",    "Temporary", "Compressed", "Off-Line"};
   const double files[] = {1, 1, 0, 0, 1, 1, 0, 0, 0};
   for (size_t i = 0; i < stats.Count(); ++i) {
     EXPECT_EQ(stats[i].Name, names[i]);
@@ -241,8 +241,8 @@ TEST_F(StatisticsTest, LargestFilesKeepTiesInArrivalOrder) {
 TEST_F(StatisticsTest, OldestFilesByModificationDate) {
   TTop10FileOldDateStats oldest;
   const TDateTime day = EncodeDate(2020, 1, 1);
-  const std::pair<const char*, TDateTime> files[] = {{"mid", day + 10}, {"old", day}, {"new", day + 20},
-                                                     {"old2", day}, {"older", day - 1}};
+  const std::pair<const char*, TDateTime> files[] = {
+      {"mid", day + 10}, {"old", day}, {"new", day + 20}, {"old2", day}, {"older", day - 1}};
   for (const auto& [name, date] : files) oldest.UpdateStats(FileRec(name, 1, date), "/d", 3);
   EXPECT_EQ(Keys(oldest), (std::vector<std::string>{"older", "old", "old2"}));
 

@@ -13,8 +13,8 @@
 #include "engine/UserPrompts.h"
 #include "shell/KzAppConfig.h"
 #include "shell/LogToFile.h"
-#include "shell/ui/input/InputBasicForm.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/input/InputBasicForm.h"
 #include "sizing/ui/OutputTreeView.h"
 #include "sizing/ui/SizingTreeModel.h"
 #include "tests/support/TestSupport.h"
@@ -38,8 +38,8 @@ struct TSession {
     Config->UseSavePositions = false;
     Input.SetPrompts(&Prompts);
     Window = std::make_unique<TForm_Main>(TMainServices{*Config, Log, Input, Output, Prompts});
-    ModelTester = std::make_unique<QAbstractItemModelTester>(&Model(),
-                                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
+    ModelTester =
+        std::make_unique<QAbstractItemModelTester>(&Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
   }
   TForm_OutputTreeView& View() { return *Window->Form_OutputTreeView(); }
   TSizingTreeModel& Model() { return View().Model(); }

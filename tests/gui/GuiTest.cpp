@@ -1,17 +1,17 @@
 // The windows against real temporary trees and the real Sizing run, on the offscreen platform.
 #include <QAbstractItemModelTester>
 #include <QAction>
-#include <clocale>
 #include <QApplication>
 #include <QHeaderView>
-#include <QLabel>
 #include <QInputDialog>
+#include <QLabel>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
 #include <algorithm>
+#include <clocale>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -289,7 +289,6 @@ void TGuiTest::RunNowSizesBeforeWindowShows() {
   QCOMPARE(s.ChildNames(), QStringList{"x y"});
   QCOMPARE(s.View().Tree().First()->Data().DirSize, 4096.0);
 }
-
 
 void TGuiTest::SaveAndLoadOutputAndInputThroughTheCommands() {
   TSession s;

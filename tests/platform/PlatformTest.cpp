@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <pwd.h>
 #include <unistd.h>
 
@@ -58,10 +57,14 @@ TEST(VolumeInfo, ClusterSizeAndSpaceOfARealVolume) {
 }
 
 TEST(VolumeInfo, DriveTypeCodes) {
-  struct Case { const char* fs; TDriveType type; };
-  const Case cases[] = {{"ext4", TDriveType::Fixed},   {"xfs", TDriveType::Fixed},     {"nfs4", TDriveType::Remote},
-                        {"cifs", TDriveType::Remote},  {"fuse.sshfs", TDriveType::Remote}, {"iso9660", TDriveType::CdRom},
-                        {"udf", TDriveType::CdRom},    {"tmpfs", TDriveType::RamDisk}, {"", TDriveType::Unknown}};
+  struct Case {
+    const char* fs;
+    TDriveType type;
+  };
+  const Case cases[] = {
+      {"ext4", TDriveType::Fixed},  {"xfs", TDriveType::Fixed},         {"nfs4", TDriveType::Remote},
+      {"cifs", TDriveType::Remote}, {"fuse.sshfs", TDriveType::Remote}, {"iso9660", TDriveType::CdRom},
+      {"udf", TDriveType::CdRom},   {"tmpfs", TDriveType::RamDisk},     {"", TDriveType::Unknown}};
   for (const auto& c : cases) EXPECT_EQ(DriveTypeOfFileSystem(c.fs), c.type) << c.fs;
   EXPECT_EQ(static_cast<int>(TDriveType::Remote), 4);
   if (MountOf("/dev/shm").FileSystem == "tmpfs") {
@@ -118,9 +121,7 @@ TEST(FileRoutines, DeleteAndCopyDirectories) {
   dir.MakeFile("src/a.txt", 10);
   dir.MakeFile("src/sub/b.txt", 20);
   dir.MakeDir("dst");
-  {
-    std::ofstream(dir / "dst/a.txt") << "keep";
-  }
+  { std::ofstream(dir / "dst/a.txt") << "keep"; }
   EXPECT_TRUE(CopyDirectoryFiles(dir / "src", dir / "dst"));
   EXPECT_EQ(std::filesystem::file_size(dir / "dst/a.txt"), 4u);  // never overwritten
   EXPECT_EQ(std::filesystem::file_size(dir / "dst/sub/b.txt"), 20u);

@@ -123,8 +123,7 @@ TEST_F(AppConfigTest, FreshStartWritesEveryKeyWithItsNewFileDefault) {
       {"DOCK", "InputDockLimitSize", "1"},
       {"DOCK", "OutputDockLimitSize", "1"},
   };
-  for (const auto& [section, key, value] : expected)
-    EXPECT_EQ(Stored(section, key), value) << section << "/" << key;
+  for (const auto& [section, key, value] : expected) EXPECT_EQ(Stored(section, key), value) << section << "/" << key;
 
   EXPECT_EQ(TRegistryKey(Paths.RegistryFile, std::string(kProgramRegistryKey)).ReadString("App_Ini_Dir"), home);
 
@@ -176,14 +175,14 @@ TEST_F(AppConfigTest, SentinelsAndMalformedValues) {
   };
   const std::string defaultSpecs = Dir / "home/InputSpecs/Default.INP";
   const std::vector<TCase> cases = {
-      {"MinimizedPriority=-1", "MISC", "MinimizedPriority", "-1"},   // its sentinel is -20
+      {"MinimizedPriority=-1", "MISC", "MinimizedPriority", "-1"},  // its sentinel is -20
       {"MinimizedPriority=-20", "MISC", "MinimizedPriority", "0"},
       {"SaveLeft=-1", "POS", "SaveLeft", "1"},
       {"SaveLeft=-2", "POS", "SaveLeft", "-2"},
       {"StartTip=-1", "STARTUP", "StartTip", "0"},
-      {"SaveWidth=wide", "POS", "SaveWidth", "790"},                 // malformed reads as the sentinel
+      {"SaveWidth=wide", "POS", "SaveWidth", "790"},  // malformed reads as the sentinel
       {"SaveWidth= 800 ", "POS", "SaveWidth", "800"},
-      {"DefaultInputSpecs=", "MISC", "DefaultInputSpecs", ""},       // explicitly empty stays empty
+      {"DefaultInputSpecs=", "MISC", "DefaultInputSpecs", ""},  // explicitly empty stays empty
       {"DefaultInputSpecs=XXX", "MISC", "DefaultInputSpecs", defaultSpecs},
       {"DirectoryDatabase=", "DIRS", "DirectoryDatabase", Dir / "home/Data"},
       {"DefaultDBAliasName=", "MISC", "DefaultDBAliasName", "DB1"},
@@ -226,9 +225,10 @@ TEST_F(AppConfigTest, SwitchesReadAsWrittenAndUnknownWordsAreKept) {
 
   // Saving leaves the words a person wrote and the ones not understood.
   ASSERT_TRUE(config->SaveSettings());
-  for (const auto& [key, stored] : std::vector<std::pair<const char*, const char*>>{
-           {"UseReadAhead", "false"}, {"UseRootNode", "true"}, {"AllowInterruptSizing", "maybe"},
-           {"DisableNetware", "enabled"}}) {
+  for (const auto& [key, stored] : std::vector<std::pair<const char*, const char*>>{{"UseReadAhead", "false"},
+                                                                                    {"UseRootNode", "true"},
+                                                                                    {"AllowInterruptSizing", "maybe"},
+                                                                                    {"DisableNetware", "enabled"}}) {
     SCOPED_TRACE(key);
     const auto value = Stored("MISC", key);
     EXPECT_TRUE(value == stored) << value.value_or("(none)");
@@ -261,7 +261,8 @@ TEST_F(AppConfigTest, ReadAheadThreadsReachTheRunWithinBounds) {
   } cases[] = {{nullptr, 2}, {"8", 8}, {"0", 1}, {"-3", 1}, {"1000", 64}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Written ? c.Written : "missing");
-    WriteIni(std::string("[MISC]\nFirstRun=0\n") + (c.Written ? std::string("ReadAheadThreads=") + c.Written + "\n" : ""));
+    WriteIni(std::string("[MISC]\nFirstRun=0\n") +
+             (c.Written ? std::string("ReadAheadThreads=") + c.Written + "\n" : ""));
     auto config = Load();
     EXPECT_EQ(RunSettingsFromConfig(*config, true).ReadAheadThreads, c.Threads);
   }
@@ -414,8 +415,7 @@ TEST_F(AppConfigTest, AFolderThatCannotBeCreatedIsReportedAndDefaultsApply) {
   EXPECT_EQ(config->SaveWidth, 790);
   EXPECT_TRUE(config->IsFirstStart);
   ASSERT_FALSE(Prompts.Entries().empty());
-  EXPECT_NE(Prompts.Entries()[0].Text.find("Cannot save " + IniPath()), std::string::npos)
-      << Prompts.Entries()[0].Text;
+  EXPECT_NE(Prompts.Entries()[0].Text.find("Cannot save " + IniPath()), std::string::npos) << Prompts.Entries()[0].Text;
 }
 
 // The read rules on a small file of their own.
@@ -480,14 +480,26 @@ TEST(AppPathsTest, FoldersFromTheEnvironment) {
     std::string Ini, Data, Registry;
   };
   const TCase cases[] = {
-      {"home override", {{"ORVALIS_HOME", "/p/"}, {"XDG_CONFIG_HOME", "/c"}, {"HOME", "/h"}},
-       "/p", "/p", "/p/Kestrune/Orvalis.conf"},
-      {"xdg folders", {{"XDG_CONFIG_HOME", "/c"}, {"XDG_DATA_HOME", "/d"}, {"HOME", "/h"}},
-       "/c/Orvalis", "/d/Orvalis", "/c/Kestrune/Orvalis.conf"},
-      {"xdg defaults", {{"HOME", "/h"}}, "/h/.config/Orvalis", "/h/.local/share/Orvalis",
+      {"home override",
+       {{"ORVALIS_HOME", "/p/"}, {"XDG_CONFIG_HOME", "/c"}, {"HOME", "/h"}},
+       "/p",
+       "/p",
+       "/p/Kestrune/Orvalis.conf"},
+      {"xdg folders",
+       {{"XDG_CONFIG_HOME", "/c"}, {"XDG_DATA_HOME", "/d"}, {"HOME", "/h"}},
+       "/c/Orvalis",
+       "/d/Orvalis",
+       "/c/Kestrune/Orvalis.conf"},
+      {"xdg defaults",
+       {{"HOME", "/h"}},
+       "/h/.config/Orvalis",
+       "/h/.local/share/Orvalis",
        "/h/.config/Kestrune/Orvalis.conf"},
-      {"relative values are ignored", {{"ORVALIS_HOME", "p"}, {"XDG_DATA_HOME", "d"}, {"HOME", "/h"}},
-       "/h/.config/Orvalis", "/h/.local/share/Orvalis", "/h/.config/Kestrune/Orvalis.conf"},
+      {"relative values are ignored",
+       {{"ORVALIS_HOME", "p"}, {"XDG_DATA_HOME", "d"}, {"HOME", "/h"}},
+       "/h/.config/Orvalis",
+       "/h/.local/share/Orvalis",
+       "/h/.config/Kestrune/Orvalis.conf"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

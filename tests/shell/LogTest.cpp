@@ -48,8 +48,8 @@ TEST_F(LogToFileTest, TagsDecideWhatIsWritten) {
     bool Written;
   };
   const TCase cases[] = {
-      {"All", {}, true},          {"all", {}, true},           {"ALL", {"DUMP"}, true},
-      {"DUMP", {}, false},        {"DUMP", {"dump"}, true},    {"dump", {"Sizing", "DUMP"}, true},
+      {"All", {}, true},           {"all", {}, true},        {"ALL", {"DUMP"}, true},
+      {"DUMP", {}, false},         {"DUMP", {"dump"}, true}, {"dump", {"Sizing", "DUMP"}, true},
       {"Sizing", {"DUMP"}, false}, {"", {"DUMP"}, false},
   };
   for (const TCase& c : cases) {
@@ -211,8 +211,8 @@ TEST_F(ProgramLogArchiveTest, NoArchivingWithoutHistoryOrWhenSwitchedOff) {
     bool ArchiveActive;
     int64_t MaxSize;
   };
-  for (const TCase c : {TCase{"history 0", 0, true, 10}, TCase{"switched off", 5, false, 10},
-                        TCase{"no size limit", 5, true, 0}}) {
+  for (const TCase c :
+       {TCase{"history 0", 0, true, 10}, TCase{"switched off", 5, false, 10}, TCase{"no size limit", 5, true, 0}}) {
     SCOPED_TRACE(c.Name);
     fs::remove(Current());
     Log->MaxHistory = c.MaxHistory;

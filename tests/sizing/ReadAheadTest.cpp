@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,7 +35,8 @@ void MakeTree(const test::TTempDir& dir) {
     const std::string top = "t/d" + std::to_string(i);
     for (int j = 0; j < 5; ++j) {
       const std::string sub = top + "/s" + std::to_string(j);
-      for (int k = 0; k < 4; ++k) dir.MakeFile(sub + "/f" + std::to_string(k) + (k % 2 ? ".txt" : ".doc"), i * 1000 + j * 10 + k);
+      for (int k = 0; k < 4; ++k)
+        dir.MakeFile(sub + "/f" + std::to_string(k) + (k % 2 ? ".txt" : ".doc"), i * 1000 + j * 10 + k);
       dir.MakeDir(sub + "/deeper/deepest");
     }
   }
@@ -94,8 +94,10 @@ size_t ExcludedBelow(const std::string& root, const TDirExclusion& exclusion) {
     for (const TListedEntry& e : listing->Entries) {
       if (!(e.Attr & FileAttr::Directory)) continue;
       const std::string child = path + std::string(listing->NameOf(e));
-      if (exclusion.Includes(child)) pending.push_back(child + "/");
-      else ++excluded;
+      if (exclusion.Includes(child))
+        pending.push_back(child + "/");
+      else
+        ++excluded;
     }
   }
   return excluded;
@@ -124,15 +126,13 @@ TEST_F(ReadAheadTest, HandsOutTheListingsOfTheLiveWalkInTheSameOrder) {
   };
   // Buffers of one entry or one directory still make progress: the listing the walk waits for
   // is always read. Directories are opened relative to their parent, by path, or both.
-  const TCase cases[] = {{1, 1, 1, -1},    {2, 1, 1, -1},         {2, 5, 2, 3},
-                         {3, 1000, 1, -1}, {2, 65536, 4096, -1}, {2, 65536, 4096, 0},
-                         {2, 65536, 4096, 5}};
+  const TCase cases[] = {{1, 1, 1, -1},        {2, 1, 1, -1},       {2, 5, 2, 3},       {3, 1000, 1, -1},
+                         {2, 65536, 4096, -1}, {2, 65536, 4096, 0}, {2, 65536, 4096, 5}};
   std::atomic<bool> abort{false};
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.Workers) + " workers, " + std::to_string(c.Entries) + " entries, " +
                  std::to_string(c.Directories) + " directories, " + std::to_string(c.OpenDirectories) + " open");
-    TReadAheadListingSource ahead(Root(), exclusion, abort,
-                                  {c.Workers, c.Entries, c.Directories, c.OpenDirectories});
+    TReadAheadListingSource ahead(Root(), exclusion, abort, {c.Workers, c.Entries, c.Directories, c.OpenDirectories});
     EXPECT_EQ(Walk(ahead, Root(), exclusion), expected);
     EXPECT_FALSE(ahead.FellBackToLive());
   }
@@ -157,8 +157,8 @@ TEST_F(ReadAheadTest, TheEstimateCountsFromTheBufferAndNoDirectoryIsReadTwice) {
                          {&none, {2, 1, 1}, false}};
   std::atomic<bool> abort{false};
   for (const TCase& c : cases) {
-    SCOPED_TRACE(std::to_string(c.Limits.MaxBufferedEntries) + " entries, excluding: " +
-                 (c.Exclusion->Empty() ? "no" : "yes"));
+    SCOPED_TRACE(std::to_string(c.Limits.MaxBufferedEntries) +
+                 " entries, excluding: " + (c.Exclusion->Empty() ? "no" : "yes"));
     TLiveListingSource live;
     const std::vector<std::string> expectedWalk = Walk(live, Root(), *c.Exclusion);
     TReadAheadListingSource ahead(Root(), *c.Exclusion, abort, c.Limits);
@@ -207,9 +207,8 @@ TEST_F(ReadAheadTest, DirectoriesThatCannotBeReadGoTheSameWayInBothModes) {
     if (::access((Dir / "t/locked/secret.txt").c_str(), R_OK) == 0) ::_exit(4);
     TLiveListingSource live;
     const std::vector<std::string> expected = Walk(live, Root(), TDirExclusion());
-    if (std::none_of(expected.begin(), expected.end(), [](const std::string& line) {
-          return line.find("/t/listonly/ [error") != std::string::npos;
-        }))
+    if (std::none_of(expected.begin(), expected.end(),
+                     [](const std::string& line) { return line.find("/t/listonly/ [error") != std::string::npos; }))
       ::_exit(5);
     double expectedFiles = 0;
     double expectedDirectories = 0;
@@ -228,8 +227,8 @@ TEST_F(ReadAheadTest, DirectoriesThatCannotBeReadGoTheSameWayInBothModes) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "the child crashed, signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0)
-      << "1: walks differ, 2: counts differ, 3: cannot drop to nobody, 4: still privileged, 5: no unreadable directory met";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: walks differ, 2: counts differ, 3: cannot drop to nobody, 4: still "
+                                       "privileged, 5: no unreadable directory met";
 }
 
 TEST_F(ReadAheadTest, AnInterruptedEstimateStopsCounting) {
@@ -258,8 +257,7 @@ TEST_F(ReadAheadTest, AWalkThatGoesElsewhereIsServedLive) {
 
 TEST_F(ReadAheadTest, AbortStopsTheWorkersAndTheWalkStillGetsItsListing) {
   std::atomic<bool> abort{false};
-  auto ahead = std::make_unique<TReadAheadListingSource>(Root(), TDirExclusion(), abort,
-                                                         TReadAheadLimits{2, 1, 1});
+  auto ahead = std::make_unique<TReadAheadListingSource>(Root(), TDirExclusion(), abort, TReadAheadLimits{2, 1, 1});
   EXPECT_EQ(ahead->Next(Root())->Directory, Root());
   abort = true;
   // Whatever the workers had read, the walk is not left waiting.

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <thread>
-#include <functional>
 
 #include "engine/DirAccumulation.h"
 #include "engine/InputObject.h"
@@ -183,7 +182,9 @@ TEST_F(SizingRunTest, ValidationMessagesLeaveThePreviousSizing) {
   Dir.MakeFile("a/x", 300);
   Input.Directory = Dir / "a";
   ASSERT_TRUE(Run.StartSizing(false));
-  struct Case { std::string directory, specs, message; };
+  struct Case {
+    std::string directory, specs, message;
+  };
   const std::vector<Case> cases = {
       {Dir / "a", "*.*;*.txt",
        "Cannot have '*.*' combined with other file specs!\n\r\n\rSizing/Analysis has been aborted"},
@@ -219,9 +220,9 @@ TEST_F(SizingRunTest, AbortDiscardsTheSizing) {
     if (Progress.ProgressTotal > 0 && Progress.EventsProcessed > 20) Abort = true;  // during the walk
   };
   ASSERT_TRUE(Run.StartSizing(false));
-  EXPECT_EQ(Prompts.Messages(), std::vector<std::string>{
-                                    "Sizing has been Interrupted before completing!\n\rSizing Data is not accurate... "
-                                    "and will be deleted!"});
+  EXPECT_EQ(Prompts.Messages(),
+            std::vector<std::string>{"Sizing has been Interrupted before completing!\n\rSizing Data is not accurate... "
+                                     "and will be deleted!"});
   EXPECT_TRUE(Tree.IsEmpty());
   EXPECT_EQ(Progress.Pane(TStatusPane::Size), "Size :   ");
   EXPECT_EQ(Progress.Pane(TStatusPane::Files), "Files :   ");
@@ -374,8 +375,8 @@ TEST_F(SizingRunTest, AnErrorEndsTheDirectoryLoopAndIsLoggedWithItsText) {
   Input.Directory = Dir / "a|ftp:example|" + Dir / "b";
   ASSERT_TRUE(run.StartSizing(false));
   const auto& lines = Log.LogLines;
-  const auto failed = std::find(lines.begin(), lines.end(),
-                                "*** An Error occurred while sizing individual directory: ftp:example");
+  const auto failed =
+      std::find(lines.begin(), lines.end(), "*** An Error occurred while sizing individual directory: ftp:example");
   ASSERT_NE(failed, lines.end());
   ASSERT_NE(failed + 1, lines.end());
   EXPECT_EQ(*(failed + 1), "--- connection refused");
@@ -397,7 +398,8 @@ TEST_F(SizingRunTest, AMinimisedRunLowersItsPriorityAndRestoresIt) {
     ASSERT_TRUE(run.StartSizing(false));
     EXPECT_EQ(ioDuring, 3 << 13);  // the idle class while the run works
     EXPECT_EQ(CurrentThreadIoPriority(), io);
-  }).join();
+  })
+      .join();
   Progress.OnEvents = nullptr;
   EXPECT_DOUBLE_EQ(Tree.First()->Data().DirSize, 200);
 }

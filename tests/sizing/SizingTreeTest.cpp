@@ -87,7 +87,8 @@ TEST(TreeSortOrder, EveryColumnHasAKey) {
   EXPECT_EQ(TTreeSortOrder({{TTreeColumn::DirSize, TSortMark::Down}}).Compare(a, b, input), 0);
   EXPECT_EQ(TTreeSortOrder().Compare(a, b, input), 0);
 
-  TTreeSortOrder three({{TTreeColumn::DirSize, TSortMark::Up}, {TTreeColumn::DirName, TSortMark::Down},
+  TTreeSortOrder three({{TTreeColumn::DirSize, TSortMark::Up},
+                        {TTreeColumn::DirName, TSortMark::Down},
                         {TTreeColumn::DirOwner, TSortMark::Down}});
   three.KeepFirstColumnOnly();
   ASSERT_EQ(three.SortedColumns().size(), 1u);

@@ -103,8 +103,10 @@ TEST(WalkSafety, ATreeLargerThanTheReadAheadBufferIsEstimatedAsTheWalkGoes) {
     for (std::string line; std::getline(lines, line);)
       if (line.find("<DriveUsed>") == std::string::npos && line.find("<DriveFree>") == std::string::npos)
         text += line + "\n";
-    if (small) EXPECT_EQ(text, whole);
-    else whole = text;
+    if (small)
+      EXPECT_EQ(text, whole);
+    else
+      whole = text;
   }
 }
 

@@ -49,13 +49,12 @@ std::string TTempDir::MakeFile(std::string_view relative, int64_t size) const {
 }
 
 void TTempDir::SetTimes(const std::string& path, TDateTime modified, TDateTime accessed) {
-  struct timespec times[2] {};
+  struct timespec times[2]{};
   times[0].tv_sec = LocalDateTimeToUnix(accessed);
   times[1].tv_sec = LocalDateTimeToUnix(modified);
   if (::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
     throw std::runtime_error("cannot set times of " + path);
 }
-
 
 }  // namespace orvalis::test
 

@@ -110,8 +110,17 @@ TEST_F(InputSpecFileTest, GoldenFileReadsBackIntoTheSameSpecification) {
 
 TEST_F(InputSpecFileTest, AnyValidNameRoundTripsExactly) {
   const std::string names[] = {
-      "plain", "Ünïcödé ß", "日本語/中文", "emoji 😀", "tab\there", "line\nfeed", "cr\rlf\r\n",
-      "ctrl\x01\x1f\x7f", "  leading and trailing  ", "&amp; <tag> \"q\" 'a'", "]]>",
+      "plain",
+      "Ünïcödé ß",
+      "日本語/中文",
+      "emoji 😀",
+      "tab\there",
+      "line\nfeed",
+      "cr\rlf\r\n",
+      "ctrl\x01\x1f\x7f",
+      "  leading and trailing  ",
+      "&amp; <tag> \"q\" 'a'",
+      "]]>",
   };
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
@@ -144,16 +153,17 @@ TEST_F(InputSpecFileTest, BytesThatAreNotUtf8KeepTheFileWellFormed) {
 
 TEST_F(InputSpecFileTest, ReaderRules) {
   TInputObject input;
-  const auto outcome = LoadText(input, Wrap(
-      "\n  <Directory>   </Directory>"              // blank text leaves the default
-      "<FileStartDate>1850-06-01 10:00:00</FileStartDate>"  // before 1899: now
-      "<FileEndDate>2030-01-01 00:00:00</FileEndDate>"
-      "<GraphOtherSliceText> Rest </GraphOtherSliceText>"   // text is not trimmed
-      "<ShowSizeIn>kb</ShowSizeIn>"
-      "<NoSuchElement>9</NoSuchElement>"
-      "<ExcludeDirs>TEMP, \"Program Files\" ,x</ExcludeDirs>"
-      "<CustSizeInfoList><CustomSizeInputInfo MinSize=\"0,5\" MaxSize=\"1.5E3\" Seq=\"4\">A</CustomSizeInputInfo>"
-      "<CustomSizeInputInfo MinSize=\"1\" MaxSize=\"2\" Seq=\"5\"/></CustSizeInfoList>"));
+  const auto outcome = LoadText(
+      input,
+      Wrap("\n  <Directory>   </Directory>"                      // blank text leaves the default
+           "<FileStartDate>1850-06-01 10:00:00</FileStartDate>"  // before 1899: now
+           "<FileEndDate>2030-01-01 00:00:00</FileEndDate>"
+           "<GraphOtherSliceText> Rest </GraphOtherSliceText>"  // text is not trimmed
+           "<ShowSizeIn>kb</ShowSizeIn>"
+           "<NoSuchElement>9</NoSuchElement>"
+           "<ExcludeDirs>TEMP, \"Program Files\" ,x</ExcludeDirs>"
+           "<CustSizeInfoList><CustomSizeInputInfo MinSize=\"0,5\" MaxSize=\"1.5E3\" Seq=\"4\">A</CustomSizeInputInfo>"
+           "<CustomSizeInputInfo MinSize=\"1\" MaxSize=\"2\" Seq=\"5\"/></CustSizeInfoList>"));
   EXPECT_TRUE(outcome.Complete) << outcome.Error;
   EXPECT_EQ(input.Directory, "");
   EXPECT_DOUBLE_EQ(input.FileStartDate, kNow);
@@ -189,7 +199,7 @@ TEST_F(InputSpecFileTest, BadFilesEndTheReadingWithAClearMessage) {
   struct TCase {
     const char* Label;
     std::string Content;
-    const char* Error;  // part of the message
+    const char* Error;           // part of the message
     const char* DirectoryAfter;  // what was applied before the fault stays
   };
   const std::string bomb =
@@ -201,8 +211,9 @@ TEST_F(InputSpecFileTest, BadFilesEndTheReadingWithAClearMessage) {
       {"truncated", Wrap("<Directory>d</Directory><FileAge>3</File").substr(0, 90), "", "d"},
       {"bad whole number", Wrap("<Directory>d</Directory><FileAge>three</FileAge><FileOwner>o</FileOwner>"),
        "'three' is not a valid integer value", "d"},
-      {"bad real number", Wrap("<Directory>d</Directory><CustSizeInfoList><CustomSizeInputInfo MinSize=\"x\" "
-                               "MaxSize=\"1\" Seq=\"1\">A</CustomSizeInputInfo></CustSizeInfoList>"),
+      {"bad real number",
+       Wrap("<Directory>d</Directory><CustSizeInfoList><CustomSizeInputInfo MinSize=\"x\" "
+            "MaxSize=\"1\" Seq=\"1\">A</CustomSizeInputInfo></CustSizeInfoList>"),
        "'x' is not a valid floating point value", "d"},
       {"bad time", Wrap("<Directory>d</Directory><FileEndDate>2020-01-01 99:00:00</FileEndDate>"),
        "is not a valid time", "d"},
@@ -239,9 +250,10 @@ TEST_F(InputSpecFileTest, OversizedTextAndMarkupAreRefusedWithinTheLimit) {
   EXPECT_NE(outcome.Error.find("text of element \"Directory\" longer than 1024 bytes"), std::string::npos)
       << outcome.Error;
 
-  outcome = LoadText(input, Wrap("<CustSizeInfoList><CustomSizeInputInfo MinSize=\"" + std::string(200000, '1') +
-                                 "\"/></CustSizeInfoList>"),
-                     limits);
+  outcome = LoadText(
+      input,
+      Wrap("<CustSizeInfoList><CustomSizeInputInfo MinSize=\"" + std::string(200000, '1') + "\"/></CustSizeInfoList>"),
+      limits);
   EXPECT_FALSE(outcome.Complete);
   EXPECT_NE(outcome.Error.find("markup longer than 4096 bytes"), std::string::npos) << outcome.Error;
 }

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cmath>
 
 #include "database/CodeConversions.h"
+#include "engine/ErrorLog.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "engine/UserPrompts.h"
@@ -16,7 +16,6 @@
 #include "sizing/TreeSortOrder.h"
 #include "tests/support/TestSupport.h"
 #include "tests/xmlio/XmlTestSupport.h"
-#include "engine/ErrorLog.h"
 #include "xmlio/InputSpecFile.h"
 #include "xmlio/ResultsFile.h"
 #include "xmlio/XmlErrors.h"
@@ -33,15 +32,15 @@ std::unique_ptr<TDirInfo> Dir(const std::string& name, double seed) {
   auto d = std::make_unique<TDirInfo>();
   d->Name = name;
   d->Owner = "owner of " + name;
-  double* numbers[] = {&d->DirFiles,      &d->DirSize,        &d->DirCount,       &d->ActDirSize,
-                       &d->CompDirSize,   &d->DirCrtActSize,  &d->DirCrtActFiles, &d->DirModActSize,
-                       &d->DirModActFiles, &d->DirAccActSize, &d->DirAccActFiles, &d->CurrDirFiles,
-                       &d->CurrDirSize,   &d->CurrActDirSize, &d->CurrDirCount,   &d->CurrCompDirSize,
-                       &d->ClusterCount,  &d->Act512DirSize,  &d->Act4KBDirSize,  &d->Act8KBDirSize,
+  double* numbers[] = {&d->DirFiles,       &d->DirSize,        &d->DirCount,       &d->ActDirSize,
+                       &d->CompDirSize,    &d->DirCrtActSize,  &d->DirCrtActFiles, &d->DirModActSize,
+                       &d->DirModActFiles, &d->DirAccActSize,  &d->DirAccActFiles, &d->CurrDirFiles,
+                       &d->CurrDirSize,    &d->CurrActDirSize, &d->CurrDirCount,   &d->CurrCompDirSize,
+                       &d->ClusterCount,   &d->Act512DirSize,  &d->Act4KBDirSize,  &d->Act8KBDirSize,
                        &d->Act16KBDirSize, &d->Act32KBDirSize, &d->Act64KBDirSize};
   double value = seed;
   for (double* n : numbers) *n = (value += 1.25);
-  TDateTime* dates[] = {&d->LastCrtDate, &d->LastModDate, &d->LastAccDate,
+  TDateTime* dates[] = {&d->LastCrtDate,     &d->LastModDate,     &d->LastAccDate,
                         &d->CurrLastCrtDate, &d->CurrLastModDate, &d->CurrLastAccDate};
   TDateTime date = EncodeDateTime(2020, 5, 6, 7, 8, 9) + seed;
   for (TDateTime* t : dates) *t = (date += 1.5);
@@ -161,13 +160,13 @@ void ExpectSameRecord(const TDirInfo& a, const TDirInfo& b) {
   EXPECT_EQ(a.ParentDirId, b.ParentDirId);
   EXPECT_EQ(a.DirAttr, b.DirAttr);
   const double TDirInfo::*numbers[] = {
-      &TDirInfo::DirFiles,       &TDirInfo::DirSize,         &TDirInfo::DirCount,        &TDirInfo::ActDirSize,
-      &TDirInfo::CompDirSize,    &TDirInfo::DirCrtActSize,   &TDirInfo::DirCrtActFiles,  &TDirInfo::DirModActSize,
-      &TDirInfo::DirModActFiles, &TDirInfo::DirAccActSize,   &TDirInfo::DirAccActFiles,  &TDirInfo::CurrDirFiles,
-      &TDirInfo::CurrDirSize,    &TDirInfo::CurrActDirSize,  &TDirInfo::CurrDirCount,    &TDirInfo::CurrCompDirSize,
-      &TDirInfo::ClusterCount,   &TDirInfo::Act512DirSize,   &TDirInfo::Act4KBDirSize,   &TDirInfo::Act8KBDirSize,
-      &TDirInfo::Act16KBDirSize, &TDirInfo::Act32KBDirSize,  &TDirInfo::Act64KBDirSize,  &TDirInfo::PercentOfParent,
-      &TDirInfo::LastCrtDate,    &TDirInfo::LastModDate,     &TDirInfo::LastAccDate,     &TDirInfo::CurrLastCrtDate,
+      &TDirInfo::DirFiles,        &TDirInfo::DirSize,        &TDirInfo::DirCount,       &TDirInfo::ActDirSize,
+      &TDirInfo::CompDirSize,     &TDirInfo::DirCrtActSize,  &TDirInfo::DirCrtActFiles, &TDirInfo::DirModActSize,
+      &TDirInfo::DirModActFiles,  &TDirInfo::DirAccActSize,  &TDirInfo::DirAccActFiles, &TDirInfo::CurrDirFiles,
+      &TDirInfo::CurrDirSize,     &TDirInfo::CurrActDirSize, &TDirInfo::CurrDirCount,   &TDirInfo::CurrCompDirSize,
+      &TDirInfo::ClusterCount,    &TDirInfo::Act512DirSize,  &TDirInfo::Act4KBDirSize,  &TDirInfo::Act8KBDirSize,
+      &TDirInfo::Act16KBDirSize,  &TDirInfo::Act32KBDirSize, &TDirInfo::Act64KBDirSize, &TDirInfo::PercentOfParent,
+      &TDirInfo::LastCrtDate,     &TDirInfo::LastModDate,    &TDirInfo::LastAccDate,    &TDirInfo::CurrLastCrtDate,
       &TDirInfo::CurrLastModDate, &TDirInfo::CurrLastAccDate};
   for (size_t i = 0; i < std::size(numbers); ++i) {
     // Reals keep 15 significant digits and dates whole seconds.
@@ -215,13 +214,13 @@ std::string Header() { return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r
 std::string TreeViewTag(const std::string& name, const std::string& id, const std::string& parent,
                         const std::string& extra = "") {
   std::string tag = "<TreeView Name=\"" + name + "\" Owner=\"\" DirId=\"" + id + "\" ParentDirId=\"" + parent + "\"";
-  for (const char* attr : {"DirFiles", "DirSize", "DirCount", "DirAttr", "ActDirSize", "CompDirSize", "CurrDirFiles",
-                           "CurrDirSize", "CurrDirCount", "CurrActDirSize", "CurrCompDirSize", "ClusterCount",
-                           "Act512DirSize", "Act4KBDirSize", "Act8KBDirSize", "Act16KBDirSize", "Act32KBDirSize",
-                           "Act64KBDirSize"})
+  for (const char* attr :
+       {"DirFiles", "DirSize", "DirCount", "DirAttr", "ActDirSize", "CompDirSize", "CurrDirFiles", "CurrDirSize",
+        "CurrDirCount", "CurrActDirSize", "CurrCompDirSize", "ClusterCount", "Act512DirSize", "Act4KBDirSize",
+        "Act8KBDirSize", "Act16KBDirSize", "Act32KBDirSize", "Act64KBDirSize"})
     if (extra.find(std::string(" ") + attr + "=") == std::string::npos) tag += std::string(" ") + attr + "=\"10\"";
-  for (const char* attr : {"LastCrtDate", "LastModDate", "LastAccDate", "CurrLastCrtDate", "CurrLastModDate",
-                           "CurrLastAccDate"})
+  for (const char* attr :
+       {"LastCrtDate", "LastModDate", "LastAccDate", "CurrLastCrtDate", "CurrLastModDate", "CurrLastAccDate"})
     tag += std::string(" ") + attr + "=\"2020-01-01 00:00:00\"";
   return tag + extra + ">";
 }
@@ -232,8 +231,8 @@ std::string Statistics(const std::string& sections) {
 }
 
 std::string Results(const std::string& tree) {
-  return Header() + "<AnalysisOutput><OutputObject><BlockSize>512</BlockSize></OutputObject><TreeViewObject>" +
-         tree + "</TreeViewObject></AnalysisOutput>";
+  return Header() + "<AnalysisOutput><OutputObject><BlockSize>512</BlockSize></OutputObject><TreeViewObject>" + tree +
+         "</TreeViewObject></AnalysisOutput>";
 }
 
 }  // namespace
@@ -284,7 +283,8 @@ TEST_F(ResultsFileTest, WritesTheGoldenFileByteForByte) {
        {"<TotalSize>5000000000</TotalSize>", "Name=\"/data/Tom &amp; Jerry/\"", "Owner=\"say &quot;root&quot;\"",
         "DirSize=\"9007199254740992\"", "DirSize=\"5000000000\"", "<FileOwnerStats/>", "<NovellRightsStats/>",
         "<FileAccess AccessMask=\"2032127\" ACEFlag=\"OC\" ACEType=\"Allowed\" DirId=\"1\">Administrators</FileAccess>",
-        "<FileAccess AccessMask=\"4294967295\" ACEFlag=\"\" ACEType=\"Denied\" DirId=\"1\">Guests &lt;x&gt;</FileAccess>",
+        "<FileAccess AccessMask=\"4294967295\" ACEFlag=\"\" ACEType=\"Denied\" DirId=\"1\">Guests "
+        "&lt;x&gt;</FileAccess>",
         "<TrusteeRights DirId=\"2\">ADMIN  [SRWCEMFA]</TrusteeRights>",
         "<FAVolumeID TotSize=\"40\" TotFile=\"4\">VolumeID</FAVolumeID>",
         "<FAOffLine TotSize=\"0\" TotFile=\"0\">OffLine</FAOffLine>",
@@ -306,9 +306,8 @@ TEST_F(ResultsFileTest, NothingToSaveWithoutATree) {
 TEST_F(ResultsFileTest, ReaderRebuildsIdsParentsAndPercentages) {
   // Ids of the file are not trusted: a bad root id, gaps, activity attributes of an old version missing.
   const std::string content = Results(
-      TreeViewTag("/r/", "x", "0", " DirSize=\"200\"") +
-      TreeViewTag("/r/a/", "5", "0", " DirSize=\"50\"") + "</TreeView>" +
-      TreeViewTag("/r/b/", "70", "0", " DirSize=\"150\"") +
+      TreeViewTag("/r/", "x", "0", " DirSize=\"200\"") + TreeViewTag("/r/a/", "5", "0", " DirSize=\"50\"") +
+      "</TreeView>" + TreeViewTag("/r/b/", "70", "0", " DirSize=\"150\"") +
       "<NTPermissionStats><FileAccess AccessMask=\"8589934593\" ACEFlag=\"PIOC\" ACEType=\"Denied\" DirId=\"70\">"
       "Bob</FileAccess><FileAccess AccessMask=\"bad\" ACEFlag=\"O\" ACEType=\"Allowed\" DirId=\"70\">Eve</FileAccess>"
       "<FileAccess AccessMask=\"1\" ACEFlag=\"\" ACEType=\"Allowed\" DirId=\"99\">Nobody</FileAccess>"
@@ -329,7 +328,7 @@ TEST_F(ResultsFileTest, ReaderRebuildsIdsParentsAndPercentages) {
   EXPECT_DOUBLE_EQ(root.Child(1).Data().PercentOfParent, 75);
   EXPECT_DOUBLE_EQ(root.Data().DirCrtActSize, 0);
   const auto& permissions = root.Child(1).Data().Permissions;
-  ASSERT_EQ(permissions.Count(), 2u);  // the entry for an unknown directory is dropped
+  ASSERT_EQ(permissions.Count(), 2u);               // the entry for an unknown directory is dropped
   EXPECT_EQ(permissions[0].second.AccessMask, 1u);  // the low 32 bits
   EXPECT_EQ(permissions[0].second.ACEFlag, 0xF);
   EXPECT_EQ(permissions[0].second.ACEType, kAceDenied);
@@ -356,7 +355,8 @@ TEST_F(ResultsFileTest, BadFilesStopWithAConsistentPartialSizing) {
        "'12kB' is not a valid floating point value", 1},
       {"missing attribute", Results(root + "<TreeView Name=\"/r/a/\" DirId=\"2\" ParentDirId=\"1\"/></TreeView>"),
        "attribute \"DirFiles\" is missing", 1},
-      {"bad total", Header() + "<AnalysisOutput><OutputObject><TotalSize>1.5</TotalSize></OutputObject></AnalysisOutput>",
+      {"bad total",
+       Header() + "<AnalysisOutput><OutputObject><TotalSize>1.5</TotalSize></OutputObject></AnalysisOutput>",
        "'1.5' is not a valid integer value", 0},
       {"parent not an ancestor",
        Results(root + TreeViewTag("/r/a/", "2", "1") + "</TreeView>" + TreeViewTag("/r/b/", "3", "1") + "</TreeView>" +
@@ -429,9 +429,15 @@ TEST(ResultsFileRunTest, StatisticsOfARealSizingSurviveSaveLoadSave) {
     double ModifiedHours;  // after base
   };
   const TFile files[] = {
-      {"t/a.txt", 100, 0.5},          {"t/B.TXT", 3000, 6.25},          {"t/noext", 7, 12},
-      {"t/Tom & Jerry <1>.dat", 12345, 18.75}, {"t/.hidden.cfg", 20, 23.5}, {"t/sub/big.bin", 5000000, -24 * 400},
-      {"t/sub/na\xC3\xAFve.txt", 64, 11},     {"t/sub/deep/x.tar.gz", 40000, 13}, {"t/sub/deep/c.md", 1, -24 * 3000},
+      {"t/a.txt", 100, 0.5},
+      {"t/B.TXT", 3000, 6.25},
+      {"t/noext", 7, 12},
+      {"t/Tom & Jerry <1>.dat", 12345, 18.75},
+      {"t/.hidden.cfg", 20, 23.5},
+      {"t/sub/big.bin", 5000000, -24 * 400},
+      {"t/sub/na\xC3\xAFve.txt", 64, 11},
+      {"t/sub/deep/x.tar.gz", 40000, 13},
+      {"t/sub/deep/c.md", 1, -24 * 3000},
   };
   for (const auto& f : files) {
     const std::string path = dir.MakeFile(f.Path, f.Size);
@@ -467,8 +473,8 @@ TEST(ResultsFileRunTest, StatisticsOfARealSizingSurviveSaveLoadSave) {
   EXPECT_EQ(output.FileExtentStats.Find("txt")->TotFile, 3);
   EXPECT_GT(output.FileTypeStats.Count(), 0u);
   EXPECT_GT(output.FileOwnerStats.Count(), 0u);
-  EXPECT_EQ(output.AttrStats[0].TotFile, 1);  // read only
-  EXPECT_EQ(output.AttrStats[1].TotFile, 1);  // hidden
+  EXPECT_EQ(output.AttrStats[0].TotFile, 1);       // read only
+  EXPECT_EQ(output.AttrStats[1].TotFile, 1);       // hidden
   EXPECT_EQ(output.WriteTimeStats[6].TotFile, 1);  // 06:15 counts in 7:00
 
   const std::string first = dir / "first.OUT";
@@ -488,7 +494,8 @@ TEST(ResultsFileRunTest, StatisticsOfARealSizingSurviveSaveLoadSave) {
 
 TEST_F(ResultsFileTest, StatisticEntriesAreMatchedToTheListsByName) {
   const auto outcome = LoadText(
-      Header() + "<AnalysisOutput><OutputObject>"
+      Header() +
+      "<AnalysisOutput><OutputObject>"
       // A band in another letter case, then again: the band keeps its place, spelling and Seq,
       // and the later totals win.
       "<FileSizeStats><CustSizeInfoList TotSize=\"5\" TotFile=\"1\">less 1kb</CustSizeInfoList>"
@@ -594,7 +601,8 @@ TEST_F(ResultsFileTest, ReadErrorsAreLoggedUnderTheirHeadings) {
 TEST_F(ResultsFileTest, ElementsTheFormatDoesNotNameAreIgnoredEverywhere) {
   const std::string root = TreeViewTag("/r/", "1", "0");
   const auto outcome = LoadText(
-      Header() + "<AnalysisOutput><OutputObject><BlockSize>512</BlockSize><Extra a=\"1\">text</Extra>"
+      Header() +
+      "<AnalysisOutput><OutputObject><BlockSize>512</BlockSize><Extra a=\"1\">text</Extra>"
       "<FileAttributeStats><FAEncrypted TotSize=\"1\" TotFile=\"1\">Encrypted</FAEncrypted>"
       "<FAReadOnly TotSize=\"4\" TotFile=\"2\">ReadOnly</FAReadOnly></FileAttributeStats>"
       "<FileCreateTimeStats><FT2500 TotSize=\"1\" TotFile=\"1\">25:00</FT2500>"
