@@ -71,11 +71,15 @@ void TForm_BaseOutputAnalysisGraphBar::Rebuild() {
   auto* names = new QBarCategoryAxis;
   names->append(categories);
   auto* values = new QValueAxis;
-  values->setLabelFormat(QStringLiteral("%.0f"));
+  values->setLabelFormat(QStringLiteral("%.3g"));  // long totals stay short enough to read
+  values->setTickCount(3);
   chart.addAxis(names, Qt::AlignLeft);
   chart.addAxis(values, Qt::AlignBottom);
   series->attachAxis(names);
   series->attachAxis(values);
+  values->applyNiceNumbers();
+  // Beside the bars the legend has room for its names; below them it squeezes the category axis.
+  chart.legend()->setAlignment(Qt::AlignRight);
 }
 
 void TForm_BaseOutputAnalysisGraphPie::Rebuild() {
@@ -107,7 +111,8 @@ void TForm_BaseOutputAnalysisGraphPie::Rebuild() {
     QPieSlice* slice =
         series->append(QString::fromStdString(p.Label) + QStringLiteral("  ") + Percent(p.Value, total), p.Value);
     slice->setColor(RgbColor(p.Color));
-    slice->setLabelVisible(true);
+    // Labels of thin slices would pile up on each other; the legend names every slice.
+    slice->setLabelVisible(total > 0 && p.Value / total >= 0.03);
   }
   if (in.AnalysisGraphExplodeLargestPie && !Drawn.empty()) {
     Exploded = static_cast<int>(LargestSlice(values, grouping));
