@@ -1,5 +1,6 @@
 // Paints the tree's cells: black selection with a white (aqua when compressed) or highlight
-// font, and the open or closed folder image of each directory.
+// font, the open or closed folder image of each directory, and the grid lines when the input
+// specification asks for them (TreeShowGrid).
 #pragma once
 
 #include <QStyledItemDelegate>
@@ -15,6 +16,7 @@ class TTreeCellDelegate final : public QStyledItemDelegate {
 
  public:
   TTreeCellDelegate(QTreeView& view, const TInputObject& input);
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

@@ -41,6 +41,7 @@ class TGuiTest : public QObject {
 
  private slots:
   void SizingFromTheWindowFillsTreeAndStatusBar();
+  void ShowGridDrawsGridLinesInTheTree();
   void EscDuringSizingAbortsAndDiscards();
   void ProgressPanelNamesTheFileAtHand();
   void SortBySizeThenName();
@@ -77,6 +78,27 @@ void TGuiTest::SizingFromTheWindowFillsTreeAndStatusBar() {
   QVERIFY(!s.Window->Action_AbortSizing->isEnabled());
   QCOMPARE(s.View().FocusedNode(), s.View().Tree().First());
   QVERIFY(s.View().TreeList().isExpanded(s.Model().index(0, 0)));
+}
+
+void TGuiTest::ShowGridDrawsGridLinesInTheTree() {
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("a/one", 1000);
+  tree.MakeFile("b/two", 2000);
+  s.Size(tree.Path());
+  QTreeView& view = s.View().TreeList();
+  view.resize(600, 200);
+  view.clearSelection();
+  const auto picture = [&](bool grid) {
+    s.Input.TreeShowGrid = grid;
+    view.viewport()->update();
+    return view.viewport()->grab().toImage();
+  };
+  const QImage without = picture(false);
+  const QImage with = picture(true);
+  QCOMPARE(with.size(), without.size());
+  QVERIFY(with != without);
+  QVERIFY(picture(false) == without);  // and they go again
 }
 
 void TGuiTest::EscDuringSizingAbortsAndDiscards() {
