@@ -47,6 +47,15 @@ TForm_BaseOutputAnalysisList::TForm_BaseOutputAnalysisList(const TAnalysisMember
   });
 }
 
+void TForm_BaseOutputAnalysisList::ConnectReports(const std::function<void(bool exportToExcel)>& run) {
+  for (QAction* action : {Action_PrintAnalysisReport, Action_ExportAnalysisList}) {
+    action->setEnabled(true);
+    action->setToolTip(action->text());
+    const bool exportToExcel = action == Action_ExportAnalysisList;
+    connect(action, &QAction::triggered, this, [run, exportToExcel] { run(exportToExcel); });
+  }
+}
+
 bool TForm_BaseOutputAnalysisList::BreakdownSorts() const {
   return Def.Stat == TAnalysisStat::Type || Def.Stat == TAnalysisStat::Extension ||
          Def.Stat == TAnalysisStat::TopLargest || Def.Stat == TAnalysisStat::TopOldest;

@@ -2,6 +2,8 @@
 // Size), the time list and the two top lists, all a QTreeView over the list model.
 #pragma once
 
+#include <functional>
+
 #include "analysis/ui/AnalysisForm.h"
 #include "analysis/ui/AnalysisListModel.h"
 
@@ -24,6 +26,8 @@ class TForm_BaseOutputAnalysisList : public TForm_BaseOutputAnalysis {
   QTreeView& TreeList() const { return *dxTreeList_AnalysisList; }
   // A click on a column header, as the user gives it.
   void HeaderClicked(int column);
+  // Turns on the popup's report commands: run(false) prints, run(true) exports to a spreadsheet.
+  void ConnectReports(const std::function<void(bool exportToExcel)>& run);
 
   QAction* Action_PrintAnalysisReport = nullptr;
   QAction* Action_ExportAnalysisList = nullptr;

@@ -70,8 +70,18 @@ TForm_BaseOutputAnalysis& TAnalysisViews::AnalysisView(const TAnalysisMember& me
         member, TAnalysisServices{S.Input, S.Output, S.Prompts, ActiveList, S.SizingInProgress, S.ProgramDirectory},
         Owner);
     Views[slot]->hide();
+    if (member.Kind == TAnalysisKind::List && RunListReport) {
+      const TAnalysisStat stat = member.Stat;
+      static_cast<TForm_BaseOutputAnalysisList&>(*Views[slot]).ConnectReports([this, stat](bool exportToExcel) {
+        RunListReport(stat, exportToExcel);
+      });
+    }
   }
   return *Views[slot];
+}
+
+void TAnalysisViews::SetListReportRunner(std::function<void(TAnalysisStat stat, bool exportToExcel)> run) {
+  RunListReport = std::move(run);
 }
 
 TForm_BaseOutputAnalysisList& TAnalysisViews::ListView(TAnalysisStat stat) {

@@ -67,6 +67,8 @@ class TAnalysisViews final : public QObject {
   void RefreshAll();
   void SetSizingInProgress(bool running);
   void CloseAll();
+  // The report commands of the lists' popups; until this is set they stay disabled.
+  void SetListReportRunner(std::function<void(TAnalysisStat stat, bool exportToExcel)> run);
 
  private:
   TAnalysisViewsServices S;
@@ -74,6 +76,7 @@ class TAnalysisViews final : public QObject {
   TKzActiveAnalysisFormList ActiveList;
   std::array<QPointer<TForm_BaseOutputAnalysis>, kAnalysisMemberCount> Views;
   TForm_OutputGraphView* Graph = nullptr;
+  std::function<void(TAnalysisStat, bool)> RunListReport;
   QPointer<TForm_OutputClusterView> Cluster;
   QPointer<TForm_OutputDrivesView> Drives;
 };

@@ -322,9 +322,9 @@ void TAnalysisGuiTest::ListSortingKeepsNumbersAndRestoresTheStatisticOrder() {
   s.Size(tree.Path());
   QCOMPARE(ext.Rows().SortColumn(), 1);
   QCOMPARE(ext.Rows().DisplayedCell(0, 1).Number, 2.0);
-  QVERIFY(!ext.Action_PrintAnalysisReport->isEnabled());
-  QVERIFY(!ext.Action_ExportAnalysisList->isEnabled());
-  QVERIFY(!ext.Action_PrintAnalysisReport->toolTip().isEmpty());
+  // In the main window the popup's report commands are connected to the reports.
+  QVERIFY(ext.Action_PrintAnalysisReport->isEnabled());
+  QVERIFY(ext.Action_ExportAnalysisList->isEnabled());
 }
 
 void TAnalysisGuiTest::PieKeepsAtMostMaxElemSlicesAndGroupsTheRest() {

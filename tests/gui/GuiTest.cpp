@@ -14,11 +14,15 @@
 #include <clocale>
 #include <memory>
 
+#include "analysis/ui/AnalysisListForm.h"
+#include "analysis/ui/AnalysisViews.h"
 #include "app/CommandLine.h"
 #include "app/InteractiveStart.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "engine/UserPrompts.h"
+#include "reports/ui/AnalysisReportOptions.h"
+#include "reports/ui/ReportCommands.h"
 #include "shell/KzAppConfig.h"
 #include "shell/LogToFile.h"
 #include "shell/ui/DockArea.h"
@@ -42,6 +46,7 @@ class TGuiTest : public QObject {
  private slots:
   void SizingFromTheWindowFillsTreeAndStatusBar();
   void ShowGridDrawsGridLinesInTheTree();
+  void AnalysisListPopupsOpenTheirReport();
   void EscDuringSizingAbortsAndDiscards();
   void ProgressPanelNamesTheFileAtHand();
   void SortBySizeThenName();
@@ -99,6 +104,32 @@ void TGuiTest::ShowGridDrawsGridLinesInTheTree() {
   QCOMPARE(with.size(), without.size());
   QVERIFY(with != without);
   QVERIFY(picture(false) == without);  // and they go again
+}
+
+void TGuiTest::AnalysisListPopupsOpenTheirReport() {
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("a/one.txt", 1000);
+  tree.MakeFile("b/two.log", 2000);
+  s.Size(tree.Path());
+  TForm_BaseOutputAnalysisList& list = s.Window->AnalysisViews().ListView(TAnalysisStat::Size);
+  QVERIFY(list.Action_PrintAnalysisReport->isEnabled());
+  QVERIFY(list.Action_ExportAnalysisList->isEnabled());
+  int shown = 0;
+  int outputMode = -1;
+  s.Window->ReportCommands().BeforeShow = [&](QDialog& dialog) {
+    auto* options = qobject_cast<TForm_RO_AnalysisReport*>(&dialog);
+    QVERIFY(options);
+    ++shown;
+    outputMode = options->OutputMode;
+    QTimer::singleShot(0, &dialog, &QDialog::reject);
+  };
+  list.Action_ExportAnalysisList->trigger();
+  QCOMPARE(shown, 1);
+  QCOMPARE(outputMode, 3);  // the spreadsheet is chosen
+  list.Action_PrintAnalysisReport->trigger();
+  QCOMPARE(shown, 2);
+  QVERIFY(outputMode != 3);
 }
 
 void TGuiTest::EscDuringSizingAbortsAndDiscards() {
