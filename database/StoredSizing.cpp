@@ -134,6 +134,7 @@ std::string CategorySql(TStoredCategoryKind kind) {
   return "SELECT SizeCatagory, TotFiles, TotSize FROM SizeStats WHERE SizingKey = ? ORDER BY Sequence";
 }
 
+// The table is one of the schema's own names, never outside text; the key is bound.
 std::vector<TTop10Stats::TEntry> ReadTop10(TDbConnection& db, std::string_view table, int32_t key) {
   const TDbValue value[] = {int64_t{key}};
   auto rows = db.Query("SELECT FILENAME, FILESIZE, FILECRTDATE, FILEMODDATE, FILEACCDATE, FILEPATH FROM " +

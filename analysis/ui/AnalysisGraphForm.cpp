@@ -3,10 +3,8 @@
 #include <QAction>
 #include <QChart>
 #include <QChartView>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QStyle>
 #include <QToolBar>
@@ -46,15 +44,9 @@ TForm_BaseOutputAnalysisGraph::TForm_BaseOutputAnalysisGraph(const TAnalysisMemb
   setWidget(body);
 
   ChooseSaveFile = [this](const QString& title, const QString& filter, const QString& suffix) {
-    QFileDialog dialog(this, title, QString::fromStdString(S.ProgramDirectory), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(suffix);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    return AskChartSaveFile(this, QString::fromStdString(S.ProgramDirectory), title, filter, suffix);
   };
-  ConfirmPrinter = [this](QPrinter& printer) {
-    QPrintDialog dialog(&printer, this);
-    return dialog.exec() == QDialog::Accepted;
-  };
+  ConfirmPrinter = [this](QPrinter& printer) { return AskChartPrinter(this, printer); };
   CreateActions();
 
   const QStyle* style = this->style();

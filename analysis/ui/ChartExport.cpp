@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QSvgGenerator>
 #include <QWidget>
@@ -82,6 +84,19 @@ bool PrintChart(QWidget& chart, QPrinter& printer, bool proportional) {
   painter.scale(target.width() / source.width(), target.height() / source.height());
   chart.render(&painter);
   return painter.end();
+}
+
+QString AskChartSaveFile(QWidget* parent, const QString& folder, const QString& title, const QString& filter,
+                         const QString& suffix) {
+  QFileDialog dialog(parent, title, folder, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(suffix);
+  return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+bool AskChartPrinter(QWidget* parent, QPrinter& printer) {
+  QPrintDialog dialog(&printer, parent);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace orvalis

@@ -22,6 +22,12 @@ bool SaveChartSvg(QWidget& chart, const QString& file, const QString& title);
 // The bitmap on the clipboard; the vector copy adds the SVG under "image/svg+xml".
 void CopyChartToClipboard(QWidget& chart, bool withSvg, const QString& title);
 
+// The dialogs the chart commands ask through: a file to save to in folder (empty when the user
+// cancels), and the printer's own dialog.
+QString AskChartSaveFile(QWidget* parent, const QString& folder, const QString& title, const QString& filter,
+                         const QString& suffix);
+bool AskChartPrinter(QWidget* parent, QPrinter& printer);
+
 // Landscape; proportional keeps the chart's shape, otherwise it fills the printable page.
 bool PrintChart(QWidget& chart, QPrinter& printer, bool proportional);
 

@@ -4,14 +4,12 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFont>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -90,15 +88,9 @@ TForm_OutputGraphView::TForm_OutputGraphView(TGraphViewServices services, QWidge
   setWidget(body);
 
   ChooseSaveFile = [this](const QString& title, const QString& filter, const QString& suffix) {
-    QFileDialog dialog(this, title, QString::fromStdString(S.ProgramDirectory), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(suffix);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    return AskChartSaveFile(this, QString::fromStdString(S.ProgramDirectory), title, filter, suffix);
   };
-  ConfirmPrinter = [this](QPrinter& printer) {
-    QPrintDialog dialog(&printer, this);
-    return dialog.exec() == QDialog::Accepted;
-  };
+  ConfirmPrinter = [this](QPrinter& printer) { return AskChartPrinter(this, printer); };
   CreateActions();
 
   ComboBox_GraphValue = new QComboBox(toolbar);

@@ -1,6 +1,6 @@
 // Paints the tree's cells: black selection with a white (aqua when compressed) or highlight
 // font, the open or closed folder image of each directory, and the grid lines when the input
-// specification asks for them (TreeShowGrid).
+// specs ask for them (TreeShowGrid).
 #pragma once
 
 #include <QStyledItemDelegate>

@@ -102,7 +102,7 @@ TEST_F(BatchModeTest, FailuresAreReportedWithANonZeroStatus) {
     EXPECT_NE(run.Output.find(c.message), std::string::npos) << run.Output;
     EXPECT_FALSE(std::filesystem::exists(Data / "x.OUT")) << c.message;
   }
-  // The parser's error of the broken specification is in the log, though logging is off.
+  // The parser's error of the broken input specs file is in the log, though logging is off.
   std::ifstream logFile(Home / "LogLogFile.Txt");
   const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
   EXPECT_NE(log.find("SAX Fatal Error  : ----- InputObject ----------------"), std::string::npos) << log;

@@ -1,4 +1,4 @@
-// The category editors: one dialog design over the three band lists of the specification.
+// The category editors: one dialog design over the three band lists of the input specs.
 #include <QAction>
 #include <QDoubleSpinBox>
 #include <QLineEdit>

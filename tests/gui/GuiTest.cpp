@@ -209,7 +209,7 @@ void TGuiTest::SizeCellsInUnitsAndHighlightRule() {
   s.Input.TreeHighlightList = "Number of Files";
   s.Input.TreeHighlightCompare = ">";
   s.Input.TreeHighlightValue = 100;
-  s.Window->ShowInputSpec();  // the editors hold the specification that a run collects
+  s.Window->ShowInputSpec();  // the editors hold the input specs that a run collects
   s.Size(tree.Path());
 
   // 1.5 MB rounds to the even 2.

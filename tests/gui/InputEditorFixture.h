@@ -1,4 +1,4 @@
-// The input editors on their own: a configuration under a temporary home, the specification,
+// The input editors on their own: a configuration under a temporary home, the input specs,
 // and the five editors on a host widget; dialogs are answered by the test.
 #pragma once
 
@@ -37,7 +37,7 @@ struct TEditorFixture {
     Editors->Dialogs().RunModal = [](QDialog*) { return false; };
   }
 
-  // The specification as the input specs file holds it.
+  // The input specs as their file holds them.
   std::string SavedText() const {
     const std::string file = Home / "spec.INP";
     SaveInputXML(Input, file);

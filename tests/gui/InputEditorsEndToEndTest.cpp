@@ -1,5 +1,5 @@
-// A specification made only through the editors and saved by the window sizes, in a fresh
-// batch process given it with /I=, exactly as the same specification built in code.
+// Input specs made only through the editors and saved by the window size, in a fresh batch
+// process given them with /I=, exactly as the same input specs built in code.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -61,11 +61,11 @@ class TInputEditorsEndToEndTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void EditedSpecificationSizesLikeTheCodedOne();
-  void EditorsFollowTheSpecificationAndTheNavigator();
+  void EditedInputSpecsSizeLikeTheCodedOnes();
+  void EditorsFollowTheInputSpecsAndTheNavigator();
 };
 
-void TInputEditorsEndToEndTest::EditedSpecificationSizesLikeTheCodedOne() {
+void TInputEditorsEndToEndTest::EditedInputSpecsSizeLikeTheCodedOnes() {
   TTempDir data;
   data.MakeFile("tree/keep/a.txt", 1500);
   data.MakeFile("tree/keep/b.log", 700);
@@ -130,7 +130,7 @@ void TInputEditorsEndToEndTest::EditedSpecificationSizesLikeTheCodedOne() {
   window.FileCommands().Action_SaveInputObject->trigger();
   QVERIFY(prompts.Entries().empty());
 
-  // The same specification in code.
+  // The same input specs in code.
   TInputObject coded;
   coded.Directory = tree;
   coded.IncFileSpecs = "*.txt;*.log";
@@ -181,7 +181,7 @@ void TInputEditorsEndToEndTest::EditedSpecificationSizesLikeTheCodedOne() {
   QVERIFY(results[0].find("Over 100KB") != std::string::npos);
 }
 
-void TInputEditorsEndToEndTest::EditorsFollowTheSpecificationAndTheNavigator() {
+void TInputEditorsEndToEndTest::EditorsFollowTheInputSpecsAndTheNavigator() {
   TTempDir home;
   TRecordingPrompts prompts;
   TLogToFile log(home.Path());

@@ -36,7 +36,7 @@ namespace {
 
 TDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return EncodeDateTime(y, mo, d, h, mi, s); }
 
-// One field of the specification and its control, both ways: the control set and collected
+// One field of the input specs and its control, both ways: the control set and collected
 // must give the field, and the field set and shown must give the control.
 struct TFieldCase {
   const char* Name;

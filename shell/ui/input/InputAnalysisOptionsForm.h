@@ -19,7 +19,7 @@ class TForm_Input_AnalysisOptions final : public TInputEditorForm {
 
   void ShowInputSpec() override;
   void CollectInputSpec() override;
-  // Opens the category editor of one of the specification's lists.
+  // Opens the category editor of one of the input specs' band lists.
   void ConfigureCategories(TCategoryKind kind);
 
   // RzSpinEdit_AnalysisPieGraphMaxElem, CheckBox_AnalysisPieGraphExplodeLargest,

@@ -95,7 +95,7 @@ QDateTimeEdit* MakeDateTimeEdit(QWidget* parent, const QString& name) {
   auto* edit = new QDateTimeEdit(parent);
   edit->setObjectName(name);
   edit->setCalendarPopup(true);
-  // Day 0 of the stored dates is the earliest value a specification holds.
+  // Day 0 of the stored dates is the earliest value the input specs hold.
   edit->setMinimumDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
   // The user's date order with a four-digit year (a two-digit year would read back as 19xx).
   QString date = QLocale().dateFormat(QLocale::ShortFormat);

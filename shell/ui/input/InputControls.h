@@ -1,5 +1,5 @@
 // The value rules shared by the input editors: coded combo boxes, numeric edits, dates and
-// colours between the specification's encodings and Qt's controls.
+// colours between the input specs' encodings and Qt's controls.
 #pragma once
 
 #include <QColor>

@@ -1,4 +1,4 @@
-// An input editor docked in the input area: shows the specification in its controls and
+// An input editor docked in the input area: shows the input specs in its controls and
 // collects them back; read-only while a Sizing runs.
 #pragma once
 
@@ -13,9 +13,9 @@ class TInputEditorForm : public TForm_BaseInputDock {
  public:
   TInputEditorForm(const QString& title, TInputEditorServices services, QWidget* parent);
 
-  // Overwrites every control from the specification.
+  // Overwrites every control from the input specs.
   virtual void ShowInputSpec() = 0;
-  // Writes every control back into the specification.
+  // Writes every control back into the input specs.
   virtual void CollectInputSpec() = 0;
   void SetSizingInProgress(bool running);
 

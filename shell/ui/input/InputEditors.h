@@ -1,5 +1,5 @@
 // The five input editors of the input area, created together and kept for the main window's
-// life: the specification goes into all of them and is collected back from all of them.
+// life: the input specs go into all of them and is collected back from all of them.
 #pragma once
 
 #include <QObject>

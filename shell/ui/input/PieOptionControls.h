@@ -32,7 +32,7 @@ struct TPieOptionNames {
   QString MaxElements, ExplodeLargest, OtherStyle, OtherValue, OtherText, Use3D, ShowLegend;
 };
 
-// The specification's fields the controls edit.
+// The input specs' fields the controls edit.
 struct TPieOptionFields {
   int32_t TInputObject::*MaxElements;
   bool TInputObject::*ExplodeLargest;
