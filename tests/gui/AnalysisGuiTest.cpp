@@ -43,6 +43,7 @@
 #include "sizing/SizingTree.h"
 #include "sizing/ui/OutputTreeView.h"
 #include "sizing/ui/SizingTreeModel.h"
+#include "tests/gui/GuiSession.h"
 #include "tests/support/TestSupport.h"
 
 using namespace orvalis;
@@ -50,25 +51,13 @@ using orvalis::test::TTempDir;
 
 namespace {
 
-struct TSession {
-  TTempDir Home;
-  TRecordingPrompts Prompts;
-  TLogToFile Log{Home.Path()};
-  std::unique_ptr<TKzAppConfig> Config;
-  TInputObject Input;
-  TOutputObject Output{Input};
-  std::unique_ptr<TForm_Main> Window;
-
+// The shared window session with every optional statistic gathered.
+struct TSession : test::TSession {
   TSession() {
-    Config = std::make_unique<TKzAppConfig>(TAppPaths::UnderHome(Home.Path(), Home.Path()), Log, Prompts);
-    Config->ShowTipsAtStart = false;
-    Config->UseSavePositions = false;
-    Input.SetPrompts(&Prompts);
     for (bool* on : {&Input.DoUpdateFileTypeStats, &Input.DoUpdateFileExtentStats, &Input.DoUpdateFileOwnerStats,
                      &Input.DoUpdateTop10SizeStats, &Input.DoUpdateTop10OldDateStats, &Input.DoUpdateFileNameSizeStats,
                      &Input.DoUpdateFileAccessStats})
       *on = true;
-    Window = std::make_unique<TForm_Main>(TMainServices{*Config, Log, Input, Output, Prompts});
   }
   TAnalysisViews& Views() { return Window->AnalysisViews(); }
   TForm_OutputTreeView& Tree() { return *Window->Form_OutputTreeView(); }
