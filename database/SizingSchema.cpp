@@ -22,8 +22,14 @@ std::vector<TColumnDef> CategoryColumns(std::string_view category) {
           {"TotFiles", T::Real}};
 }
 
+// Sequence keeps the order the run left the list in (largest first, or as met); it comes last
+// so the columns of the earlier layout keep their places.
 std::vector<TColumnDef> KeyedColumns(std::string_view name) {
-  return {{"SIZINGKEY", T::Int32}, {name, T::Text}, {"TOTSIZE", T::Real}, {"TOTFILES", T::Real}};
+  return {{"SIZINGKEY", T::Int32},
+          {name, T::Text},
+          {"TOTSIZE", T::Real},
+          {"TOTFILES", T::Real},
+          {"Sequence", T::Int32, true}};
 }
 
 std::vector<TColumnDef> Top10Columns() {
@@ -207,6 +213,17 @@ void AddMissingColumns(TDbConnection& db, TUpgradeSteps& steps, std::string_view
   }
 }
 
+// A database at the current version made before a column was added still needs that column.
+bool LacksColumns(TDbConnection& db) {
+  for (const TTableDef& table : SizingTables()) {
+    if (!db.TableExists(table.Name)) return true;
+    const std::vector<std::string> present = db.ColumnNames(table.Name);
+    for (const TColumnDef& column : table.Columns)
+      if (!Contains(present, column.Name)) return true;
+  }
+  return false;
+}
+
 void CreateMissingIndexes(TDbConnection& db, TUpgradeSteps& steps, std::string_view message) {
   for (const TIndexDef& index : SizingIndexes()) {
     if (!Contains(db.IndexNames(index.Table), index.Name))
@@ -304,7 +321,11 @@ void CreateSchema(TDbConnection& connection) {
 }
 
 bool UpgradeDatabase(TDbConnection& db, std::string_view name, TUserPrompts& prompts, const TActivityTitle& title) {
-  if (ReadDBVersion(db) == kCurrentDBVersion) return true;
+  try {
+    if (ReadDBVersion(db) == kCurrentDBVersion && !LacksColumns(db)) return true;
+  } catch (const TDatabaseError&) {
+    // The tables could not be listed: the upgrade below reports why.
+  }
   const auto show = [&](std::string_view text) {
     if (title) title(text);
   };
@@ -351,7 +372,9 @@ bool UpgradeDatabase(TDbConnection& db, std::string_view name, TUserPrompts& pro
 
     show("Updating Database - Updating TreeInfo - Very Long");
     if (steps.Ok()) AddMissingColumns(db, steps, "TreeInfo", "Error While Altering TreeInfo table: ");
-    if (steps.Ok()) AddMissingColumns(db, steps, "DirPermissions", "Error While Altering DirPermissions table: ");
+    for (std::string_view table : {"DirPermissions", "FileTypeStats", "ExtentStats", "OwnerStats"}) {
+      if (steps.Ok()) AddMissingColumns(db, steps, table, "Error While Altering " + std::string(table) + " table: ");
+    }
     if (steps.Ok()) CreateMissingIndexes(db, steps, "Error While Creating an Index: ");
 
     if (steps.Ok()) {

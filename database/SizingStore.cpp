@@ -153,14 +153,18 @@ void WriteDirectories(TDbConnection& db, int64_t key, const std::vector<const TS
   rights.Finish();
 }
 
-void WriteKeyed(TDbConnection& db, std::string_view table, int64_t key, const TKeyedStats& stats, bool withSequence) {
+// The band lists carry their position second, the type, extension and owner lists last.
+enum class TSequenceColumn { Second, Last };
+
+void WriteKeyed(TDbConnection& db, std::string_view table, int64_t key, const TKeyedStats& stats,
+                TSequenceColumn sequenceAt) {
   TTableRows rows(db, table);
   int64_t sequence = 0;
   for (const auto& e : stats.Items()) {
-    if (withSequence)
+    if (sequenceAt == TSequenceColumn::Second)
       rows.Add({key, ++sequence, e.Key, e.Info.TotSize, e.Info.TotFile});
     else
-      rows.Add({key, e.Key, e.Info.TotSize, e.Info.TotFile});
+      rows.Add({key, e.Key, e.Info.TotSize, e.Info.TotFile, ++sequence});
   }
   rows.Finish();
 }
@@ -221,23 +225,23 @@ int32_t SaveSizingToDB(TDbConnection& db, const TOutputObject& o, const TSizingT
   }
   WriteMain(db, key, o, description);
   WriteDirectories(db, key, nodes);
-  WriteKeyed(db, "SizeStats", key, o.FileCustSizeStats, true);
+  WriteKeyed(db, "SizeStats", key, o.FileCustSizeStats, TSequenceColumn::Second);
   advance();
-  WriteKeyed(db, "NameSizeStats", key, o.FileCustNameSizeStats, true);
+  WriteKeyed(db, "NameSizeStats", key, o.FileCustNameSizeStats, TSequenceColumn::Second);
   advance();
   WriteAttributes(db, key, o.AttrStats);
   advance();
-  WriteKeyed(db, "CreateDateStats", key, o.FileCustCreateDateStats, true);
+  WriteKeyed(db, "CreateDateStats", key, o.FileCustCreateDateStats, TSequenceColumn::Second);
   advance();
-  WriteKeyed(db, "WriteDateStats", key, o.FileCustWriteDateStats, true);
+  WriteKeyed(db, "WriteDateStats", key, o.FileCustWriteDateStats, TSequenceColumn::Second);
   advance();
-  WriteKeyed(db, "AccessDateStats", key, o.FileCustAccessDateStats, true);
+  WriteKeyed(db, "AccessDateStats", key, o.FileCustAccessDateStats, TSequenceColumn::Second);
   advance();
   WriteHours(db, key, o);
   advance();
-  WriteKeyed(db, "FileTypeStats", key, o.FileTypeStats, false);
-  WriteKeyed(db, "ExtentStats", key, o.FileExtentStats, false);
-  WriteKeyed(db, "OwnerStats", key, o.FileOwnerStats, false);
+  WriteKeyed(db, "FileTypeStats", key, o.FileTypeStats, TSequenceColumn::Last);
+  WriteKeyed(db, "ExtentStats", key, o.FileExtentStats, TSequenceColumn::Last);
+  WriteKeyed(db, "OwnerStats", key, o.FileOwnerStats, TSequenceColumn::Last);
   advance();
   WriteTop10(db, "Top10Size", key, o.Top10FileSizeStats);
   WriteTop10(db, "Top10Oldest", key, o.Top10FileOldDateStats);

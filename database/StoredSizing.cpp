@@ -104,8 +104,14 @@ void ReadPermissions(TDbConnection& db, int32_t key, std::vector<TStoredDirRow>&
   }
 }
 
+// How the rows of a list statistic come: by name for the comparison and the chart; for a
+// loaded Sizing in the order the run left them (rows of an earlier layout have no position
+// and come by name).
+enum class TListOrder { ByName, AsSaved };
+
 // The category queries with the key (and for the hours the date type) bound.
-std::string CategorySql(TStoredCategoryKind kind) {
+std::string CategorySql(TStoredCategoryKind kind, TListOrder order = TListOrder::ByName) {
+  const std::string saved = order == TListOrder::AsSaved ? "Sequence, " : "";
   switch (kind) {
     case TStoredCategoryKind::Size:
       return "SELECT SizeCatagory, TotFiles, TotSize FROM SizeStats WHERE SizingKey = ? ORDER BY Sequence";
@@ -123,15 +129,29 @@ std::string CategorySql(TStoredCategoryKind kind) {
       return "SELECT TimeCatagory, TotFiles, TotSize FROM TimeStats WHERE SizingKey = ? AND TimeType = ? "
              "ORDER BY TimeCatagory";
     case TStoredCategoryKind::FileType:
-      return "SELECT RegFileType, TotFiles, TotSize FROM FileTypeStats WHERE SizingKey = ? ORDER BY RegFileType";
+      return "SELECT RegFileType, TotFiles, TotSize FROM FileTypeStats WHERE SizingKey = ? ORDER BY " + saved +
+             "RegFileType";
     case TStoredCategoryKind::Extension:
-      return "SELECT ExtentType, TotFiles, TotSize FROM ExtentStats WHERE SizingKey = ? ORDER BY ExtentType";
+      return "SELECT ExtentType, TotFiles, TotSize FROM ExtentStats WHERE SizingKey = ? ORDER BY " + saved +
+             "ExtentType";
     case TStoredCategoryKind::NameLength:
       return "SELECT NameSizeCatagory, TotFiles, TotSize FROM NameSizeStats WHERE SizingKey = ? ORDER BY Sequence";
     case TStoredCategoryKind::Owner:
-      return "SELECT Owner, TotFiles, TotSize FROM OwnerStats WHERE SizingKey = ? ORDER BY Owner";
+      return "SELECT Owner, TotFiles, TotSize FROM OwnerStats WHERE SizingKey = ? ORDER BY " + saved + "Owner";
   }
   return "SELECT SizeCatagory, TotFiles, TotSize FROM SizeStats WHERE SizingKey = ? ORDER BY Sequence";
+}
+
+std::vector<TStoredCategoryRow> ReadRows(TDbConnection& db, int32_t key, TStoredCategoryKind kind,
+                                         const std::string& sql) {
+  std::vector<TDbValue> values{int64_t{key}};
+  if (kind == TStoredCategoryKind::CreateHour) values.emplace_back(std::string("C"));
+  if (kind == TStoredCategoryKind::ModifyHour) values.emplace_back(std::string("M"));
+  if (kind == TStoredCategoryKind::AccessHour) values.emplace_back(std::string("A"));
+  auto rows = db.Query(sql, values);
+  std::vector<TStoredCategoryRow> list;
+  while (rows->Next()) list.push_back({rows->Text(0), rows->Real(2), rows->Real(1)});
+  return list;
 }
 
 // The table is one of the schema's own names, never outside text; the key is bound.
@@ -244,14 +264,7 @@ std::vector<TStoredDirRow> ReadTreeRows(TDbConnection& db, int32_t key, bool wit
 }
 
 std::vector<TStoredCategoryRow> ReadCategoryRows(TDbConnection& db, int32_t key, TStoredCategoryKind kind) {
-  std::vector<TDbValue> values{int64_t{key}};
-  if (kind == TStoredCategoryKind::CreateHour) values.emplace_back(std::string("C"));
-  if (kind == TStoredCategoryKind::ModifyHour) values.emplace_back(std::string("M"));
-  if (kind == TStoredCategoryKind::AccessHour) values.emplace_back(std::string("A"));
-  auto rows = db.Query(CategorySql(kind), values);
-  std::vector<TStoredCategoryRow> list;
-  while (rows->Next()) list.push_back({rows->Text(0), rows->Real(2), rows->Real(1)});
-  return list;
+  return ReadRows(db, key, kind, CategorySql(kind));
 }
 
 TStoredSizing ReadStoredSizing(TDbConnection& db, int32_t key) {
@@ -260,7 +273,8 @@ TStoredSizing ReadStoredSizing(TDbConnection& db, int32_t key) {
   if (stored.Summary.Key == 0) throw TDatabaseError("There is no Sizing " + std::to_string(key) + " in the database");
   stored.Directories = ReadTreeRows(db, key, true);
   for (size_t kind = 0; kind < stored.Categories.size(); ++kind)
-    stored.Categories[kind] = ReadCategoryRows(db, key, static_cast<TStoredCategoryKind>(kind));
+    stored.Categories[kind] = ReadRows(db, key, static_cast<TStoredCategoryKind>(kind),
+                                       CategorySql(static_cast<TStoredCategoryKind>(kind), TListOrder::AsSaved));
   stored.Top10Size = ReadTop10(db, "Top10Size", key);
   stored.Top10Oldest = ReadTop10(db, "Top10Oldest", key);
   return stored;

@@ -20,6 +20,7 @@
 #include "sizing/SizingTree.h"
 #include "tests/database/SizingFixture.h"
 #include "tests/support/PostgresCluster.h"
+#include "tests/support/RunHarness.h"
 #include "tests/support/TestSupport.h"
 
 using namespace orvalis;
@@ -90,6 +91,47 @@ TEST_P(SizingStoreTest, SaveThenLoadGivesTheSameSizing) {
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].Description, "Nightly \"run\"; 'quoted'");
   EXPECT_EQ(list[0].TotalDirs, Sample.Output.TotalDirectories);
+}
+
+// A real run over real files: its lists come in the order the run left them (types and
+// extensions by size, owners as met), which is not the order of their names.
+TEST_P(SizingStoreTest, ALoadedSizingShowsWhatTheRunShowed) {
+  Dir.MakeFile("t/a.txt", 10);
+  Dir.MakeFile("t/b.txt", 20);
+  Dir.MakeFile("t/sub/zz.zip", 90000);
+  Dir.MakeFile("t/sub/m.log", 3000);
+  Dir.MakeFile("t/sub/deep/noextension", 500);
+  test::TRunHarness run{TSizingSettings{}};
+  run.Input.Directory = Dir / "t";
+  for (bool* on : {&run.Input.DoUpdateActivityStats, &run.Input.DoUpdateFileTypeStats,
+                   &run.Input.DoUpdateFileExtentStats, &run.Input.DoUpdateFileOwnerStats,
+                   &run.Input.DoUpdateFileAccessStats, &run.Input.DoUpdateTop10SizeStats,
+                   &run.Input.DoUpdateTop10OldDateStats, &run.Input.DoUpdateFileNameSizeStats})
+    *on = true;
+  ASSERT_TRUE(run.Run.StartSizing(false));
+  ASSERT_GE(run.Output.FileExtentStats.Count(), 3u);
+  ASSERT_EQ(run.Output.FileExtentStats[0].Key, "zip");  // the largest first, not "log" first
+
+  const int32_t key = SaveSizingToDB(*Db, run.Output, run.Tree, "real", -1);
+  test::TRunHarness loaded{TSizingSettings{}};
+  ApplyStoredSizing(ReadStoredSizing(*Db, key), loaded.Output, loaded.Tree);
+  const TOutputObject& e = run.Output;
+  const TOutputObject& a = loaded.Output;
+  test::ExpectSameEntries(e.FileCustSizeStats, a.FileCustSizeStats, "size");
+  test::ExpectSameEntries(e.FileCustNameSizeStats, a.FileCustNameSizeStats, "name length");
+  test::ExpectSameEntries(e.FileCustCreateDateStats, a.FileCustCreateDateStats, "creation date");
+  test::ExpectSameEntries(e.FileCustWriteDateStats, a.FileCustWriteDateStats, "modification date");
+  test::ExpectSameEntries(e.FileCustAccessDateStats, a.FileCustAccessDateStats, "access date");
+  test::ExpectSameEntries(e.FileTypeStats, a.FileTypeStats, "file type");
+  test::ExpectSameEntries(e.FileExtentStats, a.FileExtentStats, "extension");
+  test::ExpectSameEntries(e.FileOwnerStats, a.FileOwnerStats, "owner");
+  test::ExpectSameFixed(e.AttrStats, a.AttrStats, "attributes");
+  test::ExpectSameFixed(e.CreateTimeStats, a.CreateTimeStats, "creation hour");
+  test::ExpectSameFixed(e.WriteTimeStats, a.WriteTimeStats, "modification hour");
+  test::ExpectSameFixed(e.AccessTimeStats, a.AccessTimeStats, "access hour");
+  test::ExpectSameTop10(e.Top10FileSizeStats, a.Top10FileSizeStats, "largest");
+  test::ExpectSameTop10(e.Top10FileOldDateStats, a.Top10FileOldDateStats, "oldest");
+  EXPECT_EQ(loaded.Tree.NodeCount(), run.Tree.NodeCount());
 }
 
 TEST_P(SizingStoreTest, KeysCountUpNewestFirstAndLevelsLimitTheDirectories) {
@@ -245,6 +287,30 @@ TEST_P(SizingStoreTest, AnOlderLayoutIsUpgradedOnceAndKeepsItsSizings) {
   EXPECT_TRUE(titles.empty());
   // And the upgraded database takes new Sizings.
   EXPECT_EQ(SaveSizingToDB(*db, Sample.Output, Sample.Tree, "after", -1), 2);
+}
+
+// Databases at the current version made before the lists kept their order: their old rows load
+// by name, and the column is added on opening so new Sizings keep their order.
+TEST_P(SizingStoreTest, ACurrentDatabaseWithoutListOrderGetsItOnOpening) {
+  Sample.Output.FileOwnerStats.Clear();
+  Sample.Output.FileOwnerStats.Add("zed", 900, 3);
+  Sample.Output.FileOwnerStats.Add("amy", 5, 1);
+  for (std::string_view table : {"FileTypeStats", "ExtentStats", "OwnerStats"})
+    Db->Execute("ALTER TABLE " + std::string(table) + " DROP COLUMN Sequence");
+  Db->Execute("INSERT INTO OwnerStats (SIZINGKEY, OWNER, TOTSIZE, TOTFILES) VALUES (7, 'zed', 1, 1)");
+  Db->Execute("INSERT INTO OwnerStats (SIZINGKEY, OWNER, TOTSIZE, TOTFILES) VALUES (7, 'amy', 2, 1)");
+  ASSERT_EQ(ReadDBVersion(*Db), kCurrentDBVersion);
+
+  TRecordingPrompts prompts;
+  ASSERT_TRUE(UpgradeDatabase(*Db, "Current", prompts)) << testing::PrintToString(prompts.Messages());
+  EXPECT_EQ(Db->ColumnNames("OwnerStats").back(), "SEQUENCE");
+  const auto old = ReadStoredSizing(*Db, SaveSizingToDB(*Db, Sample.Output, Sample.Tree, "new", -1));
+  const auto& owners = old.Categories[static_cast<size_t>(TStoredCategoryKind::Owner)];
+  ASSERT_EQ(owners.size(), 2u);
+  EXPECT_EQ(owners[0].Category, "zed");  // as the run left them, not by name
+  const auto byName = ReadCategoryRows(*Db, 7, TStoredCategoryKind::Owner);
+  ASSERT_EQ(byName.size(), 2u);
+  EXPECT_EQ(byName[0].Category, "amy");
 }
 
 TEST_P(SizingStoreTest, AFailedUpgradeIsReportedAndLeavesTheDatabaseAsItWas) {
