@@ -238,6 +238,20 @@ void FillTop10(TTop10Stats& stats, std::vector<TTop10Stats::TEntry>& entries) {
   for (auto& e : entries) stats.Add(std::move(e.Key), std::move(e.Info));
 }
 
+std::vector<TStoredDirRow> ReadTreeRowsStepping(TDbConnection& db, int32_t key, bool withPermissions,
+                                                const std::function<void()>& step) {
+  const TDbValue value[] = {int64_t{key}};
+  auto rows =
+      db.Query("SELECT " + std::string(kTreeColumns) + " FROM TreeInfo WHERE SizingKey = ? ORDER BY DirId", value);
+  std::vector<TStoredDirRow> dirs;
+  while (rows->Next()) {
+    dirs.push_back(DirRowOf(*rows));
+    if (step) step();
+  }
+  if (withPermissions) ReadPermissions(db, key, dirs);
+  return dirs;
+}
+
 }  // namespace
 
 std::vector<TSizingSummary> ListSizings(TDbConnection& db) {
@@ -254,29 +268,31 @@ TSizingSummary ReadSizingSummary(TDbConnection& db, int32_t key) {
 }
 
 std::vector<TStoredDirRow> ReadTreeRows(TDbConnection& db, int32_t key, bool withPermissions) {
-  const TDbValue value[] = {int64_t{key}};
-  auto rows =
-      db.Query("SELECT " + std::string(kTreeColumns) + " FROM TreeInfo WHERE SizingKey = ? ORDER BY DirId", value);
-  std::vector<TStoredDirRow> dirs;
-  while (rows->Next()) dirs.push_back(DirRowOf(*rows));
-  if (withPermissions) ReadPermissions(db, key, dirs);
-  return dirs;
+  return ReadTreeRowsStepping(db, key, withPermissions, {});
 }
 
 std::vector<TStoredCategoryRow> ReadCategoryRows(TDbConnection& db, int32_t key, TStoredCategoryKind kind) {
   return ReadRows(db, key, kind, CategorySql(kind));
 }
 
-TStoredSizing ReadStoredSizing(TDbConnection& db, int32_t key) {
+TStoredSizing ReadStoredSizing(TDbConnection& db, int32_t key) { return ReadStoredSizing(db, key, {}); }
+
+TStoredSizing ReadStoredSizing(TDbConnection& db, int32_t key, const std::function<void()>& step) {
+  const auto advance = [&] {
+    if (step) step();
+  };
   TStoredSizing stored;
   stored.Summary = ReadSizingSummary(db, key);
   if (stored.Summary.Key == 0) throw TDatabaseError("There is no Sizing " + std::to_string(key) + " in the database");
-  stored.Directories = ReadTreeRows(db, key, true);
-  for (size_t kind = 0; kind < stored.Categories.size(); ++kind)
+  stored.Directories = ReadTreeRowsStepping(db, key, true, step);
+  for (size_t kind = 0; kind < stored.Categories.size(); ++kind) {
     stored.Categories[kind] = ReadRows(db, key, static_cast<TStoredCategoryKind>(kind),
                                        CategorySql(static_cast<TStoredCategoryKind>(kind), TListOrder::AsSaved));
+    advance();
+  }
   stored.Top10Size = ReadTop10(db, "Top10Size", key);
   stored.Top10Oldest = ReadTop10(db, "Top10Oldest", key);
+  advance();
   return stored;
 }
 

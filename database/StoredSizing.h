@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,8 @@ std::vector<TStoredDirRow> ReadTreeRows(TDbConnection& db, int32_t key, bool wit
 std::vector<TStoredCategoryRow> ReadCategoryRows(TDbConnection& db, int32_t key, TStoredCategoryKind kind);
 // Everything of a Sizing; throws TDatabaseError, also when there is no such Sizing.
 TStoredSizing ReadStoredSizing(TDbConnection& db, int32_t key);
+// The same, stepping once per directory row and once per statistic as it reads.
+TStoredSizing ReadStoredSizing(TDbConnection& db, int32_t key, const std::function<void()>& step);
 
 // Throws TDatabaseError when the rows do not form a tree: a first row that is no root, or a row
 // whose parent is not an earlier row.

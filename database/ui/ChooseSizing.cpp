@@ -2,13 +2,16 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "database/DataModuleMain.h"
 #include "database/ui/DatabasePicker.h"
+#include "database/ui/DatabaseProgressPanel.h"
 #include "database/ui/SimpleActivity.h"
 #include "engine/UserPrompts.h"
 #include "shell/DateTimeFormat.h"
@@ -21,6 +24,11 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 TForm_ChooseSizing::TForm_ChooseSizing(TDatabaseDialogServices services, QWidget* parent)
+    : TForm_ChooseSizing(std::move(services), parent,
+                         {QStringLiteral("TForm_ChooseSizing"), QStringLiteral("LoadDBGridSettings.ini"),
+                          QStringLiteral("LoadDBGridSettings")}) {}
+
+TForm_ChooseSizing::TForm_ChooseSizing(TDatabaseDialogServices services, QWidget* parent, TDialogLayoutPlace place)
     : QDialog(parent), S(std::move(services)) {
   setWindowTitle(QStringLiteral("Choose Sizing"));
   resize(760, 480);
@@ -46,6 +54,8 @@ TForm_ChooseSizing::TForm_ChooseSizing(TDatabaseDialogServices services, QWidget
   connect(BitBtn_Select, &QPushButton::clicked, this, &TForm_ChooseSizing::Select);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(Picker, &TDatabasePicker::CurrentSizingChanged, this, &TForm_ChooseSizing::ShowCurrent);
+  new TDialogLayout(*this, *Picker->Grid_Sizings->horizontalHeader(), Q(S.Config.Paths().IniDirectory),
+                    std::move(place));
 }
 
 void TForm_ChooseSizing::showEvent(QShowEvent* event) {
@@ -86,11 +96,13 @@ void TForm_ChooseSizing::Select() {
   ChosenDirectory = Q(current->SizedDirectory);
   ChosenDescription = Q(current->Description);
   ChosenDate = current->SizingDateTime;
-  accept();
+  if (TakeChosen()) accept();
 }
 
 TForm_LoadFromDB::TForm_LoadFromDB(TDatabaseDialogServices services, QWidget* parent)
-    : TForm_ChooseSizing(std::move(services), parent) {
+    : TForm_ChooseSizing(std::move(services), parent,
+                         {QStringLiteral("TForm_LoadFromDB"), QStringLiteral("FrameSettings.ini"),
+                          QStringLiteral("LoadDBGridSettings")}) {
   setWindowTitle(QStringLiteral("Load from Database"));
   BitBtn_Select->setText(QStringLiteral("&Load"));
   BitBtn_Delete = new QPushButton(QStringLiteral("&Delete"), this);
@@ -98,6 +110,24 @@ TForm_LoadFromDB::TForm_LoadFromDB(TDatabaseDialogServices services, QWidget* pa
   connect(BitBtn_Delete, &QPushButton::clicked, this, &TForm_LoadFromDB::DeleteSizing);
   auto* pack = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
   connect(pack, &QShortcut::activated, this, &TForm_LoadFromDB::Pack);
+  Panel_Progress = new TDatabaseProgressPanel(this);
+  // Above the buttons, below the Sizing's fields.
+  static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->count() - 1, Panel_Progress);
+}
+
+bool TForm_LoadFromDB::TakeChosen() {
+  if (!LoadSizing) return true;
+  const TSizingSummary* current = Picker->CurrentSizing();
+  Panel_Progress->Start(QStringLiteral("Loading from Database..."), QStringLiteral("Loading started at"),
+                        current ? current->TotalDirs : 0);
+  const bool loaded = LoadSizing(ChosenKey, [this] { Panel_Progress->Step(); });
+  Panel_Progress->Finish();
+  return loaded;
+}
+
+void TForm_LoadFromDB::reject() {
+  // Esc or the close box while loading: the load goes on; the window's Sizing changes only at its end.
+  if (!Panel_Progress->Running()) QDialog::reject();
 }
 
 void TForm_LoadFromDB::DeleteSizing() {

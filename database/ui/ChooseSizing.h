@@ -3,9 +3,11 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 #include "database/StoredSizing.h"
 #include "database/ui/DatabaseDialogServices.h"
+#include "database/ui/DialogLayout.h"
 
 class QHBoxLayout;
 class QLineEdit;
@@ -14,6 +16,7 @@ class QPushButton;
 namespace orvalis {
 
 class TDatabasePicker;
+class TDatabaseProgressPanel;
 
 class TForm_ChooseSizing : public QDialog {
   Q_OBJECT
@@ -38,8 +41,12 @@ class TForm_ChooseSizing : public QDialog {
   QPushButton* BitBtn_Select = nullptr;
 
  protected:
+  // The load dialog keeps its grid elsewhere.
+  TForm_ChooseSizing(TDatabaseDialogServices services, QWidget* parent, TDialogLayoutPlace place);
   void showEvent(QShowEvent* event) override;
   void ShowCurrent();
+  // What "&Select" does with the chosen Sizing; false keeps the dialog open.
+  virtual bool TakeChosen() { return true; }
 
   TDatabaseDialogServices S;
   QHBoxLayout* Buttons = nullptr;
@@ -58,8 +65,19 @@ class TForm_LoadFromDB final : public TForm_ChooseSizing {
   void DeleteSizing();
   // Control+P: gives the space of deleted Sizings back.
   void Pack();
+  void reject() override;
+
+  // Reads the chosen Sizing and puts it in the window in place of the current one, stepping
+  // the progress once per directory and once per statistic; false (reported) when it could
+  // not be read. Set by the main window.
+  std::function<bool(int32_t key, const std::function<void()>& step)> LoadSizing;
 
   QPushButton* BitBtn_Delete = nullptr;
+  TDatabaseProgressPanel* Panel_Progress = nullptr;
+
+ protected:
+  // Shows the progress and loads; the dialog closes when the Sizing is in the window.
+  bool TakeChosen() override;
 };
 
 }  // namespace orvalis

@@ -75,17 +75,18 @@ void TMainDatabaseCommands::LoadFromDatabase() {
     return;
   }
   TForm_LoadFromDB dialog(Services(), &Main);
-  if (Run(dialog) != QDialog::Accepted) return;
-  LoadSizing(dialog.ChosenKey);
+  // The dialog loads while its progress shows, and closes once the Sizing is in the window.
+  dialog.LoadSizing = [this](int32_t key, const std::function<void()>& step) { return LoadSizing(key, step); };
+  Run(dialog);
 }
 
-bool TMainDatabaseCommands::LoadSizing(int32_t key) {
+bool TMainDatabaseCommands::LoadSizing(int32_t key, const std::function<void()>& step) {
   TDbConnection* db = DataModule->Connection();
   if (!db) return false;
   TStoredSizing stored;
   try {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    stored = ReadStoredSizing(*db, key);
+    stored = ReadStoredSizing(*db, key, step);
     CheckStoredTree(stored.Directories);
     QApplication::restoreOverrideCursor();
   } catch (const TDatabaseError& error) {

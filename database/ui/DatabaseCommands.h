@@ -39,7 +39,8 @@ class TMainDatabaseCommands final : public QObject {
   void SelectForCharting();
   // Reads the Sizing completely, then replaces the window's Sizing with it; false (reported,
   // the current Sizing untouched) when it cannot be read.
-  bool LoadSizing(int32_t key);
+  // step (when given) is called as the rows are read.
+  bool LoadSizing(int32_t key, const std::function<void()>& step = {});
 
   TDataModule_Main& Module() { return *DataModule; }
   TDatabaseDialogServices Services();

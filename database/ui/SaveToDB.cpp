@@ -3,22 +3,22 @@
 #include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "database/DataModuleMain.h"
 #include "database/ui/DatabaseNamePrompt.h"
 #include "database/ui/DatabasePicker.h"
+#include "database/ui/DatabaseProgressPanel.h"
+#include "database/ui/DialogLayout.h"
 #include "database/ui/SimpleActivity.h"
-#include "engine/Clock.h"
 #include "engine/OutputObject.h"
 #include "engine/UserPrompts.h"
-#include "shell/DateTimeFormat.h"
 #include "shell/KzAppConfig.h"
 #include "sizing/SizingTree.h"
 
@@ -79,15 +79,7 @@ TForm_SaveToDB::TForm_SaveToDB(TDatabaseDialogServices services, const TOutputOb
   form->addRow(QStringLiteral("Tree Levels to Save:"), SpinEdit_Levels);
   layout->addLayout(form);
 
-  Panel_Progress = new QWidget(this);
-  auto* progress = new QVBoxLayout(Panel_Progress);
-  Label_Task = new QLabel(Panel_Progress);
-  Label_StartPoint = new QLabel(QStringLiteral("Start Point"), Panel_Progress);
-  Label_TotalDirs = new QLabel(QStringLiteral("Total Dirs"), Panel_Progress);
-  ProgressBar_Save = new QProgressBar(Panel_Progress);
-  for (QWidget* w : std::initializer_list<QWidget*>{Label_Task, Label_StartPoint, Label_TotalDirs, ProgressBar_Save})
-    progress->addWidget(w);
-  Panel_Progress->hide();
+  Panel_Progress = new TDatabaseProgressPanel(this);
   layout->addWidget(Panel_Progress);
 
   auto* buttons = new QHBoxLayout;
@@ -107,6 +99,9 @@ TForm_SaveToDB::TForm_SaveToDB(TDatabaseDialogServices services, const TOutputOb
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(BitBtn_NewDatabase, &QPushButton::clicked, this, &TForm_SaveToDB::NewDatabase);
   connect(BitBtn_DeleteDatabase, &QPushButton::clicked, this, &TForm_SaveToDB::DeleteDatabase);
+  new TDialogLayout(
+      *this, *Picker->Grid_Sizings->horizontalHeader(), Q(S.Config.Paths().IniDirectory),
+      {QStringLiteral("TForm_SaveToDB"), QStringLiteral("FrameSettings.ini"), QStringLiteral("SaveDBGridSettings")});
 }
 
 void TForm_SaveToDB::showEvent(QShowEvent* event) {
@@ -138,32 +133,24 @@ void TForm_SaveToDB::Save() {
       !S.Prompts.AskYesNo("You have not entered a Description for this sizing.  Do you want to save anyway?"))
     return;
 
-  const int64_t directories = Output.TotalDirectories;
-  Label_Task->setText(description.empty() ? QStringLiteral("Saving Sizing to Database - please wait...")
-                                          : QStringLiteral("Saving to Database..."));
-  Label_StartPoint->setText(QStringLiteral("Saving started at :  ") + Q(FormatDateTime("c", TClock::Now())));
-  Label_TotalDirs->setText(QStringLiteral("Total Directories :  ") + QString::number(directories));
-  ProgressBar_Save->setRange(0, static_cast<int>(std::min<size_t>(Tree.NodeCount() + 9, INT32_MAX)));
-  ProgressBar_Save->setValue(0);
-  Panel_Progress->show();
-  QApplication::processEvents();
-
+  Panel_Progress->Start(description.empty() ? QStringLiteral("Saving Sizing to Database - please wait...")
+                                            : QStringLiteral("Saving to Database..."),
+                        QStringLiteral("Saving started at"), Output.TotalDirectories);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  int steps = 0;
-  SavedKey = S.Module.SaveSizingToDB(Output, Tree, description, SpinEdit_Levels->value(), [&] {
-    // Repaint now and then, never once per directory.
-    if (++steps % 512 == 0) {
-      ProgressBar_Save->setValue(steps);
-      QApplication::processEvents();
-    }
-  });
+  SavedKey =
+      S.Module.SaveSizingToDB(Output, Tree, description, SpinEdit_Levels->value(), [this] { Panel_Progress->Step(); });
   QApplication::restoreOverrideCursor();
-  Panel_Progress->hide();
+  Panel_Progress->Finish();
   // A failed save was reported and is not a save: the caption must not say "Saved:".
   if (SavedKey != 0)
     accept();
   else
     reject();
+}
+
+void TForm_SaveToDB::reject() {
+  // Esc or the window's close box while saving: the save goes on to its end.
+  if (!Panel_Progress->Running()) QDialog::reject();
 }
 
 void TForm_SaveToDB::NewDatabase() { CreateDatabaseAfterAsking(S, *Picker, this); }

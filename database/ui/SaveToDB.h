@@ -6,15 +6,14 @@
 
 #include "database/ui/DatabaseDialogServices.h"
 
-class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QSpinBox;
 
 namespace orvalis {
 
 class TDatabasePicker;
+class TDatabaseProgressPanel;
 class TOutputObject;
 class TSizingTree;
 
@@ -30,6 +29,7 @@ class TForm_SaveToDB final : public QDialog {
   void Save();
   void NewDatabase();
   void DeleteDatabase();
+  void reject() override;
 
   int32_t SavedKey = 0;
   TDatabasePicker* Picker = nullptr;
@@ -38,11 +38,7 @@ class TForm_SaveToDB final : public QDialog {
   QPushButton* BitBtn_Save = nullptr;
   QPushButton* BitBtn_NewDatabase = nullptr;
   QPushButton* BitBtn_DeleteDatabase = nullptr;
-  QWidget* Panel_Progress = nullptr;
-  QLabel* Label_Task = nullptr;
-  QLabel* Label_StartPoint = nullptr;
-  QLabel* Label_TotalDirs = nullptr;
-  QProgressBar* ProgressBar_Save = nullptr;
+  TDatabaseProgressPanel* Panel_Progress = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -4,12 +4,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "database/DataModuleMain.h"
 #include "database/ui/DatabasePicker.h"
+#include "database/ui/DialogLayout.h"
 #include "engine/UserPrompts.h"
 #include "shell/DateTimeFormat.h"
 #include "shell/KzAppConfig.h"
@@ -66,6 +68,9 @@ TForm_SelectDBForCharting::TForm_SelectDBForCharting(TDatabaseDialogServices ser
   layout->addLayout(buttons);
   connect(go, &QPushButton::clicked, this, &TForm_SelectDBForCharting::Continue);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  new TDialogLayout(*this, *Picker->Grid_Sizings->horizontalHeader(), Q(S.Config.Paths().IniDirectory),
+                    {QStringLiteral("TForm_SelectDBForCharting"), QStringLiteral("FrameSettings.ini"),
+                     QStringLiteral("SaveDBGridSettings")});
 }
 
 void TForm_SelectDBForCharting::showEvent(QShowEvent* event) {

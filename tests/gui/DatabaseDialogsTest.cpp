@@ -2,9 +2,13 @@
 // main window's commands, on the offscreen platform with real SQLite files.
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -17,6 +21,7 @@
 #include "database/ui/DatabaseCommands.h"
 #include "database/ui/DatabaseNamePrompt.h"
 #include "database/ui/DatabasePicker.h"
+#include "database/ui/DatabaseProgressPanel.h"
 #include "database/ui/SaveToDB.h"
 #include "database/ui/SelectDBForCharting.h"
 #include "engine/InputObject.h"
@@ -76,6 +81,11 @@ struct TDatabaseSession : test::TSession {
   }
 };
 
+QString ReadText(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 }  // namespace
 
 class TDatabaseDialogsTest : public QObject {
@@ -121,6 +131,126 @@ class TDatabaseDialogsTest : public QObject {
     const auto questions = s.Prompts.Messages();
     QCOMPARE(questions.size(), size_t{2});
     QVERIFY(questions[0].starts_with("Are you sure you want to delete the Sizing 2 (Second)"));
+  }
+
+  // While the load runs the dialog shows its progress and cannot be closed; the window's Sizing
+  // changes only when the whole Sizing is read.
+  void TheLoadShowsItsProgressAndReplacesTheSizingOnlyWhenRead() {
+    TDatabaseSession s;
+    s.SaveWithDescription(QStringLiteral("whole"));
+    s.SaveWithDescription(QStringLiteral("damaged"));
+    {
+      auto db = OpenConnection(s.Commands().Module().Aliases().DictionaryPathOf("DB1"), false);
+      db->Execute("UPDATE TreeInfo SET PARENTID = 99 WHERE SizingKey = 2 AND DirId = 3");
+    }
+    s.Window->Action_ClearSizing->trigger();
+    s.Prompts.Clear();
+    struct TSeen {
+      bool PanelShown = false, ClosedWhileLoading = false, OthersEnabled = true;
+      QString Task, Started, Total;
+      int BarMaximum = 0, Steps = 0;
+    } seen;
+    int loads = 0;
+    bool stillOpenAfterFailure = false;
+    s.Commands().BeforeDialog = [&](QDialog& dialog) {
+      auto& d = static_cast<TForm_LoadFromDB&>(dialog);
+      auto load = d.LoadSizing;
+      d.LoadSizing = [&, load](int32_t key, const std::function<void()>& step) {
+        ++loads;
+        seen.PanelShown = d.Panel_Progress->isVisible();
+        seen.Task = d.Panel_Progress->Label_Task->text();
+        seen.Started = d.Panel_Progress->Label_StartPoint->text();
+        seen.Total = d.Panel_Progress->Label_TotalDirs->text();
+        seen.BarMaximum = d.Panel_Progress->ProgressBar->maximum();
+        seen.OthersEnabled = d.BitBtn_Select->isEnabled() || d.Picker->isEnabled();
+        d.reject();  // Esc while loading
+        seen.ClosedWhileLoading = !d.isVisible();
+        return load(key, [&] {
+          ++seen.Steps;
+          step();
+        });
+      };
+      QTimer::singleShot(0, &d, [&] {
+        d.BitBtn_Select->click();  // the newest, damaged: reported, the dialog stays
+        stillOpenAfterFailure = d.isVisible() && !d.Panel_Progress->isVisible() && d.BitBtn_Select->isEnabled();
+        QVERIFY(s.Tree().IsEmpty());
+        d.Picker->Grid_Sizings->selectRow(1);
+        d.BitBtn_Select->click();
+      });
+    };
+    s.Commands().LoadFromDatabase();
+    s.Commands().BeforeDialog = {};
+    QCOMPARE(loads, 2);
+    QVERIFY(stillOpenAfterFailure);
+    QCOMPARE(s.Prompts.Messages().size(), size_t{1});
+    QVERIFY2(s.Prompts.Messages()[0].starts_with("Cannot load Sizing 2: "), s.Prompts.Messages()[0].c_str());
+    QVERIFY(seen.PanelShown);
+    QVERIFY(!seen.ClosedWhileLoading);
+    QVERIFY(!seen.OthersEnabled);
+    QCOMPARE(seen.Task, QStringLiteral("Loading from Database..."));
+    QVERIFY2(QRegularExpression(QStringLiteral("^Loading started at :  \\S.* \\d?\\d:\\d\\d:\\d\\d"))
+                 .match(seen.Started)
+                 .hasMatch(),
+             qPrintable(seen.Started));
+    QCOMPARE(seen.Total, QStringLiteral("Total Directories :  3"));
+    QCOMPARE(seen.BarMaximum, 3 + 9);
+    QVERIFY2(seen.Steps >= 3 + 9, qPrintable(QString::number(seen.Steps)));  // a step per directory and statistic
+    QCOMPARE(s.Tree().NodeCount(), size_t{3});
+    QVERIFY(s.Window->windowTitle().contains(QStringLiteral(" - Restored: ")));
+  }
+
+  // Each dialog comes back where it was left, its Sizing grid with the widths and order it had.
+  void DialogPlacesAndGridLayoutsAreKept() {
+    struct TCase {
+      const char* Form;
+      const char* File;
+      const char* Section;
+      std::function<std::unique_ptr<QDialog>(TDatabaseSession&)> Make;
+    };
+    const TCase cases[] = {
+        {"TForm_SaveToDB", "FrameSettings.ini", "SaveDBGridSettings",
+         [](TDatabaseSession& s) {
+           return std::make_unique<TForm_SaveToDB>(s.Commands().Services(), s.Output, s.Tree(), s.Window.get());
+         }},
+        {"TForm_LoadFromDB", "FrameSettings.ini", "LoadDBGridSettings",
+         [](TDatabaseSession& s) {
+           return std::make_unique<TForm_LoadFromDB>(s.Commands().Services(), s.Window.get());
+         }},
+        {"TForm_ChooseSizing", "LoadDBGridSettings.ini", "LoadDBGridSettings",
+         [](TDatabaseSession& s) {
+           return std::make_unique<TForm_ChooseSizing>(s.Commands().Services(), s.Window.get());
+         }},
+        {"TForm_SelectDBForCharting", "FrameSettings.ini", "SaveDBGridSettings",
+         [](TDatabaseSession& s) {
+           return std::make_unique<TForm_SelectDBForCharting>(s.Commands().Services(), s.Window.get());
+         }},
+    };
+    for (const TCase& c : cases) {
+      TDatabaseSession s;
+      const auto header = [](QDialog& d) {
+        return d.findChild<QTableView*>(QStringLiteral("Grid_Sizings"))->horizontalHeader();
+      };
+      {
+        auto d = c.Make(s);
+        d->show();
+        header(*d)->resizeSection(2, 333);
+        header(*d)->moveSection(header(*d)->visualIndex(4), 0);
+        d->resize(810, 570);
+        d->move(41, 32);
+        d->hide();
+      }
+      const QString settings = ReadText(s.Home / c.File);
+      QVERIFY2(settings.contains(QStringLiteral("[%1]").arg(QLatin1String(c.Section))), qPrintable(settings));
+      QVERIFY2(settings.contains(QStringLiteral("Column2.Width=333")), qPrintable(settings));
+      const QString state = ReadText(s.Home / "FormState.ini");
+      QVERIFY2(state.contains(QStringLiteral("[%1]").arg(QLatin1String(c.Form))), qPrintable(state));
+
+      auto again = c.Make(s);
+      QCOMPARE(header(*again)->sectionSize(2), 333);
+      QCOMPARE(header(*again)->visualIndex(4), 0);
+      QCOMPARE(again->size(), QSize(810, 570));
+      QCOMPARE(again->pos(), QPoint(41, 32));
+    }
   }
 
   void AnEmptyDescriptionIsAskedAboutAndNoSavesNothing() {
