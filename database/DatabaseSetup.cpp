@@ -37,6 +37,7 @@ bool PrepareDatabases(TKzADSConfig& aliases, TKzAppConfig& config, TUserPrompts&
     prompts.ShowMessage(TMessageKind::Warning, aliases.LastError());
     return false;
   }
+  if (!aliases.LastError().empty()) prompts.ShowMessage(TMessageKind::Information, aliases.LastError());
   const bool fresh = aliases.Names.empty();
   aliases.SetDefaults(config.DirectoryDatabase);
   if (config.IsFirstStart) aliases.AddSampleData(config.DirectoryDatabase);

@@ -1,5 +1,7 @@
 #include "database/KzADSConfig.h"
 
+#include <charconv>
+
 #include "engine/PathRoutines.h"
 #include "engine/TextCase.h"
 #include "shell/TextFile.h"
@@ -18,6 +20,7 @@ std::string TrimBlanks(std::string_view text) {
 TKzADSConfig::TKzADSConfig(std::string folder) : Path(JoinPath(folder, kADSIniFileName)) {}
 
 bool TKzADSConfig::Load() {
+  Error.clear();
   Names.clear();
   Lines.clear();
   OtherSections.clear();
@@ -50,10 +53,11 @@ bool TKzADSConfig::Load() {
       Lines.push_back(name + "=" + TrimBlanks(line.substr(eq + 1)));
     } else if (section == "SETTINGS" && eq != std::string::npos &&
                UpperCase(TrimBlanks(line.substr(0, eq))) == "COMMCALLTRACE") {
-      try {
-        CommCallTrace = std::stoi(line.substr(eq + 1));
-      } catch (const std::exception&) {
+      const std::string value = TrimBlanks(line.substr(eq + 1));
+      const auto parsed = std::from_chars(value.data(), value.data() + value.size(), CommCallTrace);
+      if (parsed.ec != std::errc() || parsed.ptr != value.data() + value.size()) {
         CommCallTrace = 1;
+        Error = Path + ": [SETTINGS] COMMCALLTRACE=" + value + " is not a whole number; 1 is used and written back";
       }
     } else if (section != "SETTINGS" && section != "DATABASES" && !section.empty() && !line.empty()) {
       OtherSections += std::string(raw) + "\n";

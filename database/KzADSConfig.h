@@ -21,7 +21,8 @@ class TKzADSConfig {
   int CommCallTrace = 1;
 
   // Reads the file, or writes a new one when there is none. False (with LastError) when the
-  // file exists but cannot be read; the file is then never overwritten.
+  // file exists but cannot be read; the file is then never overwritten. A value it does not
+  // understand gives its default and is named in LastError, and Load still succeeds.
   bool Load();
   bool Save();
   // With an empty list: "DB1" and "SampleData" as files in the data folder; saved.

@@ -229,9 +229,9 @@ void TPostgresConnection::BeginWrite() {
   Execute("BEGIN");
   try {
     Execute("LOCK TABLE Sizing_Main IN EXCLUSIVE MODE");
-  } catch (...) {
+  } catch (const TDatabaseError& error) {
     Rollback();
-    throw;
+    throw TDatabaseError(std::string("Cannot lock Sizing_Main to give the Sizing its key: ") + error.what());
   }
 }
 

@@ -63,6 +63,19 @@ TEST_F(DataModuleTest, AFreshAliasListHoldsTheTwoDefaultDatabases) {
   EXPECT_EQ(again.DictionaryPathOf("TEAM"), "postgresql://orvalis@dbhost:5432/sizings");
 }
 
+TEST_F(DataModuleTest, AnUnreadableTraceSettingIsNamedAndTheDatabasesStillLoad) {
+  {
+    std::ofstream file(Aliases.FilePath());
+    file << "[SETTINGS]\nCOMMCALLTRACE=lots\n\n[Databases]\nDB1=/tmp/DB1.sqlite;D\n";
+  }
+  TKzADSConfig again(Config->DirectoryADSINI);
+  ASSERT_TRUE(again.Load());
+  EXPECT_EQ(again.Names, std::vector<std::string>{"DB1"});
+  EXPECT_EQ(again.CommCallTrace, 1);
+  EXPECT_EQ(again.LastError(),
+            Aliases.FilePath() + ": [SETTINGS] COMMCALLTRACE=lots is not a whole number; 1 is used and written back");
+}
+
 TEST_F(DataModuleTest, TypedNamesAreNamesNotPaths) {
   for (const char* bad : {"", " ", "a/b", "..", "x..y", "a=b", "a;D", "[x]", "tab\there"})
     EXPECT_FALSE(TKzADSConfig::IsValidName(bad)) << bad;
