@@ -32,14 +32,21 @@ TDatabasePicker::TDatabasePicker(TDataModule_Main& module, QWidget* parent) : QW
 
   connect(ListBox_Databases, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { PickDatabase(item->text()); });
+  // The keyboard picks too: arrow keys, or typing the start of a name.
+  connect(ListBox_Databases, &QListWidget::currentTextChanged, this, [this](const QString& name) {
+    if (!Filling && !name.isEmpty() && name != Selected) PickDatabase(name);
+  });
   connect(Grid_Sizings->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { emit CurrentSizingChanged(); });
 }
 
 bool TDatabasePicker::FillDatabases(const QString& name, bool pickFirst) {
+  Filling = true;
   ListBox_Databases->clear();
   for (const std::string& database : Module.Aliases().Names)
     ListBox_Databases->addItem(QString::fromStdString(database));
+  ListBox_Databases->setCurrentRow(-1);
+  Filling = false;
   Selected.clear();
   Model->SetSizings({});
   if (ListBox_Databases->count() == 0) return false;
@@ -54,7 +61,9 @@ bool TDatabasePicker::FillDatabases(const QString& name, bool pickFirst) {
 
 bool TDatabasePicker::PickDatabase(const QString& name) {
   const auto found = ListBox_Databases->findItems(name, Qt::MatchFixedString);
+  Filling = true;  // showing the pick is no new pick
   if (!found.isEmpty()) ListBox_Databases->setCurrentItem(found.front());
+  Filling = false;
   // A database that does not open leaves the list as it was.
   if (!Module.OpenDatabase(name.toStdString())) return false;
   Selected = name;

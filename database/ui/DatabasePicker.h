@@ -43,6 +43,7 @@ class TDatabasePicker final : public QWidget {
   TDataModule_Main& Module;
   TSizingListModel* Model = nullptr;
   QString Selected;
+  bool Filling = false;  // the list changes by program, not by the user
 };
 
 }  // namespace orvalis

@@ -253,6 +253,22 @@ class TDatabaseDialogsTest : public QObject {
     }
   }
 
+  void TheKeyboardPicksADatabase() {
+    TDatabaseSession s;
+    s.SaveWithDescription(QStringLiteral("in DB1"));
+    TForm_LoadFromDB d(s.Commands().Services(), s.Window.get());
+    d.Prepare();
+    QCOMPARE(d.Picker->SelectedDatabase(), QStringLiteral("DB1"));
+    QCOMPARE(d.Picker->Sizings().size(), size_t{1});
+    QTest::keyClicks(d.Picker->ListBox_Databases, QStringLiteral("Sam"));
+    QCOMPARE(d.Picker->SelectedDatabase(), QStringLiteral("SampleData"));
+    QCOMPARE(d.Picker->Sizings().size(), size_t{0});
+    QTest::keyClick(d.Picker->ListBox_Databases, Qt::Key_Up);
+    QCOMPARE(d.Picker->SelectedDatabase(), QStringLiteral("DB1"));
+    QCOMPARE(d.Picker->Sizings().size(), size_t{1});
+    QVERIFY(s.Prompts.Messages().empty());
+  }
+
   void AnEmptyDescriptionIsAskedAboutAndNoSavesNothing() {
     TDatabaseSession s;
     s.SaveWithDescription(QString());
