@@ -146,6 +146,9 @@ void TForm_LoadFromDB::DeleteSizing() {
 }
 
 void TForm_LoadFromDB::Pack() {
+  // The shortcut is no widget the progress panel disables; packing under a running load would
+  // rewrite the tables it reads.
+  if (Panel_Progress->Running()) return;
   S.Module.PackTables();
   Picker->RefreshSizings();
 }

@@ -146,7 +146,7 @@ class TDatabaseDialogsTest : public QObject {
     s.Window->Action_ClearSizing->trigger();
     s.Prompts.Clear();
     struct TSeen {
-      bool PanelShown = false, ClosedWhileLoading = false, OthersEnabled = true;
+      bool PanelShown = false, ClosedWhileLoading = false, OthersEnabled = true, Packed = false;
       QString Task, Started, Total;
       int BarMaximum = 0, Steps = 0;
     } seen;
@@ -165,6 +165,9 @@ class TDatabaseDialogsTest : public QObject {
         seen.OthersEnabled = d.BitBtn_Select->isEnabled() || d.Picker->isEnabled();
         d.reject();  // Esc while loading
         seen.ClosedWhileLoading = !d.isVisible();
+        // Packing would refill the list and move the cursor off the Sizing being loaded.
+        QTest::keyClick(&d, Qt::Key_P, Qt::ControlModifier);
+        seen.Packed = seen.Packed || !d.Picker->CurrentSizing() || d.Picker->CurrentSizing()->Key != key;
         return load(key, [&] {
           ++seen.Steps;
           step();
@@ -186,6 +189,7 @@ class TDatabaseDialogsTest : public QObject {
     QVERIFY2(s.Prompts.Messages()[0].starts_with("Cannot load Sizing 2: "), s.Prompts.Messages()[0].c_str());
     QVERIFY(seen.PanelShown);
     QVERIFY(!seen.ClosedWhileLoading);
+    QVERIFY(!seen.Packed);
     QVERIFY(!seen.OthersEnabled);
     QCOMPARE(seen.Task, QStringLiteral("Loading from Database..."));
     QVERIFY2(QRegularExpression(QStringLiteral("^Loading started at :  \\S.* \\d?\\d:\\d\\d:\\d\\d"))
