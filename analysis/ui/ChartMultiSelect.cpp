@@ -91,6 +91,7 @@ TForm_ChartMultiSelect::TForm_ChartMultiSelect(TMultiChartServices& services, QW
   dxTreeList_Tree->setUniformRowHeights(true);
   dxTreeList_Tree->header()->setSectionsClickable(true);
   dxTreeList_Tree->header()->setStretchLastSection(false);
+  dxTreeList_Tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   dxTreeList_Tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   dxTreeList_Tree->header()->setToolTip(
       QStringLiteral("Click a column to sort on it; Shift and click to sort on it as well"));
@@ -119,6 +120,7 @@ TForm_ChartMultiSelect::TForm_ChartMultiSelect(TMultiChartServices& services, QW
   dxTreeList_Analysis->setSelectionBehavior(QAbstractItemView::SelectRows);
   dxTreeList_Analysis->setSelectionMode(QAbstractItemView::SingleSelection);
   dxTreeList_Analysis->verticalHeader()->hide();
+  dxTreeList_Analysis->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   dxTreeList_Analysis->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   connect(dxTreeList_Analysis, &QTableView::doubleClicked, this, [this] { ChartIt(); });
   analysisColumn->addWidget(dxTreeList_Analysis);
