@@ -10,6 +10,7 @@
 #include "database/SizingSchema.h"
 #include "database/StoredSizing.h"
 #include "tests/analysis/GrowingHistory.h"
+#include "tests/database/SizingFixture.h"
 #include "tests/support/PostgresCluster.h"
 
 using namespace orvalis;
@@ -179,6 +180,30 @@ TEST_F(MultiChartTest, TheTreeOfOneSizingSortsOnSeveralColumns) {
   EXPECT_EQ(names(), (std::vector<std::string>{"docs ", "src "}));
   tree.Sort({{TMultiDirColumn::Files, false}, {TMultiDirColumn::Directory, true}}, true);
   EXPECT_EQ(names(), (std::vector<std::string>{"docs ", "src "}));  // 3 files before 3, then by path
+}
+
+TEST(MultiChartLongPathTest, AVeryLongPathIsMatchedWhole) {
+  // Two Sizings whose long directories share their first 3,999 characters.
+  test::TTempDir dir;
+  auto db = OpenConnection(dir / "long.sqlite", true);
+  CreateSchema(*db);
+  const std::string longName(4000, 'n');
+  std::vector<TChartSizing> chosen;
+  for (int i = 0; i < 2; ++i) {
+    test::TSampleSizing sample;
+    sample.Tree.ForEachNode([&](TSizingNode& n) {
+      if (i == 1 && n.Data().Name == longName) n.Data().Name = std::string(3999, 'n') + "m";
+    });
+    sample.Output.RunDateTime = test::TGrowingHistory::DateOf(i + 1);
+    chosen.push_back(
+        {"Long", SaveSizingToDB(*db, sample.Output, sample.Tree, "long", -1), sample.Output.RunDateTime, ""});
+  }
+  const TOpenChartDatabase open = [&](const std::string&) { return db.get(); };
+  const TMultiChartFigures figures = GatherDirectoryFigures(chosen, open, longName, DirNameHash(longName));
+  ASSERT_EQ(figures.Points.size(), 2u);
+  EXPECT_FALSE(figures.Points[0].Missing);
+  EXPECT_EQ(figures.Points[0].Values[0], 4 * 9.0e12);  // the fixture's size of that directory
+  EXPECT_TRUE(figures.Points[1].Missing);
 }
 
 TEST(MultiDirTreeTest, RowsAreHungUnderTheNearestAncestorAndDamageIsReported) {
