@@ -172,6 +172,10 @@ bool TForm_ChartMultiSelect::LoadChartTree(const std::string& database, int32_t 
     TDbConnection* db = S.Open(database);
     if (!db) return false;
     Tree.Load(ReadTreeRows(*db, key, false));
+    // Deleted since it was chosen, say.
+    if (Tree.IsEmpty())
+      S.Prompts.ShowMessage(TMessageKind::Warning,
+                            "Sizing " + std::to_string(key) + " of " + database + " has no stored directories");
   } catch (const TDatabaseError& error) {
     Tree.Clear();
     S.Prompts.ShowMessage(TMessageKind::Warning, "Cannot read Sizing " + std::to_string(key) + ": " + error.what());

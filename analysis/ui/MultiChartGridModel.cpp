@@ -9,7 +9,7 @@
 namespace orvalis {
 
 TMultiChartGridModel::TMultiChartGridModel(TMultiChartMode mode, QObject* parent)
-    : QAbstractTableModel(parent), Mode(mode), Fields(TMultiChartRows(nullptr, mode).Fields()) {}
+    : QAbstractTableModel(parent), Fields(TMultiChartRows(nullptr, mode).Fields()) {}
 
 void TMultiChartGridModel::SetRows(std::shared_ptr<const TMultiChartRows> rows) {
   beginResetModel();

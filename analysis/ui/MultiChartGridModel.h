@@ -24,7 +24,6 @@ class TMultiChartGridModel final : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
-  TMultiChartMode Mode;
   QStringList Fields;
   std::shared_ptr<const TMultiChartRows> Source;
 };

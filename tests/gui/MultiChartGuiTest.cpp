@@ -277,6 +277,12 @@ class TMultiChartGuiTest : public QObject {
              QStringLiteral("Category not in this Sizing"));
     g.RzComboBox_AnalysisChartValue->setCurrentText(QStringLiteral("Files"));
     QCOMPARE(s.SeriesValues(), (std::vector<double>{0, 0, 1, 1}));
+
+    // A Sizing that is gone from its database says so and leaves an empty tree.
+    s.Prompts.Clear();
+    QVERIFY(!s.Select->LoadChartTree("History", 999));
+    QCOMPARE(s.Select->TreeModel().rowCount(), 0);
+    QCOMPARE(s.Prompts.Messages(), (std::vector<std::string>{"Sizing 999 of History has no stored directories"}));
   }
 
   void BothReportsPrintTheGridAndTheChartPicture() {
