@@ -44,6 +44,7 @@ TForm_ChartMultiGraph::TForm_ChartMultiGraph(TMultiChartServices& services, QWid
 
   auto* chart = new QChart;
   chart->legend()->hide();
+  chart->setLocalizeNumbers(true);  // the value axis in the user's digit grouping
   Series_MultiLine = new QLineSeries(chart);
   Series_MultiLine->setPointsVisible(false);
   Series_MultiLine->setPointLabelsVisible(false);
