@@ -118,20 +118,34 @@ TReportTemplate DefaultTemplate(TReportKind kind) {
                     {"CurrDirSize", "Dir Size", 1, true},
                     {"DirWastedSpace", "Wasted Space", 1, true}},
                    "#,0");
-    case TReportKind::FileList:
-      return Build(landscape,
-                   {{"Report Date: ", "Report_Date"},
-                    {"Directory:", "Directory"},
-                    {"Include Sub Directories:", "Include Sub-Directories"}},
-                   {{"FileName", "Directory / File Name", 3, false},
-                    {"FileSize", "Size", 1, true},
-                    {"Compressed_Size", "Comp. Size", 1, true},
-                    {"Attributes", "Attributes", 0.8, false},
-                    {"Owner", "Owner", 1.2, false},
-                    {"Date Modified", "Date (Modified)", 1.4, false}},
-                   "#,0");
+    case TReportKind::FileList: {
+      // The files are listed when the report runs: both dates are shown.
+      TReportTemplate t = Build(landscape,
+                                {{"Sizing Date: ", "SizingDate"},
+                                 {"Files Listed: ", "Report_Date"},
+                                 {"Directory:", "Directory"},
+                                 {"Include Sub Directories:", "Include Sub-Directories"},
+                                 {"Unreadable Directories:", "UnreadableDirectories"}},
+                                {{"FileName", "Directory / File Name", 3, false},
+                                 {"FileSize", "Size", 1, true},
+                                 {"Compressed_Size", "Comp. Size", 1, true},
+                                 {"Attributes", "Attributes", 0.8, false},
+                                 {"Owner", "Owner", 1.2, false},
+                                 {"Date Modified", "Date (Modified)", 1.4, false}},
+                                "#,0");
+      // A directory row prints its path across the line; the files below it are indented.
+      TReportItem& name = t.Detail.Items.front();
+      TReportItem path = name;
+      name.Rect.adjust(4, 0, 0, 0);
+      name.Caption = QStringLiteral("File Name");
+      path.Text = QStringLiteral("FilePath");
+      path.Caption = QStringLiteral("Directory");
+      path.Rect.setWidth(t.PageWidth() - 1);
+      t.Detail.Items.insert(t.Detail.Items.begin(), path);
+      return t;
+    }
     case TReportKind::Drive:
-      return Build(landscape, {{"Sizing Date: ", "SizingDate"}, {"Report Date: ", "RunDate"}},
+      return Build(landscape, {{"Sizing Date: ", "SizingDate"}, {"Report Date: ", "RunDate"}, {"UOM:", "UOM"}},
                    {{"DriveLetter", "Drive", 1.5, false},
                     {"DriveType", "Type", 1, false},
                     {"UNCPath", "UNC Path", 2, false},

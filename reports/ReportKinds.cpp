@@ -51,6 +51,6 @@ constexpr std::array<TReportKindInfo, kReportKindCount> kKinds{{
 
 const TReportKindInfo& InfoOf(TReportKind kind) { return kKinds[static_cast<size_t>(kind)]; }
 const std::array<TReportKindInfo, kReportKindCount>& AllReportKinds() { return kKinds; }
-bool IsAnalysisReport(TReportKind kind) { return kind >= TReportKind::Size; }
+bool IsAnalysisReport(TReportKind kind) { return kind >= TReportKind::Size && kind <= TReportKind::Top10Oldest; }
 
 }  // namespace orvalis
