@@ -7,12 +7,14 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <filesystem>
 
 #include "reports/ui/AnalysisReportOptions.h"
+#include "reports/ui/FileListReportOptions.h"
 #include "reports/ui/ReportCommands.h"
 #include "reports/ui/ReportDesigner.h"
 #include "reports/ui/ReportPrinting.h"
@@ -48,7 +50,7 @@ class ReportDialogTest : public testing::Test {
       if (button->text() == QLatin1String(item)) button->setChecked(true);
   }
   TReportServices Services(std::function<bool()> running = [] { return false; }) {
-    return {nullptr, Sized.Context(), Prompts, std::move(running), {}};
+    return {nullptr, Sized.Context(), Prompts, std::move(running), {}, {}, &Sized.Input};
   }
   std::string Out(const std::string& name) const { return Sized.Dir / name; }
 
@@ -141,18 +143,49 @@ TEST_F(ReportDialogTest, TreeDialogOptionsShapeTheReport) {
   EXPECT_EQ(test::ReadWholeFile(Out("level0.rtf")).find("deep"), std::string::npos);
 }
 
+TEST_F(ReportDialogTest, FileListDialogEstimatesThenWalksWithItsOptions) {
+  TReportCommands commands(Services());
+  commands.BeforeShow = [this](QDialog& shown) {
+    auto& dialog = dynamic_cast<TForm_RO_FileListReport&>(shown);
+    QTimer::singleShot(0, &dialog, [this, &dialog] {
+      EXPECT_EQ(dialog.windowTitle(), QStringLiteral("File List Report Options"));
+      EXPECT_EQ(dialog.RzRadioGroup_RepOutputSelection->checkedButton()->text(), QStringLiteral("Excel"));
+      // The focused (first) directory holds 2 files of its own and 5 with its sub-directories.
+      EXPECT_EQ(dialog.Label_TotalFiles->text(), QStringLiteral("2"));
+      EXPECT_EQ(dialog.Label_TotalPages->text(), QStringLiteral("0"));
+      dialog.CheckBox_IncSubDirFiles->setChecked(true);
+      EXPECT_EQ(dialog.Label_TotalFiles->text(), QStringLiteral("5"));
+      Choose(dialog, "PDF");
+      AnswerFiles(dialog, {Out("files.pdf")});
+      dialog.BitBtn_Accept->click();
+      dialog.BitBtn_Cancel->click();
+    });
+  };
+  EXPECT_EQ(commands.RunFileListReport(true), QDialog::Rejected);
+  const std::string text = test::PdfText(Out("files.pdf"), true);
+  EXPECT_NE(text.find("Orvalis File List Report"), std::string::npos) << text;
+  EXPECT_NE(text.find("delta.bin"), std::string::npos) << text;
+  Sized.Tree.Clear();
+  EXPECT_EQ(commands.RunFileListReport(false), -1);
+  EXPECT_EQ(Prompts.Messages().back(), "No Report/Lines to Print - Perfrom sizing first!");
+}
+
 TEST_F(ReportDialogTest, LaunchChecksRefuseWithTheirMessages) {
   bool running = true;
   TReportCommands commands(Services([&running] { return running; }));
   commands.BeforeShow = [](QDialog&) { ADD_FAILURE() << "a refused report showed its dialog"; };
   EXPECT_EQ(commands.RunTreeReport(false), -1);
   EXPECT_EQ(commands.RunAnalysisReport(TReportKind::Size, false), -1);
+  EXPECT_EQ(commands.RunDriveReport({TDriveEntry{}}, false), -1);
   running = false;
+  EXPECT_EQ(commands.RunDriveReport({}, true), -1);
   Sized.Output.FileOwnerStats.Clear();
   EXPECT_EQ(commands.RunAnalysisReport(TReportKind::Owner, true), -1);
   EXPECT_EQ(Prompts.Messages(),
             (std::vector<std::string>{"Cannot Run a report while Sizing is in Progress!",
                                       "Cannot Run a report while Sizing is in Progress!",
+                                      "Cannot Run a report while Sizing is in Progress!",
+                                      "No Drive Information to Report On.  Please collect Drive Information",
                                       "No Report/Lines to Print - Perfrom sizing and gather Owner Stats first!"}));
   Sized.Tree.Clear();
   EXPECT_EQ(commands.RunTreeReport(false), -1);
