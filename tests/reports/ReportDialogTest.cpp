@@ -217,6 +217,56 @@ TEST_F(ReportDialogTest, DesignerMovesAFieldAndTheNextRunShowsItMoved) {
   EXPECT_NEAR(test::PdfWordLeft(Out("after.pdf"), "bin") - test::PdfWordLeft(Out("before.pdf"), "bin"), 113.4, 2.0);
 }
 
+TEST_F(ReportDialogTest, DesignerResizesAddsAndRemovesItemsAndTheNextRunShowsThem) {
+  TForm_ReportDesigner designer(LoadTemplateFor(TReportKind::Size, Sized.Context()), TReportKind::Size,
+                                Sized.Context(), nullptr);
+  designer.show();
+  EXPECT_TRUE(designer.FieldNames().contains(QStringLiteral("DirectorySized")));
+  // What "Add Label" and "Add Field" ask is answered here; they add to the selected item's band.
+  std::vector<QString> answers{QStringLiteral("Checked by the storage team"), QStringLiteral("Files")};
+  designer.AskItemText = [&](TReportItemKind, const QStringList&) {
+    const QString answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  };
+  ASSERT_TRUE(designer.SelectItem(QStringLiteral("WebLink")));
+  designer.Button_AddLabel->click();
+  designer.MoveSelected(60, 0);
+  ASSERT_TRUE(designer.SelectItem(QStringLiteral("Files"), 1));
+  designer.Button_Remove->click();
+  ASSERT_TRUE(designer.SelectItem(QStringLiteral("Catagory")));
+  designer.Button_AddField->click();  // "Files" again, now at the left of the detail band
+  ASSERT_TRUE(designer.SelectItem(QStringLiteral("Size"), 1));
+  designer.ResizeSelected(4, 3);
+  EXPECT_EQ(designer.SpinEdit_Width->value(), 4);
+  ASSERT_TRUE(designer.SaveTemplate());
+
+  const TReportTemplate saved = LoadReportTemplate(designer.TemplateFile());
+  const auto find = [](const TReportBand& band, const char* text) {
+    return std::find_if(band.Items.begin(), band.Items.end(),
+                        [text](const TReportItem& i) { return i.Text == QLatin1String(text); });
+  };
+  ASSERT_NE(find(saved.Footer, "Checked by the storage team"), saved.Footer.Items.end());
+  const auto files = find(saved.Detail, "Files");
+  ASSERT_NE(files, saved.Detail.Items.end());
+  EXPECT_EQ(files->Kind, TReportItemKind::Field);
+  EXPECT_EQ(files->Rect.left(), 0);
+  EXPECT_EQ(std::count_if(saved.Detail.Items.begin(), saved.Detail.Items.end(),
+                          [](const TReportItem& i) { return i.Text == QLatin1String("Files"); }),
+            1);
+  EXPECT_EQ(find(saved.Detail, "Size")->Rect.width(), 4);
+
+  TForm_RO_AnalysisReport dialog(TReportKind::Size, Sized.Context(), Prompts, nullptr);
+  dialog.show();
+  Choose(dialog, "PDF");
+  AnswerFiles(dialog, {Out("designed.pdf")});
+  dialog.BitBtn_Accept->click();
+  const std::string text = test::PdfText(Out("designed.pdf"), true);
+  EXPECT_NE(text.find("Checked by the storage team"), std::string::npos) << text;
+  // The sizes no longer fit their 4 mm: cut short with an ellipsis; the file counts lead the line.
+  EXPECT_NE(text.find("\u2026"), std::string::npos) << text;
+}
+
 int main(int argc, char** argv) {
   setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
   tzset();
