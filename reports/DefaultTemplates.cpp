@@ -1,5 +1,7 @@
 #include "reports/DefaultTemplates.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace orvalis {
@@ -51,11 +53,15 @@ TReportTemplate Build(bool landscape, const std::vector<THeaderPair>& header, co
   h.Items.back().Rect.setHeight(7);
   double top = 9;
   const double half = width / 2;
+  // Room for the longest label, about 2 mm a bold character.
+  double labelWidth = 32;
+  for (const THeaderPair& pair : header) labelWidth = std::max(labelWidth, 2.0 * std::strlen(pair.Label));
   for (size_t i = 0; i < header.size(); ++i) {
     const double left = (i % 2) * half;
-    h.Items.push_back(
-        Text(TReportItemKind::Label, QString::fromUtf8(header[i].Label), left, top, 32, TReportAlign::Left, 9, true));
-    h.Items.push_back(Text(TReportItemKind::Field, QString::fromUtf8(header[i].Field), left + 33, top, half - 35));
+    h.Items.push_back(Text(TReportItemKind::Label, QString::fromUtf8(header[i].Label), left, top, labelWidth,
+                           TReportAlign::Left, 9, true));
+    h.Items.push_back(Text(TReportItemKind::Field, QString::fromUtf8(header[i].Field), left + labelWidth + 1, top,
+                           half - labelWidth - 3));
     if (i % 2 == 1 || i + 1 == header.size()) top += kLine;
   }
   top += 2;

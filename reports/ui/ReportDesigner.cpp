@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "reports/DefaultTemplates.h"
 
@@ -39,6 +40,7 @@ class TDesignerItem final : public QGraphicsRectItem {
       : Item(std::move(item)), Band(band), Top(bandTop), Height(bandHeight) {
     setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges);
     setAcceptHoverEvents(true);
+    setFlag(ItemClipsChildrenToShape);  // a caption longer than its item is cut at its edge
     setBrush(QColor(Item.Kind == TReportItemKind::Field ? 0xdde8ff : 0xf4f4f4));
     setPen(QPen(Qt::gray, 0));
     Caption = new QGraphicsSimpleTextItem(this);
@@ -85,7 +87,7 @@ class TDesignerItem final : public QGraphicsRectItem {
 
   // Dragging the handle resizes; dragging anywhere else moves.
   void mousePressEvent(QGraphicsSceneMouseEvent* event) override {
-    Resizing = Handle().adjusted(-2, -2, 2, 2).contains(event->pos());
+    Resizing = Handle().adjusted(-3, -3, 3, 3).contains(event->pos());
     QGraphicsRectItem::mousePressEvent(event);
   }
   void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override {
@@ -93,11 +95,12 @@ class TDesignerItem final : public QGraphicsRectItem {
     Resize(event->pos().x() / kScale, event->pos().y() / kScale);
   }
   void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override {
-    Resizing = false;
+    // The tool bar shows the selected item's figures: it reads them again on this signal.
+    if (std::exchange(Resizing, false) && scene()) emit scene()->selectionChanged();
     QGraphicsRectItem::mouseReleaseEvent(event);
   }
   void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override {
-    setCursor(Handle().adjusted(-2, -2, 2, 2).contains(event->pos()) ? Qt::SizeFDiagCursor : Qt::ArrowCursor);
+    setCursor(Handle().adjusted(-3, -3, 3, 3).contains(event->pos()) ? Qt::SizeFDiagCursor : Qt::ArrowCursor);
   }
 
   QVariant itemChange(GraphicsItemChange change, const QVariant& value) override {
@@ -112,7 +115,7 @@ class TDesignerItem final : public QGraphicsRectItem {
   }
 
  private:
-  QRectF Handle() const { return QRectF(rect().right() - 5, rect().bottom() - 5, 5, 5); }
+  QRectF Handle() const { return QRectF(rect().right() - 8, rect().bottom() - 8, 8, 8); }
 
   QGraphicsSimpleTextItem* Caption = nullptr;
   bool Resizing = false;
