@@ -215,6 +215,8 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
   Analysis->SetListReportRunner([this](TAnalysisStat stat, bool exportToExcel) {
     Reports->RunAnalysisReport(ReportKindOfStatistic(stat), exportToExcel);
   });
+  TreeView->ReportActions = {Reports->Action_PrintTreeReport, Reports->Action_ExportTreeReport,
+                             Reports->Action_PrintFileList, Reports->Action_ExportFileList};
   Analysis->SetDriveReportRunner([this](const std::vector<TDriveEntry>& drives, bool exportToExcel) {
     Reports->RunDriveReport(drives, exportToExcel);
   });
