@@ -49,25 +49,6 @@
 namespace orvalis {
 namespace {
 
-// The analysis report that prints a statistic's list.
-TReportKind ReportKindOfStatistic(TAnalysisStat stat) {
-  switch (stat) {
-    case TAnalysisStat::Size: return TReportKind::Size;
-    case TAnalysisStat::Attribute: return TReportKind::Attribute;
-    case TAnalysisStat::CreateDate: return TReportKind::CreateDate;
-    case TAnalysisStat::WriteDate: return TReportKind::WriteDate;
-    case TAnalysisStat::AccessDate: return TReportKind::AccessDate;
-    case TAnalysisStat::NameSize: return TReportKind::NameSize;
-    case TAnalysisStat::Type: return TReportKind::FileType;
-    case TAnalysisStat::Extension: return TReportKind::Extension;
-    case TAnalysisStat::Owner: return TReportKind::Owner;
-    case TAnalysisStat::Time: return TReportKind::Time;
-    case TAnalysisStat::TopLargest: return TReportKind::Top10Largest;
-    case TAnalysisStat::TopOldest: return TReportKind::Top10Oldest;
-  }
-  return TReportKind::Size;
-}
-
 constexpr int kEventIntervalMs = 20;        // how often a run lets the window breathe
 constexpr int kFileStatusIntervalMs = 100;  // how often the panel names the file at hand
 constexpr double kInputAreaShare = 0.41;
@@ -213,7 +194,7 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
        &S.Input},
       this);
   Analysis->SetListReportRunner([this](TAnalysisStat stat, bool exportToExcel) {
-    Reports->RunAnalysisReport(ReportKindOfStatistic(stat), exportToExcel);
+    Reports->RunAnalysisReport(ReportOfStatistic(stat), exportToExcel);
   });
   TreeView->ReportActions = {Reports->Action_PrintTreeReport, Reports->Action_ExportTreeReport,
                              Reports->Action_PrintFileList, Reports->Action_ExportFileList};
