@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/OwnerLookup.h"
+#include "reports/DefaultTemplates.h"
 #include "reports/ReportBuilder.h"
 #include "reports/ReportExport.h"
 #include "tests/reports/ReportFiles.h"
@@ -207,4 +208,18 @@ TEST(DriveReport, RowsInTheViewsOrderWithNumbersInTheDisplayUnit) {
   EXPECT_EQ(sheet.at(heads + 1).at("D").Value, 4096);
   EXPECT_EQ(sheet.at(heads + 1).at("F").Value, 6144);  // used, KB
   EXPECT_EQ(sheet.at(heads + 2).count("E"), 0u);
+}
+
+// The shipped templates are the built-in layouts (remade with orvalis_write_templates).
+TEST(ShippedTemplates, AreTheBuiltInLayouts) {
+  test::TTempDir dir;
+  for (int k = 0; k <= static_cast<int>(TReportKind::Top10Oldest); ++k) {
+    const TReportKindInfo& info = InfoOf(static_cast<TReportKind>(k));
+    const std::string name(info.TemplateFile);
+    const std::string shipped = std::string(ORVALIS_SOURCE_DIR) + "/share/Reports/" + name;
+    ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped;
+    SaveReportTemplate(DefaultTemplate(info.Kind), QString::fromStdString(dir / name));
+    EXPECT_EQ(test::ReadWholeFile(shipped), test::ReadWholeFile(dir / name)) << name;
+    EXPECT_NO_THROW(LoadReportTemplate(QString::fromStdString(shipped))) << name;
+  }
 }
