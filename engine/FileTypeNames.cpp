@@ -10,6 +10,8 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/AsciiGlob.h"
+
 namespace orvalis {
 namespace {
 
@@ -211,8 +213,8 @@ void TFileTypeNames::AddGlob(int weight, std::string_view type, std::string_view
         (caseSensitive ? Exact : Folded).Literals.try_emplace(PatternKey(pattern, caseSensitive)).first->second;
     if (glob.Better(slot)) slot = glob;
   } else {
-    FullGlobs.push_back(
-        {std::string(pattern), PatternKey(LongestLiteralRun(pattern), caseSensitive), caseSensitive, glob});
+    FullGlobs.push_back({std::string(pattern), PatternKey(LongestLiteralRun(pattern), caseSensitive), caseSensitive,
+                         IsAsciiGlob(pattern), glob});
   }
 }
 
@@ -249,10 +251,14 @@ const TFileTypeNames::TGlob* TFileTypeNames::Match(std::string_view fileName) co
     }
   }
   if (matches < 2) {
+    const bool asciiName = IsAscii(name);
     for (const TFullGlob& full : FullGlobs) {
       if (best && full.Glob.Weight < best->Weight) break;
       if ((full.CaseSensitive ? name : lower).find(full.Required) == std::string::npos) continue;
-      if (fnmatch(full.Pattern.c_str(), name.c_str(), full.CaseSensitive ? 0 : FNM_CASEFOLD) == 0) consider(full.Glob);
+      const bool matched = full.Ascii && asciiName ? MatchAsciiGlob(full.Pattern, name, !full.CaseSensitive)
+                                                   : fnmatch(full.Pattern.c_str(), name.c_str(),
+                                                             full.CaseSensitive ? 0 : FNM_CASEFOLD) == 0;
+      if (matched) consider(full.Glob);
     }
   }
   return best;

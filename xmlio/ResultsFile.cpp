@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -11,6 +13,7 @@
 
 #include "database/CodeConversions.h"
 #include "engine/OutputObject.h"
+#include "engine/TextConversions.h"
 #include "engine/UserPrompts.h"
 #include "sizing/SizingTree.h"
 #include "xmlio/AtomicFile.h"
@@ -28,13 +31,38 @@ struct TField {
   std::string (*Write)(const Record&);
   void (*Read)(Record&, const char* name, const char* text, TUserPrompts&);
   bool Plain = true;  // the written text never needs escaping (numbers, dates, codes)
+  // Where set, writes the same text as Write into a buffer of kFormatRoom characters and returns
+  // its length: a results file holds some thirty numbers and dates per directory, and a string
+  // for each costs more than the formatting itself.
+  size_t (*Format)(const Record&, char*) = nullptr;
 };
+
+constexpr size_t kFormatRoom = 48;
+static_assert(kFormatRoom >= kDateTimeTextMax);
+
+// FloatToText's text of a whole number (the sizes and counts of nearly every value) straight
+// into out; other values go through FloatToText.
+size_t FloatToChars(double value, char* out) {
+  if (value == 0) {
+    *out = '0';
+    return 1;
+  }
+  if (std::fabs(value) < 9.2e18 && value == std::trunc(value))
+    return static_cast<size_t>(std::to_chars(out, out + kFormatRoom, static_cast<int64_t>(value)).ptr - out);
+  const std::string text = FloatToText(value);
+  const size_t length = std::min(text.size(), kFormatRoom);
+  std::copy_n(text.data(), length, out);
+  return length;
+}
 
 // Writes the fields of a record as attributes of the open element.
 template <typename Record, size_t Count>
 void WriteAttributes(TXmlWriter& xml, const std::array<TField<Record>, Count>& fields, const Record& record) {
+  char buffer[kFormatRoom];
   for (const TField<Record>& field : fields) {
-    if (field.Plain)
+    if (field.Format)
+      xml.PlainAttribute(field.Name, std::string_view(buffer, field.Format(record, buffer)));
+    else if (field.Plain)
       xml.PlainAttribute(field.Name, field.Write(record));
     else
       xml.Attribute(field.Name, field.Write(record));
@@ -69,6 +97,10 @@ TField<Record> WholeField(const char* name) {
               r.*Member = TextToUInt32(text);
             else
               r.*Member = TextToInt32(text);
+          },
+          true,
+          [](const Record& r, char* out) {
+            return static_cast<size_t>(std::to_chars(out, out + kFormatRoom, r.*Member).ptr - out);
           }};
 }
 
@@ -79,7 +111,8 @@ TField<Record> RealField(const char* name) {
           [](Record& r, const char* field, const char* text, TUserPrompts&) {
             if (!text && !Optional) Missing(field);
             r.*Member = text ? TextToFloat(text) : 0;
-          }};
+          },
+          true, [](const Record& r, char* out) { return FloatToChars(r.*Member, out); }};
 }
 
 template <auto Member, typename Record>
@@ -88,7 +121,8 @@ TField<Record> DateField(const char* name) {
           [](Record& r, const char* field, const char* text, TUserPrompts& prompts) {
             if (!text) Missing(field);
             r.*Member = TextToDateTimeChecked(text, prompts);
-          }};
+          },
+          true, [](const Record& r, char* out) { return DateTimeToChars(r.*Member, out); }};
 }
 
 using O = TOutputObject;
