@@ -20,6 +20,7 @@ constexpr size_t kMaxReadAheadDepth = 256;
 
 std::unique_ptr<TDirListing> TLiveListingSource::Next(const std::string& path) {
   auto listing = Spare ? std::move(Spare) : std::make_unique<TDirListing>();
+  ++Reads;
   TUniqueFd fd = Opener.Open(path);
   ReadDirListing(fd, path, *listing);
   Opener.Keep(path, std::move(fd));
@@ -49,7 +50,7 @@ TReadAheadListingSource::TReadAheadListingSource(std::string root, TDirExclusion
   const auto first = Slots.emplace(TKey{}, TSlot{std::move(root), nullptr, false, TUniqueFd()}).first;
   Pending.insert(first);
   try {
-    for (int i = 0; i < std::max(1, Limits.Workers); ++i) Workers.emplace_back([this] { Work(); });
+    for (int i = 0; i < Limits.Workers; ++i) Workers.emplace_back([this] { Work(); });
   } catch (...) {
     StopWorkers();
     throw;
@@ -57,6 +58,11 @@ TReadAheadListingSource::TReadAheadListingSource(std::string root, TDirExclusion
 }
 
 TReadAheadListingSource::~TReadAheadListingSource() { StopWorkers(); }
+
+size_t TReadAheadListingSource::BufferedEntryCount() const {
+  std::lock_guard guard(Lock);
+  return BufferedEntries;
+}
 
 bool TReadAheadListingSource::Stopping() const {
   return Stop.load(std::memory_order_relaxed) || Abort.load(std::memory_order_relaxed);
