@@ -17,6 +17,7 @@
 #include "engine/UserPrompts.h"
 #include "sizing/SizingTree.h"
 #include "xmlio/AtomicFile.h"
+#include "xmlio/PiecewiseTreeWriter.h"
 #include "xmlio/XmlErrors.h"
 #include "xmlio/XmlWriter.h"
 
@@ -282,67 +283,40 @@ void WriteStatistics(TXmlWriter& xml, const TOutputObject& output) {
   });
 }
 
-class TResultsWriter {
- public:
-  explicit TResultsWriter(TXmlWriter& xml) : Xml(xml) {}
-
-  // Pre-order with a stack of its own: a deep tree must not exhaust the call stack.
-  void WriteTree(const TSizingNode& top) {
-    struct TOpenNode {
-      const TSizingNode* Node;
-      size_t NextChild;
-    };
-    std::vector<TOpenNode> open;
-    StartNode(top);
-    open.push_back({&top, 0});
-    while (!open.empty()) {
-      TOpenNode& current = open.back();
-      if (current.NextChild < current.Node->ChildCount()) {
-        const TSizingNode& child = current.Node->Child(current.NextChild++);
-        StartNode(child);
-        open.push_back({&child, 0});
-        continue;
-      }
-      EndNode(*current.Node);
-      open.pop_back();
-    }
-  }
-
- private:
-  void StartNode(const TSizingNode& node) {
+// The element of one directory: its attributes, its children, then its permissions.
+struct TResultsWriter {
+  static void StartNode(TXmlWriter& xml, const TSizingNode& node) {
     const TDirInfo& dir = node.Data();
-    Xml.StartElement("TreeView");
-    WriteAttributes(Xml, kDirAttributes, dir);
-    if (dir.Unreadable) Xml.PlainAttribute(kUnreadableAttribute, BoolToText(true));
+    xml.StartElement("TreeView");
+    WriteAttributes(xml, kDirAttributes, dir);
+    if (dir.Unreadable) xml.PlainAttribute(kUnreadableAttribute, BoolToText(true));
   }
 
   // The permissions follow the children, then the element ends.
-  void EndNode(const TSizingNode& node) {
+  static void EndNode(TXmlWriter& xml, const TSizingNode& node) {
     const TDirInfo& dir = node.Data();
     const std::string id = IntToText(dir.DirId);
-    Xml.StartElement("NTPermissionStats");
+    xml.StartElement("NTPermissionStats");
     for (const auto& [trustee, access] : dir.Permissions.Items()) {
-      Xml.StartElement("FileAccess");
-      Xml.Attribute("AccessMask", IntToText(access.AccessMask));
-      Xml.Attribute("ACEFlag", AceFlagsToText(access.ACEFlag));
-      Xml.Attribute("ACEType", AceTypeToText(access.ACEType));
-      Xml.Attribute("DirId", id);
-      Xml.Text(trustee);
-      Xml.EndElement();
+      xml.StartElement("FileAccess");
+      xml.Attribute("AccessMask", IntToText(access.AccessMask));
+      xml.Attribute("ACEFlag", AceFlagsToText(access.ACEFlag));
+      xml.Attribute("ACEType", AceTypeToText(access.ACEType));
+      xml.Attribute("DirId", id);
+      xml.Text(trustee);
+      xml.EndElement();
     }
-    Xml.EndElement();
-    Xml.StartElement("NovellRightsStats");
+    xml.EndElement();
+    xml.StartElement("NovellRightsStats");
     for (const auto& line : dir.Rights.Items()) {
-      Xml.StartElement("TrusteeRights");
-      Xml.Attribute("DirId", id);
-      Xml.Text(line);
-      Xml.EndElement();
+      xml.StartElement("TrusteeRights");
+      xml.Attribute("DirId", id);
+      xml.Text(line);
+      xml.EndElement();
     }
-    Xml.EndElement();
-    Xml.EndElement();
+    xml.EndElement();
+    xml.EndElement();
   }
-
-  TXmlWriter& Xml;
 };
 
 class TResultsHandler final : public TXmlContentHandler {
@@ -580,7 +554,8 @@ class TResultsHandler final : public TXmlContentHandler {
 
 }  // namespace
 
-void SaveOutputXML(const TOutputObject& output, const TSizingTree& tree, const std::string& fileName) {
+void SaveOutputXML(const TOutputObject& output, const TSizingTree& tree, const std::string& fileName,
+                   const TResultsWriteOptions& options) {
   const TSizingNode* root = tree.First();
   if (!root) throw TXmlFileError("There is no Sizing to save to \"" + fileName + "\"");
   TAtomicFileWriter file(fileName);
@@ -591,7 +566,9 @@ void SaveOutputXML(const TOutputObject& output, const TSizingTree& tree, const s
   WriteStatistics(xml, output);
   xml.EndElement();
   xml.StartElement("TreeViewObject");
-  TResultsWriter(xml).WriteTree(*root);
+  const TPiecewiseTreeWriter treeWriter({&TResultsWriter::StartNode, &TResultsWriter::EndNode}, options.Threads,
+                                        options.PieceNodes);
+  treeWriter.Write(xml, file, *root);
   xml.EndDocument();
   file.Commit();
 }
