@@ -103,4 +103,18 @@ bool MatchAsciiGlob(std::string_view pattern, std::string_view name, bool caseFo
   return p == pattern.size();
 }
 
+std::optional<bool> MatchAsciiGlobTail(std::string_view pattern, std::string_view name, bool caseFold) {
+  if (pattern.empty() || pattern.front() != '*') return std::nullopt;
+  const std::string_view tail = pattern.substr(1);
+  size_t characters = 0;  // the tail's length in the name's characters
+  for (size_t i = 0; i < tail.size(); ++i, ++characters) {
+    if (tail[i] == '*') return std::nullopt;
+    if (tail[i] == '[') i = SetEnd(tail, i) - 1;
+  }
+  if (name.size() < characters) return false;  // fewer bytes, so fewer characters
+  const std::string_view last = name.substr(name.size() - characters);
+  if (!IsAscii(last)) return std::nullopt;
+  return MatchAsciiGlob(tail, last, caseFold);
+}
+
 }  // namespace orvalis

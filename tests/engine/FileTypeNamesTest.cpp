@@ -194,6 +194,41 @@ TEST(AsciiGlob, AgreesWithFnmatchOnAsciiNames) {
   setlocale(LC_CTYPE, before.c_str());
 }
 
+// Names with other characters: a "*" pattern is decided by the ASCII bytes under its tail,
+// the same way fnmatch decides it (it matches characters in UTF-8, bytes in the C locale).
+TEST(AsciiGlob, TailsOfOtherNamesAgreeWithFnmatch) {
+  const char* patterns[] = {"*%", "*,v", "*.[1-9]", "*.anim[1-9j]", "*~", "*k", "*?.?", "*[!a]"};
+  const char* names[] = {"\xE5\x86\x99\xE7\x9C\x9F 99997.txt",
+                         "Bericht M\xC3\xA4rz.1",
+                         "M\xC3\xA4rz~",
+                         "\xC3\xA4",
+                         "x\xFFy.2",
+                         "\xC3\x84"
+                         "B.ANIM5",
+                         "\xE6\x97\xA5,v",
+                         "50%\xC3\xA9",
+                         "\xE2\x84\xAA" /* Kelvin sign, folds to k */,
+                         "\xC3\xA4.\xC3\xA4"};
+  const std::string before = setlocale(LC_CTYPE, nullptr);
+  size_t decided = 0;
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    if (!setlocale(LC_CTYPE, locale)) continue;
+    for (const char* pattern : patterns)
+      for (const char* name : names)
+        for (const bool fold : {false, true}) {
+          const std::optional<bool> tail = MatchAsciiGlobTail(pattern, name, fold);
+          if (!tail) continue;
+          ++decided;
+          EXPECT_EQ(*tail, fnmatch(pattern, name, fold ? FNM_CASEFOLD : 0) == 0)
+              << pattern << " " << name << " fold " << fold << " " << locale;
+        }
+  }
+  setlocale(LC_CTYPE, before.c_str());
+  EXPECT_GT(decided, 100u);
+  EXPECT_FALSE(MatchAsciiGlobTail("*k", "\xE2\x84\xAA", true));  // left to fnmatch
+  EXPECT_FALSE(MatchAsciiGlobTail("readme*", "readme \xC3\xA4", true));
+}
+
 TEST(AsciiGlob, LeavesToFnmatchWhatItCannotDecide) {
   for (const char* pattern : {"*[[:digit:]]", "a\\*", "[abc", "*.caf\xC3\xA9"})
     EXPECT_FALSE(IsAsciiGlob(pattern)) << pattern;
