@@ -32,11 +32,15 @@ void TLiveListingSource::Recycle(std::unique_ptr<TDirListing> listing) { Spare =
 namespace {
 
 // A quarter of the descriptors the process may open, at most 1024, for directories held open.
-int HeldOpenLimit(int wanted) {
-  if (wanted >= 0) return wanted;
+int QuarterOfDescriptors() {
   struct rlimit limit {};
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 1024;
   return static_cast<int>(std::min<rlim_t>(limit.rlim_cur / 4, 1024));
+}
+
+int HeldOpenLimit(int wanted, int sources) {
+  if (wanted >= 0) return wanted;
+  return QuarterOfDescriptors() / std::max(1, sources);
 }
 
 }  // namespace
@@ -46,7 +50,7 @@ TReadAheadListingSource::TReadAheadListingSource(std::string root, TDirExclusion
     : Exclusion(std::move(exclusion)),
       Abort(abort),
       Limits(limits),
-      MaxHeldOpen(HeldOpenLimit(limits.MaxOpenDirectories)) {
+      MaxHeldOpen(HeldOpenLimit(limits.MaxOpenDirectories, limits.SourcesAlive)) {
   const auto first = Slots.emplace(TKey{}, TSlot{std::move(root), nullptr, false, TUniqueFd()}).first;
   Pending.insert(first);
   try {

@@ -72,6 +72,9 @@ struct TReadAheadLimits {
   // Sub-directories opened while their parent is open, waiting to be read; -1 for a quarter of
   // the process's descriptor limit (at most 1024). The others are opened by path.
   int MaxOpenDirectories = -1;
+  // Sources that may read at the same time (the entries of one Sizing): each holds open its
+  // share of that quarter, so that together they leave the process descriptors to spare.
+  int SourcesAlive = 1;
 };
 
 // Reads the tree below one root ahead of the walk, in the walk's order, entering the

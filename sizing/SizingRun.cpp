@@ -161,6 +161,9 @@ void TSizingRun::GetSizingTotals(std::string_view directoryText, double& files, 
   size_t room = Config.ReadAheadEntries;
   std::vector<std::string> counted;  // roots counted so far, with their trailing separators
   const std::vector<std::string> entries = SplitList(directoryText, '|');
+  // Every entry's source may be alive at once: they share the descriptors held open.
+  const auto sourcesAlive = static_cast<int>(std::count_if(
+      entries.begin(), entries.end(), [](const std::string& e) { return !Trim(e).empty() && !IsFtpEntry(e); }));
   const auto partial = [this] {
     if (!Estimate.Partial)
       S.Log.Log("The estimate counted the directories read ahead; the rest is counted as the Sizing finds it");
@@ -179,7 +182,7 @@ void TSizingRun::GetSizingTotals(std::string_view directoryText, double& files, 
       partial();
       continue;
     }
-    std::unique_ptr<TReadAheadListingSource> source = MakeReadAheadSource(entry, room);
+    std::unique_ptr<TReadAheadListingSource> source = MakeReadAheadSource(entry, room, sourcesAlive);
     if (!source->CountBelowRoot(files, directories, [this] { return InterruptRequested(); })) {
       RetireSource(*source);
       return;  // interrupted
@@ -307,16 +310,18 @@ void TSizingRun::SizeEntries() {
 
 std::unique_ptr<TDirListingSource> TSizingRun::MakeListingSource(const std::string& entry) const {
   if (!Config.UseReadAhead) return std::make_unique<TLiveListingSource>();
-  return MakeReadAheadSource(entry, Config.ReadAheadEntries);
+  // Sources the estimate prestarted for later entries read along with this one.
+  return MakeReadAheadSource(entry, Config.ReadAheadEntries, 1 + static_cast<int>(Prestarted.size()));
 }
 
-std::unique_ptr<TReadAheadListingSource> TSizingRun::MakeReadAheadSource(const std::string& entry,
-                                                                         size_t entries) const {
+std::unique_ptr<TReadAheadListingSource> TSizingRun::MakeReadAheadSource(const std::string& entry, size_t entries,
+                                                                         int sourcesAlive) const {
   const std::string root = EnsureTrailingSeparator(RemoveTrailingSeparator(entry));
   TReadAheadLimits limits;
   limits.MaxBufferedEntries = entries;
   limits.MaxBufferedDirectories = Config.ReadAheadDirectories;
   limits.Workers = Config.UseReadAhead ? Config.ReadAheadThreads : 0;
+  limits.SourcesAlive = sourcesAlive;
   return std::make_unique<TReadAheadListingSource>(root, S.Input.DirExclusion(), S.AbortSizing, limits);
 }
 
@@ -599,6 +604,7 @@ bool TSizingRun::StartSizing(bool addToSizing) {
   VisitedDirectories.clear();
   CountedLinks.clear();
   Unreadable = {};
+  RetirePrestarted();  // from an estimate asked for outside a run
   ListingsRead = 0;
 
   Busy = true;

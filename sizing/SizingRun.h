@@ -111,7 +111,9 @@ class TSizingRun {
   std::unique_ptr<TDirListingSource> MakeListingSource(const std::string& entry) const;
   // A source that reads ahead below entry, holding at most `entries` listed entries; with the
   // read-ahead off it has no threads of its own (only the estimate's count reads ahead).
-  std::unique_ptr<TReadAheadListingSource> MakeReadAheadSource(const std::string& entry, size_t entries) const;
+  // sourcesAlive: how many sources may read at the same time, sharing the descriptors.
+  std::unique_ptr<TReadAheadListingSource> MakeReadAheadSource(const std::string& entry, size_t entries,
+                                                               int sourcesAlive) const;
   // The source the estimate prestarted for the entry at position index of the directory text,
   // if any.
   std::unique_ptr<TDirListingSource> TakePrestarted(size_t index);
