@@ -21,9 +21,11 @@ enum class TReportKind {
   NameSize,
   Time,
   Top10Largest,
-  Top10Oldest
+  Top10Oldest,
+  MultiChartTree,
+  MultiChartAnalysis
 };
-inline constexpr int kReportKindCount = 15;
+inline constexpr int kReportKindCount = 17;
 
 struct TReportKindInfo {
   TReportKind Kind;
@@ -37,6 +39,7 @@ struct TReportKindInfo {
 
 const TReportKindInfo& InfoOf(TReportKind kind);
 const std::array<TReportKindInfo, kReportKindCount>& AllReportKinds();
+// The twelve reports of the analysis lists.
 bool IsAnalysisReport(TReportKind kind);
 
 }  // namespace orvalis
