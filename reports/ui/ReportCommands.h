@@ -1,11 +1,13 @@
-// The commands that open the report options: the tree report (print and spreadsheet export)
-// and the twelve analysis reports (print and export), with the checks every launch makes
+// The commands that open the report options: the tree and file-list reports (print and
+// spreadsheet export), the drive report and the twelve analysis reports (print and export), with the checks every launch makes
 // first: no report while a Sizing runs, none of an empty source.
 #pragma once
 
 #include <QObject>
 #include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "reports/ReportBuilder.h"
 #include "reports/ui/TreeReportOptions.h"
@@ -16,6 +18,7 @@ class QWidget;
 
 namespace orvalis {
 
+class TInputObject;
 class TUserPrompts;
 
 struct TReportServices {
@@ -24,6 +27,10 @@ struct TReportServices {
   TUserPrompts& Prompts;
   std::function<bool()> SizingInProgress;
   TTreeSelection Selection;
+  // The rows an analysis list shows, in its order; absent: the Sizing's statistics unsorted.
+  std::function<std::shared_ptr<const TReportRowSource>(TReportKind kind)> AnalysisRows = {};
+  // The input specification whose file tests the file list applies; absent: no file list.
+  TInputObject* Input = nullptr;
 };
 
 class TReportCommands final : public QObject {
@@ -38,9 +45,13 @@ class TReportCommands final : public QObject {
   // The launch contract; returns the dialog's result, or -1 when a check refused the launch.
   int RunTreeReport(bool exportToExcel);
   int RunAnalysisReport(TReportKind kind, bool exportToExcel);
+  int RunFileListReport(bool exportToExcel);
+  int RunDriveReport(const std::vector<TDriveEntry>& drives, bool exportToExcel);
 
   QAction* Action_PrintTreeReport = nullptr;
   QAction* Action_ExportTreeReport = nullptr;
+  QAction* Action_PrintFileList = nullptr;
+  QAction* Action_ExportFileList = nullptr;
   std::array<QAction*, 12> PrintAnalysisActions{};
   std::array<QAction*, 12> ExportAnalysisActions{};
 

@@ -503,6 +503,8 @@ void TForm_OutputTreeView::ShowExplorerPopUp(const QPoint& position) {
   menu.addAction(Action_BranchExpand);
   menu.addAction(Action_BranchCollapse);
   menu.addAction(Action_ToggleDirDetails);
+  if (!ReportActions.isEmpty()) menu.addSeparator();
+  menu.addActions(ReportActions);
   menu.exec(dxTreeList_Main->viewport()->mapToGlobal(position));
   for (QAction* a :
        {Action_JumpToExplorer, Action_OpenTerminal, Action_MoveToTrash, Action_DeleteDirectory, Action_CopyPath})
