@@ -1,0 +1,43 @@
+// A node of the comparison tree: one row and its child rows in order.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "compare/DirDiffInfo.h"
+
+namespace orvalis {
+
+class TDiffNode {
+ public:
+  TDiffNode() = default;
+  TDiffNode(TDirDiffInfo info, TDiffNode* parent, int row, int depth)
+      : Info(std::move(info)), ParentNode(parent), RowInParent(row), NodeDepth(depth) {}
+  TDiffNode(const TDiffNode&) = delete;
+  TDiffNode& operator=(const TDiffNode&) = delete;
+
+  TDirDiffInfo& Data() { return Info; }
+  const TDirDiffInfo& Data() const { return Info; }
+  // nullptr for top-level rows (the tree's hidden root has none either).
+  TDiffNode* Parent() const { return ParentNode; }
+  int Row() const { return RowInParent; }
+  // 0 for top-level rows.
+  int Depth() const { return NodeDepth; }
+  size_t ChildCount() const { return Children.size(); }
+  TDiffNode& Child(size_t index) const { return *Children[index]; }
+
+  TDiffNode& AddChild(TDirDiffInfo info, TDiffNode* visibleParent, int depth) {
+    Children.push_back(
+        std::make_unique<TDiffNode>(std::move(info), visibleParent, static_cast<int>(Children.size()), depth));
+    return *Children.back();
+  }
+
+ private:
+  TDirDiffInfo Info;
+  TDiffNode* ParentNode = nullptr;
+  int RowInParent = 0;
+  int NodeDepth = 0;
+  std::vector<std::unique_ptr<TDiffNode>> Children;
+};
+
+}  // namespace orvalis
