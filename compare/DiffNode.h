@@ -1,6 +1,7 @@
 // A node of the comparison tree: one row and its child rows in order.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,16 @@ class TDiffNode {
   int Depth() const { return NodeDepth; }
   size_t ChildCount() const { return Children.size(); }
   TDiffNode& Child(size_t index) const { return *Children[index]; }
+
+  // Orders the children of this node and of every node below it (stable), keeping rows numbered.
+  template <typename Less>
+  void SortBranch(const Less& less) {
+    std::stable_sort(Children.begin(), Children.end(), [&less](const auto& a, const auto& b) { return less(*a, *b); });
+    for (size_t i = 0; i < Children.size(); ++i) {
+      Children[i]->RowInParent = static_cast<int>(i);
+      Children[i]->SortBranch(less);
+    }
+  }
 
   TDiffNode& AddChild(TDirDiffInfo info, TDiffNode* visibleParent, int depth) {
     Children.push_back(

@@ -28,6 +28,12 @@ class TDiffTree {
   // The row of the nearest enclosing directory of dirName present in the tree, or nullptr.
   TDiffNode* FindNearestAncestor(std::string_view dirName) const;
 
+  // Sorts the children of every row (stable).
+  template <typename Less>
+  void Sort(const Less& less) {
+    Root->SortBranch(less);
+  }
+
   // Every row in pre-order.
   void ForEach(const std::function<void(TDiffNode&)>& visit) const;
 

@@ -1,5 +1,6 @@
 #include "compare/SizingDifference.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -113,6 +114,16 @@ bool TSizingDifference::CompareCategories() {
 }
 
 void TSizingDifference::RefreshTreePercentages() { RefreshPercentDiffs(DiffTree, TreeField); }
+
+void TSizingDifference::SortTree(const std::vector<TDiffSortKey>& keys, bool fullNames) {
+  DiffTree.Sort(
+      [&](const TDiffNode& a, const TDiffNode& b) { return CompareTreeRows(a.Data(), b.Data(), keys, fullNames) < 0; });
+}
+
+void TSizingDifference::SortList(const std::vector<TDiffSortKey>& keys) {
+  std::stable_sort(DiffList.begin(), DiffList.end(),
+                   [&](const auto& a, const auto& b) { return CompareListRows(a, b, keys) < 0; });
+}
 
 void TSizingDifference::RefreshListPercentages() { RefreshPercentDiffs(DiffList, ListField); }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compare/DiffDisplay.h"
 #include "compare/DiffStatus.h"
 #include "compare/DiffTree.h"
 #include "compare/DirAnalysisDiffInfo.h"
@@ -49,6 +50,10 @@ class TSizingDifference {
 
   TTreeCompareField TreeField = TTreeCompareField::Size;
   TListCompareField ListField = TListCompareField::Size;
+  // The several-column sorts of the views (stable).
+  void SortTree(const std::vector<TDiffSortKey>& keys, bool fullNames);
+  void SortList(const std::vector<TDiffSortKey>& keys);
+
   // After a compare field changes.
   void RefreshTreePercentages();
   void RefreshListPercentages();

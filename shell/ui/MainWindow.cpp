@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/ui/AnalysisViews.h"
+#include "compare/ui/CompareSizingsCommand.h"
 #include "database/ui/DatabaseCommands.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
@@ -208,6 +209,9 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
     Reports->RunAnalysisReport(ReportKindOfStatistic(stat), exportToExcel);
   });
   Databases = new TMainDatabaseCommands(*this, S.Config, S.Output, S.Prompts, this);
+  Compare = new TCompareSizingsCommand({Databases->Module().Aliases(), S.Config, S.Input, S.Prompts,
+                                        [this] { return SizingInProgress(); }},
+                                       this);
   CreateActions();
   CreateMenus();
 
@@ -297,6 +301,7 @@ void TForm_Main::CreateMenus() {
   sizing->addAction(Databases->Action_LoadFromDB);
   sizing->addAction(Databases->Action_SaveToDB);
   sizing->addAction(Databases->Action_SelectForCharting);
+  sizing->addAction(Compare->Action_CompareSizings);
   sizing->addSeparator();
   sizing->addAction(Action_Exit);
 
@@ -435,6 +440,7 @@ void TForm_Main::SetSizingInProgress(bool running) {
   for (QAction* a : {Action_RefreshSizing, Action_StartSizing, Action_AddSizing, Action_Exit, Action_ClearSizing})
     a->setEnabled(!running);
   Action_AbortSizing->setEnabled(running);
+  Compare->Action_CompareSizings->setEnabled(!running);
   for (QAction* a : {Files->Action_LoadInputObject, Files->Action_SaveInputObject, Files->Action_LoadOutputXML,
                      Files->Action_SaveOutputXML})
     a->setEnabled(!running);

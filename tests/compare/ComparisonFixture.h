@@ -2,11 +2,10 @@
 // databases for the comparison tests.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "database/DbConnection.h"
@@ -74,7 +73,7 @@ class TBeforeAfterTree {
     in.Directory = Root;
     in.DoUpdateActivityStats = in.DoUpdateFileTypeStats = in.DoUpdateFileExtentStats = in.DoUpdateFileOwnerStats =
         in.DoUpdateFileAccessStats = in.DoUpdateFileNameSizeStats = true;
-    EXPECT_TRUE(run->Run.StartSizing(false));
+    if (!run->Run.StartSizing(false)) throw std::runtime_error("the Sizing of " + Root + " failed");
     return run;
   }
 };
