@@ -4,6 +4,7 @@ namespace orvalis {
 namespace {
 
 constexpr std::string_view kNoSizing = "No Report/Lines to Print - Perfrom sizing first!";
+constexpr std::string_view kNoComparison = "No Report/Lines to Print - Perfrom sizing comparison first!";
 
 constexpr std::array<TReportKindInfo, kReportKindCount> kKinds{{
     {TReportKind::Tree, "TForm_RO_TreeReport", "Tree Report Options", "TreeReport.rtm", " Tree Report", true,
@@ -45,12 +46,16 @@ constexpr std::array<TReportKindInfo, kReportKindCount> kKinds{{
     {TReportKind::Top10Oldest, "TForm_RO_AnalysisTop10OldestReport", "Analysis: Top 10 Oldes Report Options",
      "AnalysisByTop10OldestFiles.rtm", " - Analysis Report - Top '10' Oldest Files", true,
      "No Report/Lines to Print - Perfrom sizing and gather Top 10 Oldest Stats first!"},
+    {TReportKind::SizingDiff, "TForm_RO_SizingDiffReport", "Sizing Comparison Report Options",
+     "TreeDifferenceReport.rtm", " Tree Comparison Report", true, kNoComparison},
+    {TReportKind::SizingDiffAnalysis, "TForm_RO_SizingDiffAnalysisReport", "Analysis Comparison Report Options",
+     "TreeAnalysisDifferenceReport.rtm", " Analysis Comparison Report - Analysis Type", true, kNoComparison},
 }};
 
 }  // namespace
 
 const TReportKindInfo& InfoOf(TReportKind kind) { return kKinds[static_cast<size_t>(kind)]; }
 const std::array<TReportKindInfo, kReportKindCount>& AllReportKinds() { return kKinds; }
-bool IsAnalysisReport(TReportKind kind) { return kind >= TReportKind::Size; }
+bool IsAnalysisReport(TReportKind kind) { return kind >= TReportKind::Size && kind <= TReportKind::Top10Oldest; }
 
 }  // namespace orvalis

@@ -19,6 +19,7 @@
 #include "compare/ui/DiffIcons.h"
 #include "compare/ui/DiffListModel.h"
 #include "compare/ui/DiffTreeModel.h"
+#include "compare/ui/SizingDiffReportOptions.h"
 #include "database/DataModuleMain.h"
 #include "database/ui/ChooseSizing.h"
 #include "database/ui/SimpleActivity.h"
@@ -67,6 +68,19 @@ TForm_SizingDifference::TForm_SizingDifference(TSizingDifferenceServices service
   List = new TDiffListModel(Core, S.Config, S.Input, *Icons, this);
   ChooseSizing = [this] { return ChooseFromDatabase(); };
   RunDialog = [](QDialog& dialog) { dialog.exec(); };
+  OpenReport = [this](bool analysis) {
+    const TDiffReportServices reportServices{Core, S.Input, S.Config, S.Prompts};
+    if (analysis) {
+      TForm_RO_SizingDiffAnalysisReport dialog(
+          reportServices, [this] { return dxTreeList_AnalysisDiff->currentIndex().row(); }, this);
+      RunDialog(dialog);
+    } else {
+      TForm_RO_SizingDiffReport dialog(
+          reportServices, [this] { return Tree->NodeOf(dxTreeList_Diff->currentIndex()); },
+          [this](const TDiffNode& node) { return dxTreeList_Diff->isExpanded(Tree->IndexOf(node)); }, this);
+      RunDialog(dialog);
+    }
+  };
   resize(980, 620);
 
   auto* menu = new QMenuBar(this);
@@ -251,23 +265,21 @@ std::optional<TSizingSelection> TForm_SizingDifference::ChooseFromDatabase() {
                           dialog.ChosenDescription.toStdString(), dialog.ChosenDate};
 }
 
-void TForm_SizingDifference::SelectOlder() {
+void TForm_SizingDifference::SelectOlder() { ChooseSide(true); }
+
+void TForm_SizingDifference::SelectNewer() { ChooseSide(false); }
+
+void TForm_SizingDifference::ChooseSide(bool older) {
   if (S.SizingInProgress()) {
     S.Prompts.ShowMessage(TMessageKind::Information, "Sizing in Progress - cannot load from Database");
     return;
   }
-  if (auto chosen = ChooseSizing()) {
+  auto chosen = ChooseSizing();
+  if (!chosen) return;
+  if (older) {
     Core.SelectOlder(std::move(*chosen));
     Label_Older->setText(Q(Core.Older().LabelText()));
-  }
-}
-
-void TForm_SizingDifference::SelectNewer() {
-  if (S.SizingInProgress()) {
-    S.Prompts.ShowMessage(TMessageKind::Information, "Sizing in Progress - cannot load from Database");
-    return;
-  }
-  if (auto chosen = ChooseSizing()) {
+  } else {
     Core.SelectNewer(std::move(*chosen));
     Label_Newer->setText(Q(Core.Newer().LabelText()));
   }
@@ -310,28 +322,20 @@ void TForm_SizingDifference::ShowPreferences() {
   List->RefreshAll();
 }
 
-void TForm_SizingDifference::TreeReportClick() {
-  if (S.SizingInProgress()) {
-    S.Prompts.ShowMessage(TMessageKind::Information, "Cannot Run a report while Sizing is in Progress!");
-    return;
-  }
-  if (Core.Tree().Empty()) {
-    S.Prompts.ShowMessage(TMessageKind::Information, "No Report/Lines to Print - Perfrom sizing comparison first!");
-    return;
-  }
-  if (OpenReport) OpenReport(false);
-}
+void TForm_SizingDifference::TreeReportClick() { ReportClick(false, Core.Tree().Empty()); }
 
-void TForm_SizingDifference::AnalysisReportClick() {
+void TForm_SizingDifference::AnalysisReportClick() { ReportClick(true, Core.List().empty()); }
+
+void TForm_SizingDifference::ReportClick(bool analysis, bool noRows) {
   if (S.SizingInProgress()) {
     S.Prompts.ShowMessage(TMessageKind::Information, "Cannot Run a report while Sizing is in Progress!");
     return;
   }
-  if (Core.List().empty()) {
+  if (noRows) {
     S.Prompts.ShowMessage(TMessageKind::Information, "No Report/Lines to Print - Perfrom sizing comparison first!");
     return;
   }
-  if (OpenReport) OpenReport(true);
+  if (OpenReport) OpenReport(analysis);
 }
 
 }  // namespace orvalis

@@ -95,6 +95,8 @@ class TForm_SizingDifference final : public QDialog {
   QWidget* BuildListPage();
   void BuildNavigator();
   std::optional<TSizingSelection> ChooseFromDatabase();
+  void ChooseSide(bool older);
+  void ReportClick(bool analysis, bool noRows);
   bool RunWithActivity(const std::function<bool()>& compare);
 
   TSizingDifferenceServices S;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "compare/DiffReportRows.h"
 #include "compare/SizingComparison.h"
 #include "tests/compare/ComparisonFixture.h"
 #include "tests/support/PostgresCluster.h"
@@ -256,6 +257,40 @@ TEST(CategoryMergeTest, CategoriesMatchExactlyFirstThenRegardlessOfCase) {
   EXPECT_EQ(list[4].Catagory, "Hidden");
   EXPECT_EQ(list[4].OldFiles, 0);
   EXPECT_EQ(list[4].NewFiles, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DiffReportRowsTest, TheBranchFollowsLevelVisibilityAndDifferences) {
+  TDiffTree tree = LoadDiffTree({Row(1, 0, "/r/", 10), Row(2, 1, "/r/a/", 5), Row(3, 2, "/r/a/b/", 2),
+                                 Row(4, 3, "/r/a/b/c/", 1), Row(5, 1, "/r/z/", 5)});
+  MergeNewerRows(tree, {Row(1, 0, "/r/", 11), Row(2, 1, "/r/a/", 6), Row(3, 2, "/r/a/b/", 2), Row(4, 3, "/r/a/b/c/", 1),
+                        Row(5, 1, "/r/z/", 5)});
+  const auto names = [](const std::vector<const TDiffNode*>& rows) {
+    std::vector<std::string> out;
+    for (const TDiffNode* n : rows) out.push_back(n->Data().DirName);
+    return out;
+  };
+  const TDiffNode& a = *tree.Find("/r/a/");
+  EXPECT_EQ(names(CollectDiffTreeReportRows(a, -1, {}, false)),
+            (std::vector<std::string>{"/r/a/", "/r/a/b/", "/r/a/b/c/"}));
+  // Level 1 below the focused row: its children, not its grandchildren.
+  EXPECT_EQ(names(CollectDiffTreeReportRows(a, 1, {}, false)), (std::vector<std::string>{"/r/a/", "/r/a/b/"}));
+  // A collapsed focused row with only visible branches: the row alone.
+  EXPECT_EQ(names(CollectDiffTreeReportRows(
+                a, -1, [](const TDiffNode&) { return false; }, false)),
+            (std::vector<std::string>{"/r/a/"}));
+  EXPECT_EQ(names(CollectDiffTreeReportRows(tree.TopLevel(0), -1, {}, true)),
+            (std::vector<std::string>{"/r/", "/r/a/"}));
+  const auto list = LoadDiffCategories({{"x", 1, 1}, {"y", 2, 2}});
+  auto merged = list;
+  MergeNewerCategories(merged, {{"x", 1, 1}, {"y", 3, 2}});
+  ASSERT_EQ(CollectDiffListReportRows(merged, true).size(), 1u);
+  EXPECT_EQ(CollectDiffListReportRows(merged, true)[0]->Catagory, "y");
+  EXPECT_EQ(AnalysisTypeText(11), "by Owner");
+  EXPECT_EQ(AnalysisTypeText(5), "by Create Time");
 }
 
 }  // namespace

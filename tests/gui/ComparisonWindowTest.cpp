@@ -2,6 +2,7 @@
 // of a changed tree in a real SQLite database, chosen, compared, shown, sorted, highlighted.
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -20,12 +21,14 @@
 #include "compare/ui/DiffComparisonForm.h"
 #include "compare/ui/DiffListModel.h"
 #include "compare/ui/DiffTreeModel.h"
+#include "compare/ui/SizingDiffReportOptions.h"
 #include "compare/ui/SizingDifferenceForm.h"
 #include "database/KzADSConfig.h"
 #include "database/StoredSizing.h"
 #include "database/ui/DatabaseCommands.h"
 #include "tests/compare/ComparisonFixture.h"
 #include "tests/gui/GuiSession.h"
+#include "tests/reports/ReportFiles.h"
 
 using namespace orvalis;
 
@@ -74,6 +77,16 @@ struct TComparisonSession : test::TSession {
     return {};
   }
 };
+
+// Runs a report dialog to a PDF file: the options are set by adjust before "&Run".
+void RunToPdf(TForm_BaseReportOptions& dialog, const std::string& file) {
+  for (QAbstractButton* button : dialog.RzRadioGroup_RepOutputSelection->buttons())
+    if (button->text() == QStringLiteral("PDF")) button->setChecked(true);
+  dialog.ChooseFile = [file](const QString&, const QString&) { return QString::fromStdString(file); };
+  dialog.BitBtn_Accept->click();
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 QString Cell(const QModelIndex& row, TDiffTreeColumn column) {
   return row.siblingAtColumn(static_cast<int>(column)).data().toString();
@@ -272,6 +285,54 @@ class TComparisonWindowTest : public QObject {
     QCOMPARE(s.Prompts.Messages().back(), std::string("Cannot find Database for Newer Alias (Nowhere)"));
     QCOMPARE(form->TreeModel().rowCount(), 1);
     QCOMPARE(form->Difference().Tree().Count(), size_t{11});
+  }
+
+  void TheTwoReportsPrintTheirRowsToPdf() {
+    TComparisonSession s;
+    auto form = s.Form();
+    s.Choose(*form);
+    form->Button_CompareTree->click();
+    TDiffTreeModel& model = form->TreeModel();
+    const std::string tree = s.Data / "tree.pdf";
+    const std::string level = s.Data / "level.pdf";
+    form->RunDialog = [&](QDialog& shown) {
+      auto* dialog = dynamic_cast<TForm_RO_SizingDiffReport*>(&shown);
+      QVERIFY(dialog);
+      QCOMPARE(dialog->windowTitle(), QStringLiteral("Sizing Comparison Report Options"));
+      RunToPdf(*dialog, tree);
+      // From the root, one level and only differences: no grandchildren, no unchanged rows.
+      form->dxTreeList_Diff->setCurrentIndex(model.index(0, 0));
+      dialog->SpinEdit_Level->setValue(1);
+      dialog->CheckBox_OnlyDifferences->setChecked(true);
+      RunToPdf(*dialog, level);
+    };
+    form->dxTreeList_Diff->setCurrentIndex(s.Find(model, s.Changed.Name("ab")));
+    form->Button_TreeReport->click();
+    const std::string branch = test::PdfText(tree, true);
+    QVERIFY2(Has(branch, "Orvalis Tree Comparison Report"), branch.c_str());
+    QVERIFY2(Has(branch, s.Changed.Name("ab")), branch.c_str());  // the Directory header
+    QVERIFY2(Has(branch, "Decrease") && Has(branch, "-30") && Has(branch, "60"), branch.c_str());
+    QVERIFY2(Has(branch, "New") && Has(branch, " x"), branch.c_str());  // ab/x
+    QVERIFY2(!Has(branch, "same") && !Has(branch, "gone"), branch.c_str());
+    const std::string top = test::PdfText(level, true);
+    for (const char* name : {"Projects", "gone", "Data", "data", "new", "ab"}) QVERIFY2(Has(top, name), name);
+    QVERIFY2(!Has(top, "same") && !Has(top, "inner") && !Has(top, "sub"), top.c_str());
+    QVERIFY2(Has(top, "Removed") && Has(top, "1,500"), top.c_str());
+
+    // The statistic report: the owner list.
+    form->NavigatorClicked(form->Navigator->findItems(QStringLiteral("Owner"), Qt::MatchRecursive)[0]);
+    form->Button_CompareList->click();
+    const std::string owners = s.Data / "owners.pdf";
+    form->RunDialog = [&](QDialog& shown) {
+      auto* dialog = dynamic_cast<TForm_RO_SizingDiffAnalysisReport*>(&shown);
+      QVERIFY(dialog);
+      QCOMPARE(dialog->windowTitle(), QStringLiteral("Analysis Comparison Report Options"));
+      RunToPdf(*dialog, owners);
+    };
+    form->Button_AnalysisReport->click();
+    const std::string list = test::PdfText(owners, true);
+    QVERIFY2(Has(list, "Orvalis Analysis Comparison Report - Analysis Type"), list.c_str());
+    QVERIFY2(Has(list, "by Owner") && Has(list, "Increase") && Has(list, "334") && Has(list, "1,555"), list.c_str());
   }
 };
 
