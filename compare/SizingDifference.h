@@ -37,6 +37,8 @@ class TSizingDifference {
   void SelectOlder(TSizingSelection side);
   void SelectNewer(TSizingSelection side);
 
+  // False, with its message, when the two sides cannot be compared as chosen.
+  bool ReadyToCompare();
   // False, with the message, when nothing was compared; the previous rows are then kept.
   bool CompareTrees();
   bool CompareCategories();
@@ -59,7 +61,6 @@ class TSizingDifference {
   void RefreshListPercentages();
 
  private:
-  bool ReadyToCompare();
   void WarnIfReversed();
 
   TKzADSConfig& Aliases;

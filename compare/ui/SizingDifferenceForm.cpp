@@ -81,7 +81,7 @@ TForm_SizingDifference::TForm_SizingDifference(TSizingDifferenceServices service
       RunDialog(dialog);
     }
   };
-  resize(980, 620);
+  resize(1180, 640);
 
   auto* menu = new QMenuBar(this);
   QMenu* file = menu->addMenu(QStringLiteral("&File"));
@@ -163,7 +163,9 @@ QWidget* TForm_SizingDifference::BuildTreePage() {
   dxTreeList_Diff->header()->setSortIndicator(-1, Qt::AscendingOrder);
   dxTreeList_Diff->setSortingEnabled(true);
   dxTreeList_Diff->setUniformRowHeights(true);
-  dxTreeList_Diff->setColumnWidth(0, 300);
+  dxTreeList_Diff->setColumnWidth(0, 260);
+  dxTreeList_Diff->setColumnWidth(1, 60);
+  for (int column = 2; column < kDiffTreeColumnCount; ++column) dxTreeList_Diff->setColumnWidth(column, 135);
   auto* layout = new QVBoxLayout(page);
   layout->addLayout(bar);
   layout->addWidget(Panel_TreeTitle);
@@ -199,8 +201,11 @@ QWidget* TForm_SizingDifference::BuildListPage() {
   dxTreeList_AnalysisDiff->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   dxTreeList_AnalysisDiff->setSortingEnabled(true);
   dxTreeList_AnalysisDiff->verticalHeader()->hide();
+  dxTreeList_AnalysisDiff->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   dxTreeList_AnalysisDiff->setSelectionBehavior(QAbstractItemView::SelectRows);
   dxTreeList_AnalysisDiff->setColumnWidth(0, 220);
+  dxTreeList_AnalysisDiff->setColumnWidth(1, 60);
+  for (int column = 2; column < kDiffListColumnCount; ++column) dxTreeList_AnalysisDiff->setColumnWidth(column, 120);
   auto* layout = new QVBoxLayout(page);
   layout->addLayout(bar);
   layout->addWidget(Panel_ListTitle);
@@ -286,6 +291,8 @@ void TForm_SizingDifference::ChooseSide(bool older) {
 }
 
 bool TForm_SizingDifference::RunWithActivity(const std::function<bool()>& compare) {
+  // A refusal needs no activity window behind its message.
+  if (!Core.ReadyToCompare()) return false;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   bool done = false;
   {
