@@ -1,5 +1,6 @@
 #include "reports/DefaultTemplates.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace orvalis {
@@ -92,6 +93,23 @@ TReportTemplate Build(bool landscape, const std::vector<THeaderPair>& header, co
   return t;
 }
 
+// The chart's picture goes between the header's lines and the column heads.
+TReportTemplate WithChartPicture(TReportTemplate t) {
+  constexpr double kPictureHeight = 105;
+  double below = t.Header.Height;
+  for (const TReportItem& item : t.Header.Items)
+    if (item.Kind == TReportItemKind::Line) below = std::min(below, item.Rect.top());
+  for (TReportItem& item : t.Header.Items)
+    if (item.Rect.top() >= below) item.Rect.translate(0, kPictureHeight + 2);
+  TReportItem picture;
+  picture.Kind = TReportItemKind::Picture;
+  picture.Text = QStringLiteral("ChartImage");
+  picture.Rect = QRectF(0, below + 1, t.PageWidth(), kPictureHeight);
+  t.Header.Items.push_back(picture);
+  t.Header.Height += kPictureHeight + 2;
+  return t;
+}
+
 const std::vector<THeaderPair> kAnalysisHeader{
     {"Sizing Date: ", "SizingDate"}, {"Report Date: ", "RunDate"}, {"Directory:", "DirectorySized"}};
 
@@ -158,6 +176,30 @@ TReportTemplate DefaultTemplate(TReportKind kind) {
                     {"Date", "Date", 1.3, false},
                     {"Path", "Directory Path", 4, false}},
                    "#,0");
+    case TReportKind::MultiChartTree:
+      return WithChartPicture(Build(landscape,
+                                    {{"Directory:", "Directory"},
+                                     {"Report Date: ", "ReportDate"},
+                                     {"Chart Value:", "Chart Value"}},
+                                    {{"Date", "Scan Date", 1.6, false},
+                                     {"Size", "Size", 1, true},
+                                     {"Files", "Files", 1, true},
+                                     {"Dirs", "Dir Count", 1, true},
+                                     {"ActModSize", "Modify Activity Size", 1.3, true},
+                                     {"ActModFiles", "Modify Activity Files", 1.3, true},
+                                     {"Note", "Note", 1.6, false}},
+                                    "#,0"));
+    case TReportKind::MultiChartAnalysis:
+      return WithChartPicture(Build(landscape,
+                                    {{"Directory:", "Directory"},
+                                     {"Category:", "Category"},
+                                     {"Report Date: ", "ReportDate"},
+                                     {"Chart Value:", "Chart Value"}},
+                                    {{"Date", "Scan Date", 1.6, false},
+                                     {"Size", "Size", 1, true},
+                                     {"Files", "Files", 1, true},
+                                     {"Note", "Note", 1.6, false}},
+                                    "#,0"));
     case TReportKind::SizingDiff:
       return Build(landscape,
                    {{"From: ", "FromDate"},

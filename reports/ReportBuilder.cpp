@@ -99,4 +99,21 @@ TReportDocument BuildTreeReport(const TReportContext& context, const TTreeReport
   return document;
 }
 
+TReportDocument BuildMultiChartReport(TReportKind kind, const TReportContext& context,
+                                      const TMultiChartReportHeader& header,
+                                      std::shared_ptr<const TReportRowSource> rows) {
+  TReportDocument document = NewDocument(kind, context);
+  auto fields = std::make_shared<TFieldListSource>();
+  fields->Set(QStringLiteral("ReportTitle"), document.Title);
+  fields->Set(QStringLiteral("Directory"), header.Directory);
+  if (kind == TReportKind::MultiChartAnalysis) fields->Set(QStringLiteral("Category"), header.Category);
+  // The report date as text, in the user's short date and time.
+  fields->Set(QStringLiteral("ReportDate"), Q(ShortDateTimeText(TClock::Now())));
+  fields->Set(QStringLiteral("Chart Value"), QStringLiteral("By ") + header.ChartValue);
+  fields->Set(QStringLiteral("ChartImage"), header.Picture);
+  document.Header = fields;
+  document.Details = std::move(rows);
+  return document;
+}
+
 }  // namespace orvalis

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
+#include <memory>
 #include <string>
 
 #include "engine/OutputObject.h"
@@ -30,5 +32,18 @@ TReportTemplate LoadTemplateFor(TReportKind kind, const TReportContext& context)
 
 TReportDocument BuildAnalysisReport(TReportKind kind, const TReportContext& context);
 TReportDocument BuildTreeReport(const TReportContext& context, const TTreeReportOptions& options);
+
+// The two reports of the chart over several Sizings: the chart window's grid as the records,
+// its chart as a picture in the header.
+struct TMultiChartReportHeader {
+  QString Directory;
+  QString Category;    // the analysis report's only
+  QString ChartValue;  // the "Chart Value:" choice, e.g. "Size"
+  QVariant Picture;    // the chart as SVG bytes (or a QImage)
+};
+// kind is TReportKind::MultiChartTree or TReportKind::MultiChartAnalysis.
+TReportDocument BuildMultiChartReport(TReportKind kind, const TReportContext& context,
+                                      const TMultiChartReportHeader& header,
+                                      std::shared_ptr<const TReportRowSource> rows);
 
 }  // namespace orvalis
