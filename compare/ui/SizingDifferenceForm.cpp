@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,6 +26,7 @@
 #include "database/ui/SimpleActivity.h"
 #include "engine/UserPrompts.h"
 #include "shell/KzAppConfig.h"
+#include "shell/KzIniFile.h"
 
 namespace orvalis {
 namespace {
@@ -109,6 +111,7 @@ TForm_SizingDifference::TForm_SizingDifference(TSizingDifferenceServices service
   bottom->addStretch();
   bottom->addWidget(close);
 
+  LoadColumnLayout();
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(menu);
   layout->addWidget(top);
@@ -243,6 +246,39 @@ void TForm_SizingDifference::showEvent(QShowEvent* event) {
   Navigator->topLevelItem(1)->setExpanded(true);
   Pages->setCurrentIndex(0);
   QDialog::showEvent(event);
+}
+
+void TForm_SizingDifference::done(int result) {
+  SaveColumnLayout();
+  QDialog::done(result);
+}
+
+namespace {
+constexpr std::string_view kGridSection = "SizingComparisonGrid";
+std::string WidthKey(const char* view, int column) { return std::string(view) + std::to_string(column) + ".Width"; }
+}  // namespace
+
+void TForm_SizingDifference::LoadColumnLayout() {
+  const std::string file = S.Config.Paths().IniDirectory + "/FrameSettings.ini";
+  if (!QFileInfo::exists(Q(file))) return;
+  TKzIniFile ini(S.Config.Paths().IniDirectory);
+  if (!ini.OpenFile(file)) return;
+  for (int c = 0; c < kDiffTreeColumnCount; ++c)
+    dxTreeList_Diff->setColumnWidth(
+        c, ini.ReadIntKey(kGridSection, WidthKey("Tree", c), -1, dxTreeList_Diff->columnWidth(c)));
+  for (int c = 0; c < kDiffListColumnCount; ++c)
+    dxTreeList_AnalysisDiff->setColumnWidth(
+        c, ini.ReadIntKey(kGridSection, WidthKey("List", c), -1, dxTreeList_AnalysisDiff->columnWidth(c)));
+}
+
+void TForm_SizingDifference::SaveColumnLayout() const {
+  TKzIniFile ini(S.Config.Paths().IniDirectory);
+  if (!ini.OpenFile(S.Config.Paths().IniDirectory + "/FrameSettings.ini")) return;
+  TKzIniFile::TWriteBatch batch(ini);
+  for (int c = 0; c < kDiffTreeColumnCount; ++c)
+    ini.WriteIntKey(kGridSection, WidthKey("Tree", c), dxTreeList_Diff->columnWidth(c));
+  for (int c = 0; c < kDiffListColumnCount; ++c)
+    ini.WriteIntKey(kGridSection, WidthKey("List", c), dxTreeList_AnalysisDiff->columnWidth(c));
 }
 
 void TForm_SizingDifference::NavigatorClicked(QTreeWidgetItem* item) {

@@ -88,6 +88,7 @@ class TForm_SizingDifference final : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void done(int result) override;
 
  private:
   void BuildTop(QWidget* top);
@@ -97,6 +98,9 @@ class TForm_SizingDifference final : public QDialog {
   std::optional<TSizingSelection> ChooseFromDatabase();
   void ChooseSide(bool older);
   void ReportClick(bool analysis, bool noRows);
+  // Column widths of both views in "FrameSettings.ini", section SizingComparisonGrid.
+  void LoadColumnLayout();
+  void SaveColumnLayout() const;
   bool RunWithActivity(const std::function<bool()>& compare);
 
   TSizingDifferenceServices S;

@@ -287,6 +287,22 @@ class TComparisonWindowTest : public QObject {
     QCOMPARE(form->Difference().Tree().Count(), size_t{11});
   }
 
+  void ColumnWidthsAreKeptBetweenWindows() {
+    TComparisonSession s;
+    {
+      auto form = s.Form();
+      form->dxTreeList_Diff->setColumnWidth(2, 211);
+      form->dxTreeList_AnalysisDiff->setColumnWidth(0, 177);
+      form->accept();
+    }
+    auto again = s.Form();
+    QCOMPARE(again->dxTreeList_Diff->columnWidth(2), 211);
+    QCOMPARE(again->dxTreeList_AnalysisDiff->columnWidth(0), 177);
+    QFile file(QString::fromStdString(s.Config->Paths().IniDirectory + "/FrameSettings.ini"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("[SizingComparisonGrid]"));
+  }
+
   void TheTwoReportsPrintTheirRowsToPdf() {
     TComparisonSession s;
     auto form = s.Form();
