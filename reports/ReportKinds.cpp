@@ -4,6 +4,7 @@ namespace orvalis {
 namespace {
 
 constexpr std::string_view kNoSizing = "No Report/Lines to Print - Perfrom sizing first!";
+constexpr std::string_view kNoComparison = "No Report/Lines to Print - Perfrom sizing comparison first!";
 
 constexpr std::array<TReportKindInfo, kReportKindCount> kKinds{{
     {TReportKind::Tree, "TForm_RO_TreeReport", "Tree Report Options", "TreeReport.rtm", " Tree Report", true,
@@ -49,6 +50,10 @@ constexpr std::array<TReportKindInfo, kReportKindCount> kKinds{{
      "MultiChartTreeReport.rtm", " Mutli Scan Chart Report", true, ""},
     {TReportKind::MultiChartAnalysis, "TForm_RO_MultiChartAnalysisReport", "Multi Chart Analysis Report Options",
      "MultiChartAnalysisReport.rtm", " Mutli Scan Chart Report", true, ""},
+    {TReportKind::SizingDiff, "TForm_RO_SizingDiffReport", "Sizing Comparison Report Options",
+     "TreeDifferenceReport.rtm", " Tree Comparison Report", true, kNoComparison},
+    {TReportKind::SizingDiffAnalysis, "TForm_RO_SizingDiffAnalysisReport", "Analysis Comparison Report Options",
+     "TreeAnalysisDifferenceReport.rtm", " Analysis Comparison Report - Analysis Type", true, kNoComparison},
 }};
 
 }  // namespace

@@ -23,9 +23,11 @@ enum class TReportKind {
   Top10Largest,
   Top10Oldest,
   MultiChartTree,
-  MultiChartAnalysis
+  MultiChartAnalysis,
+  SizingDiff,
+  SizingDiffAnalysis
 };
-inline constexpr int kReportKindCount = 17;
+inline constexpr int kReportKindCount = 19;
 
 struct TReportKindInfo {
   TReportKind Kind;

@@ -24,6 +24,7 @@
 #include "analysis/ui/AnalysisListForm.h"
 #include "analysis/ui/AnalysisViews.h"
 #include "analysis/ui/DrivesView.h"
+#include "compare/ui/CompareSizingsCommand.h"
 #include "database/ui/DatabaseCommands.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
@@ -202,6 +203,9 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
     Reports->RunDriveReport(drives, exportToExcel);
   });
   Databases = new TMainDatabaseCommands(*this, S.Config, S.Output, S.Prompts, this);
+  Compare = new TCompareSizingsCommand({Databases->Module().Aliases(), S.Config, S.Input, S.Prompts,
+                                        [this] { return SizingInProgress(); }},
+                                       this);
   CreateActions();
   CreateMenus();
 
@@ -291,6 +295,7 @@ void TForm_Main::CreateMenus() {
   sizing->addAction(Databases->Action_LoadFromDB);
   sizing->addAction(Databases->Action_SaveToDB);
   sizing->addAction(Databases->Action_SelectForCharting);
+  sizing->addAction(Compare->Action_CompareSizings);
   sizing->addSeparator();
   sizing->addAction(Action_Exit);
 
@@ -436,6 +441,7 @@ void TForm_Main::SetSizingInProgress(bool running) {
   for (QAction* a : {Action_RefreshSizing, Action_StartSizing, Action_AddSizing, Action_Exit, Action_ClearSizing})
     a->setEnabled(!running);
   Action_AbortSizing->setEnabled(running);
+  Compare->Action_CompareSizings->setEnabled(!running);
   for (QAction* a : {Files->Action_LoadInputObject, Files->Action_SaveInputObject, Files->Action_LoadOutputXML,
                      Files->Action_SaveOutputXML})
     a->setEnabled(!running);

@@ -17,6 +17,7 @@ class QTreeWidgetItem;
 namespace orvalis {
 
 class TAnalysisViews;
+class TCompareSizingsCommand;
 class TAppRunLog;
 class TDockArea;
 class TForm_BaseDockingForm;
@@ -58,6 +59,7 @@ class TForm_Main final : public QMainWindow {
   TMainDatabaseCommands& DatabaseCommands() const { return *Databases; }
   // The analysis, graph, cluster and drives views.
   TAnalysisViews& AnalysisViews() const { return *Analysis; }
+  TCompareSizingsCommand& CompareCommand() const { return *Compare; }
 
   void SetSizingInProgress(bool running);
   bool SizingInProgress() const { return InProgress; }
@@ -149,6 +151,7 @@ class TForm_Main final : public QMainWindow {
   TMainFileCommands* Files = nullptr;
   TReportCommands* Reports = nullptr;
   TMainDatabaseCommands* Databases = nullptr;
+  TCompareSizingsCommand* Compare = nullptr;
   TAnalysisViews* Analysis = nullptr;
   QLabel* StatusPanes[5] = {};
   bool InProgress = false;

@@ -1,0 +1,136 @@
+#include "compare/DiffDisplay.h"
+
+#include <cmath>
+
+#include "engine/DisplayUnits.h"
+#include "engine/NumberFormat.h"
+#include "engine/PathRoutines.h"
+#include "shell/KzAppConfig.h"
+
+namespace orvalis {
+namespace {
+
+std::string UpperAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+int Sign(double difference) { return difference < 0 ? -1 : difference > 0 ? 1 : 0; }
+
+bool IsCount(TDiffTreeColumn column) {
+  return column == TDiffTreeColumn::Files || column == TDiffTreeColumn::SubDirectories;
+}
+
+std::string DirectoryText(const TDirDiffInfo& row, bool fullNames) {
+  if (fullNames) return row.DirName;
+  std::string name = LastPathComponent(row.DirName);
+  return name.empty() ? row.DirName : name;
+}
+
+}  // namespace
+
+std::string DiffSizeText(double bytes, TSizeUnit unit) { return FormatNumber(ToDisplayUnit(bytes, unit), 15) + " "; }
+std::string DiffCountText(double count) { return FormatNumber(count, 15) + " "; }
+std::string PercentText(int32_t percent) { return std::to_string(percent) + " "; }
+
+double TreeValue(const TDirDiffInfo& r, TDiffTreeColumn column, TDiffValues values) {
+  const double diff[] = {r.DiffSize, r.DiffFiles, r.DiffSubDir, r.DiffCompSize, r.DiffActSize};
+  const double old[] = {r.OldSize, r.OldFiles, r.OldSubDir, r.OldCompSize, r.OldActSize};
+  const double now[] = {r.NewSize, r.NewFiles, r.NewSubDir, r.NewCompSize, r.NewActSize};
+  const int at = static_cast<int>(column) - static_cast<int>(TDiffTreeColumn::Size);
+  if (at < 0 || at > 4) return 0;
+  const double* chosen = values == TDiffValues::Old ? old : values == TDiffValues::New ? now : diff;
+  return chosen[at];
+}
+
+std::string TreeCellText(const TDirDiffInfo& row, TDiffTreeColumn column, TDiffValues values, TSizeUnit unit,
+                         bool fullNames) {
+  if (column == TDiffTreeColumn::Directory) return DirectoryText(row, fullNames);
+  if (column == TDiffTreeColumn::PercentDiff) return PercentText(row.PercentDiff);
+  const double value = TreeValue(row, column, values);
+  return IsCount(column) ? DiffCountText(value) : DiffSizeText(value, unit);
+}
+
+std::string ListCellText(const TDirAnalysisDiffInfo& row, TDiffListColumn column, TSizeUnit unit) {
+  switch (column) {
+    case TDiffListColumn::Catagory: return row.Catagory;
+    case TDiffListColumn::PercentDiff: return PercentText(row.PercentDiff);
+    case TDiffListColumn::DiffSize: return DiffSizeText(row.DiffSize, unit);
+    case TDiffListColumn::DiffFiles: return DiffCountText(row.DiffFiles);
+    case TDiffListColumn::OrigSize: return DiffSizeText(row.OldSize, unit);
+    case TDiffListColumn::NewSize: return DiffSizeText(row.NewSize, unit);
+    case TDiffListColumn::OrigFiles: return DiffCountText(row.OldFiles);
+    case TDiffListColumn::NewFiles: return DiffCountText(row.NewFiles);
+  }
+  return {};
+}
+
+TDiffRowStyle StyleOfRow(TDiffStatus status, int32_t percent, const TKzAppConfig& c) {
+  TDiffRowStyle style;
+  switch (status) {
+    case TDiffStatus::NoChange: style = {c.DiffNoDiffBackColor, c.DiffNoDiffFontColor, c.DiffNoDiffFontBold}; break;
+    case TDiffStatus::Increase:
+      style = {c.DiffIncreaseBackColor, c.DiffIncreaseFontColor, c.DiffIncreaseFontBold};
+      break;
+    case TDiffStatus::Decrease:
+      style = {c.DiffDecreaseBackColor, c.DiffDecreaseFontColor, c.DiffDecreaseFontBold};
+      break;
+    case TDiffStatus::NewDirectory: style = {c.DiffNewDirBackColor, c.DiffNewDirFontColor, c.DiffNewDirFontBold}; break;
+    case TDiffStatus::RemovedDirectory:
+      style = {c.DiffRemoveDirBackColor, c.DiffRemoveDirFontColor, c.DiffRemoveDirFontBold};
+      break;
+  }
+  const bool oneSided = status == TDiffStatus::NewDirectory || status == TDiffStatus::RemovedDirectory;
+  if (c.DiffPerDiffUse && percent >= c.DiffPerDiffThreshold && (!oneSided || c.DiffPerDiffIncNewRemove))
+    style = {c.DiffPerDiffBackColor, c.DiffPerDiffFontColor, c.DiffPerDiffFontBold};
+  return style;
+}
+
+int CompareTreeRows(const TDirDiffInfo& a, const TDirDiffInfo& b, const std::vector<TDiffSortKey>& keys,
+                    bool fullNames) {
+  for (const TDiffSortKey& key : keys) {
+    const auto column = static_cast<TDiffTreeColumn>(key.Column);
+    int result = 0;
+    if (column == TDiffTreeColumn::Directory) {
+      result = UpperAscii(DirectoryText(a, fullNames)).compare(UpperAscii(DirectoryText(b, fullNames)));
+      result = Sign(result);
+    } else if (column == TDiffTreeColumn::PercentDiff) {
+      result = Sign(static_cast<double>(a.PercentDiff) - b.PercentDiff);
+    } else {
+      result = Sign(std::nearbyint(TreeValue(a, column, TDiffValues::Diff)) -
+                    std::nearbyint(TreeValue(b, column, TDiffValues::Diff)));
+    }
+    if (result != 0) return key.Descending ? -result : result;
+  }
+  return 0;
+}
+
+int CompareListRows(const TDirAnalysisDiffInfo& a, const TDirAnalysisDiffInfo& b,
+                    const std::vector<TDiffSortKey>& keys) {
+  for (const TDiffSortKey& key : keys) {
+    const auto column = static_cast<TDiffListColumn>(key.Column);
+    int result = 0;
+    if (column == TDiffListColumn::Catagory) {
+      result = Sign(UpperAscii(a.Catagory).compare(UpperAscii(b.Catagory)));
+    } else if (column == TDiffListColumn::PercentDiff) {
+      result = Sign(static_cast<double>(a.PercentDiff) - b.PercentDiff);
+    } else {
+      const auto value = [column](const TDirAnalysisDiffInfo& r) {
+        switch (column) {
+          case TDiffListColumn::DiffSize: return r.DiffSize;
+          case TDiffListColumn::DiffFiles: return r.DiffFiles;
+          case TDiffListColumn::OrigSize: return r.OldSize;
+          case TDiffListColumn::NewSize: return r.NewSize;
+          case TDiffListColumn::OrigFiles: return r.OldFiles;
+          default: return r.NewFiles;
+        }
+      };
+      result = Sign(std::nearbyint(value(a)) - std::nearbyint(value(b)));
+    }
+    if (result != 0) return key.Descending ? -result : result;
+  }
+  return 0;
+}
+
+}  // namespace orvalis

@@ -1,0 +1,54 @@
+// A node of the comparison tree: one row and its child rows in order.
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "compare/DirDiffInfo.h"
+
+namespace orvalis {
+
+class TDiffNode {
+ public:
+  TDiffNode() = default;
+  TDiffNode(TDirDiffInfo info, TDiffNode* parent, int row, int depth)
+      : Info(std::move(info)), ParentNode(parent), RowInParent(row), NodeDepth(depth) {}
+  TDiffNode(const TDiffNode&) = delete;
+  TDiffNode& operator=(const TDiffNode&) = delete;
+
+  TDirDiffInfo& Data() { return Info; }
+  const TDirDiffInfo& Data() const { return Info; }
+  // nullptr for top-level rows (the tree's hidden root has none either).
+  TDiffNode* Parent() const { return ParentNode; }
+  int Row() const { return RowInParent; }
+  // 0 for top-level rows.
+  int Depth() const { return NodeDepth; }
+  size_t ChildCount() const { return Children.size(); }
+  TDiffNode& Child(size_t index) const { return *Children[index]; }
+
+  // Orders the children of this node and of every node below it (stable), keeping rows numbered.
+  template <typename Less>
+  void SortBranch(const Less& less) {
+    std::stable_sort(Children.begin(), Children.end(), [&less](const auto& a, const auto& b) { return less(*a, *b); });
+    for (size_t i = 0; i < Children.size(); ++i) {
+      Children[i]->RowInParent = static_cast<int>(i);
+      Children[i]->SortBranch(less);
+    }
+  }
+
+  TDiffNode& AddChild(TDirDiffInfo info, TDiffNode* visibleParent, int depth) {
+    Children.push_back(
+        std::make_unique<TDiffNode>(std::move(info), visibleParent, static_cast<int>(Children.size()), depth));
+    return *Children.back();
+  }
+
+ private:
+  TDirDiffInfo Info;
+  TDiffNode* ParentNode = nullptr;
+  int RowInParent = 0;
+  int NodeDepth = 0;
+  std::vector<std::unique_ptr<TDiffNode>> Children;
+};
+
+}  // namespace orvalis

@@ -1,0 +1,144 @@
+#include "compare/ui/DiffComparisonForm.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "compare/ui/DiffIcons.h"
+#include "shell/KzAppConfig.h"
+#include "shell/ui/input/InputControls.h"
+#include "sizing/ui/TreeCells.h"
+
+namespace orvalis {
+namespace {
+
+struct TStyleFields {
+  TColor TKzAppConfig::*Back;
+  TColor TKzAppConfig::*Font;
+  bool TKzAppConfig::*Bold;
+};
+
+constexpr TStyleFields kFields[TForm_DiffComparison::kRows] = {
+    {&TKzAppConfig::DiffIncreaseBackColor, &TKzAppConfig::DiffIncreaseFontColor, &TKzAppConfig::DiffIncreaseFontBold},
+    {&TKzAppConfig::DiffDecreaseBackColor, &TKzAppConfig::DiffDecreaseFontColor, &TKzAppConfig::DiffDecreaseFontBold},
+    {&TKzAppConfig::DiffNewDirBackColor, &TKzAppConfig::DiffNewDirFontColor, &TKzAppConfig::DiffNewDirFontBold},
+    {&TKzAppConfig::DiffRemoveDirBackColor, &TKzAppConfig::DiffRemoveDirFontColor,
+     &TKzAppConfig::DiffRemoveDirFontBold},
+    {&TKzAppConfig::DiffNoDiffBackColor, &TKzAppConfig::DiffNoDiffFontColor, &TKzAppConfig::DiffNoDiffFontBold},
+    {&TKzAppConfig::DiffPerDiffBackColor, &TKzAppConfig::DiffPerDiffFontColor, &TKzAppConfig::DiffPerDiffFontBold},
+};
+
+constexpr const char* kLabels[TForm_DiffComparison::kRows] = {
+    "Directory Increase:", "Directory Decrease:", "New Directory:",
+    "Removed Directory:",  "No Difference:",      "% Difference:"};
+constexpr TDiffStatus kStatuses[5] = {TDiffStatus::Increase, TDiffStatus::Decrease, TDiffStatus::NewDirectory,
+                                      TDiffStatus::RemovedDirectory, TDiffStatus::NoChange};
+
+void SetShapeColor(QPushButton* shape, const QColor& color) {
+  shape->setProperty("shapeColor", color);
+  shape->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;").arg(color.name()));
+}
+
+}  // namespace
+
+TForm_DiffComparison::TForm_DiffComparison(TKzAppConfig& config, const TDiffIcons& icons, QWidget* parent)
+    : QDialog(parent), Config(config) {
+  setWindowTitle(QStringLiteral("Comparison Preferences"));
+  PickColor = [this](const QColor& start) -> std::optional<QColor> {
+    const QColor picked = QColorDialog::getColor(start, this);
+    return picked.isValid() ? std::optional<QColor>(picked) : std::nullopt;
+  };
+  auto* pages = new QTabWidget(this);
+  auto* colors = new QWidget(pages);
+  pages->addTab(colors, QStringLiteral("Colors"));
+  auto* grid = new QGridLayout(colors);
+  int column = 1;
+  for (const char* caption : {"Icon", "Background Color", "Font Color", "Font Bold"})
+    grid->addWidget(new QLabel(QString::fromLatin1(caption), colors), 0, column++);
+  for (int row = 0; row < kRows; ++row) {
+    const int line = row + 1;
+    grid->addWidget(new QLabel(QString::fromLatin1(kLabels[row]), colors), line, 0);
+    if (row < 5) {
+      auto* icon = new QLabel(colors);
+      icon->setPixmap(icons.Of(kStatuses[row]).pixmap(16, 16));
+      grid->addWidget(icon, line, 1);
+    }
+    for (auto* shapes : {&Shape_Back, &Shape_Font}) {
+      QPushButton* shape = (*shapes)[static_cast<size_t>(row)] = new QPushButton(colors);
+      shape->setFixedSize(40, 18);
+      connect(shape, &QPushButton::clicked, this, [this, shape] { PickFor(shape); });
+      grid->addWidget(shape, line, shapes == &Shape_Back ? 2 : 3);
+    }
+    CheckBox_Bold[static_cast<size_t>(row)] = new QCheckBox(colors);
+    grid->addWidget(CheckBox_Bold[static_cast<size_t>(row)], line, 4);
+  }
+  auto* threshold = new QHBoxLayout;
+  threshold->addWidget(new QLabel(QStringLiteral("Threshold %"), colors));
+  SpinEdit_Threshold = new QSpinBox(colors);
+  SpinEdit_Threshold->setRange(0, 1000000);
+  threshold->addWidget(SpinEdit_Threshold);
+  CheckBox_IncNewRemove = new QCheckBox(QStringLiteral("Include New/Remove"), colors);
+  threshold->addWidget(CheckBox_IncNewRemove);
+  CheckBox_Use = new QCheckBox(QStringLiteral("Use"), colors);
+  threshold->addWidget(CheckBox_Use);
+  grid->addLayout(threshold, kRows + 1, 0, 1, 5);
+
+  BitBtn_Accept = new QPushButton(QStringLiteral("&Accept"), this);
+  BitBtn_Cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+  connect(BitBtn_Accept, &QPushButton::clicked, this, &TForm_DiffComparison::Accept);
+  connect(BitBtn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(BitBtn_Accept);
+  buttons->addWidget(BitBtn_Cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(pages);
+  layout->addLayout(buttons);
+  ShowConfiguration();
+}
+
+QColor TForm_DiffComparison::ShapeColor(const QPushButton* shape) {
+  return shape->property("shapeColor").value<QColor>();
+}
+
+void TForm_DiffComparison::showEvent(QShowEvent* event) {
+  ShowConfiguration();
+  QDialog::showEvent(event);
+}
+
+void TForm_DiffComparison::ShowConfiguration() {
+  for (size_t row = 0; row < kRows; ++row) {
+    SetShapeColor(Shape_Back[row], ToQColor(Config.*kFields[row].Back));
+    SetShapeColor(Shape_Font[row], ToQColor(Config.*kFields[row].Font));
+    CheckBox_Bold[row]->setChecked(Config.*kFields[row].Bold);
+  }
+  SpinEdit_Threshold->setValue(Config.DiffPerDiffThreshold);
+  CheckBox_IncNewRemove->setChecked(Config.DiffPerDiffIncNewRemove);
+  CheckBox_Use->setChecked(Config.DiffPerDiffUse);
+}
+
+// The pick only changes the shape: Cancel leaves the configuration as it was.
+void TForm_DiffComparison::PickFor(QPushButton* shape) {
+  if (const auto picked = PickColor(ShapeColor(shape))) SetShapeColor(shape, *picked);
+}
+
+void TForm_DiffComparison::Accept() {
+  for (size_t row = 0; row < kRows; ++row) {
+    Config.*kFields[row].Back = FromQColor(ShapeColor(Shape_Back[row]));
+    Config.*kFields[row].Font = FromQColor(ShapeColor(Shape_Font[row]));
+    Config.*kFields[row].Bold = CheckBox_Bold[row]->isChecked();
+  }
+  Config.DiffPerDiffThreshold = SpinEdit_Threshold->value();
+  Config.DiffPerDiffIncNewRemove = CheckBox_IncNewRemove->isChecked();
+  Config.DiffPerDiffUse = CheckBox_Use->isChecked();
+  Config.SaveSettings();
+  accept();
+}
+
+}  // namespace orvalis

@@ -1,0 +1,131 @@
+#include "compare/ui/SizingDiffReportOptions.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFormLayout>
+#include <QSpinBox>
+
+#include "compare/DiffReportRows.h"
+#include "compare/SizingDifference.h"
+#include "compare/ui/DiffReportSources.h"
+#include "engine/Clock.h"
+#include "engine/OutputObject.h"
+#include "reports/AnalysisRows.h"
+#include "reports/ReportBuilder.h"
+#include "reports/ReportValues.h"
+#include "shell/KzAppConfig.h"
+#include "sizing/SizingTree.h"
+
+namespace orvalis {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The framework's context speaks of the current Sizing, which these reports never read; an
+// empty one stands in.
+struct TNoSizing {
+  TInputObject Input;
+  TOutputObject Output{Input};
+  TSizingTree Tree;
+};
+
+TReportContext ContextOf(const TKzAppConfig& config) {
+  static const TNoSizing none;
+  return {none.Output, none.Tree, config.Product, config.DirectoryReports, config.Paths().ShareDirectory};
+}
+
+// The layout, title, footer and the header fields both reports share.
+TReportDocument NewDiffDocument(TReportKind kind, const TReportContext& context, const TSizingDifference& difference,
+                                const QString& directory, std::shared_ptr<TFieldListSource> header) {
+  TReportDocument document;
+  document.Layout = LoadTemplateFor(kind, context);
+  const auto suffix = InfoOf(kind).TitleSuffix;
+  document.Title =
+      Q(context.Product.ProductName) + QString::fromUtf8(suffix.data(), static_cast<qsizetype>(suffix.size()));
+  document.Creator = QStringLiteral("Orvalis");
+  document.Subject = QStringLiteral("Disk Space Management");
+  document.Author = Q(context.Product.ProductName + " " + context.Product.WebSite);
+  header->Set(QStringLiteral("ReportTitle"), document.Title);
+  header->Set(QStringLiteral("Directory"), directory);
+  header->Set(QStringLiteral("ReportDate"), DateValue(TClock::Now()));
+  header->Set(QStringLiteral("FromDate"), DateValue(difference.Older().Date));
+  header->Set(QStringLiteral("ToDate"), DateValue(difference.Newer().Date));
+  document.Header = header;
+  auto footer = std::make_shared<TFieldListSource>();
+  footer->Set(QStringLiteral("WebLink"), Q(context.Product.ProductName + " on the web at: " + context.Product.WebSite));
+  document.Footer = footer;
+  return document;
+}
+
+}  // namespace
+
+TForm_RO_SizingDiffReport::TForm_RO_SizingDiffReport(TDiffReportServices services,
+                                                     std::function<const TDiffNode*()> focused,
+                                                     std::function<bool(const TDiffNode&)> isExpanded, QWidget* parent)
+    : TForm_BaseReportOptions(TReportKind::SizingDiff, ContextOf(services.Config), services.Prompts, parent),
+      S(services),
+      Focused(std::move(focused)),
+      IsExpanded(std::move(isExpanded)) {
+  auto* form = new QFormLayout(Panel_Body);
+  SpinEdit_Level = new QSpinBox(Panel_Body);
+  SpinEdit_Level->setRange(-1, 999);
+  SpinEdit_Level->setValue(-1);
+  CheckBox_ShowVisibleBranches = new QCheckBox(Panel_Body);
+  CheckBox_OnlyDifferences = new QCheckBox(QStringLiteral("Show Only Differences"), Panel_Body);
+  form->addRow(QStringLiteral("Level to Print Below Selected Branch :"), SpinEdit_Level);
+  form->addRow(QStringLiteral("Show Only Visible Branches:"), CheckBox_ShowVisibleBranches);
+  form->addRow(CheckBox_OnlyDifferences);
+}
+
+std::optional<TReportDocument> TForm_RO_SizingDiffReport::PrepareReport() {
+  const TDiffNode* focused = Focused ? Focused() : nullptr;
+  if (!focused && !S.Difference.Tree().Empty()) focused = &S.Difference.Tree().TopLevel(0);
+  if (!focused) {
+    Problem(QStringLiteral("No Report/Lines to Print - Perfrom sizing comparison first!"));
+    return std::nullopt;
+  }
+  try {
+    TReportDocument document =
+        NewDiffDocument(Kind, Context, S.Difference, Q(focused->Data().DirName), std::make_shared<TFieldListSource>());
+    const auto shown = CheckBox_ShowVisibleBranches->isChecked() ? IsExpanded : std::function<bool(const TDiffNode&)>();
+    document.Details = std::make_shared<TDiffTreeReportRows>(
+        CollectDiffTreeReportRows(*focused, SpinEdit_Level->value(), shown, CheckBox_OnlyDifferences->isChecked()),
+        S.Difference.TreeField, S.Input.ShowSizeIn);
+    return document;
+  } catch (const std::exception& error) {
+    Problem(QString::fromUtf8(error.what()));
+    return std::nullopt;
+  }
+}
+
+TForm_RO_SizingDiffAnalysisReport::TForm_RO_SizingDiffAnalysisReport(TDiffReportServices services,
+                                                                     std::function<int()> focusedRow, QWidget* parent)
+    : TForm_BaseReportOptions(TReportKind::SizingDiffAnalysis, ContextOf(services.Config), services.Prompts, parent),
+      S(services),
+      FocusedRow(std::move(focusedRow)) {
+  auto* form = new QFormLayout(Panel_Body);
+  CheckBox_OnlyDifferences = new QCheckBox(QStringLiteral("Show Only Differences"), Panel_Body);
+  form->addRow(CheckBox_OnlyDifferences);
+}
+
+std::optional<TReportDocument> TForm_RO_SizingDiffAnalysisReport::PrepareReport() {
+  const auto& list = S.Difference.List();
+  const int focused = FocusedRow ? FocusedRow() : 0;
+  const QString category = focused >= 0 && focused < static_cast<int>(list.size())
+                               ? Q(list[static_cast<size_t>(focused)].Catagory)
+                               : QString();
+  try {
+    auto header = std::make_shared<TFieldListSource>();
+    header->Set(QStringLiteral("AnalysisType"), Q(AnalysisTypeText(S.Difference.AnalysisKind())));
+    TReportDocument document = NewDiffDocument(Kind, Context, S.Difference, category, header);
+    document.Details =
+        std::make_shared<TDiffListReportRows>(CollectDiffListReportRows(list, CheckBox_OnlyDifferences->isChecked()),
+                                              S.Difference.ListField, S.Input.ShowSizeIn);
+    return document;
+  } catch (const std::exception& error) {
+    Problem(QString::fromUtf8(error.what()));
+    return std::nullopt;
+  }
+}
+
+}  // namespace orvalis
