@@ -59,7 +59,7 @@ bool TDataModule_Main::OpenDatabase(const std::string& name) {
     return false;
   }
   try {
-    auto connection = OpenConnection(location, false);
+    auto connection = OpenConnection(location, false, AliasList.UserName);
     if (IsEmptyDatabase(*connection)) {
       CreateSchema(*connection);
     } else if (!UpgradeDatabase(*connection, name, Prompts, ActivityTitle)) {
@@ -144,7 +144,7 @@ bool TDataModule_Main::CreateDatabase(const std::string& name) {
   try {
     std::filesystem::create_directories(Config.DirectoryDatabase);
     // An existing database file of that name is kept, never overwritten.
-    auto connection = OpenConnection(location, true);
+    auto connection = OpenConnection(location, true, AliasList.UserName);
     if (IsEmptyDatabase(*connection)) CreateSchema(*connection);
   } catch (const std::exception& error) {
     Report("Error Creating New Database " + name + ": " + error.what());

@@ -9,8 +9,9 @@ bool IsPostgresLocation(std::string_view location) {
   return location.starts_with("postgresql://") || location.starts_with("postgres://");
 }
 
-std::unique_ptr<TDbConnection> OpenConnection(const std::string& location, bool create) {
-  if (IsPostgresLocation(location)) return std::make_unique<TPostgresConnection>(location);
+std::unique_ptr<TDbConnection> OpenConnection(const std::string& location, bool create,
+                                              const std::string& serverUserName) {
+  if (IsPostgresLocation(location)) return std::make_unique<TPostgresConnection>(location, serverUserName);
   return std::make_unique<TSqliteConnection>(location, create);
 }
 

@@ -103,7 +103,8 @@ class TDbWriteTransaction {
 
 // Opens the database named by an alias value: a "postgresql://" (or "postgres://") URI, or
 // else the path of a SQLite file. A SQLite file is created only when create is set.
-std::unique_ptr<TDbConnection> OpenConnection(const std::string& location, bool create);
+std::unique_ptr<TDbConnection> OpenConnection(const std::string& location, bool create,
+                                              const std::string& serverUserName = {});
 bool IsPostgresLocation(std::string_view location);
 
 }  // namespace orvalis

@@ -59,6 +59,9 @@ bool TKzADSConfig::Load() {
         CommCallTrace = 1;
         Error = Path + ": [SETTINGS] COMMCALLTRACE=" + value + " is not a whole number; 1 is used and written back";
       }
+    } else if (section == "SETTINGS" && eq != std::string::npos &&
+               UpperCase(TrimBlanks(line.substr(0, eq))) == "USERNAME") {
+      UserName = TrimBlanks(line.substr(eq + 1));
     } else if (section != "SETTINGS" && section != "DATABASES" && !section.empty() && !line.empty()) {
       OtherSections += std::string(raw) + "\n";
     }
@@ -68,7 +71,9 @@ bool TKzADSConfig::Load() {
 
 bool TKzADSConfig::Save() {
   if (Unreadable) return false;
-  std::string text = "[SETTINGS]\nCOMMCALLTRACE=" + std::to_string(CommCallTrace) + "\n\n[Databases]\n";
+  std::string text = "[SETTINGS]\nCOMMCALLTRACE=" + std::to_string(CommCallTrace) + "\n";
+  if (!UserName.empty()) text += "USERNAME=" + UserName + "\n";
+  text += "\n[Databases]\n";
   for (size_t i = 0; i < Names.size(); ++i) {
     const size_t eq = Lines[i].find('=');
     text += Names[i] + "=" + (eq == std::string::npos ? std::string() : Lines[i].substr(eq + 1)) + "\n";

@@ -19,6 +19,9 @@ class TKzADSConfig {
   std::vector<std::string> Names;
   std::vector<std::string> Lines;  // "name=location;D"
   int CommCallTrace = 1;
+  // [SETTINGS] USERNAME: the role a server database is reached as when its URI names none;
+  // empty leaves it to libpq (PGUSER, then the login name). Passwords are never kept here.
+  std::string UserName;
 
   // Reads the file, or writes a new one when there is none. False (with LastError) when the
   // file exists but cannot be read; the file is then never overwritten. A value it does not

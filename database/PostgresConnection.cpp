@@ -195,8 +195,11 @@ void IgnoreNotice(void*, const char*) {}
 
 }  // namespace
 
-TPostgresConnection::TPostgresConnection(const std::string& uri) {
-  Conn = PQconnectdb(uri.c_str());
+TPostgresConnection::TPostgresConnection(const std::string& uri, const std::string& defaultUser) {
+  // "dbname" comes last and is expanded, so a user named in the URI wins over the default.
+  const char* keywords[] = {"user", "dbname", nullptr};
+  const char* values[] = {defaultUser.empty() ? nullptr : defaultUser.c_str(), uri.c_str(), nullptr};
+  Conn = PQconnectdbParams(keywords, values, 1);
   if (!Conn || PQstatus(Conn) != CONNECTION_OK) {
     const std::string reason = Conn ? PQerrorMessage(Conn) : "out of memory";
     PQfinish(Conn);

@@ -14,7 +14,8 @@ namespace orvalis {
 
 class TPostgresConnection final : public TDbConnection {
  public:
-  explicit TPostgresConnection(const std::string& uri);
+  // defaultUser: the role used when the URI names none (empty: libpq's own default).
+  explicit TPostgresConnection(const std::string& uri, const std::string& defaultUser = {});
   ~TPostgresConnection() override;
 
   TDbEngine Engine() const override { return TDbEngine::PostgreSQL; }

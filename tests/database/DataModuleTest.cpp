@@ -179,6 +179,30 @@ TEST_F(DataModuleTest, AServerDatabaseGetsItsSchemaOnFirstOpenAndIsNeverDropped)
   EXPECT_EQ(ListSizings(*db).size(), 1u);
 }
 
+// The cluster's role is "orvalis"; the tests run under another login name.
+TEST_F(DataModuleTest, AServerURIWithoutAUserIsReachedAsTheConfiguredUserName) {
+  auto* cluster = test::TPostgresCluster::Shared();
+  if (!cluster) GTEST_SKIP() << test::TPostgresCluster::Reason();
+  const std::string uri = cluster->NewDatabase();
+  std::string anonymous = uri;
+  anonymous.erase(anonymous.find("orvalis@"), std::string("orvalis@").size());
+  Aliases.Add("Team", anonymous);
+  Aliases.Add("Named", uri);
+
+  EXPECT_FALSE(Module.OpenDatabase("Team"));
+  Aliases.UserName = "orvalis";
+  EXPECT_TRUE(Module.OpenDatabase("Team")) << testing::PrintToString(Prompts.Messages());
+  Aliases.UserName = "nosuchrole";
+  EXPECT_TRUE(Module.OpenDatabase("Named")) << "the URI's own user wins";
+  EXPECT_FALSE(Module.OpenDatabase("Team"));
+
+  ASSERT_TRUE(Aliases.Save());
+  TKzADSConfig again{Config->DirectoryADSINI};
+  ASSERT_TRUE(again.Load());
+  EXPECT_EQ(again.UserName, "nosuchrole");
+  EXPECT_EQ(ReadAll(Aliases.FilePath()).find("assword"), std::string::npos);
+}
+
 TEST(RedactedLocationTest, PasswordsNeverShow) {
   EXPECT_EQ(RedactedLocation("postgresql://orvalis:secret@dbhost:5432/sizings"),
             "postgresql://orvalis:***@dbhost:5432/sizings");
