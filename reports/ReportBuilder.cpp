@@ -60,6 +60,10 @@ TReportTemplate LoadTemplateFor(TReportKind kind, const TReportContext& context)
   return file.isEmpty() ? DefaultTemplate(kind) : LoadReportTemplate(file);
 }
 
+TReportDocument NewReportDocument(TReportKind kind, const TReportContext& context) {
+  return NewDocument(kind, context);
+}
+
 TReportDocument BuildAnalysisReport(TReportKind kind, const TReportContext& context) {
   TReportDocument document = NewDocument(kind, context);
   auto header = std::make_shared<TFieldListSource>();

@@ -28,6 +28,8 @@ QString ReportTemplateFile(TReportKind kind, const TReportContext& context);
 // Throws EReportTemplateError when a template file exists but cannot be read.
 TReportTemplate LoadTemplateFor(TReportKind kind, const TReportContext& context);
 
+// A report of the kind with its layout, title, document properties and footer; no records yet.
+TReportDocument NewReportDocument(TReportKind kind, const TReportContext& context);
 TReportDocument BuildAnalysisReport(TReportKind kind, const TReportContext& context);
 TReportDocument BuildTreeReport(const TReportContext& context, const TTreeReportOptions& options);
 

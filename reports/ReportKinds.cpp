@@ -45,12 +45,16 @@ constexpr std::array<TReportKindInfo, kReportKindCount> kKinds{{
     {TReportKind::Top10Oldest, "TForm_RO_AnalysisTop10OldestReport", "Analysis: Top 10 Oldes Report Options",
      "AnalysisByTop10OldestFiles.rtm", " - Analysis Report - Top '10' Oldest Files", true,
      "No Report/Lines to Print - Perfrom sizing and gather Top 10 Oldest Stats first!"},
+    {TReportKind::NtfsPermissions, "TForm_RO_NTFSPermissionsReport", "NTFS Permissions Report Options",
+     "NTFSPermissionsReport.rtm", " NTFS Permissions Report", true, kNoSizing},
+    {TReportKind::NovellRights, "TForm_RO_NovellRightsReport", "Novell Netware Rights Report Options",
+     "NetwareRightsReport.rtm", " Netware Rights Report", true, kNoSizing},
 }};
 
 }  // namespace
 
 const TReportKindInfo& InfoOf(TReportKind kind) { return kKinds[static_cast<size_t>(kind)]; }
 const std::array<TReportKindInfo, kReportKindCount>& AllReportKinds() { return kKinds; }
-bool IsAnalysisReport(TReportKind kind) { return kind >= TReportKind::Size; }
+bool IsAnalysisReport(TReportKind kind) { return kind >= TReportKind::Size && kind <= TReportKind::Top10Oldest; }
 
 }  // namespace orvalis

@@ -21,9 +21,11 @@ enum class TReportKind {
   NameSize,
   Time,
   Top10Largest,
-  Top10Oldest
+  Top10Oldest,
+  NtfsPermissions,
+  NovellRights
 };
-inline constexpr int kReportKindCount = 15;
+inline constexpr int kReportKindCount = 17;
 
 struct TReportKindInfo {
   TReportKind Kind;

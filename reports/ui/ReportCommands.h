@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "reports/ExcelGrid.h"
 #include "reports/ReportBuilder.h"
 #include "reports/ui/TreeReportOptions.h"
 
@@ -38,6 +39,11 @@ class TReportCommands final : public QObject {
   // The launch contract; returns the dialog's result, or -1 when a check refused the launch.
   int RunTreeReport(bool exportToExcel);
   int RunAnalysisReport(TReportKind kind, bool exportToExcel);
+  // The NetWare rights report for a Sizing of a NetWare volume, else the NTFS permissions one.
+  int RunPermissionsReport(bool exportToExcel);
+  // The spreadsheet grid while the NTFS permissions options are open, and the usual one.
+  TExcelGrid PermissionsGrid{1000, 5000};
+  TExcelGrid DefaultGrid{};
 
   QAction* Action_PrintTreeReport = nullptr;
   QAction* Action_ExportTreeReport = nullptr;

@@ -25,6 +25,7 @@
 #include "database/ui/DatabaseCommands.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
+#include "reports/ExcelGrid.h"
 #include "reports/ui/ReportCommands.h"
 #include "shell/AppRunLog.h"
 #include "shell/KzAppConfig.h"
@@ -204,6 +205,11 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
        {[this]() -> const TSizingNode* { return TreeView->FocusedNode(); },
         [this](const TSizingNode& node) { return TreeView->TreeList().isExpanded(TreeView->Model().IndexOf(&node)); }}},
       this);
+  Reports->DefaultGrid = {S.Config.Report_Default_GridHeight, S.Config.Report_Default_GridWidth};
+  Reports->PermissionsGrid = {S.Config.Report_NTFSPerm_GridHeight, S.Config.Report_NTFSPerm_GridWidth};
+  ExcelExportGrid() = Reports->DefaultGrid;
+  connect(TreeView->Action_PrintNTPermissionssList, &QAction::triggered, this,
+          [this] { Reports->RunPermissionsReport(false); });
   Analysis->SetListReportRunner([this](TAnalysisStat stat, bool exportToExcel) {
     Reports->RunAnalysisReport(ReportKindOfStatistic(stat), exportToExcel);
   });
@@ -303,6 +309,7 @@ void TForm_Main::CreateMenus() {
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
   view->addAction(TreeView->Action_ToggleDirDetails);
   view->addAction(TreeView->Action_ToggleDirDetailsGridLines);
+  view->addAction(TreeView->Action_ToggleNTPermissions);
   view->addSeparator();
   view->addAction(TreeView->Action_FullExpand);
   view->addAction(TreeView->Action_FullCollapse);
@@ -313,7 +320,10 @@ void TForm_Main::CreateMenus() {
   view->addAction(TreeView->Action_CustomizeDirDetailsTreeList);
   view->addAction(TreeView->Action_JumpToExplorer);
 
-  menuBar()->addMenu(Reports->CreateMenu(this));
+  QMenu* reports = Reports->CreateMenu(this);
+  reports->addSeparator();
+  reports->addAction(TreeView->Action_PrintNTPermissionssList);
+  menuBar()->addMenu(reports);
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->addAction(Action_ShowTips);

@@ -21,6 +21,7 @@ class QTreeView;
 namespace orvalis {
 
 class TDirDetailsModel;
+class TPermissionsPane;
 class TFtpSizer;
 class TInputObject;
 class TOutputObject;
@@ -66,6 +67,10 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   void FillDetails();
   void ShowPanes(bool details, bool permissions);
   bool DetailsShown() const { return ShowDetails; }
+  // The access list of the focused directory in the permissions pane, when it shows.
+  void FillPermissions();
+  bool PermissionsShown() const { return ShowPermissions; }
+  TPermissionsPane& Permissions() { return *PermissionsPane; }
 
   // Sorts by one column, or adds it as a further key; a second click on a key reverses it.
   void SortByColumn(TTreeColumn column, bool addKey);
@@ -87,6 +92,9 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   void LoadLayout();
 
   QAction* Action_ToggleDirDetails = nullptr;
+  QAction* Action_ToggleNTPermissions = nullptr;
+  // Opens the permissions report options; the main window connects it to the report commands.
+  QAction* Action_PrintNTPermissionssList = nullptr;
   QAction* Action_FullExpand = nullptr;
   QAction* Action_FullCollapse = nullptr;
   QAction* Action_BranchExpand = nullptr;
@@ -143,7 +151,7 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   TSizingTreeModel* TreeModel = nullptr;
   QTreeView* dxTreeList_Main = nullptr;
   QSplitter* PaneArea = nullptr;
-  QWidget* PermissionsPane = nullptr;
+  TPermissionsPane* PermissionsPane = nullptr;
   QWidget* DetailsPane = nullptr;
   QTreeView* dxTreeList_DirDetails = nullptr;
   TDirDetailsModel* DetailsRows = nullptr;
