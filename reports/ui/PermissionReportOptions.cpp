@@ -12,27 +12,21 @@
 namespace orvalis {
 namespace {
 
-// The rows every permission report's body begins with.
-struct TTreeLevelControls {
-  QSpinBox* SpinEdit_Level = nullptr;
-  QCheckBox* CheckBox_ShowFullDirNames = nullptr;
-  QCheckBox* CheckBox_ShowVisibleBranches = nullptr;
-};
-
-TTreeLevelControls AddTreeLevelRows(QWidget* body, QFormLayout* form) {
-  TTreeLevelControls c;
-  c.SpinEdit_Level = new QSpinBox(body);
-  c.SpinEdit_Level->setObjectName(QStringLiteral("SpinEdit_Level"));
-  c.SpinEdit_Level->setRange(-1, 999);
-  c.SpinEdit_Level->setValue(-1);
-  c.CheckBox_ShowFullDirNames = new QCheckBox(body);
-  c.CheckBox_ShowFullDirNames->setObjectName(QStringLiteral("CheckBox_ShowFullDirNames"));
-  c.CheckBox_ShowVisibleBranches = new QCheckBox(body);
-  c.CheckBox_ShowVisibleBranches->setObjectName(QStringLiteral("CheckBox_ShowVisibleBranches"));
-  form->addRow(QStringLiteral("Level to Print Below Selected Node :"), c.SpinEdit_Level);
-  form->addRow(QStringLiteral("Show Full Directory Names :"), c.CheckBox_ShowFullDirNames);
-  form->addRow(QStringLiteral("Show Only Visible Branches:"), c.CheckBox_ShowVisibleBranches);
-  return c;
+// The rows every permission report's body begins with; returns the body's layout.
+QFormLayout* AddTreeLevelRows(QWidget* body, QSpinBox*& level, QCheckBox*& fullNames, QCheckBox*& visibleOnly) {
+  auto* form = new QFormLayout(body);
+  level = new QSpinBox(body);
+  level->setObjectName(QStringLiteral("SpinEdit_Level"));
+  level->setRange(-1, 999);
+  level->setValue(-1);
+  fullNames = new QCheckBox(body);
+  fullNames->setObjectName(QStringLiteral("CheckBox_ShowFullDirNames"));
+  visibleOnly = new QCheckBox(body);
+  visibleOnly->setObjectName(QStringLiteral("CheckBox_ShowVisibleBranches"));
+  form->addRow(QStringLiteral("Level to Print Below Selected Node :"), level);
+  form->addRow(QStringLiteral("Show Full Directory Names :"), fullNames);
+  form->addRow(QStringLiteral("Show Only Visible Branches:"), visibleOnly);
+  return form;
 }
 
 TTreeReportOptions TreeOptions(const TTreeSelection& selection, const QSpinBox& level, const QCheckBox& fullNames,
@@ -82,11 +76,8 @@ TForm_RO_NTFSPermissionsReport::TForm_RO_NTFSPermissionsReport(TReportContext co
     : TForm_BaseReportOptions(TReportKind::NtfsPermissions, std::move(context), prompts, parent),
       Grid(reportGrid, defaultGrid),
       Selection(std::move(selection)) {
-  auto* form = new QFormLayout(Panel_Body);
-  const TTreeLevelControls c = AddTreeLevelRows(Panel_Body, form);
-  SpinEdit_Level = c.SpinEdit_Level;
-  CheckBox_ShowFullDirNames = c.CheckBox_ShowFullDirNames;
-  CheckBox_ShowVisibleBranches = c.CheckBox_ShowVisibleBranches;
+  QFormLayout* form =
+      AddTreeLevelRows(Panel_Body, SpinEdit_Level, CheckBox_ShowFullDirNames, CheckBox_ShowVisibleBranches);
   CheckBox_ShowOnlyDifferences = new QCheckBox(Panel_Body);
   CheckBox_ShowOnlyDifferences->setObjectName(QStringLiteral("CheckBox_ShowOnlyDifferences"));
   form->addRow(QStringLiteral("Show Only Differences :"), CheckBox_ShowOnlyDifferences);
@@ -128,11 +119,7 @@ TForm_RO_NovellRightsReport::TForm_RO_NovellRightsReport(TReportContext context,
                                                          TUserPrompts& prompts, QWidget* parent)
     : TForm_BaseReportOptions(TReportKind::NovellRights, std::move(context), prompts, parent),
       Selection(std::move(selection)) {
-  auto* form = new QFormLayout(Panel_Body);
-  const TTreeLevelControls c = AddTreeLevelRows(Panel_Body, form);
-  SpinEdit_Level = c.SpinEdit_Level;
-  CheckBox_ShowFullDirNames = c.CheckBox_ShowFullDirNames;
-  CheckBox_ShowVisibleBranches = c.CheckBox_ShowVisibleBranches;
+  AddTreeLevelRows(Panel_Body, SpinEdit_Level, CheckBox_ShowFullDirNames, CheckBox_ShowVisibleBranches);
 }
 
 std::optional<TReportDocument> TForm_RO_NovellRightsReport::PrepareReport() {
