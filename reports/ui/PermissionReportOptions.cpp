@@ -48,11 +48,13 @@ class TFileProgress {
     Dialog.setWindowTitle(QStringLiteral("NTFS Permissions Report"));
     Dialog.setWindowModality(Qt::WindowModal);
     Dialog.setMinimumDuration(300);
+    // Esc closes a dialog by rejecting it; here it must stop the reading too.
+    QObject::connect(&Dialog, &QDialog::rejected, &Dialog, &QProgressDialog::cancel);
     Clock.start();
   }
   bool BeforeFile(const std::string& path) {
     ++Files;
-    if (Clock.elapsed() >= 50) {  // a label per file would cost more than the files
+    if (Files == 1 || Clock.elapsed() >= 50) {  // a label per file would cost more than the files
       Dialog.setLabelText(
           QStringLiteral("Reading the permissions of file %1:\n%2").arg(Files).arg(QString::fromStdString(path)));
       Dialog.setValue(0);

@@ -1,8 +1,12 @@
 // The tree view's permissions pane and the permissions report command, on the offscreen
 // platform, after a real Sizing of a tree with real access lists and after loading results.
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
@@ -58,6 +62,7 @@ class TPermissionsGuiTest : public QObject {
   void NetWareSizingShowsTheRightsGrid();
   void ErrorRowAndFtpNodes();
   void PrintCommandOpensTheReportOfTheKind();
+  void EscStopsReadingTheFilesLists();
 };
 
 void TPermissionsGuiTest::ToggleShowsTheFocusedDirectorysEntries() {
@@ -193,6 +198,34 @@ void TPermissionsGuiTest::PrintCommandOpensTheReportOfTheKind() {
   s.Output.IsNovellShare = true;
   s.View().Action_PrintNTPermissionssList->trigger();
   QCOMPARE(opened, QStringLiteral("TForm_RO_NovellRightsReport"));
+}
+
+void TPermissionsGuiTest::EscStopsReadingTheFilesLists() {
+  TSession s;
+  TTempDir dir;
+  for (int i = 0; i < 50; ++i) dir.MakeFile("many/f" + std::to_string(i), 0);
+  s.Size(dir / "many");
+  TForm_RO_NTFSPermissionsReport form({s.Output, s.View().Tree(), TProductIdentity{}, "", ""}, {}, s.Prompts, nullptr,
+                                      {1000, 5000}, {4800, 16934});
+  form.CheckBox_ShowFiles->setChecked(true);
+  const QString target = QString::fromStdString(dir / "stopped.pdf");
+  form.ChooseFile = [&](const QString&, const QString&) { return target; };
+  form.show();
+  form.RzRadioGroup_RepOutputSelection->button(2)->setChecked(true);  // PDF
+  // Esc as soon as the progress window takes keys, while the lists are being read.
+  bool pressed = false;
+  QTimer esc;
+  connect(&esc, &QTimer::timeout, &form, [&] {
+    auto* progress = form.findChild<QProgressDialog*>();
+    if (!progress || pressed) return;
+    progress->show();
+    QTest::keyClick(progress, Qt::Key_Escape);
+    pressed = true;
+  });
+  esc.start(0);
+  form.BitBtn_Accept->click();
+  QVERIFY(pressed);
+  QVERIFY(!QFileInfo::exists(target));  // stopped: no report written
 }
 
 QTEST_MAIN(TPermissionsGuiTest)
