@@ -2,6 +2,8 @@
 
 #include <QPrinter>
 #include <array>
+#include <chrono>
+#include <functional>
 #include <exception>
 #include <optional>
 
@@ -143,6 +145,45 @@ void RunPermissionReports(const TCommandLine& cl, TOrvalisSession& session, TSte
   if (!cl.NtfsRtfFile.empty()) steps.Export(*document, TReportFormat::Rtf, cl.NtfsRtfFile);
 }
 
+// The file list of the tree's selected directory (the first node after a batch Sizing), walked
+// once per request since each request carries its own list flags.
+void RunFileListReports(const TCommandLine& cl, TOrvalisSession& session, TStepRunner& steps) {
+  if (session.Tree.IsEmpty()) return;
+  const auto run = [&](const std::string& flags, const std::function<void(const TReportDocument&)>& output) {
+    const TFileListOptions options = ParseFileListFlags(flags);
+    const auto document = steps.Build([&](const TReportContext& c) {
+      return BuildFileListReport(c, *session.Tree.First(), session.Input, options);
+    });
+    if (document) output(*document);
+  };
+  // "file;flags": the file before the first ";", the flags after it.
+  const auto fileOf = [](const std::string& value) { return value.substr(0, value.find(';')); };
+  const auto flagsOf = [](const std::string& value) {
+    const size_t separator = value.find(';');
+    return separator == std::string::npos ? std::string() : value.substr(separator + 1);
+  };
+  if (!cl.PrintFileList.empty()) run(cl.PrintFileList, [&](const TReportDocument& d) { steps.Print(d); });
+  if (!cl.FileListExcel.empty())
+    run(flagsOf(cl.FileListExcel),
+        [&](const TReportDocument& d) { steps.Export(d, TReportFormat::Excel, fileOf(cl.FileListExcel)); });
+  if (!cl.FileListPdf.empty())
+    run(flagsOf(cl.FileListPdf),
+        [&](const TReportDocument& d) { steps.Export(d, TReportFormat::Pdf, fileOf(cl.FileListPdf)); });
+}
+
+// The drives as a refreshed drives view lists them; nothing is printed of an empty list.
+void RunDriveReports(const TCommandLine& cl, TStepRunner& steps) {
+  if (!cl.PrintDriveInfo && cl.DriveInfoPdfFile.empty() && cl.DriveInfoExcelFile.empty()) return;
+  std::vector<TDriveEntry> drives = ReadMountTableFile();
+  QueryDriveFigures(drives, std::chrono::milliseconds(2000));
+  if (drives.empty()) return;
+  const auto document = steps.Build([&](const TReportContext& c) { return BuildDriveReport(c, drives); });
+  if (!document) return;
+  if (cl.PrintDriveInfo) steps.Print(*document);
+  if (!cl.DriveInfoExcelFile.empty()) steps.Export(*document, TReportFormat::Excel, cl.DriveInfoExcelFile);
+  if (!cl.DriveInfoPdfFile.empty()) steps.Export(*document, TReportFormat::Pdf, cl.DriveInfoPdfFile);
+}
+
 }  // namespace
 
 bool TBatchReportSteps::RunReportSteps(const TCommandLine& cl, TOrvalisSession& session) {
@@ -151,11 +192,9 @@ bool TBatchReportSteps::RunReportSteps(const TCommandLine& cl, TOrvalisSession& 
   session.Output.FileTypeStats.SortBy(1);
   session.Output.FileExtentStats.SortBy(1);
   session.Output.Top10FileSizeStats.SortBy(1);
-  if (!cl.PrintFileList.empty() || !cl.FileListPdf.empty() || !cl.FileListExcel.empty())
-    steps.Problem("The file list report is not available in this version");
+  RunFileListReports(cl, session, steps);
   RunAnalyses(cl, steps);
-  if (cl.PrintDriveInfo || !cl.DriveInfoPdfFile.empty() || !cl.DriveInfoExcelFile.empty())
-    steps.Problem("The drive information report is not available in this version");
+  RunDriveReports(cl, steps);
   RunTreeReports(cl, session, steps);
   RunPermissionReports(cl, session, steps);
   return steps.Done();

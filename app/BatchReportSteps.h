@@ -1,5 +1,5 @@
-// Batch mode's prints and exports through the report engine: the analysis reports in the
-// batch order, then the tree report; printing goes to the default printer.
+// Batch mode's prints and exports through the report engine, in the batch order: the file list,
+// the analysis reports, the drives, then the tree report; printing goes to the default printer.
 #pragma once
 
 #include "app/BatchReportSink.h"

@@ -134,6 +134,15 @@ std::string CategorySql(TStoredCategoryKind kind) {
   return "SELECT SizeCatagory, TotFiles, TotSize FROM SizeStats WHERE SizingKey = ? ORDER BY Sequence";
 }
 
+// The values the category query of the kind binds: the key, and for the hours the date type.
+std::vector<TDbValue> CategoryValues(int32_t key, TStoredCategoryKind kind) {
+  std::vector<TDbValue> values{int64_t{key}};
+  if (kind == TStoredCategoryKind::CreateHour) values.emplace_back(std::string("C"));
+  if (kind == TStoredCategoryKind::ModifyHour) values.emplace_back(std::string("M"));
+  if (kind == TStoredCategoryKind::AccessHour) values.emplace_back(std::string("A"));
+  return values;
+}
+
 // The table is one of the schema's own names, never outside text; the key is bound.
 std::vector<TTop10Stats::TEntry> ReadTop10(TDbConnection& db, std::string_view table, int32_t key) {
   const TDbValue value[] = {int64_t{key}};
@@ -244,14 +253,34 @@ std::vector<TStoredDirRow> ReadTreeRows(TDbConnection& db, int32_t key, bool wit
 }
 
 std::vector<TStoredCategoryRow> ReadCategoryRows(TDbConnection& db, int32_t key, TStoredCategoryKind kind) {
-  std::vector<TDbValue> values{int64_t{key}};
-  if (kind == TStoredCategoryKind::CreateHour) values.emplace_back(std::string("C"));
-  if (kind == TStoredCategoryKind::ModifyHour) values.emplace_back(std::string("M"));
-  if (kind == TStoredCategoryKind::AccessHour) values.emplace_back(std::string("A"));
-  auto rows = db.Query(CategorySql(kind), values);
+  auto rows = db.Query(CategorySql(kind), CategoryValues(key, kind));
   std::vector<TStoredCategoryRow> list;
   while (rows->Next()) list.push_back({rows->Text(0), rows->Real(2), rows->Real(1)});
   return list;
+}
+
+std::vector<TStoredDirRow> ReadTreeRowsByHash(TDbConnection& db, int32_t key, const std::string& hash) {
+  const TDbValue values[] = {int64_t{key}, hash};
+  auto rows = db.Query("SELECT " + std::string(kTreeColumns) +
+                           " FROM TreeInfo WHERE SizingKey = ? AND DIRNAMEHASH = ? ORDER BY DirId",
+                       values);
+  std::vector<TStoredDirRow> dirs;
+  while (rows->Next()) dirs.push_back(DirRowOf(*rows));
+  return dirs;
+}
+
+std::optional<TStoredCategoryRow> ReadCategoryRow(TDbConnection& db, int32_t key, TStoredCategoryKind kind,
+                                                  const std::string& category) {
+  // The category query of the kind narrowed to one category: its column is the first one selected.
+  const std::string all = CategorySql(kind);
+  const std::string column = all.substr(7, all.find(',') - 7);
+  std::string sql = all.substr(0, all.find(" ORDER BY"));
+  sql += " AND " + column + " = ?";
+  std::vector<TDbValue> values = CategoryValues(key, kind);
+  values.emplace_back(category);
+  auto rows = db.Query(sql, values);
+  if (!rows->Next()) return std::nullopt;
+  return TStoredCategoryRow{rows->Text(0), rows->Real(2), rows->Real(1)};
 }
 
 TStoredSizing ReadStoredSizing(TDbConnection& db, int32_t key) {

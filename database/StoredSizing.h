@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,13 @@ TSizingSummary ReadSizingSummary(TDbConnection& db, int32_t key);
 std::vector<TStoredDirRow> ReadTreeRows(TDbConnection& db, int32_t key, bool withPermissions);
 // The rows of one statistic in the order of its category query.
 std::vector<TStoredCategoryRow> ReadCategoryRows(TDbConnection& db, int32_t key, TStoredCategoryKind kind);
+// The directory rows of a Sizing whose name digest is hash (any path of that digest), without
+// permissions: the chart finds one directory across Sizings this way.
+std::vector<TStoredDirRow> ReadTreeRowsByHash(TDbConnection& db, int32_t key, const std::string& hash);
+// The row of one category of a statistic, the category bound as a value; nullopt when the
+// Sizing has no such row.
+std::optional<TStoredCategoryRow> ReadCategoryRow(TDbConnection& db, int32_t key, TStoredCategoryKind kind,
+                                                  const std::string& category);
 // Everything of a Sizing; throws TDatabaseError, also when there is no such Sizing.
 TStoredSizing ReadStoredSizing(TDbConnection& db, int32_t key);
 

@@ -12,13 +12,20 @@ constexpr int64_t kSecondsPerDay = 86400;
 constexpr int64_t kMsPerDay = 86400000;
 
 // Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+constexpr int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
   y -= m <= 2;
   const int64_t era = (y >= 0 ? y : y - 399) / 400;
   const auto yoe = static_cast<unsigned>(y - era * 400);
   const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
   const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+constexpr int MonthLength(int year, int month) {
+  constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return kDays[static_cast<size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
 }
 
 void CivilFromDays(int64_t z, int& year, int& month, int& day) {
@@ -46,12 +53,7 @@ bool IsValidDate(int year, int month, int day) {
   return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
-int DaysInMonth(int year, int month) {
-  static constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12) return 0;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return kDays[static_cast<size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
-}
+int DaysInMonth(int year, int month) { return MonthLength(year, month); }
 
 std::optional<TDateTime> TryEncodeDateTime(const TDateTimeParts& p) {
   if (!IsValidDate(p.Year, p.Month, p.Day)) return std::nullopt;
@@ -222,69 +224,16 @@ uint32_t PackLocalDateTime(int64_t unixSeconds) {
   return (date << 16) | time;
 }
 
-namespace {
-
-// The first day and the length of each month a packed date can name (years 1980 to 2107,
-// month fields 0 to 15), so unpacking needs no calendar arithmetic: a Sizing unpacks several
-// dates of every file.
-struct TPackedMonth {
-  int32_t FirstDay = 0;  // as days + kUnixEpochDays of EncodeDate
-  int32_t Days = 0;      // 0 for a month field that names no month
-};
-
-const std::array<TPackedMonth, 128 * 16>& PackedMonths() {
-  static const auto table = [] {
-    std::array<TPackedMonth, 128 * 16> months{};
-    for (int year = 1980; year < 1980 + 128; ++year)
-      for (int month = 1; month <= 12; ++month) {
-        TPackedMonth& m = months[static_cast<size_t>((year - 1980) * 16 + month)];
-        m.FirstDay = static_cast<int32_t>(DaysFromCivil(year, static_cast<unsigned>(month), 1) + kUnixEpochDays);
-        m.Days = DaysInMonth(year, month);
-      }
-    return months;
-  }();
-  return table;
-}
-
-}  // namespace
-
-namespace {
-
-std::optional<TDateTime> UnpackFields(uint32_t packed) {
-  const uint32_t date = packed >> 16;
-  const uint32_t time = packed & 0xFFFFu;
-  const TPackedMonth& month = PackedMonths()[date >> 5];
-  const auto day = static_cast<int32_t>(date & 0x1F);
-  const auto hour = static_cast<int>(time >> 11);
-  const auto minute = static_cast<int>((time >> 5) & 0x3F);
-  const auto second = static_cast<int>((time & 0x1F) * 2);
-  if (day < 1 || day > month.Days || hour > 23 || minute > 59 || second > 59) return std::nullopt;
-  // The same arithmetic as TryEncodeDateTime, so both give the same value to the last bit.
-  const auto days = static_cast<double>(month.FirstDay + day - 1);
-  const double fraction = ((hour * 3600.0 + minute * 60.0 + second) * 1000.0 + 0) / static_cast<double>(kMsPerDay);
-  return days + fraction;
-}
-
-}  // namespace
-
-std::optional<TDateTime> UnpackDateTime(uint32_t packed) {
-  if (packed == 0) return std::nullopt;
-  // The accumulation and several statistics each unpack the same three dates of a file: the
-  // last values unpacked are remembered.
-  struct TMemo {
-    uint32_t Packed = 0;
-    bool Valid = false;
-    TDateTime Value = 0;
-  };
-  thread_local std::array<TMemo, 8> memo;
-  TMemo& slot = memo[(packed ^ (packed >> 11) ^ (packed >> 16)) & 7];
-  if (slot.Packed != packed) {
-    const std::optional<TDateTime> value = UnpackFields(packed);
-    slot.Packed = packed;
-    slot.Valid = value.has_value();
-    slot.Value = value.value_or(0);
-  }
-  return slot.Valid ? std::optional<TDateTime>(slot.Value) : std::nullopt;
-}
+// Built by the compiler: unpacking reaches the table without a first-use check.
+constexpr std::array<TPackedMonth, 128 * 16> kPackedMonths = [] {
+  std::array<TPackedMonth, 128 * 16> months{};
+  for (int year = 1980; year < 1980 + 128; ++year)
+    for (int month = 1; month <= 12; ++month) {
+      TPackedMonth& m = months[static_cast<size_t>((year - 1980) * 16 + month)];
+      m.FirstDay = static_cast<int32_t>(DaysFromCivil(year, static_cast<unsigned>(month), 1) + kUnixEpochDays);
+      m.Days = MonthLength(year, month);
+    }
+  return months;
+}();
 
 }  // namespace orvalis

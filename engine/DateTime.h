@@ -3,6 +3,7 @@
 // converted once, either to this value or to the packed local form of the search record.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -49,7 +50,30 @@ int64_t LocalOffsetAt(int64_t unixSeconds);
 // 1980 or after 2107, which the packed form cannot hold.
 uint32_t PackLocalDateTime(int64_t unixSeconds);
 uint32_t PackDateTimeParts(const TDateTimeParts& parts);
-// nullopt for 0 and for values whose fields are out of range.
-std::optional<TDateTime> UnpackDateTime(uint32_t packed);
+// The first day (as days + kUnixEpochDays) and the length of each month a packed date can name
+// (years 1980 to 2107, month fields 0 to 15; 0 days for a field that names no month), so that
+// unpacking needs no calendar arithmetic: a Sizing unpacks several dates of every file.
+struct TPackedMonth {
+  int32_t FirstDay = 0;
+  int32_t Days = 0;
+};
+extern const std::array<TPackedMonth, 128 * 16> kPackedMonths;
+
+// nullopt for 0 and for values whose fields are out of range. Inline and without a memo: a
+// few instructions, cheaper than any look-up.
+inline std::optional<TDateTime> UnpackDateTime(uint32_t packed) {
+  const uint32_t date = packed >> 16;
+  const uint32_t time = packed & 0xFFFFu;
+  const TPackedMonth& month = kPackedMonths[date >> 5];
+  const auto day = static_cast<int32_t>(date & 0x1F);
+  const auto hour = static_cast<int>(time >> 11);
+  const auto minute = static_cast<int>((time >> 5) & 0x3F);
+  const auto second = static_cast<int>((time & 0x1F) * 2);
+  if (day < 1 || day > month.Days || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+  // The same arithmetic as TryEncodeDateTime, so both give the same value to the last bit.
+  const auto days = static_cast<double>(month.FirstDay + day - 1);
+  const double fraction = ((hour * 3600.0 + minute * 60.0 + second) * 1000.0 + 0) / 86400000.0;
+  return days + fraction;
+}
 
 }  // namespace orvalis

@@ -2,13 +2,18 @@
 
 #include <expat.h>
 #include <fnmatch.h>
+#include <langinfo.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
+
+#include "engine/AsciiGlob.h"
 
 namespace orvalis {
 namespace {
@@ -211,8 +216,8 @@ void TFileTypeNames::AddGlob(int weight, std::string_view type, std::string_view
         (caseSensitive ? Exact : Folded).Literals.try_emplace(PatternKey(pattern, caseSensitive)).first->second;
     if (glob.Better(slot)) slot = glob;
   } else {
-    FullGlobs.push_back(
-        {std::string(pattern), PatternKey(LongestLiteralRun(pattern), caseSensitive), caseSensitive, glob});
+    FullGlobs.push_back({std::string(pattern), PatternKey(LongestLiteralRun(pattern), caseSensitive), caseSensitive,
+                         IsAsciiGlob(pattern), glob});
   }
 }
 
@@ -249,10 +254,21 @@ const TFileTypeNames::TGlob* TFileTypeNames::Match(std::string_view fileName) co
     }
   }
   if (matches < 2) {
+    const bool asciiName = IsAscii(name);
+    // Past a name's first non-ASCII byte, ASCII bytes are characters of their own in UTF-8 and
+    // single-byte locales, not in every multibyte one.
+    const bool asciiBytesAreCharacters =
+        asciiName || MB_CUR_MAX == 1 || std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     for (const TFullGlob& full : FullGlobs) {
       if (best && full.Glob.Weight < best->Weight) break;
       if ((full.CaseSensitive ? name : lower).find(full.Required) == std::string::npos) continue;
-      if (fnmatch(full.Pattern.c_str(), name.c_str(), full.CaseSensitive ? 0 : FNM_CASEFOLD) == 0) consider(full.Glob);
+      std::optional<bool> matched;
+      if (full.Ascii && asciiName)
+        matched = MatchAsciiGlob(full.Pattern, name, !full.CaseSensitive);
+      else if (full.Ascii && asciiBytesAreCharacters)
+        matched = MatchAsciiGlobTail(full.Pattern, name, !full.CaseSensitive);
+      if (!matched) matched = fnmatch(full.Pattern.c_str(), name.c_str(), full.CaseSensitive ? 0 : FNM_CASEFOLD) == 0;
+      if (*matched) consider(full.Glob);
     }
   }
   return best;

@@ -47,6 +47,7 @@ class TFileTypeNames {
     std::string Pattern;
     std::string Required;  // its longest literal run (lower case unless case-sensitive)
     bool CaseSensitive = false;
+    bool Ascii = false;  // matched without fnmatch where the name is ASCII too
     TGlob Glob;
   };
   struct THash {

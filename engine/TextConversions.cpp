@@ -1,5 +1,6 @@
 #include "engine/TextConversions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -37,31 +38,35 @@ bool TextToBool(std::string_view text) {
   return !text.empty() && std::toupper(static_cast<unsigned char>(text.front())) == 'T';
 }
 
-std::string DateTimeToText(TDateTime value) {
+size_t DateTimeToChars(TDateTime value, char* out) {
   const TDateTimeParts p = DecodeDateTime(value);
   if (p.Year < 0 || p.Year > 9999) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", p.Year, p.Month, p.Day, p.Hour, p.Minute,
-                  p.Second);
-    return text;
+    const int length = std::snprintf(out, kDateTimeTextMax, "%04d-%02d-%02d %02d:%02d:%02d", p.Year, p.Month, p.Day,
+                                     p.Hour, p.Minute, p.Second);
+    return static_cast<size_t>(std::clamp(length, 0, static_cast<int>(kDateTimeTextMax) - 1));
   }
   // Written out by hand: results files hold six dates per directory.
-  std::string text(19, ' ');
-  const auto put = [&text](size_t at, int number, int digits) {
+  const auto put = [out](size_t at, int number, int digits) {
     for (int i = digits - 1; i >= 0; --i, number /= 10)
-      text[at + static_cast<size_t>(i)] = static_cast<char>('0' + number % 10);
+      out[at + static_cast<size_t>(i)] = static_cast<char>('0' + number % 10);
   };
   put(0, p.Year, 4);
-  text[4] = '-';
+  out[4] = '-';
   put(5, p.Month, 2);
-  text[7] = '-';
+  out[7] = '-';
   put(8, p.Day, 2);
+  out[10] = ' ';
   put(11, p.Hour, 2);
-  text[13] = ':';
+  out[13] = ':';
   put(14, p.Minute, 2);
-  text[16] = ':';
+  out[16] = ':';
   put(17, p.Second, 2);
-  return text;
+  return 19;
+}
+
+std::string DateTimeToText(TDateTime value) {
+  char text[kDateTimeTextMax];
+  return std::string(text, DateTimeToChars(value, text));
 }
 
 TDateTime TextToDateTime(std::string_view text, TUserPrompts& prompts) {

@@ -18,6 +18,10 @@ std::string BoolToText(bool value);
 bool TextToBool(std::string_view text);
 
 std::string DateTimeToText(TDateTime value);  // "yyyy-mm-dd hh:mm:ss"
+// The same text into out (room for kDateTimeTextMax characters); returns its length. Results
+// files hold six dates per directory: this spares a string each.
+inline constexpr size_t kDateTimeTextMax = 40;
+size_t DateTimeToChars(TDateTime value, char* out);
 // Empty text gives 0. An invalid date is reported through prompts and gives date part 0.
 TDateTime TextToDateTime(std::string_view text, TUserPrompts& prompts);
 

@@ -1,11 +1,10 @@
-// The rows of the analysis reports, read from a Sizing's statistics in the order the analysis
-// lists show them before the user sorts: the statistic's own order, the attribute rows in
-// their fixed order, the 25 hour rows. A list view's model can take their place later through
-// the same TReportRowSource interface.
+// The rows of the analysis reports where no list view is open (batch mode, tests): the list
+// each analysis view would build from the Sizing's statistics, in its unsorted order.
 #pragma once
 
 #include <memory>
 
+#include "engine/DateTime.h"
 #include "engine/OutputObject.h"
 #include "reports/ReportKinds.h"
 #include "reports/ReportRowSource.h"

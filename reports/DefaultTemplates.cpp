@@ -1,5 +1,7 @@
 #include "reports/DefaultTemplates.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace orvalis {
@@ -51,11 +53,15 @@ TReportTemplate Build(bool landscape, const std::vector<THeaderPair>& header, co
   h.Items.back().Rect.setHeight(7);
   double top = 9;
   const double half = width / 2;
+  // Room for the longest label, about 2 mm a bold character.
+  double labelWidth = 32;
+  for (const THeaderPair& pair : header) labelWidth = std::max(labelWidth, 2.0 * std::strlen(pair.Label));
   for (size_t i = 0; i < header.size(); ++i) {
     const double left = (i % 2) * half;
-    h.Items.push_back(
-        Text(TReportItemKind::Label, QString::fromUtf8(header[i].Label), left, top, 32, TReportAlign::Left, 9, true));
-    h.Items.push_back(Text(TReportItemKind::Field, QString::fromUtf8(header[i].Field), left + 33, top, half - 35));
+    h.Items.push_back(Text(TReportItemKind::Label, QString::fromUtf8(header[i].Label), left, top, labelWidth,
+                           TReportAlign::Left, 9, true));
+    h.Items.push_back(Text(TReportItemKind::Field, QString::fromUtf8(header[i].Field), left + labelWidth + 1, top,
+                           half - labelWidth - 3));
     if (i % 2 == 1 || i + 1 == header.size()) top += kLine;
   }
   top += 2;
@@ -145,6 +151,23 @@ TReportTemplate BuildPermissionLayout(bool withType, const std::vector<TCheckGro
   return t;
 }
 
+// The chart's picture goes between the header's lines and the column heads.
+TReportTemplate WithChartPicture(TReportTemplate t) {
+  constexpr double kPictureHeight = 105;
+  double below = t.Header.Height;
+  for (const TReportItem& item : t.Header.Items)
+    if (item.Kind == TReportItemKind::Line) below = std::min(below, item.Rect.top());
+  for (TReportItem& item : t.Header.Items)
+    if (item.Rect.top() >= below) item.Rect.translate(0, kPictureHeight + 2);
+  TReportItem picture;
+  picture.Kind = TReportItemKind::Picture;
+  picture.Text = QStringLiteral("ChartImage");
+  picture.Rect = QRectF(0, below + 1, t.PageWidth(), kPictureHeight);
+  t.Header.Items.push_back(picture);
+  t.Header.Height += kPictureHeight + 2;
+  return t;
+}
+
 const std::vector<THeaderPair> kAnalysisHeader{
     {"Sizing Date: ", "SizingDate"}, {"Report Date: ", "RunDate"}, {"Directory:", "DirectorySized"}};
 
@@ -171,20 +194,34 @@ TReportTemplate DefaultTemplate(TReportKind kind) {
                     {"CurrDirSize", "Dir Size", 1, true},
                     {"DirWastedSpace", "Wasted Space", 1, true}},
                    "#,0");
-    case TReportKind::FileList:
-      return Build(landscape,
-                   {{"Report Date: ", "Report_Date"},
-                    {"Directory:", "Directory"},
-                    {"Include Sub Directories:", "Include Sub-Directories"}},
-                   {{"FileName", "Directory / File Name", 3, false},
-                    {"FileSize", "Size", 1, true},
-                    {"Compressed_Size", "Comp. Size", 1, true},
-                    {"Attributes", "Attributes", 0.8, false},
-                    {"Owner", "Owner", 1.2, false},
-                    {"Date Modified", "Date (Modified)", 1.4, false}},
-                   "#,0");
+    case TReportKind::FileList: {
+      // The files are listed when the report runs: both dates are shown.
+      TReportTemplate t = Build(landscape,
+                                {{"Sizing Date: ", "SizingDate"},
+                                 {"Files Listed: ", "Report_Date"},
+                                 {"Directory:", "Directory"},
+                                 {"Include Sub Directories:", "Include Sub-Directories"},
+                                 {"Unreadable Directories:", "UnreadableDirectories"}},
+                                {{"FileName", "Directory / File Name", 3, false},
+                                 {"FileSize", "Size", 1, true},
+                                 {"Compressed_Size", "Comp. Size", 1, true},
+                                 {"Attributes", "Attributes", 0.8, false},
+                                 {"Owner", "Owner", 1.2, false},
+                                 {"Date Modified", "Date (Modified)", 1.4, false}},
+                                "#,0");
+      // A directory row prints its path across the line; the files below it are indented.
+      TReportItem& name = t.Detail.Items.front();
+      TReportItem path = name;
+      name.Rect.adjust(4, 0, 0, 0);
+      name.Caption = QStringLiteral("File Name");
+      path.Text = QStringLiteral("FilePath");
+      path.Caption = QStringLiteral("Directory");
+      path.Rect.setWidth(t.PageWidth() - 1);
+      t.Detail.Items.insert(t.Detail.Items.begin(), path);
+      return t;
+    }
     case TReportKind::Drive:
-      return Build(landscape, {{"Sizing Date: ", "SizingDate"}, {"Report Date: ", "RunDate"}},
+      return Build(landscape, {{"Sizing Date: ", "SizingDate"}, {"Report Date: ", "RunDate"}, {"UOM:", "UOM"}},
                    {{"DriveLetter", "Drive", 1.5, false},
                     {"DriveType", "Type", 1, false},
                     {"UNCPath", "UNC Path", 2, false},
@@ -240,6 +277,30 @@ TReportTemplate DefaultTemplate(TReportKind kind) {
                                     {"File Scan", {{"", "FileScan"}}},
                                     {"Access Control", {{"", "AccessControl"}}}},
                                    19);
+    case TReportKind::MultiChartTree:
+      return WithChartPicture(Build(landscape,
+                                    {{"Directory:", "Directory"},
+                                     {"Report Date: ", "ReportDate"},
+                                     {"Chart Value:", "Chart Value"}},
+                                    {{"Date", "Scan Date", 1.6, false},
+                                     {"Size", "Size", 1, true},
+                                     {"Files", "Files", 1, true},
+                                     {"Dirs", "Dir Count", 1, true},
+                                     {"ActModSize", "Modify Activity Size", 1.3, true},
+                                     {"ActModFiles", "Modify Activity Files", 1.3, true},
+                                     {"Note", "Note", 1.6, false}},
+                                    "#,0"));
+    case TReportKind::MultiChartAnalysis:
+      return WithChartPicture(Build(landscape,
+                                    {{"Directory:", "Directory"},
+                                     {"Category:", "Category"},
+                                     {"Report Date: ", "ReportDate"},
+                                     {"Chart Value:", "Chart Value"}},
+                                    {{"Date", "Scan Date", 1.6, false},
+                                     {"Size", "Size", 1, true},
+                                     {"Files", "Files", 1, true},
+                                     {"Note", "Note", 1.6, false}},
+                                    "#,0"));
     default:
       return Build(landscape, kAnalysisHeader,
                    {{"Catagory", "Category", 2.2, false}, {"Size", "Size", 1, true}, {"Files", "Files", 1, true}},

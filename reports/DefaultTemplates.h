@@ -1,5 +1,5 @@
-// The layouts the program ships for its reports, used when no template file is found and
-// written into share/ by the build.
+// The layouts the program ships for its reports: written into share/Reports by
+// orvalis_write_templates, and used as they are when no template file is found.
 #pragma once
 
 #include "reports/ReportKinds.h"

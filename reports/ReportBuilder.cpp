@@ -9,13 +9,16 @@
 #include "engine/NumberFormat.h"
 #include "reports/AnalysisRows.h"
 #include "reports/DefaultTemplates.h"
+#include "reports/DriveReportRows.h"
 
 namespace orvalis {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-TReportDocument NewDocument(TReportKind kind, const TReportContext& context) {
+}  // namespace
+
+TReportDocument NewReportDocument(TReportKind kind, const TReportContext& context) {
   TReportDocument document;
   document.Layout = LoadTemplateFor(kind, context);
   document.Title =
@@ -29,6 +32,8 @@ TReportDocument NewDocument(TReportKind kind, const TReportContext& context) {
   document.Footer = footer;
   return document;
 }
+
+namespace {
 
 QString DriveTypeText(uint32_t code) {
   switch (code) {
@@ -60,12 +65,8 @@ TReportTemplate LoadTemplateFor(TReportKind kind, const TReportContext& context)
   return file.isEmpty() ? DefaultTemplate(kind) : LoadReportTemplate(file);
 }
 
-TReportDocument NewReportDocument(TReportKind kind, const TReportContext& context) {
-  return NewDocument(kind, context);
-}
-
 TReportDocument BuildAnalysisReport(TReportKind kind, const TReportContext& context) {
-  TReportDocument document = NewDocument(kind, context);
+  TReportDocument document = NewReportDocument(kind, context);
   auto header = std::make_shared<TFieldListSource>();
   header->Set(QStringLiteral("ReportTitle"), document.Title);
   header->Set(QStringLiteral("SizingDate"), DateValue(context.Output.RunDateTime));
@@ -78,7 +79,7 @@ TReportDocument BuildAnalysisReport(TReportKind kind, const TReportContext& cont
 }
 
 TReportDocument BuildTreeReport(const TReportContext& context, const TTreeReportOptions& options) {
-  TReportDocument document = NewDocument(TReportKind::Tree, context);
+  TReportDocument document = NewReportDocument(TReportKind::Tree, context);
   const TOutputObject& output = context.Output;
   const TInputObject& input = output.Input();
   const TSizingNode* start = options.Start ? options.Start : context.Tree.First();
@@ -100,6 +101,56 @@ TReportDocument BuildTreeReport(const TReportContext& context, const TTreeReport
   document.Header = header;
   document.Details =
       std::make_shared<TTreeReportRows>(CollectTreeReportNodes(context.Tree, options), input, options.FullNames);
+  return document;
+}
+
+std::optional<TReportDocument> BuildFileListReport(const TReportContext& context, const TSizingNode& directory,
+                                                   TInputObject& input, const TFileListOptions& options,
+                                                   const TFileListWalkHooks& hooks) {
+  TReportDocument document = NewReportDocument(TReportKind::FileList, context);
+  // The files are read now; the Sizing may be older, and the header says both dates.
+  const QVariant listed = DateValue(TClock::Now());
+  auto rows = TFileListRows::Walk(directory.Data().Name, input, options, hooks);
+  if (!rows) return std::nullopt;
+  auto header = std::make_shared<TFieldListSource>();
+  header->Set(QStringLiteral("ReportTitle"), document.Title);
+  header->Set(QStringLiteral("Report_Date"), listed);
+  header->Set(QStringLiteral("SizingDate"), DateValue(context.Output.RunDateTime));
+  header->Set(QStringLiteral("Directory"), Q(directory.Data().Name));
+  header->Set(QStringLiteral("Include Sub-Directories"), options.IncludeSubDirs);
+  header->Set(QStringLiteral("UnreadableDirectories"), static_cast<double>(rows->UnreadableCount()));
+  document.Header = header;
+  document.Details = std::move(rows);
+  return document;
+}
+
+TReportDocument BuildMultiChartReport(TReportKind kind, const TReportContext& context,
+                                      const TMultiChartReportHeader& header,
+                                      std::shared_ptr<const TReportRowSource> rows) {
+  TReportDocument document = NewReportDocument(kind, context);
+  auto fields = std::make_shared<TFieldListSource>();
+  fields->Set(QStringLiteral("ReportTitle"), document.Title);
+  fields->Set(QStringLiteral("Directory"), header.Directory);
+  if (kind == TReportKind::MultiChartAnalysis) fields->Set(QStringLiteral("Category"), header.Category);
+  // The report date as text, in the user's short date and time.
+  fields->Set(QStringLiteral("ReportDate"), Q(ShortDateTimeText(TClock::Now())));
+  fields->Set(QStringLiteral("Chart Value"), QStringLiteral("By ") + header.ChartValue);
+  fields->Set(QStringLiteral("ChartImage"), header.Picture);
+  document.Header = fields;
+  document.Details = std::move(rows);
+  return document;
+}
+
+TReportDocument BuildDriveReport(const TReportContext& context, std::vector<TDriveEntry> drives) {
+  TReportDocument document = NewReportDocument(TReportKind::Drive, context);
+  const TInputObject& input = context.Output.Input();
+  auto header = std::make_shared<TFieldListSource>();
+  header->Set(QStringLiteral("ReportTitle"), document.Title);
+  header->Set(QStringLiteral("SizingDate"), DateValue(context.Output.RunDateTime));
+  header->Set(QStringLiteral("RunDate"), DateValue(TClock::Now()));
+  header->Set(QStringLiteral("UOM"), Q(input.UnitSuffix(false)));
+  document.Header = header;
+  document.Details = std::make_shared<TDriveReportRows>(std::move(drives), input.ShowSizeIn);
   return document;
 }
 

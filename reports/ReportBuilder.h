@@ -4,11 +4,17 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/OutputObject.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportKinds.h"
+#include "analysis/DriveList.h"
+#include "reports/FileListRows.h"
 #include "reports/TreeReportRows.h"
 #include "shell/ProductIdentity.h"
 #include "sizing/SizingTree.h"
@@ -28,9 +34,31 @@ QString ReportTemplateFile(TReportKind kind, const TReportContext& context);
 // Throws EReportTemplateError when a template file exists but cannot be read.
 TReportTemplate LoadTemplateFor(TReportKind kind, const TReportContext& context);
 
-// A report of the kind with its layout, title, document properties and footer; no records yet.
-TReportDocument NewReportDocument(TReportKind kind, const TReportContext& context);
 TReportDocument BuildAnalysisReport(TReportKind kind, const TReportContext& context);
 TReportDocument BuildTreeReport(const TReportContext& context, const TTreeReportOptions& options);
+
+// The file list of a directory node, walked now; nothing when the walk was aborted. The header
+// tells the Sizing's date apart from the date the files were listed.
+std::optional<TReportDocument> BuildFileListReport(const TReportContext& context, const TSizingNode& directory,
+                                                   TInputObject& input, const TFileListOptions& options,
+                                                   const TFileListWalkHooks& hooks = {});
+// The drives as the drives view lists them, sizes in the input's display unit.
+TReportDocument BuildDriveReport(const TReportContext& context, std::vector<TDriveEntry> drives);
+
+// A document of the kind with its template, title, file properties and footer, for builders.
+TReportDocument NewReportDocument(TReportKind kind, const TReportContext& context);
+
+// The two reports of the chart over several Sizings: the chart window's grid as the records,
+// its chart as a picture in the header.
+struct TMultiChartReportHeader {
+  QString Directory;
+  QString Category;    // the analysis report's only
+  QString ChartValue;  // the "Chart Value:" choice, e.g. "Size"
+  QVariant Picture;    // the chart as SVG bytes (or a QImage)
+};
+// kind is TReportKind::MultiChartTree or TReportKind::MultiChartAnalysis.
+TReportDocument BuildMultiChartReport(TReportKind kind, const TReportContext& context,
+                                      const TMultiChartReportHeader& header,
+                                      std::shared_ptr<const TReportRowSource> rows);
 
 }  // namespace orvalis

@@ -49,6 +49,10 @@ constexpr std::array<TReportKindInfo, kReportKindCount> kKinds{{
      "NTFSPermissionsReport.rtm", " NTFS Permissions Report", true, kNoSizing},
     {TReportKind::NovellRights, "TForm_RO_NovellRightsReport", "Novell Netware Rights Report Options",
      "NetwareRightsReport.rtm", " Netware Rights Report", true, kNoSizing},
+    {TReportKind::MultiChartTree, "TForm_RO_MultiChartReport", "Multi Chart Tree Report Options",
+     "MultiChartTreeReport.rtm", " Mutli Scan Chart Report", true, ""},
+    {TReportKind::MultiChartAnalysis, "TForm_RO_MultiChartAnalysisReport", "Multi Chart Analysis Report Options",
+     "MultiChartAnalysisReport.rtm", " Mutli Scan Chart Report", true, ""},
 }};
 
 }  // namespace

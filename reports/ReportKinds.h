@@ -23,9 +23,11 @@ enum class TReportKind {
   Top10Largest,
   Top10Oldest,
   NtfsPermissions,
-  NovellRights
+  NovellRights,
+  MultiChartTree,
+  MultiChartAnalysis
 };
-inline constexpr int kReportKindCount = 17;
+inline constexpr int kReportKindCount = 19;
 
 struct TReportKindInfo {
   TReportKind Kind;
@@ -39,6 +41,7 @@ struct TReportKindInfo {
 
 const TReportKindInfo& InfoOf(TReportKind kind);
 const std::array<TReportKindInfo, kReportKindCount>& AllReportKinds();
+// The twelve reports of the analysis lists.
 bool IsAnalysisReport(TReportKind kind);
 
 }  // namespace orvalis

@@ -1,6 +1,8 @@
 #include "reports/ReportRenderer.h"
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <QSvgRenderer>
 #include <QPageSize>
 #include <QPaintDevice>
 #include <QPen>
@@ -26,6 +28,10 @@ class TPageDrawer {
         DrawRule(rect, item.DoubleLine);
         continue;
       }
+      if (item.Kind == TReportItemKind::Picture) {
+        DrawPicture(rect, BandFieldValue(source, row, item.Text, position));
+        continue;
+      }
       const QString text = item.Kind == TReportItemKind::Label
                                ? item.Text
                                : PrintedText(BandFieldValue(source, row, item.Text, position), item.Format);
@@ -47,6 +53,29 @@ class TPageDrawer {
       const double gap = 0.6 * DotsY;
       Painter.drawLine(QPointF(rect.left(), rect.top() + gap), QPointF(rect.right(), rect.top() + gap));
     }
+  }
+
+  // Fitted into the rectangle with its proportions kept, centred. SVG bytes are drawn as
+  // vectors (a PDF keeps their lines and text), a QImage as pixels.
+  void DrawPicture(const QRectF& rect, const QVariant& value) {
+    QSvgRenderer svg;
+    QSizeF size;
+    if (value.typeId() == QMetaType::QByteArray && svg.load(value.toByteArray()))
+      size = svg.viewBoxF().size();
+    else if (value.typeId() == QMetaType::QImage)
+      size = value.value<QImage>().size();
+    if (size.isEmpty()) return;
+    const double scale = std::min(rect.width() / size.width(), rect.height() / size.height());
+    const QSizeF shown = size * scale;
+    const QRectF target(rect.left() + (rect.width() - shown.width()) / 2, rect.top(), shown.width(), shown.height());
+    Painter.save();
+    if (svg.isValid()) {
+      svg.render(&Painter, target);
+    } else {
+      Painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      Painter.drawImage(target, value.value<QImage>());
+    }
+    Painter.restore();
   }
 
   void DrawText(const TReportItem& item, const QRectF& rect, const QString& text) {

@@ -15,6 +15,7 @@ std::vector<std::vector<QString>> LinesOf(const TReportBand& band, const TReport
   std::vector<const TReportItem*> items;
   for (const TReportItem& item : band.Items) {
     if (item.Kind == TReportItemKind::Line || (skipColumnHeads && item.ColumnHead)) continue;
+    if (item.Kind == TReportItemKind::Picture) continue;
     // Page numbers mean nothing without pages.
     if (item.Kind == TReportItemKind::Field && (item.Text.compare(kPageField, Qt::CaseInsensitive) == 0 ||
                                                 item.Text.compare(kPageCountField, Qt::CaseInsensitive) == 0 ||

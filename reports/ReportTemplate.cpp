@@ -30,6 +30,7 @@ QString KindName(TReportItemKind kind) {
   switch (kind) {
     case TReportItemKind::Field: return QStringLiteral("Field");
     case TReportItemKind::Line: return QStringLiteral("Line");
+    case TReportItemKind::Picture: return QStringLiteral("Picture");
     case TReportItemKind::Label: break;
   }
   return QStringLiteral("Label");
@@ -50,7 +51,8 @@ TReportItem ReadItem(QXmlStreamReader& xml, TReportItemKind kind) {
   const QXmlStreamAttributes a = xml.attributes();
   TReportItem item;
   item.Kind = kind;
-  item.Text = kind == TReportItemKind::Field ? a.value(QLatin1String("name")).toString()
+  const bool named = kind == TReportItemKind::Field || kind == TReportItemKind::Picture;
+  item.Text = named ? a.value(QLatin1String("name")).toString()
                                              : a.value(QLatin1String("text")).toString();
   item.Caption = a.value(QLatin1String("caption")).toString();
   item.Rect = QRectF(ReadNumber(a, QLatin1String("left"), 0), ReadNumber(a, QLatin1String("top"), 0),
@@ -79,6 +81,8 @@ TReportBand ReadBand(QXmlStreamReader& xml) {
       band.Items.push_back(ReadItem(xml, TReportItemKind::Field));
     else if (xml.name() == u"Line")
       band.Items.push_back(ReadItem(xml, TReportItemKind::Line));
+    else if (xml.name() == u"Picture")
+      band.Items.push_back(ReadItem(xml, TReportItemKind::Picture));
     else
       xml.skipCurrentElement();
   }
@@ -91,7 +95,8 @@ void WriteBand(QXmlStreamWriter& xml, const QString& kind, const TReportBand& ba
   xml.writeAttribute(QStringLiteral("height"), Number(band.Height));
   for (const TReportItem& item : band.Items) {
     xml.writeStartElement(KindName(item.Kind));
-    xml.writeAttribute(item.Kind == TReportItemKind::Field ? QStringLiteral("name") : QStringLiteral("text"),
+    const bool named = item.Kind == TReportItemKind::Field || item.Kind == TReportItemKind::Picture;
+    xml.writeAttribute(named ? QStringLiteral("name") : QStringLiteral("text"),
                        item.Text);
     if (!item.Caption.isEmpty()) xml.writeAttribute(QStringLiteral("caption"), item.Caption);
     xml.writeAttribute(QStringLiteral("left"), Number(item.Rect.left()));

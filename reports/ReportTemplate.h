@@ -10,7 +10,9 @@
 
 namespace orvalis {
 
-enum class TReportItemKind { Label, Field, Line };
+// A picture is a field whose value is SVG bytes (drawn as vectors) or a QImage, fitted into its
+// rectangle; table outputs leave it out.
+enum class TReportItemKind { Label, Field, Line, Picture };
 enum class TReportAlign { Left, Center, Right };
 
 struct TReportItem {

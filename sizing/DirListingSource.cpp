@@ -20,6 +20,7 @@ constexpr size_t kMaxReadAheadDepth = 256;
 
 std::unique_ptr<TDirListing> TLiveListingSource::Next(const std::string& path) {
   auto listing = Spare ? std::move(Spare) : std::make_unique<TDirListing>();
+  ++Reads;
   TUniqueFd fd = Opener.Open(path);
   ReadDirListing(fd, path, *listing);
   Opener.Keep(path, std::move(fd));
@@ -31,11 +32,15 @@ void TLiveListingSource::Recycle(std::unique_ptr<TDirListing> listing) { Spare =
 namespace {
 
 // A quarter of the descriptors the process may open, at most 1024, for directories held open.
-int HeldOpenLimit(int wanted) {
-  if (wanted >= 0) return wanted;
+int QuarterOfDescriptors() {
   struct rlimit limit {};
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 1024;
   return static_cast<int>(std::min<rlim_t>(limit.rlim_cur / 4, 1024));
+}
+
+int HeldOpenLimit(int wanted, int sources) {
+  if (wanted >= 0) return wanted;
+  return QuarterOfDescriptors() / std::max(1, sources);
 }
 
 }  // namespace
@@ -45,11 +50,11 @@ TReadAheadListingSource::TReadAheadListingSource(std::string root, TDirExclusion
     : Exclusion(std::move(exclusion)),
       Abort(abort),
       Limits(limits),
-      MaxHeldOpen(HeldOpenLimit(limits.MaxOpenDirectories)) {
+      MaxHeldOpen(HeldOpenLimit(limits.MaxOpenDirectories, limits.SourcesAlive)) {
   const auto first = Slots.emplace(TKey{}, TSlot{std::move(root), nullptr, false, TUniqueFd()}).first;
   Pending.insert(first);
   try {
-    for (int i = 0; i < std::max(1, Limits.Workers); ++i) Workers.emplace_back([this] { Work(); });
+    for (int i = 0; i < Limits.Workers; ++i) Workers.emplace_back([this] { Work(); });
   } catch (...) {
     StopWorkers();
     throw;
@@ -57,6 +62,11 @@ TReadAheadListingSource::TReadAheadListingSource(std::string root, TDirExclusion
 }
 
 TReadAheadListingSource::~TReadAheadListingSource() { StopWorkers(); }
+
+size_t TReadAheadListingSource::BufferedEntryCount() const {
+  std::lock_guard guard(Lock);
+  return BufferedEntries;
+}
 
 bool TReadAheadListingSource::Stopping() const {
   return Stop.load(std::memory_order_relaxed) || Abort.load(std::memory_order_relaxed);

@@ -42,19 +42,26 @@ class TDirListingSource {
   // After CountBelowRoot: true when it counted only part of the tree, because counting the rest
   // would have meant reading directories that the walk reads again.
   virtual bool CountWasPartial() const { return false; }
+  // Directory listings read so far, for the walk and the estimate alike (for tests).
+  virtual size_t DirectoriesRead() const = 0;
 };
 
 class TLiveListingSource final : public TDirListingSource {
  public:
   std::unique_ptr<TDirListing> Next(const std::string& path) override;
   void Recycle(std::unique_ptr<TDirListing> listing) override;
+  size_t DirectoriesRead() const override { return Reads; }
 
  private:
   std::unique_ptr<TDirListing> Spare;
   TDirectoryOpener Opener;
+  size_t Reads = 0;
 };
 
 struct TReadAheadLimits {
+  // Threads that read ahead. With none, only the estimate's count reads ahead (on the calling
+  // thread, as far as the buffer goes) and the walk reads the rest itself: the estimate then
+  // reads no directory that the walk reads again.
   int Workers = 2;
   // Listings read but not yet taken, counted in entries and in directories. The listing the
   // walk waits for is always read, whatever these say.
@@ -65,6 +72,9 @@ struct TReadAheadLimits {
   // Sub-directories opened while their parent is open, waiting to be read; -1 for a quarter of
   // the process's descriptor limit (at most 1024). The others are opened by path.
   int MaxOpenDirectories = -1;
+  // Sources that may read at the same time (the entries of one Sizing): each holds open its
+  // share of that quarter, so that together they leave the process descriptors to spare.
+  int SourcesAlive = 1;
 };
 
 // Reads the tree below one root ahead of the walk, in the walk's order, entering the
@@ -88,8 +98,10 @@ class TReadAheadListingSource final : public TDirListingSource {
   // read twice: the count is then partial.
   bool CountBelowRoot(double& files, double& directories, const std::function<bool()>& interrupted) override;
   bool CountWasPartial() const override { return Partial; }
-  // Directory listings read so far, by the workers, the walk and the estimate (for tests).
-  size_t DirectoriesRead() const { return Reads.load(); }
+  // By the workers, the walk and the estimate.
+  size_t DirectoriesRead() const override { return Reads.load(); }
+  // Entries of the listings read and not yet taken by the walk.
+  size_t BufferedEntryCount() const;
 
   // True once the source has given up reading ahead (for tests).
   bool FellBackToLive() const { return Live; }

@@ -154,26 +154,63 @@ void TSizingRun::RunEstimate(TDateTime start) {
 }
 
 void TSizingRun::GetSizingTotals(std::string_view directoryText, double& files, double& directories) {
-  bool prestartCounted = false;
-  for (const std::string& entry : SplitList(directoryText, '|')) {
-    if (Trim(entry).empty()) continue;
-    // The entry being read ahead is counted from its listings rather than read twice.
-    const bool fromPrestart = Prestarted && !prestartCounted && entry == PrestartedEntry;
-    prestartCounted = prestartCounted || fromPrestart;
-    if (!fromPrestart || !Prestarted->CountBelowRoot(files, directories, [this] { return InterruptRequested(); })) {
-      if (Config.AllowInterruptSizing && Aborted()) return;
-      CountEntries(entry, files, directories);
-    } else if (Prestarted->CountWasPartial()) {
-      Estimate.Partial = true;
+  // Each entry is counted by a source that reads ahead below it and is kept for the walk, so the
+  // estimate reads no directory that the walk reads again. What the buffer cannot hold is left
+  // for the walk to find: the count is then partial.
+  RetirePrestarted();
+  size_t room = Config.ReadAheadEntries;
+  std::vector<std::string> counted;  // roots counted so far, with their trailing separators
+  const std::vector<std::string> entries = SplitList(directoryText, '|');
+  // Every entry's source may be alive at once: they share the descriptors held open.
+  const auto sourcesAlive = static_cast<int>(std::count_if(
+      entries.begin(), entries.end(), [](const std::string& e) { return !Trim(e).empty() && !IsFtpEntry(e); }));
+  const auto partial = [this] {
+    if (!Estimate.Partial)
       S.Log.Log("The estimate counted the directories read ahead; the rest is counted as the Sizing finds it");
+    Estimate.Partial = true;
+  };
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const std::string& entry = entries[i];
+    if (Trim(entry).empty() || IsFtpEntry(entry)) continue;
+    // An entry inside one counted before is sized with it: the walk enters a directory once.
+    const std::string root = EnsureTrailingSeparator(RemoveTrailingSeparator(entry));
+    if (std::any_of(counted.begin(), counted.end(),
+                    [&root](const std::string& outer) { return root.compare(0, outer.size(), outer) == 0; }))
+      continue;
+    // A source with little room would hardly read ahead for its own walk.
+    if (room == 0 || room < Config.ReadAheadEntries / 8) {
+      partial();
+      continue;
     }
+    std::unique_ptr<TReadAheadListingSource> source = MakeReadAheadSource(entry, room, sourcesAlive);
+    if (!source->CountBelowRoot(files, directories, [this] { return InterruptRequested(); })) {
+      RetireSource(*source);
+      return;  // interrupted
+    }
+    if (source->CountWasPartial()) partial();
+    const size_t held = source->BufferedEntryCount();
+    room = held >= room ? 0 : room - held;
+    counted.push_back(root);
+    Prestarted.emplace_back(i, std::move(source));
     if (Config.AllowInterruptSizing && Aborted()) return;
   }
 }
 
-void TSizingRun::CountEntries(const std::string& directory, double& files, double& directories) {
-  // The entry types of the listings tell directories from files; no entry needs a statx.
-  CountEntryTypes(directory, files, directories, [this] { return InterruptRequested(); });
+std::unique_ptr<TDirListingSource> TSizingRun::TakePrestarted(size_t index) {
+  for (auto it = Prestarted.begin(); it != Prestarted.end(); ++it) {
+    if (it->first != index) continue;
+    std::unique_ptr<TDirListingSource> source = std::move(it->second);
+    Prestarted.erase(it);
+    return source;
+  }
+  return nullptr;
+}
+
+void TSizingRun::RetireSource(const TDirListingSource& source) { ListingsRead += source.DirectoriesRead(); }
+
+void TSizingRun::RetirePrestarted() {
+  for (const auto& [index, source] : Prestarted) RetireSource(*source);
+  Prestarted.clear();
 }
 
 bool TSizingRun::ConfirmAlreadySized() {
@@ -243,7 +280,9 @@ void TSizingRun::ScanDumpLine(std::string_view text, int depth, bool isDirectory
 void TSizingRun::SizeEntries() {
   std::string currentEntry;
   try {
-    for (const std::string& entry : SplitList(S.Input.Directory, '|')) {
+    const std::vector<std::string> entries = SplitList(S.Input.Directory, '|');
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const std::string& entry = entries[i];
       currentEntry = entry;
       ProgressMarker = entry;
       if (Trim(entry).empty()) continue;
@@ -255,10 +294,10 @@ void TSizingRun::SizeEntries() {
         const bool known = DirectoryIdentity(entry, device, inode);
         if (!FirstVisit(entry, known, device, inode)) continue;
         S.Log.Log("----- Start of SizeDirectory");
-        std::unique_ptr<TDirListingSource> source =
-            Prestarted && entry == PrestartedEntry ? std::move(Prestarted) : MakeListingSource(entry);
-        Prestarted.reset();
+        std::unique_ptr<TDirListingSource> source = TakePrestarted(i);
+        if (!source) source = MakeListingSource(entry);
         SizeListedDirectory(*source, entry, S.Tree.First(), nullptr);
+        RetireSource(*source);
         S.Log.Log("----- End   of SizeDirectory");
       }
       if (Aborted()) break;
@@ -271,25 +310,19 @@ void TSizingRun::SizeEntries() {
 
 std::unique_ptr<TDirListingSource> TSizingRun::MakeListingSource(const std::string& entry) const {
   if (!Config.UseReadAhead) return std::make_unique<TLiveListingSource>();
-  const std::string root = EnsureTrailingSeparator(RemoveTrailingSeparator(entry));
-  TReadAheadLimits limits;
-  limits.MaxBufferedEntries = Config.ReadAheadEntries;
-  limits.MaxBufferedDirectories = Config.ReadAheadDirectories;
-  limits.Workers = Config.ReadAheadThreads;
-  return std::make_unique<TReadAheadListingSource>(root, S.Input.DirExclusion(), S.AbortSizing, limits);
+  // Sources the estimate prestarted for later entries read along with this one.
+  return MakeReadAheadSource(entry, Config.ReadAheadEntries, 1 + static_cast<int>(Prestarted.size()));
 }
 
-void TSizingRun::PrestartListingSource() {
-  Prestarted.reset();
-  if (!Config.UseReadAhead) return;
-  for (const std::string& entry : SplitList(S.Input.Directory, '|')) {
-    if (Trim(entry).empty()) continue;
-    if (!IsFtpEntry(entry)) {
-      PrestartedEntry = entry;
-      Prestarted = MakeListingSource(entry);
-    }
-    return;
-  }
+std::unique_ptr<TReadAheadListingSource> TSizingRun::MakeReadAheadSource(const std::string& entry, size_t entries,
+                                                                         int sourcesAlive) const {
+  const std::string root = EnsureTrailingSeparator(RemoveTrailingSeparator(entry));
+  TReadAheadLimits limits;
+  limits.MaxBufferedEntries = entries;
+  limits.MaxBufferedDirectories = Config.ReadAheadDirectories;
+  limits.Workers = Config.UseReadAhead ? Config.ReadAheadThreads : 0;
+  limits.SourcesAlive = sourcesAlive;
+  return std::make_unique<TReadAheadListingSource>(root, S.Input.DirExclusion(), S.AbortSizing, limits);
 }
 
 const std::vector<std::string>& TSizingRun::IncludeMasks() {
@@ -461,14 +494,14 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
   frame.Path = std::move(path);
   frame.Interrupted = interrupted;
   if (!interrupted && Config.UseSizeEstimate) {
-    if (Estimate.Partial) NoteDirectoriesFound(queue.size());
+    if (Estimate.Partial) NoteDirectoriesFound(queue.size(), listed == nullptr);
     S.Progress.StepProgressBar();
   }
   return frame;
 }
 
-void TSizingRun::NoteDirectoriesFound(size_t queued) {
-  Estimate.Found += static_cast<double>(queued) + (Estimate.Stepped == 0 ? 1 : 0);
+void TSizingRun::NoteDirectoriesFound(size_t queued, bool entryRoot) {
+  Estimate.Found += static_cast<double>(queued) + (entryRoot ? 1 : 0);
   Estimate.Stepped += 1;
   if (Estimate.Found <= Estimate.BarTotal) return;
   // A tenth more each time, so the bar and the label change now and then rather than per directory.
@@ -524,7 +557,7 @@ void TSizingRun::FillStatusBar(bool aborted) {
 }
 
 void TSizingRun::Complete(TDateTime start, bool aborted) {
-  Prestarted.reset();
+  RetirePrestarted();
   S.Log.Log("----- Sizing Completed!  - Now Sorting, etc");
   S.Progress.SetSizingState("Sizing Complete - Performing Update Tasks");
   const TDateTime now = TClock::Now();
@@ -571,6 +604,8 @@ bool TSizingRun::StartSizing(bool addToSizing) {
   VisitedDirectories.clear();
   CountedLinks.clear();
   Unreadable = {};
+  RetirePrestarted();  // from an estimate asked for outside a run
+  ListingsRead = 0;
 
   Busy = true;
   S.Progress.SetBusy(true);
@@ -591,8 +626,6 @@ bool TSizingRun::StartSizing(bool addToSizing) {
     if (!addToSizing) S.Tree.ResetCounter();
 
     if (Config.UseSizeEstimate && !IsFtpEntry(S.Input.Directory)) {
-      // The workers read the first directory's listings while the estimate counts.
-      PrestartListingSource();
       RunEstimate(start);
     } else {
       S.Progress.ShowProgressPanel(false, false);

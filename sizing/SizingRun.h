@@ -21,6 +21,7 @@ namespace orvalis {
 
 class TDirInfo;
 class TDirListingSource;
+class TReadAheadListingSource;
 struct TDirQueueObj;
 class TFtpSizer;
 class TInputObject;
@@ -77,7 +78,9 @@ class TSizingRun {
   bool StartSizing(bool addToSizing);
 
   TDirInfo& SizeDirectory(std::string path, TSizingNode* parent);
-  // The estimate pass: directories and files below each "|" entry, no filters applied.
+  // The estimate pass: directories and files below each "|" entry, no filters applied, counted
+  // from listings kept for the walk (an entry inside one before it is not counted again). As
+  // far as the read-ahead buffer goes: beyond it the count is partial.
   void GetSizingTotals(std::string_view directoryText, double& files, double& directories);
 
   TSizingSettings& Settings() { return Config; }
@@ -87,6 +90,8 @@ class TSizingRun {
   // kNamedUnreadable of them.
   static constexpr size_t kNamedUnreadable = 20;
   size_t UnreadableCount() const { return Unreadable.Count; }
+  // Directory listings the last run read, estimate included (for tests: none is read twice).
+  size_t DirectoryListingsRead() const { return ListingsRead; }
   const std::vector<std::string>& FirstUnreadable() const { return Unreadable.First; }
 
  private:
@@ -104,7 +109,17 @@ class TSizingRun {
   void WriteScanDumpHeader();
   void ScanDumpLine(std::string_view text, int depth, bool isDirectory);
   std::unique_ptr<TDirListingSource> MakeListingSource(const std::string& entry) const;
-  void PrestartListingSource();
+  // A source that reads ahead below entry, holding at most `entries` listed entries; with the
+  // read-ahead off it has no threads of its own (only the estimate's count reads ahead).
+  // sourcesAlive: how many sources may read at the same time, sharing the descriptors.
+  std::unique_ptr<TReadAheadListingSource> MakeReadAheadSource(const std::string& entry, size_t entries,
+                                                               int sourcesAlive) const;
+  // The source the estimate prestarted for the entry at position index of the directory text,
+  // if any.
+  std::unique_ptr<TDirListingSource> TakePrestarted(size_t index);
+  // Notes the listings a source read, once the run is done with it.
+  void RetireSource(const TDirListingSource& source);
+  void RetirePrestarted();
   // SizeDirectory with the listings from source; listed holds what the parent's listing told
   // about the directory (nullptr for a directory named by the input). Walks with a stack of its
   // own: a deep tree must not exhaust the call stack.
@@ -122,7 +137,6 @@ class TSizingRun {
   void ReportUnreadable();
   void UpdateNewDirInfo(TSizingNode& node, TDirInfo& info, bool onlyModificationDate, std::string_view dirPath,
                         const TKzSearchRec& rec);
-  void CountEntries(const std::string& directory, double& files, double& directories);
   const std::vector<std::string>& IncludeMasks();  // the masks of IncFileSpecs
   bool Aborted() const;
   bool InterruptRequested();
@@ -132,8 +146,10 @@ class TSizingRun {
   bool Busy = false;
   std::string ProgressMarker;                               // the last step reached, for the error log
   std::optional<TLoweredThreadPriority> MinimizedPriority;  // while the run is minimised
-  std::unique_ptr<TDirListingSource> Prestarted;            // reading ahead for the entry below, if any
-  std::string PrestartedEntry;
+  // Reading ahead for entries of the directory text (by position), started by the estimate,
+  // which counted their listings instead of reading the trees a second time.
+  std::vector<std::pair<size_t, std::unique_ptr<TDirListingSource>>> Prestarted;
+  size_t ListingsRead = 0;
   TKzSearchRec EntryRec;  // the entry being looked at; reused, so names are not reallocated
   std::string MasksSplitFrom;
   std::vector<std::string> SplitMasks;
@@ -160,7 +176,9 @@ class TSizingRun {
     double Found = 0;    // directories the walk knows of: entered and queued
     double Stepped = 0;  // directories the bar has counted
   } Estimate;
-  void NoteDirectoriesFound(size_t queued);
+  // queued sub-directories of a directory just entered; entryRoot for a directory named by the
+  // input, which no listing of the walk found.
+  void NoteDirectoriesFound(size_t queued, bool entryRoot);
 };
 
 }  // namespace orvalis

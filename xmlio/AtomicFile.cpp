@@ -48,7 +48,7 @@ std::string FollowLinks(std::string path) {
 
 }  // namespace
 
-TAtomicFileWriter::TAtomicFileWriter(std::string target) : TargetPath(std::move(target)) {
+TAtomicFileWriter::TAtomicFileWriter(std::string target) : TByteSink(kFlushSize), TargetPath(std::move(target)) {
   ReplacedPath = FollowLinks(TargetPath);
   if (ReplacedPath.empty()) Fail("Cannot create file");
   // Renaming over a device, a FIFO or a directory would put a plain file in its place.

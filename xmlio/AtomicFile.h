@@ -7,24 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "xmlio/ByteSink.h"
+
 namespace orvalis {
 
-class TAtomicFileWriter {
+class TAtomicFileWriter final : public TByteSink {
  public:
   // Throws TXmlFileError when the target is refused or the temporary file cannot be created.
   explicit TAtomicFileWriter(std::string target);
-  ~TAtomicFileWriter();  // an uncommitted temporary file is removed
-  TAtomicFileWriter(const TAtomicFileWriter&) = delete;
-  TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
-
-  void Write(std::string_view bytes) {
-    Buffer.append(bytes);
-    if (Buffer.size() >= kFlushSize) Flush();
-  }
-  void Write(char c) {
-    Buffer.push_back(c);
-    if (Buffer.size() >= kFlushSize) Flush();
-  }
+  ~TAtomicFileWriter() override;  // an uncommitted temporary file is removed
   // Flushes, syncs and renames over the target. Throws TXmlFileError on any failure.
   void Commit();
 
@@ -32,13 +23,12 @@ class TAtomicFileWriter {
 
  private:
   static constexpr size_t kFlushSize = 1 << 18;
-  void Flush();
+  void Flush() override;
   [[noreturn]] void Fail(std::string_view what) const;
 
   std::string TargetPath;
   std::string ReplacedPath;  // TargetPath with symbolic links followed
   std::string TempPath;
-  std::string Buffer;
   int Fd = -1;
   bool Committed = false;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -11,9 +13,11 @@
 
 #include "database/CodeConversions.h"
 #include "engine/OutputObject.h"
+#include "engine/TextConversions.h"
 #include "engine/UserPrompts.h"
 #include "sizing/SizingTree.h"
 #include "xmlio/AtomicFile.h"
+#include "xmlio/PiecewiseTreeWriter.h"
 #include "xmlio/XmlErrors.h"
 #include "xmlio/XmlWriter.h"
 
@@ -28,13 +32,38 @@ struct TField {
   std::string (*Write)(const Record&);
   void (*Read)(Record&, const char* name, const char* text, TUserPrompts&);
   bool Plain = true;  // the written text never needs escaping (numbers, dates, codes)
+  // Where set, writes the same text as Write into a buffer of kFormatRoom characters and returns
+  // its length: a results file holds some thirty numbers and dates per directory, and a string
+  // for each costs more than the formatting itself.
+  size_t (*Format)(const Record&, char*) = nullptr;
 };
+
+constexpr size_t kFormatRoom = 48;
+static_assert(kFormatRoom >= kDateTimeTextMax);
+
+// FloatToText's text of a whole number (the sizes and counts of nearly every value) straight
+// into out; other values go through FloatToText.
+size_t FloatToChars(double value, char* out) {
+  if (value == 0) {
+    *out = '0';
+    return 1;
+  }
+  if (std::fabs(value) < 9.2e18 && value == std::trunc(value))
+    return static_cast<size_t>(std::to_chars(out, out + kFormatRoom, static_cast<int64_t>(value)).ptr - out);
+  const std::string text = FloatToText(value);
+  const size_t length = std::min(text.size(), kFormatRoom);
+  std::copy_n(text.data(), length, out);
+  return length;
+}
 
 // Writes the fields of a record as attributes of the open element.
 template <typename Record, size_t Count>
 void WriteAttributes(TXmlWriter& xml, const std::array<TField<Record>, Count>& fields, const Record& record) {
+  char buffer[kFormatRoom];
   for (const TField<Record>& field : fields) {
-    if (field.Plain)
+    if (field.Format)
+      xml.PlainAttribute(field.Name, std::string_view(buffer, field.Format(record, buffer)));
+    else if (field.Plain)
       xml.PlainAttribute(field.Name, field.Write(record));
     else
       xml.Attribute(field.Name, field.Write(record));
@@ -69,6 +98,10 @@ TField<Record> WholeField(const char* name) {
               r.*Member = TextToUInt32(text);
             else
               r.*Member = TextToInt32(text);
+          },
+          true,
+          [](const Record& r, char* out) {
+            return static_cast<size_t>(std::to_chars(out, out + kFormatRoom, r.*Member).ptr - out);
           }};
 }
 
@@ -79,7 +112,8 @@ TField<Record> RealField(const char* name) {
           [](Record& r, const char* field, const char* text, TUserPrompts&) {
             if (!text && !Optional) Missing(field);
             r.*Member = text ? TextToFloat(text) : 0;
-          }};
+          },
+          true, [](const Record& r, char* out) { return FloatToChars(r.*Member, out); }};
 }
 
 template <auto Member, typename Record>
@@ -88,7 +122,8 @@ TField<Record> DateField(const char* name) {
           [](Record& r, const char* field, const char* text, TUserPrompts& prompts) {
             if (!text) Missing(field);
             r.*Member = TextToDateTimeChecked(text, prompts);
-          }};
+          },
+          true, [](const Record& r, char* out) { return DateTimeToChars(r.*Member, out); }};
 }
 
 using O = TOutputObject;
@@ -248,67 +283,40 @@ void WriteStatistics(TXmlWriter& xml, const TOutputObject& output) {
   });
 }
 
-class TResultsWriter {
- public:
-  explicit TResultsWriter(TXmlWriter& xml) : Xml(xml) {}
-
-  // Pre-order with a stack of its own: a deep tree must not exhaust the call stack.
-  void WriteTree(const TSizingNode& top) {
-    struct TOpenNode {
-      const TSizingNode* Node;
-      size_t NextChild;
-    };
-    std::vector<TOpenNode> open;
-    StartNode(top);
-    open.push_back({&top, 0});
-    while (!open.empty()) {
-      TOpenNode& current = open.back();
-      if (current.NextChild < current.Node->ChildCount()) {
-        const TSizingNode& child = current.Node->Child(current.NextChild++);
-        StartNode(child);
-        open.push_back({&child, 0});
-        continue;
-      }
-      EndNode(*current.Node);
-      open.pop_back();
-    }
-  }
-
- private:
-  void StartNode(const TSizingNode& node) {
+// The element of one directory: its attributes, its children, then its permissions.
+struct TResultsWriter {
+  static void StartNode(TXmlWriter& xml, const TSizingNode& node) {
     const TDirInfo& dir = node.Data();
-    Xml.StartElement("TreeView");
-    WriteAttributes(Xml, kDirAttributes, dir);
-    if (dir.Unreadable) Xml.PlainAttribute(kUnreadableAttribute, BoolToText(true));
+    xml.StartElement("TreeView");
+    WriteAttributes(xml, kDirAttributes, dir);
+    if (dir.Unreadable) xml.PlainAttribute(kUnreadableAttribute, BoolToText(true));
   }
 
   // The permissions follow the children, then the element ends.
-  void EndNode(const TSizingNode& node) {
+  static void EndNode(TXmlWriter& xml, const TSizingNode& node) {
     const TDirInfo& dir = node.Data();
     const std::string id = IntToText(dir.DirId);
-    Xml.StartElement("NTPermissionStats");
+    xml.StartElement("NTPermissionStats");
     for (const auto& [trustee, access] : dir.Permissions.Items()) {
-      Xml.StartElement("FileAccess");
-      Xml.Attribute("AccessMask", IntToText(access.AccessMask));
-      Xml.Attribute("ACEFlag", AceFlagsToText(access.ACEFlag));
-      Xml.Attribute("ACEType", AceTypeToText(access.ACEType));
-      Xml.Attribute("DirId", id);
-      Xml.Text(trustee);
-      Xml.EndElement();
+      xml.StartElement("FileAccess");
+      xml.Attribute("AccessMask", IntToText(access.AccessMask));
+      xml.Attribute("ACEFlag", AceFlagsToText(access.ACEFlag));
+      xml.Attribute("ACEType", AceTypeToText(access.ACEType));
+      xml.Attribute("DirId", id);
+      xml.Text(trustee);
+      xml.EndElement();
     }
-    Xml.EndElement();
-    Xml.StartElement("NovellRightsStats");
+    xml.EndElement();
+    xml.StartElement("NovellRightsStats");
     for (const auto& line : dir.Rights.Items()) {
-      Xml.StartElement("TrusteeRights");
-      Xml.Attribute("DirId", id);
-      Xml.Text(line);
-      Xml.EndElement();
+      xml.StartElement("TrusteeRights");
+      xml.Attribute("DirId", id);
+      xml.Text(line);
+      xml.EndElement();
     }
-    Xml.EndElement();
-    Xml.EndElement();
+    xml.EndElement();
+    xml.EndElement();
   }
-
-  TXmlWriter& Xml;
 };
 
 class TResultsHandler final : public TXmlContentHandler {
@@ -546,7 +554,8 @@ class TResultsHandler final : public TXmlContentHandler {
 
 }  // namespace
 
-void SaveOutputXML(const TOutputObject& output, const TSizingTree& tree, const std::string& fileName) {
+void SaveOutputXML(const TOutputObject& output, const TSizingTree& tree, const std::string& fileName,
+                   const TResultsWriteOptions& options) {
   const TSizingNode* root = tree.First();
   if (!root) throw TXmlFileError("There is no Sizing to save to \"" + fileName + "\"");
   TAtomicFileWriter file(fileName);
@@ -557,7 +566,9 @@ void SaveOutputXML(const TOutputObject& output, const TSizingTree& tree, const s
   WriteStatistics(xml, output);
   xml.EndElement();
   xml.StartElement("TreeViewObject");
-  TResultsWriter(xml).WriteTree(*root);
+  const TPiecewiseTreeWriter treeWriter({&TResultsWriter::StartNode, &TResultsWriter::EndNode}, options.Threads,
+                                        options.PieceNodes);
+  treeWriter.Write(xml, file, *root);
   xml.EndDocument();
   file.Commit();
 }

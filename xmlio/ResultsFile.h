@@ -2,6 +2,7 @@
 // every directory's permissions and trustee rights.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "xmlio/XmlReader.h"
@@ -13,9 +14,17 @@ class TOutputObject;
 class TSizingTree;
 class TUserPrompts;
 
+struct TResultsWriteOptions {
+  // Threads that put the directories' elements together; the second one works ahead of the
+  // writing thread on pieces of the tree (the bytes are the same with one).
+  int Threads = 2;
+  size_t PieceNodes = 0;  // directories per piece at most; 0 to choose by the tree's size
+};
+
 // Writes the first top-level node of the tree and everything below it; the file appears only
 // when complete. Throws TXmlFileError, also when the tree is empty (there is nothing to save).
-void SaveOutputXML(const TOutputObject& output, const TSizingTree& tree, const std::string& fileName);
+void SaveOutputXML(const TOutputObject& output, const TSizingTree& tree, const std::string& fileName,
+                   const TResultsWriteOptions& options = {});
 
 // Replaces the Sizing: throws TXmlFileError, changing nothing, when the file cannot be opened;
 // otherwise resets `output` (its category lists take the input's bands, which the file's entries

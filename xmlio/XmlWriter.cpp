@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "xmlio/AtomicFile.h"
+#include "xmlio/ByteSink.h"
 
 namespace orvalis {
 namespace {
@@ -43,7 +43,7 @@ size_t DecodeUtf8(std::string_view text, size_t i, uint32_t& codePoint) {
 constexpr uint32_t kByteMarks = 0xE000;
 constexpr uint32_t kMarkEscape = 0xE100;
 
-void WriteReference(TAtomicFileWriter& out, uint32_t codePoint) {
+void WriteReference(TByteSink& out, uint32_t codePoint) {
   out.Write("&#");
   out.Write(std::to_string(codePoint));
   out.Write(';');
@@ -51,8 +51,14 @@ void WriteReference(TAtomicFileWriter& out, uint32_t codePoint) {
 
 }  // namespace
 
-TXmlWriter::TXmlWriter(TAtomicFileWriter& out) : Out(out) {
-  Out.Write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n");
+TXmlWriter::TXmlWriter(TByteSink& out) : Out(out) { Out.Write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"); }
+
+TXmlWriter::TXmlWriter(TByteSink& out, size_t depth) : Out(out), Stack(depth, TOpen{std::string(), true}) {}
+
+void TXmlWriter::OpenContent() {
+  if (Stack.empty()) return;
+  CloseStartTag();
+  Stack.back().HasChildren = true;
 }
 
 void TXmlWriter::NewLine(size_t depth) {

@@ -16,11 +16,20 @@
 
 namespace orvalis {
 
-class TAtomicFileWriter;
+class TByteSink;
 
 class TXmlWriter {
  public:
-  explicit TXmlWriter(TAtomicFileWriter& out);  // writes the declaration
+  explicit TXmlWriter(TByteSink& out);  // writes the declaration
+  // A writer of a piece of a document put together apart: no declaration, and what it writes
+  // goes where a child of the innermost of `depth` open elements would go (see OpenContent).
+  TXmlWriter(TByteSink& out, size_t depth);
+
+  // Open elements.
+  size_t Depth() const { return Stack.size(); }
+  // Closes the start tag of the innermost open element as a child's start does, so that a
+  // piece written apart at this depth can follow.
+  void OpenContent();
 
   void StartElement(std::string_view name);
   // Only between StartElement and the element's first text or child.
@@ -49,7 +58,7 @@ class TXmlWriter {
   void NewLine(size_t depth);
   void WriteEscaped(std::string_view value, TContext context);
 
-  TAtomicFileWriter& Out;
+  TByteSink& Out;
   std::vector<TOpen> Stack;
   bool StartTagOpen = false;
 };

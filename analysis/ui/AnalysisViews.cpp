@@ -84,6 +84,11 @@ void TAnalysisViews::SetListReportRunner(std::function<void(TAnalysisStat stat, 
   RunListReport = std::move(run);
 }
 
+void TAnalysisViews::SetDriveReportRunner(
+    std::function<void(const std::vector<TDriveEntry>& drives, bool exportToExcel)> run) {
+  RunDriveReport = std::move(run);
+}
+
 TForm_BaseOutputAnalysisList& TAnalysisViews::ListView(TAnalysisStat stat) {
   for (const TAnalysisMember& m : AnalysisMembers())
     if (m.Stat == stat && m.Kind == TAnalysisKind::List)
@@ -104,6 +109,7 @@ TForm_OutputDrivesView& TAnalysisViews::DrivesView() {
   if (!Drives) {
     Drives = new TForm_OutputDrivesView({S.Input, S.CollectInputSpec, S.SizingInProgress}, Owner);
     Drives->hide();
+    if (RunDriveReport) Drives->ConnectReports(RunDriveReport);
   }
   return *Drives;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "analysis/AnalysisMembers.h"
+#include "analysis/DriveList.h"
 #include "analysis/ui/ActiveAnalysisList.h"
 #include "analysis/ui/AnalysisForm.h"
 
@@ -69,6 +70,8 @@ class TAnalysisViews final : public QObject {
   void CloseAll();
   // The report commands of the lists' popups; until this is set they stay disabled.
   void SetListReportRunner(std::function<void(TAnalysisStat stat, bool exportToExcel)> run);
+  // The drives view's print and export commands; until this is set they stay disabled.
+  void SetDriveReportRunner(std::function<void(const std::vector<TDriveEntry>& drives, bool exportToExcel)> run);
 
  private:
   TAnalysisViewsServices S;
@@ -79,6 +82,7 @@ class TAnalysisViews final : public QObject {
   std::function<void(TAnalysisStat, bool)> RunListReport;
   QPointer<TForm_OutputClusterView> Cluster;
   QPointer<TForm_OutputDrivesView> Drives;
+  std::function<void(const std::vector<TDriveEntry>&, bool)> RunDriveReport;
 };
 
 }  // namespace orvalis

@@ -39,9 +39,11 @@ TForm_OutputDrivesView::TForm_OutputDrivesView(TDrivesViewServices services, QWi
   Action_RefreshDriveInfo = new QAction(QStringLiteral("Refresh Drive Info"), this);
   Action_RefreshDriveInfo->setToolTip(QStringLiteral("Click to Refresh the Drive Information"));
   connect(Action_RefreshDriveInfo, &QAction::triggered, this, &TForm_OutputDrivesView::RefreshDriveInfo);
-  // The drive report comes with the report family.
+  // Enabled once the main window connects the drive report.
   Action_PrintDriveInfo = new QAction(QStringLiteral("&Preview/Print Drive Information"), this);
+  Action_PrintDriveInfo->setObjectName(QStringLiteral("Action_PrintDriveInfo"));
   Action_ExporttoExcel = new QAction(QStringLiteral("Export &Drive Info to Excel"), this);
+  Action_ExporttoExcel->setObjectName(QStringLiteral("Action_ExporttoExcel"));
   for (QAction* a : {Action_PrintDriveInfo, Action_ExporttoExcel}) {
     a->setEnabled(false);
     a->setToolTip(ReportsNotAvailableHint());
@@ -57,12 +59,28 @@ TForm_OutputDrivesView::TForm_OutputDrivesView(TDrivesViewServices services, QWi
           [this, popup](const QPoint& at) { popup->popup(ListView_DriveInfo->viewport()->mapToGlobal(at)); });
 }
 
-void TForm_OutputDrivesView::SetSizingInProgress(bool running) { Action_RefreshDriveInfo->setEnabled(!running); }
+void TForm_OutputDrivesView::ConnectReports(
+    const std::function<void(const std::vector<TDriveEntry>&, bool exportToExcel)>& run) {
+  Action_PrintDriveInfo->setToolTip(QStringLiteral("Print the Drive Info Report"));
+  Action_ExporttoExcel->setToolTip(QStringLiteral("Export Drive Info Report to Excel"));
+  for (QAction* action : {Action_PrintDriveInfo, Action_ExporttoExcel}) {
+    action->setEnabled(!(S.SizingInProgress && S.SizingInProgress()));
+    const bool exportToExcel = action == Action_ExporttoExcel;
+    connect(action, &QAction::triggered, this, [this, run, exportToExcel] { run(Shown, exportToExcel); });
+  }
+  Reports = true;
+}
+
+void TForm_OutputDrivesView::SetSizingInProgress(bool running) {
+  Action_RefreshDriveInfo->setEnabled(!running);
+  for (QAction* action : {Action_PrintDriveInfo, Action_ExporttoExcel}) action->setEnabled(Reports && !running);
+}
 
 void TForm_OutputDrivesView::RefreshDriveInfo() {
   if (Pending) return;
   if (S.CollectInputSpec) S.CollectInputSpec();
   ListView_DriveInfo->clear();
+  Shown.clear();
   Pending = true;
   Action_RefreshDriveInfo->setEnabled(false);
   QPointer<TForm_OutputDrivesView> self(this);
@@ -84,6 +102,7 @@ void TForm_OutputDrivesView::RefreshDriveInfo() {
 
 void TForm_OutputDrivesView::ShowDrives(const std::vector<TDriveEntry>& drives) {
   ListView_DriveInfo->clear();
+  Shown = drives;
   const QString unit = QString::fromStdString(S.Input.UnitSuffix(true));
   const auto size = [&](double bytes) {
     return QString::fromStdString(FormatNumber(ToDisplayUnit(bytes, S.Input.ShowSizeIn), 15)) + QLatin1Char(' ') + unit;

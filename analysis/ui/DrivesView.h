@@ -36,6 +36,10 @@ class TForm_OutputDrivesView final : public TForm_BaseOutputTempDock {
   bool RefreshPending() const { return Pending; }
   void ShowDrives(const std::vector<TDriveEntry>& drives);
   QTreeWidget& DriveList() const { return *ListView_DriveInfo; }
+  // The drives the list shows, in its order: what the drive report prints.
+  const std::vector<TDriveEntry>& Drives() const { return Shown; }
+  // Turns on the print and export commands: run(drives, false) prints, run(drives, true) exports.
+  void ConnectReports(const std::function<void(const std::vector<TDriveEntry>&, bool exportToExcel)>& run);
   void SetSizingInProgress(bool running);
 
   QAction* Action_RefreshDriveInfo = nullptr;
@@ -49,6 +53,8 @@ class TForm_OutputDrivesView final : public TForm_BaseOutputTempDock {
   TDrivesViewServices S;
   QTreeWidget* ListView_DriveInfo = nullptr;
   bool Pending = false;
+  std::vector<TDriveEntry> Shown;
+  bool Reports = false;
 };
 
 }  // namespace orvalis

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 
+#include "analysis/ui/MultiSizingChart.h"
 #include "database/DatabaseSetup.h"
 #include "database/ui/ChooseSizing.h"
 #include "database/ui/SaveToDB.h"
@@ -102,6 +103,11 @@ bool TMainDatabaseCommands::LoadSizing(int32_t key) {
 
 void TMainDatabaseCommands::SelectForCharting() {
   TForm_SelectDBForCharting dialog(Services(), &Main);
+  dialog.ShowChart = [this, &dialog](const std::vector<TChartChoice>& chosen) {
+    const TReportContext reports{Output, Main.Form_OutputTreeView()->Tree(), Config.Product, Config.DirectoryReports,
+                                 Config.Paths().ShareDirectory};
+    ShowMultiSizingChart(Services(), reports, chosen, dialog.CurrentChoice(), &dialog);
+  };
   Run(dialog);
 }
 

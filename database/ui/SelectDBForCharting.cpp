@@ -130,6 +130,11 @@ void TForm_SelectDBForCharting::Continue() {
   Picker->RefreshSizings();
 }
 
+int TForm_SelectDBForCharting::CurrentChoice() const {
+  const int row = Grid_Selected->currentRow();
+  return row >= 0 && row < static_cast<int>(Choices.size()) ? row : 0;
+}
+
 void TForm_SelectDBForCharting::ShowChoices() {
   Grid_Selected->setRowCount(static_cast<int>(Choices.size()));
   for (int row = 0; row < static_cast<int>(Choices.size()); ++row) {

@@ -37,6 +37,8 @@ class TForm_SelectDBForCharting final : public QDialog {
   void Continue();
 
   const std::vector<TChartChoice>& ToBeCharted() const { return Choices; }
+  // The chosen row the list stands on (the first when none is), whose Sizing the chart offers.
+  int CurrentChoice() const;
   // Shows the chart of the chosen Sizings; set by the chart window's owner.
   std::function<void(const std::vector<TChartChoice>&)> ShowChart;
 

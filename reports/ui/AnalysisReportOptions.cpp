@@ -9,14 +9,11 @@ TForm_RO_AnalysisReport::TForm_RO_AnalysisReport(TReportKind kind, TReportContex
 }
 
 std::optional<TReportDocument> TForm_RO_AnalysisReport::PrepareReport() {
-  try {
+  return Guarded([this] {
     TReportDocument document = BuildAnalysisReport(Kind, Context);
     if (Rows) document.Details = Rows();
     return document;
-  } catch (const std::exception& error) {
-    Problem(QString::fromUtf8(error.what()));
-    return std::nullopt;
-  }
+  });
 }
 
 }  // namespace orvalis

@@ -177,6 +177,15 @@ void TForm_BaseReportOptions::EditReport() {
   }
 }
 
+std::optional<TReportDocument> TForm_BaseReportOptions::Guarded(const std::function<TReportDocument()>& build) {
+  try {
+    return build();
+  } catch (const std::exception& error) {
+    Problem(QString::fromUtf8(error.what()));
+    return std::nullopt;
+  }
+}
+
 void TForm_BaseReportOptions::Problem(const QString& text) {
   Prompts.ShowMessage(TMessageKind::Warning, text.toStdString());
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 #include "reports/ReportBuilder.h"
@@ -46,6 +47,8 @@ class TForm_BaseReportOptions : public QDialog {
   // The report with its data as of now; nothing when it cannot be built (reported).
   virtual std::optional<TReportDocument> PrepareReport() = 0;
   void Problem(const QString& text);
+  // The report build() makes; nothing when it throws (a template that cannot be read), reported.
+  std::optional<TReportDocument> Guarded(const std::function<TReportDocument()>& build);
 
   TReportKind Kind;
   TReportContext Context;

@@ -7,6 +7,8 @@
 #include "reports/AnalysisRows.h"
 #include "reports/ui/AnalysisReportOptions.h"
 #include "reports/ui/PermissionReportOptions.h"
+#include "reports/ui/DriveReportOptions.h"
+#include "reports/ui/FileListReportOptions.h"
 
 namespace orvalis {
 namespace {
@@ -49,6 +51,11 @@ TReportCommands::TReportCommands(TReportServices services, QObject* parent) : QO
   Action_ExportTreeReport = NewAction(this, "Action_ExportTreeReport", QStringLiteral("Export Tree Report to Excel"));
   connect(Action_PrintTreeReport, &QAction::triggered, this, [this] { RunTreeReport(false); });
   connect(Action_ExportTreeReport, &QAction::triggered, this, [this] { RunTreeReport(true); });
+  Action_PrintFileList = NewAction(this, "Action_PrintFileList", QStringLiteral("Print File List"));
+  Action_ExportFileList = NewAction(this, "Action_ExportFileList", QStringLiteral("Export File List to Excel"));
+  connect(Action_PrintFileList, &QAction::triggered, this, [this] { RunFileListReport(false); });
+  connect(Action_ExportFileList, &QAction::triggered, this, [this] { RunFileListReport(true); });
+  for (QAction* action : {Action_PrintFileList, Action_ExportFileList}) action->setEnabled(S.Input != nullptr);
   for (size_t i = 0; i < kAnalysisCommands.size(); ++i) {
     const TAnalysisCommand& c = kAnalysisCommands[i];
     PrintAnalysisActions[i] = NewAction(this, c.PrintName, QString::fromUtf8(c.Caption));
@@ -62,6 +69,8 @@ QMenu* TReportCommands::CreateMenu(QWidget* parent) const {
   auto* menu = new QMenu(QStringLiteral("&Reports"), parent);
   menu->addAction(Action_PrintTreeReport);
   menu->addAction(Action_ExportTreeReport);
+  menu->addAction(Action_PrintFileList);
+  menu->addAction(Action_ExportFileList);
   menu->addSeparator();
   QMenu* print = menu->addMenu(QStringLiteral("Print Analysis Reports"));
   for (QAction* action : PrintAnalysisActions) print->addAction(action);
@@ -94,12 +103,40 @@ int TReportCommands::RunTreeReport(bool exportToExcel) {
 
 int TReportCommands::RunAnalysisReport(TReportKind kind, bool exportToExcel) {
   if (RefusedWhileSizing()) return -1;
-  // An empty list says so instead of printing the rows of an earlier Sizing.
-  if (MakeAnalysisRows(kind, S.Context.Output)->RowCount() == 0) {
+  // The list view's rows as shown now; an empty list says so instead of printing the rows of
+  // an earlier Sizing.
+  const auto rows = [this, kind]() -> std::shared_ptr<const TReportRowSource> {
+    return S.AnalysisRows ? S.AnalysisRows(kind) : MakeAnalysisRows(kind, S.Context.Output);
+  };
+  const std::shared_ptr<const TReportRowSource> shown = rows();
+  if (!shown || shown->RowCount() == 0) {
     S.Prompts.ShowMessage(TMessageKind::Information, std::string(InfoOf(kind).EmptyMessage));
     return -1;
   }
   TForm_RO_AnalysisReport dialog(kind, S.Context, S.Prompts, S.Owner);
+  dialog.Rows = rows;
+  if (exportToExcel) dialog.OutputMode = 3;
+  return Show(dialog);
+}
+
+int TReportCommands::RunFileListReport(bool exportToExcel) {
+  if (RefusedWhileSizing() || !S.Input) return -1;
+  if (S.Context.Tree.IsEmpty()) {
+    S.Prompts.ShowMessage(TMessageKind::Information, std::string(InfoOf(TReportKind::FileList).EmptyMessage));
+    return -1;
+  }
+  TForm_RO_FileListReport dialog(S.Context, S.Selection, *S.Input, S.Prompts, S.Owner);
+  if (exportToExcel) dialog.OutputMode = 3;
+  return Show(dialog);
+}
+
+int TReportCommands::RunDriveReport(const std::vector<TDriveEntry>& drives, bool exportToExcel) {
+  if (RefusedWhileSizing()) return -1;
+  if (drives.empty()) {
+    S.Prompts.ShowMessage(TMessageKind::Information, std::string(InfoOf(TReportKind::Drive).EmptyMessage));
+    return -1;
+  }
+  TForm_RO_DriveReport dialog(S.Context, drives, S.Prompts, S.Owner);
   if (exportToExcel) dialog.OutputMode = 3;
   return Show(dialog);
 }

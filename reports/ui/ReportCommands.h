@@ -1,11 +1,13 @@
-// The commands that open the report options: the tree report (print and spreadsheet export)
-// and the twelve analysis reports (print and export), with the checks every launch makes
+// The commands that open the report options: the tree and file-list reports (print and
+// spreadsheet export), the drive report and the twelve analysis reports (print and export), with the checks every launch makes
 // first: no report while a Sizing runs, none of an empty source.
 #pragma once
 
 #include <QObject>
 #include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "reports/ExcelGrid.h"
 #include "reports/ReportBuilder.h"
@@ -17,6 +19,7 @@ class QWidget;
 
 namespace orvalis {
 
+class TInputObject;
 class TUserPrompts;
 
 struct TReportServices {
@@ -25,6 +28,10 @@ struct TReportServices {
   TUserPrompts& Prompts;
   std::function<bool()> SizingInProgress;
   TTreeSelection Selection;
+  // The rows an analysis list shows, in its order; absent: the Sizing's statistics unsorted.
+  std::function<std::shared_ptr<const TReportRowSource>(TReportKind kind)> AnalysisRows = {};
+  // The input specification whose file tests the file list applies; absent: no file list.
+  TInputObject* Input = nullptr;
 };
 
 class TReportCommands final : public QObject {
@@ -44,9 +51,13 @@ class TReportCommands final : public QObject {
   // The spreadsheet grid while the NTFS permissions options are open, and the usual one.
   TExcelGrid PermissionsGrid{1000, 5000};
   TExcelGrid DefaultGrid{};
+  int RunFileListReport(bool exportToExcel);
+  int RunDriveReport(const std::vector<TDriveEntry>& drives, bool exportToExcel);
 
   QAction* Action_PrintTreeReport = nullptr;
   QAction* Action_ExportTreeReport = nullptr;
+  QAction* Action_PrintFileList = nullptr;
+  QAction* Action_ExportFileList = nullptr;
   std::array<QAction*, 12> PrintAnalysisActions{};
   std::array<QAction*, 12> ExportAnalysisActions{};
 

@@ -7,15 +7,21 @@
 #include <QFormLayout>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPen>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
+
+#include "reports/DefaultTemplates.h"
 
 namespace orvalis {
 namespace {
@@ -33,6 +39,8 @@ class TDesignerItem final : public QGraphicsRectItem {
   TDesignerItem(TReportItem item, int band, double bandTop, double bandHeight)
       : Item(std::move(item)), Band(band), Top(bandTop), Height(bandHeight) {
     setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges);
+    setAcceptHoverEvents(true);
+    setFlag(ItemClipsChildrenToShape);  // a caption longer than its item is cut at its edge
     setBrush(QColor(Item.Kind == TReportItemKind::Field ? 0xdde8ff : 0xf4f4f4));
     setPen(QPen(Qt::gray, 0));
     Caption = new QGraphicsSimpleTextItem(this);
@@ -56,12 +64,45 @@ class TDesignerItem final : public QGraphicsRectItem {
     return item;
   }
 
+  // Millimetres; at least 2 mm wide and, but for rules, 2 mm high, and within the band.
+  void Resize(double width, double height) {
+    Item.Rect.setWidth(std::max(2.0, width));
+    if (Item.Kind != TReportItemKind::Line) {
+      const double room = Top + Height - pos().y() / kScale;
+      Item.Rect.setHeight(std::clamp(height, 2.0, std::max(2.0, room)));
+    }
+    Refresh();
+  }
+
   TReportItem Item;
   int Band;
   double Top;
   double Height;
 
  protected:
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override {
+    QGraphicsRectItem::paint(painter, option, widget);
+    if (isSelected()) painter->fillRect(Handle(), Qt::darkBlue);
+  }
+
+  // Dragging the handle resizes; dragging anywhere else moves.
+  void mousePressEvent(QGraphicsSceneMouseEvent* event) override {
+    Resizing = Handle().adjusted(-3, -3, 3, 3).contains(event->pos());
+    QGraphicsRectItem::mousePressEvent(event);
+  }
+  void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override {
+    if (!Resizing) return QGraphicsRectItem::mouseMoveEvent(event);
+    Resize(event->pos().x() / kScale, event->pos().y() / kScale);
+  }
+  void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override {
+    // The tool bar shows the selected item's figures: it reads them again on this signal.
+    if (std::exchange(Resizing, false) && scene()) emit scene()->selectionChanged();
+    QGraphicsRectItem::mouseReleaseEvent(event);
+  }
+  void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override {
+    setCursor(Handle().adjusted(-3, -3, 3, 3).contains(event->pos()) ? Qt::SizeFDiagCursor : Qt::ArrowCursor);
+  }
+
   QVariant itemChange(GraphicsItemChange change, const QVariant& value) override {
     if (change == ItemPositionChange) {
       QPointF p = value.toPointF();
@@ -74,7 +115,10 @@ class TDesignerItem final : public QGraphicsRectItem {
   }
 
  private:
+  QRectF Handle() const { return QRectF(rect().right() - 8, rect().bottom() - 8, 8, 8); }
+
   QGraphicsSimpleTextItem* Caption = nullptr;
+  bool Resizing = false;
 };
 
 TForm_ReportDesigner::TForm_ReportDesigner(TReportTemplate layout, TReportKind kind, TReportContext context,
@@ -95,6 +139,7 @@ TForm_ReportDesigner::TForm_ReportDesigner(TReportTemplate layout, TReportKind k
   ComboBox_Align = new QComboBox(this);
   ComboBox_Align->addItems({QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
   Button_AddLabel = new QPushButton(QStringLiteral("Add Label"), this);
+  Button_AddField = new QPushButton(QStringLiteral("Add Field"), this);
   Button_Remove = new QPushButton(QStringLiteral("Remove"), this);
   Button_Save = new QPushButton(QStringLiteral("&Save"), this);
   tools->addWidget(SpinEdit_Width);
@@ -102,6 +147,7 @@ TForm_ReportDesigner::TForm_ReportDesigner(TReportTemplate layout, TReportKind k
   tools->addWidget(CheckBox_Bold);
   tools->addWidget(ComboBox_Align);
   tools->addWidget(Button_AddLabel);
+  tools->addWidget(Button_AddField);
   tools->addWidget(Button_Remove);
   tools->addStretch();
   tools->addWidget(Button_Save);
@@ -123,16 +169,23 @@ TForm_ReportDesigner::TForm_ReportDesigner(TReportTemplate layout, TReportKind k
       delete item;  // the scene's item: removed from the scene by its destructor
     }
   });
-  connect(Button_AddLabel, &QPushButton::clicked, this, [this] {
-    const QString text = QInputDialog::getText(this, windowTitle(), QStringLiteral("Label text:"));
+  AskItemText = [this](TReportItemKind kind, const QStringList& fields) {
+    if (kind == TReportItemKind::Label)
+      return QInputDialog::getText(this, windowTitle(), QStringLiteral("Label text:"));
+    bool ok = false;
+    const QString name = QInputDialog::getItem(this, windowTitle(), QStringLiteral("Field:"), fields, 0, true, &ok);
+    return ok ? name : QString();
+  };
+  // New items go to the selected item's band; without a selection labels to the header and
+  // fields to the detail band.
+  const auto add = [this](TReportItemKind kind) {
+    const QString text = AskItemText(kind, FieldNames());
     if (text.isEmpty()) return;
-    TReportItem label;
-    label.Text = text;
-    label.Rect = QRectF(0, 0, 40, 4.5);
-    auto* item = new TDesignerItem(label, 0, BandTop(0), Layout.Header.Height);
-    Scene->addItem(item);
-    Items.push_back(item);
-  });
+    const TDesignerItem* selected = Selected();
+    AddItem(kind, text, selected ? selected->Band : kind == TReportItemKind::Label ? 0 : 1);
+  };
+  connect(Button_AddLabel, &QPushButton::clicked, this, [add] { add(TReportItemKind::Label); });
+  connect(Button_AddField, &QPushButton::clicked, this, [add] { add(TReportItemKind::Field); });
   SelectionChanged();
 }
 
@@ -193,10 +246,10 @@ void TForm_ReportDesigner::ApplyStyle() {
   item->Refresh();
 }
 
-bool TForm_ReportDesigner::SelectItem(const QString& text) {
+bool TForm_ReportDesigner::SelectItem(const QString& text, int band) {
   Scene->clearSelection();
   for (TDesignerItem* item : Items) {
-    if (item->Item.Text == text) {
+    if (item->Item.Text == text && (band < 0 || item->Band == band)) {
       item->setSelected(true);
       return true;
     }
@@ -206,6 +259,39 @@ bool TForm_ReportDesigner::SelectItem(const QString& text) {
 
 void TForm_ReportDesigner::MoveSelected(double dxMm, double dyMm) {
   if (TDesignerItem* item = Selected()) item->moveBy(dxMm * kScale, dyMm * kScale);
+}
+
+void TForm_ReportDesigner::ResizeSelected(double widthMm, double heightMm) {
+  if (TDesignerItem* item = Selected()) {
+    item->Resize(widthMm, heightMm);
+    SelectionChanged();
+  }
+}
+
+void TForm_ReportDesigner::AddItem(TReportItemKind kind, const QString& text, int band) {
+  const TReportBand* bands[] = {&Layout.Header, &Layout.Detail, &Layout.Footer};
+  band = std::clamp(band, 0, 2);
+  TReportItem added;
+  added.Kind = kind;
+  added.Text = text;
+  added.Caption = kind == TReportItemKind::Field ? text : QString();
+  // Wide enough for a label's text at the default size (about 2 mm a character).
+  added.Rect = QRectF(0, 0, std::max(40.0, 2.0 * static_cast<double>(text.size())), std::min(4.5, bands[band]->Height));
+  auto* item = new TDesignerItem(added, band, BandTop(band), bands[band]->Height);
+  Scene->addItem(item);
+  Items.push_back(item);
+  Scene->clearSelection();
+  item->setSelected(true);
+}
+
+QStringList TForm_ReportDesigner::FieldNames() const {
+  QStringList names;
+  const TReportTemplate shipped = DefaultTemplate(Kind);
+  for (const TReportTemplate* t : {&shipped, &Layout})
+    for (const TReportBand* band : {&t->Header, &t->Detail, &t->Footer})
+      for (const TReportItem& item : band->Items)
+        if (item.Kind == TReportItemKind::Field && !names.contains(item.Text, Qt::CaseInsensitive)) names << item.Text;
+  return names;
 }
 
 TReportTemplate TForm_ReportDesigner::CurrentTemplate() const {

@@ -27,12 +27,7 @@ std::optional<TReportDocument> TForm_RO_TreeReport::PrepareReport() {
   options.FullNames = CheckBox_ShowFullDirNames->isChecked();
   options.VisibleOnly = CheckBox_ShowVisibleBranches->isChecked();
   options.IsExpanded = Selection.IsExpanded;
-  try {
-    return BuildTreeReport(Context, options);
-  } catch (const std::exception& error) {
-    Problem(QString::fromUtf8(error.what()));
-    return std::nullopt;
-  }
+  return Guarded([&] { return BuildTreeReport(Context, options); });
 }
 
 }  // namespace orvalis

@@ -21,11 +21,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "analysis/ui/AnalysisListForm.h"
 #include "analysis/ui/AnalysisViews.h"
+#include "analysis/ui/DrivesView.h"
 #include "database/ui/DatabaseCommands.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "reports/ExcelGrid.h"
+#include "reports/AnalysisTableRows.h"
 #include "reports/ui/ReportCommands.h"
 #include "shell/AppRunLog.h"
 #include "shell/KzAppConfig.h"
@@ -46,25 +49,6 @@
 
 namespace orvalis {
 namespace {
-
-// The analysis report that prints a statistic's list.
-TReportKind ReportKindOfStatistic(TAnalysisStat stat) {
-  switch (stat) {
-    case TAnalysisStat::Size: return TReportKind::Size;
-    case TAnalysisStat::Attribute: return TReportKind::Attribute;
-    case TAnalysisStat::CreateDate: return TReportKind::CreateDate;
-    case TAnalysisStat::WriteDate: return TReportKind::WriteDate;
-    case TAnalysisStat::AccessDate: return TReportKind::AccessDate;
-    case TAnalysisStat::NameSize: return TReportKind::NameSize;
-    case TAnalysisStat::Type: return TReportKind::FileType;
-    case TAnalysisStat::Extension: return TReportKind::Extension;
-    case TAnalysisStat::Owner: return TReportKind::Owner;
-    case TAnalysisStat::Time: return TReportKind::Time;
-    case TAnalysisStat::TopLargest: return TReportKind::Top10Largest;
-    case TAnalysisStat::TopOldest: return TReportKind::Top10Oldest;
-  }
-  return TReportKind::Size;
-}
 
 constexpr int kEventIntervalMs = 20;        // how often a run lets the window breathe
 constexpr int kFileStatusIntervalMs = 100;  // how often the panel names the file at hand
@@ -203,7 +187,12 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
        S.Prompts,
        [this] { return InProgress; },
        {[this]() -> const TSizingNode* { return TreeView->FocusedNode(); },
-        [this](const TSizingNode& node) { return TreeView->TreeList().isExpanded(TreeView->Model().IndexOf(&node)); }}},
+        [this](const TSizingNode& node) { return TreeView->TreeList().isExpanded(TreeView->Model().IndexOf(&node)); }},
+       // A report prints its list as the list shows it, sorted as the user sorted it.
+       [this](TReportKind kind) -> std::shared_ptr<const TReportRowSource> {
+         return std::make_shared<TAnalysisTableRows>(Analysis->ListView(StatisticOfReport(kind)).Rows());
+       },
+       &S.Input},
       this);
   Reports->DefaultGrid = {S.Config.Report_Default_GridHeight, S.Config.Report_Default_GridWidth};
   Reports->PermissionsGrid = {S.Config.Report_NTFSPerm_GridHeight, S.Config.Report_NTFSPerm_GridWidth};
@@ -211,7 +200,12 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
   connect(TreeView->Action_PrintNTPermissionssList, &QAction::triggered, this,
           [this] { Reports->RunPermissionsReport(false); });
   Analysis->SetListReportRunner([this](TAnalysisStat stat, bool exportToExcel) {
-    Reports->RunAnalysisReport(ReportKindOfStatistic(stat), exportToExcel);
+    Reports->RunAnalysisReport(ReportOfStatistic(stat), exportToExcel);
+  });
+  TreeView->ReportActions = {Reports->Action_PrintTreeReport, Reports->Action_ExportTreeReport,
+                             Reports->Action_PrintFileList, Reports->Action_ExportFileList};
+  Analysis->SetDriveReportRunner([this](const std::vector<TDriveEntry>& drives, bool exportToExcel) {
+    Reports->RunDriveReport(drives, exportToExcel);
   });
   Databases = new TMainDatabaseCommands(*this, S.Config, S.Output, S.Prompts, this);
   CreateActions();
@@ -321,9 +315,15 @@ void TForm_Main::CreateMenus() {
   view->addAction(TreeView->Action_JumpToExplorer);
 
   QMenu* reports = Reports->CreateMenu(this);
+  menuBar()->addMenu(reports);
+  // The drives view's commands: the list of a view not refreshed yet is empty, and said so.
+  reports->addSeparator();
+  reports->addAction(QStringLiteral("&Preview/Print Drive Information"), this,
+                     [this] { Reports->RunDriveReport(Analysis->DrivesView().Drives(), false); });
+  reports->addAction(QStringLiteral("Export Drive Info to Excel"), this,
+                     [this] { Reports->RunDriveReport(Analysis->DrivesView().Drives(), true); });
   reports->addSeparator();
   reports->addAction(TreeView->Action_PrintNTPermissionssList);
-  menuBar()->addMenu(reports);
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->addAction(Action_ShowTips);
@@ -451,6 +451,7 @@ void TForm_Main::SetSizingInProgress(bool running) {
   Editors->SetSizingInProgress(running);
   TreeView->SetSizingInProgress(running);
   Analysis->SetSizingInProgress(running);
+  for (QAction* a : {Reports->Action_PrintFileList, Reports->Action_ExportFileList}) a->setEnabled(!running);
   if (!running) Action_RefreshSizing->setEnabled(!TreeView->Tree().IsEmpty());
 }
 

@@ -525,6 +525,8 @@ void TForm_OutputTreeView::ShowExplorerPopUp(const QPoint& position) {
   menu.addAction(Action_ToggleDirDetails);
   menu.addAction(Action_ToggleNTPermissions);
   menu.addAction(Action_PrintNTPermissionssList);
+  if (!ReportActions.isEmpty()) menu.addSeparator();
+  menu.addActions(ReportActions);
   menu.exec(dxTreeList_Main->viewport()->mapToGlobal(position));
   for (QAction* a :
        {Action_JumpToExplorer, Action_OpenTerminal, Action_MoveToTrash, Action_DeleteDirectory, Action_CopyPath})

@@ -2,6 +2,7 @@
 // details pane and the file-manager commands; it also hosts the Sizing run that fills it.
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <atomic>
 #include <memory>
@@ -95,6 +96,9 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   QAction* Action_ToggleNTPermissions = nullptr;
   // Opens the permissions report options; the main window connects it to the report commands.
   QAction* Action_PrintNTPermissionssList = nullptr;
+  // The report commands the main window hands in, at the foot of the tree's popup: they report
+  // on the directory right-clicked.
+  QList<QAction*> ReportActions;
   QAction* Action_FullExpand = nullptr;
   QAction* Action_FullCollapse = nullptr;
   QAction* Action_BranchExpand = nullptr;

@@ -107,3 +107,38 @@ TEST_F(BatchReportTest, PermissionsReportWithoutAWindowSwitchesGatheringOn) {
   const test::TSheet sheet = test::ReadXlsx(Data / "perm.xlsx");
   EXPECT_GT(test::FindRow(sheet, "Directory / File Name"), 0);
 }
+
+TEST_F(BatchReportTest, FileListReportsWithTheirListFlags) {
+  const auto run = Orvalis({"/PDFFLIST=" + (Data / "all.pdf") + ";1,1", "/EXFLIST=" + (Data / "own.xls")});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  const std::string text = test::PdfText(Data / "all.pdf", true);
+  EXPECT_NE(text.find("Orvalis File List Report"), std::string::npos) << text;
+  EXPECT_NE(text.find("Files Listed:"), std::string::npos) << text;
+  EXPECT_LT(text.find(Data / "tree/sub/deep"), text.find("c.log")) << text;
+  EXPECT_NE(text.find("2,500"), std::string::npos) << text;
+  // Without flags: the directory's own files only.
+  const test::TSheet sheet = test::ReadXlsx(Data / "own.xlsx");
+  const int heads = test::FindRow(sheet, "Directory");
+  ASSERT_GT(heads, 0);
+  EXPECT_EQ(sheet.at(heads + 1).at("A").Text, Data / "tree");
+  EXPECT_EQ(sheet.at(heads + 2).at("B").Text, "a.txt");
+  EXPECT_TRUE(sheet.at(heads + 2).at("C").Number);
+  EXPECT_EQ(sheet.at(heads + 2).at("C").Value, 1000);
+  for (const auto& [row, cells] : sheet)
+    for (const auto& [column, cell] : cells) EXPECT_NE(cell.Text, "b.log") << "row " << row;
+}
+
+TEST_F(BatchReportTest, DriveReportListsTheRootFileSystem) {
+  const auto run = Orvalis({"/PDFDI=" + (Data / "drives.pdf"), "/EXDI=" + (Data / "drives.xlsx")});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_NE(test::PdfText(Data / "drives.pdf").find("Orvalis Drive Report"), std::string::npos);
+  const test::TSheet sheet = test::ReadXlsx(Data / "drives.xlsx");
+  const int heads = test::FindRow(sheet, "Drive");
+  ASSERT_GT(heads, 0);
+  int root = 0;
+  for (int r = heads + 1; sheet.count(r); ++r)
+    if (sheet.at(r).at("A").Text == "/") root = r;
+  ASSERT_GT(root, 0);
+  EXPECT_TRUE(sheet.at(root).at("E").Number) << "total size as a number";
+  EXPECT_GT(sheet.at(root).at("E").Value, 0);
+}

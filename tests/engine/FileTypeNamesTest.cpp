@@ -1,8 +1,11 @@
+#include <fnmatch.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <fstream>
 #include <string>
 
+#include "engine/AsciiGlob.h"
 #include "engine/CodeSection.h"
 #include "engine/FileTypeNames.h"
 #include "engine/stats/FileTypeStats.h"
@@ -146,4 +149,89 @@ TEST(FileTypeStats, CountsByDescriptionAndAnnouncesItself) {
   EXPECT_EQ(stats.SortDirection, 1);
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[0], "FileTypeStats - UpdateStats");
+}
+
+// The byte-wise matcher stands in for fnmatch on ASCII names: every pair must agree.
+TEST(AsciiGlob, AgreesWithFnmatchOnAsciiNames) {
+  const char* patterns[] = {"*%",
+                            "*,v",
+                            "*.[1-9]",
+                            "*.anim[1-9j]",
+                            "*.so.[0-9]*",
+                            "*~",
+                            "[0-9][0-9][0-9].vdr",
+                            "makefile.*",
+                            "readme*",
+                            "sconscript.*",
+                            "a?c",
+                            "*[!0-9]",
+                            "[]x]*",
+                            "[!]]*",
+                            "*.[a-cX-Z]",
+                            "**a*b*",
+                            "",
+                            "*",
+                            "?",
+                            "*.tar.*gz",
+                            "[^a]b"};
+  const char* names[] = {"",         "a",           "abc",       "aXc",        "file.1",       "file.0",  "FILE.9",
+                         "x.anim5",  "x.ANIMJ",     "libz.so.1", "libz.so.12", "libz.so.",     "notes~",  "123.vdr",
+                         "12.vdr",   "Makefile.am", "README",    "readme.txt", "SConscript.x", "50%",     "x,v",
+                         "]x",       "]]",          "x.b",       "x.Y",        "aaab",         "ab",      "ba",
+                         "a.tar.gz", "a.tar.xgz",   "bb",        "ab.c",       "a/b.1",        ".hidden~"};
+  // fnmatch matches wide characters in a UTF-8 locale and bytes in the C locale.
+  const std::string before = setlocale(LC_CTYPE, nullptr);
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    if (!setlocale(LC_CTYPE, locale)) continue;
+    for (const char* pattern : patterns) {
+      ASSERT_TRUE(IsAsciiGlob(pattern)) << pattern;
+      for (const char* name : names)
+        for (const bool fold : {false, true})
+          EXPECT_EQ(MatchAsciiGlob(pattern, name, fold), fnmatch(pattern, name, fold ? FNM_CASEFOLD : 0) == 0)
+              << pattern << " " << name << " fold " << fold << " " << locale;
+    }
+  }
+  setlocale(LC_CTYPE, before.c_str());
+}
+
+// Names with other characters: a "*" pattern is decided by the ASCII bytes under its tail,
+// the same way fnmatch decides it (it matches characters in UTF-8, bytes in the C locale).
+TEST(AsciiGlob, TailsOfOtherNamesAgreeWithFnmatch) {
+  const char* patterns[] = {"*%", "*,v", "*.[1-9]", "*.anim[1-9j]", "*~", "*k", "*?.?", "*[!a]"};
+  const char* names[] = {"\xE5\x86\x99\xE7\x9C\x9F 99997.txt",
+                         "Bericht M\xC3\xA4rz.1",
+                         "M\xC3\xA4rz~",
+                         "\xC3\xA4",
+                         "x\xFFy.2",
+                         "\xC3\x84"
+                         "B.ANIM5",
+                         "\xE6\x97\xA5,v",
+                         "50%\xC3\xA9",
+                         "\xE2\x84\xAA" /* Kelvin sign, folds to k */,
+                         "\xC3\xA4.\xC3\xA4"};
+  const std::string before = setlocale(LC_CTYPE, nullptr);
+  size_t decided = 0;
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    if (!setlocale(LC_CTYPE, locale)) continue;
+    for (const char* pattern : patterns)
+      for (const char* name : names)
+        for (const bool fold : {false, true}) {
+          const std::optional<bool> tail = MatchAsciiGlobTail(pattern, name, fold);
+          if (!tail) continue;
+          ++decided;
+          EXPECT_EQ(*tail, fnmatch(pattern, name, fold ? FNM_CASEFOLD : 0) == 0)
+              << pattern << " " << name << " fold " << fold << " " << locale;
+        }
+  }
+  setlocale(LC_CTYPE, before.c_str());
+  EXPECT_GT(decided, 100u);
+  EXPECT_FALSE(MatchAsciiGlobTail("*k", "\xE2\x84\xAA", true));  // left to fnmatch
+  EXPECT_FALSE(MatchAsciiGlobTail("readme*", "readme \xC3\xA4", true));
+}
+
+TEST(AsciiGlob, LeavesToFnmatchWhatItCannotDecide) {
+  for (const char* pattern : {"*[[:digit:]]", "a\\*", "[abc", "*.caf\xC3\xA9"})
+    EXPECT_FALSE(IsAsciiGlob(pattern)) << pattern;
+  EXPECT_TRUE(IsAscii("plain name.txt"));
+  EXPECT_FALSE(IsAscii("Bericht M\xC3\xA4rz.txt"));
 }

@@ -16,10 +16,13 @@
 #include <QPieSeries>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <set>
@@ -43,7 +46,10 @@
 #include "sizing/SizingTree.h"
 #include "sizing/ui/OutputTreeView.h"
 #include "sizing/ui/SizingTreeModel.h"
+#include "reports/ui/BaseReportOptions.h"
+#include "reports/ui/ReportCommands.h"
 #include "tests/gui/GuiSession.h"
+#include "tests/reports/ReportFiles.h"
 #include "tests/support/TestSupport.h"
 
 using namespace orvalis;
@@ -134,6 +140,23 @@ bool NotBlank(const QImage& image) {
   return colours.size() > 3;
 }
 
+// Runs a report command whose dialog opens preset to the spreadsheet, writes file and closes.
+void ExportThroughDialog(TSession& s, const std::string& file, const std::function<void()>& command) {
+  bool ran = false;
+  s.Window->ReportCommands().BeforeShow = [&](QDialog& shown) {
+    auto& dialog = static_cast<TForm_BaseReportOptions&>(shown);
+    QTimer::singleShot(0, &dialog, [&] {
+      dialog.ChooseFile = [&](const QString&, const QString&) { return QString::fromStdString(file); };
+      dialog.BitBtn_Accept->click();
+      dialog.BitBtn_Cancel->click();
+      ran = true;
+    });
+  };
+  command();
+  s.Window->ReportCommands().BeforeShow = nullptr;
+  QVERIFY(ran);
+}
+
 }  // namespace
 
 class TAnalysisGuiTest : public QObject {
@@ -150,6 +173,7 @@ class TAnalysisGuiTest : public QObject {
   void GraphDrillsIntoTheRightOfEqualSiblings();
   void ClusterViewShowsEveryScenarioAndKeepsTheChoice();
   void DrivesViewShowsTheRootFileSystem();
+  void ListReportPrintsTheRowsInTheOrderTheListShows();
 };
 
 void TAnalysisGuiTest::NavigatorListsEveryViewAndOpensIt() {
@@ -560,8 +584,45 @@ void TAnalysisGuiTest::DrivesViewShowsTheRootFileSystem() {
   QCOMPARE(root->text(4), QString::fromStdString(FormatNumber(ToDisplayUnit(fs.f_blocks * unit, TSizeUnit::KB), 15)) +
                               QStringLiteral(" KB"));
   QVERIFY(root->text(1) == QStringLiteral("Fixed") || root->text(1) == QStringLiteral("Removable"));
-  QVERIFY(!drives.Action_PrintDriveInfo->isEnabled());
   QCOMPARE(drives.DriveList().headerItem()->text(2), QStringLiteral("UNC Path"));
+  // The drive report prints the list as shown, its figures as numbers in the display unit.
+  QVERIFY(drives.Action_ExporttoExcel->isEnabled());
+  TTempDir out;
+  const std::string file = out / "drives.xlsx";
+  ExportThroughDialog(s, file, [&] { drives.Action_ExporttoExcel->trigger(); });
+  const test::TSheet sheet = test::ReadXlsx(file);
+  const int heads = test::FindRow(sheet, "Drive");
+  QVERIFY(heads > 0);
+  QCOMPARE(sheet.at(heads + 1).at("A").Text, drives.DriveList().topLevelItem(0)->text(0).toStdString());
+  int rootRow = 0;
+  for (int r = heads + 1; sheet.count(r); ++r)
+    if (sheet.at(r).at("A").Text == "/") rootRow = r;
+  QVERIFY(rootRow > 0);
+  QVERIFY(sheet.at(rootRow).at("E").Number);
+  QCOMPARE(sheet.at(rootRow).at("E").Value, ToDisplayUnit(fs.f_blocks * unit, TSizeUnit::KB));
+}
+
+void TAnalysisGuiTest::ListReportPrintsTheRowsInTheOrderTheListShows() {
+  TSession s;
+  TTempDir tree;
+  MakeFixture(tree);
+  s.Size(tree.Path());
+  auto& ext = dynamic_cast<TForm_BaseOutputAnalysisList&>(s.Member("Extension", "List"));
+  ext.HeaderClicked(0);  // by name: bin, log, txt (the statistic's own order is by size)
+  TTempDir out;
+  const std::string file = out / "ext.xlsx";
+  ExportThroughDialog(s, file, [&] { ext.Action_ExportAnalysisList->trigger(); });
+  const test::TSheet sheet = test::ReadXlsx(file);
+  const int heads = test::FindRow(sheet, "Category");
+  QVERIFY(heads > 0);
+  const std::vector<std::pair<std::string, double>> expected{{"bin", 5000}, {"log", 70000}, {"txt", 2100}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const auto& row = sheet.at(heads + 1 + static_cast<int>(i));
+    QCOMPARE(row.at("A").Text, expected[i].first);
+    QVERIFY(row.at("B").Number);
+    QCOMPARE(row.at("B").Value, expected[i].second);
+  }
+  QVERIFY(!sheet.count(heads + 4) || !sheet.at(heads + 4).count("B"));  // then only the footer
 }
 
 QTEST_MAIN(TAnalysisGuiTest)

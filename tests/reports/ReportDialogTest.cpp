@@ -7,12 +7,14 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <filesystem>
 
 #include "reports/ui/AnalysisReportOptions.h"
+#include "reports/ui/FileListReportOptions.h"
 #include "reports/ui/ReportCommands.h"
 #include "reports/ui/ReportDesigner.h"
 #include "reports/ui/ReportPrinting.h"
@@ -48,7 +50,7 @@ class ReportDialogTest : public testing::Test {
       if (button->text() == QLatin1String(item)) button->setChecked(true);
   }
   TReportServices Services(std::function<bool()> running = [] { return false; }) {
-    return {nullptr, Sized.Context(), Prompts, std::move(running), {}};
+    return {nullptr, Sized.Context(), Prompts, std::move(running), {}, {}, &Sized.Input};
   }
   std::string Out(const std::string& name) const { return Sized.Dir / name; }
 
@@ -141,18 +143,49 @@ TEST_F(ReportDialogTest, TreeDialogOptionsShapeTheReport) {
   EXPECT_EQ(test::ReadWholeFile(Out("level0.rtf")).find("deep"), std::string::npos);
 }
 
+TEST_F(ReportDialogTest, FileListDialogEstimatesThenWalksWithItsOptions) {
+  TReportCommands commands(Services());
+  commands.BeforeShow = [this](QDialog& shown) {
+    auto& dialog = dynamic_cast<TForm_RO_FileListReport&>(shown);
+    QTimer::singleShot(0, &dialog, [this, &dialog] {
+      EXPECT_EQ(dialog.windowTitle(), QStringLiteral("File List Report Options"));
+      EXPECT_EQ(dialog.RzRadioGroup_RepOutputSelection->checkedButton()->text(), QStringLiteral("Excel"));
+      // The focused (first) directory holds 2 files of its own and 5 with its sub-directories.
+      EXPECT_EQ(dialog.Label_TotalFiles->text(), QStringLiteral("2"));
+      EXPECT_EQ(dialog.Label_TotalPages->text(), QStringLiteral("0"));
+      dialog.CheckBox_IncSubDirFiles->setChecked(true);
+      EXPECT_EQ(dialog.Label_TotalFiles->text(), QStringLiteral("5"));
+      Choose(dialog, "PDF");
+      AnswerFiles(dialog, {Out("files.pdf")});
+      dialog.BitBtn_Accept->click();
+      dialog.BitBtn_Cancel->click();
+    });
+  };
+  EXPECT_EQ(commands.RunFileListReport(true), QDialog::Rejected);
+  const std::string text = test::PdfText(Out("files.pdf"), true);
+  EXPECT_NE(text.find("Orvalis File List Report"), std::string::npos) << text;
+  EXPECT_NE(text.find("delta.bin"), std::string::npos) << text;
+  Sized.Tree.Clear();
+  EXPECT_EQ(commands.RunFileListReport(false), -1);
+  EXPECT_EQ(Prompts.Messages().back(), "No Report/Lines to Print - Perfrom sizing first!");
+}
+
 TEST_F(ReportDialogTest, LaunchChecksRefuseWithTheirMessages) {
   bool running = true;
   TReportCommands commands(Services([&running] { return running; }));
   commands.BeforeShow = [](QDialog&) { ADD_FAILURE() << "a refused report showed its dialog"; };
   EXPECT_EQ(commands.RunTreeReport(false), -1);
   EXPECT_EQ(commands.RunAnalysisReport(TReportKind::Size, false), -1);
+  EXPECT_EQ(commands.RunDriveReport({TDriveEntry{}}, false), -1);
   running = false;
+  EXPECT_EQ(commands.RunDriveReport({}, true), -1);
   Sized.Output.FileOwnerStats.Clear();
   EXPECT_EQ(commands.RunAnalysisReport(TReportKind::Owner, true), -1);
   EXPECT_EQ(Prompts.Messages(),
             (std::vector<std::string>{"Cannot Run a report while Sizing is in Progress!",
                                       "Cannot Run a report while Sizing is in Progress!",
+                                      "Cannot Run a report while Sizing is in Progress!",
+                                      "No Drive Information to Report On.  Please collect Drive Information",
                                       "No Report/Lines to Print - Perfrom sizing and gather Owner Stats first!"}));
   Sized.Tree.Clear();
   EXPECT_EQ(commands.RunTreeReport(false), -1);
@@ -182,6 +215,56 @@ TEST_F(ReportDialogTest, DesignerMovesAFieldAndTheNextRunShowsItMoved) {
 
   dialog.BitBtn_Accept->click();
   EXPECT_NEAR(test::PdfWordLeft(Out("after.pdf"), "bin") - test::PdfWordLeft(Out("before.pdf"), "bin"), 113.4, 2.0);
+}
+
+TEST_F(ReportDialogTest, DesignerResizesAddsAndRemovesItemsAndTheNextRunShowsThem) {
+  TForm_ReportDesigner designer(LoadTemplateFor(TReportKind::Size, Sized.Context()), TReportKind::Size,
+                                Sized.Context(), nullptr);
+  designer.show();
+  EXPECT_TRUE(designer.FieldNames().contains(QStringLiteral("DirectorySized")));
+  // What "Add Label" and "Add Field" ask is answered here; they add to the selected item's band.
+  std::vector<QString> answers{QStringLiteral("Checked by the storage team"), QStringLiteral("Files")};
+  designer.AskItemText = [&](TReportItemKind, const QStringList&) {
+    const QString answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  };
+  ASSERT_TRUE(designer.SelectItem(QStringLiteral("WebLink")));
+  designer.Button_AddLabel->click();
+  designer.MoveSelected(60, 0);
+  ASSERT_TRUE(designer.SelectItem(QStringLiteral("Files"), 1));
+  designer.Button_Remove->click();
+  ASSERT_TRUE(designer.SelectItem(QStringLiteral("Catagory")));
+  designer.Button_AddField->click();  // "Files" again, now at the left of the detail band
+  ASSERT_TRUE(designer.SelectItem(QStringLiteral("Size"), 1));
+  designer.ResizeSelected(4, 3);
+  EXPECT_EQ(designer.SpinEdit_Width->value(), 4);
+  ASSERT_TRUE(designer.SaveTemplate());
+
+  const TReportTemplate saved = LoadReportTemplate(designer.TemplateFile());
+  const auto find = [](const TReportBand& band, const char* text) {
+    return std::find_if(band.Items.begin(), band.Items.end(),
+                        [text](const TReportItem& i) { return i.Text == QLatin1String(text); });
+  };
+  ASSERT_NE(find(saved.Footer, "Checked by the storage team"), saved.Footer.Items.end());
+  const auto files = find(saved.Detail, "Files");
+  ASSERT_NE(files, saved.Detail.Items.end());
+  EXPECT_EQ(files->Kind, TReportItemKind::Field);
+  EXPECT_EQ(files->Rect.left(), 0);
+  EXPECT_EQ(std::count_if(saved.Detail.Items.begin(), saved.Detail.Items.end(),
+                          [](const TReportItem& i) { return i.Text == QLatin1String("Files"); }),
+            1);
+  EXPECT_EQ(find(saved.Detail, "Size")->Rect.width(), 4);
+
+  TForm_RO_AnalysisReport dialog(TReportKind::Size, Sized.Context(), Prompts, nullptr);
+  dialog.show();
+  Choose(dialog, "PDF");
+  AnswerFiles(dialog, {Out("designed.pdf")});
+  dialog.BitBtn_Accept->click();
+  const std::string text = test::PdfText(Out("designed.pdf"), true);
+  EXPECT_NE(text.find("Checked by the storage team"), std::string::npos) << text;
+  // The sizes no longer fit their 4 mm: cut short with an ellipsis; the file counts lead the line.
+  EXPECT_NE(text.find("\u2026"), std::string::npos) << text;
 }
 
 int main(int argc, char** argv) {

@@ -335,7 +335,59 @@ TEST_F(ReadAheadTest, TheEstimateCountsEveryEntryBelowTheRoot) {
   double directories = 0;
   h.Run.GetSizingTotals(Root() + "| |" + Dir / "t/d1", files, directories);
   // t: 6 x (1 + 5 x 3) + wide, .hidden dir, skip me, x.txt, empty = 101 directories; the link
-  // to a directory counts as a file. t/d1 adds its own 15 directories and 20 files.
-  EXPECT_EQ(directories, 101 + 15);
-  EXPECT_EQ(files, 6 * 5 * 4 + 300 + 3 + 2 + 20);
+  // to a directory counts as a file. t/d1 lies inside t: the walk sizes it once, and the estimate
+  // counts it once.
+  EXPECT_EQ(directories, 101);
+  EXPECT_EQ(files, 6 * 5 * 4 + 300 + 3 + 2);
+}
+
+// Estimate on or off, read-ahead on or off, a buffer that holds the whole tree or only a few
+// listings, one entry or several (one of them inside another): the Sizing lists every
+// directory it sizes once and no other.
+TEST_F(ReadAheadTest, NoDirectoryIsReadTwiceInOneSizingInAnyMode) {
+  Dir.MakeFile("other/o1/f", 5);
+  Dir.MakeFile("other/o2/o3/g", 6);
+  struct TCase {
+    const char* Name;
+    bool ReadAhead;
+    bool Estimate;
+    bool SmallBuffer;
+    std::string Directory;
+  };
+  const std::string two = Root() + "|" + Dir / "other";
+  const std::string nested = Root() + "|" + Dir / "t/d1";
+  const std::vector<TCase> cases = {
+      {"single thread, estimate", false, true, false, Root()},
+      {"single thread, no estimate", false, false, false, Root()},
+      {"read-ahead, estimate", true, true, false, Root()},
+      {"read-ahead, no estimate", true, false, false, Root()},
+      {"single thread, estimate, small buffer", false, true, true, Root()},
+      {"read-ahead, estimate, small buffer", true, true, true, Root()},
+      {"single thread, estimate, two entries", false, true, false, two},
+      {"read-ahead, estimate, two entries", true, true, false, two},
+      {"read-ahead, estimate, two entries, small buffer", true, true, true, two},
+      {"single thread, estimate, an entry inside the other", false, true, false, nested},
+      {"read-ahead, estimate, an entry inside the other", true, true, false, nested},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSizingSettings settings;
+    settings.BatchMode = true;
+    settings.UseReadAhead = c.ReadAhead;
+    settings.UseSizeEstimate = c.Estimate;
+    if (c.SmallBuffer) {
+      settings.ReadAheadEntries = 6;
+      settings.ReadAheadDirectories = 3;
+    }
+    TRunHarness h(settings);
+    h.Input.Directory = c.Directory;
+    ASSERT_TRUE(h.Run.StartSizing(false));
+    const int64_t expected = c.Directory == two ? 101 + 1 + 4 : 101 + 1;  // the roots are read too
+    EXPECT_EQ(h.Output.TotalDirectories, expected);
+    EXPECT_EQ(h.Run.DirectoryListingsRead(), static_cast<size_t>(expected));
+    if (c.Estimate) {
+      EXPECT_NE(h.Progress.TotalDirs, "");
+      EXPECT_GE(h.Progress.ProgressTotal, 101);
+    }
+  }
 }

@@ -127,13 +127,11 @@ TEST(WalkSafety, AChainFarDeeperThanAPathMayBeLongIsSizedInBothModes) {
     EXPECT_EQ(h.Output.TotalDirectories, kLevels + 1);
     EXPECT_EQ(h.Output.TotalFiles, 1);
     EXPECT_EQ(h.Output.TotalSize, 7);
-    if (readAhead) {
-      // Past the read-ahead's depth the estimate counts what the walk finds, and the bar ends full.
-      EXPECT_EQ(h.Progress.ProgressDone, kLevels + 1);
-      EXPECT_EQ(h.Progress.ProgressTotal, kLevels + 1);
-    } else {
-      EXPECT_EQ(h.Progress.TotalDirs, "Total Directories :  10,000    Total Files : 1");
-    }
+    // Past the read-ahead's depth the estimate counts what the walk finds, and the bar ends full
+    // (with the read-ahead off too: the estimate reads no directory the walk reads again).
+    EXPECT_EQ(h.Progress.ProgressDone, kLevels + 1);
+    EXPECT_EQ(h.Progress.ProgressTotal, kLevels + 1);
+    EXPECT_EQ(h.Run.DirectoryListingsRead(), static_cast<size_t>(kLevels + 1));
     const TSizingNode* node = h.Tree.First();
     int levels = 0;
     while (node->ChildCount() == 1) {
@@ -277,10 +275,11 @@ TEST(WalkSafety, UnreadableDirectoriesAreSizedAroundMarkedAndNamed) {
     if (isRoot && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
     if (::access((dir / "t/locked/secret.txt").c_str(), R_OK) == 0) ::_exit(11);
     for (const bool readAhead : {false, true}) {
-      TRunHarness h(Settings(readAhead, !readAhead));
+      TRunHarness h(Settings(readAhead, false));
       h.Input.Directory = dir / "t";
       // Made unreadable during the run, once the first files are counted (single thread only:
-      // the read-ahead may have read it already, and then it counts in full).
+      // the read-ahead may have read it already, and then it counts in full; so would the
+      // estimate, which keeps what it read for the walk).
       ::chmod((dir / "t/later").c_str(), 0755);
       if (!readAhead) h.Progress.OnEvents = [&](long) { ::chmod((dir / "t/later").c_str(), 0000); };
       if (!h.Run.StartSizing(false)) ::_exit(12);

@@ -641,3 +641,33 @@ TEST_F(ResultsFileTest, ABadStatisticEntryKeepsTheEntriesReadBeforeIt) {
   EXPECT_EQ(Output.FileTypeStats[0].Key, "Text");
   EXPECT_EQ(Prompts.Entries().size(), 1u);
 }
+
+// The directories' elements put together in pieces by a second thread: the same bytes as one
+// thread writes, whatever the pieces' size, with names to escape, permissions, an unreadable
+// mark and a chain deeper than the indentation goes.
+TEST_F(ResultsFileTest, ResultsFilePiecesGiveTheSameBytesAsOneThread) {
+  BuildSizing(Tree, Output);
+  TSizingNode& root = *Tree.First();
+  for (int i = 0; i < 40; ++i) {
+    TSizingNode& sub = Tree.AddNode(&root, Dir("/data/Tom & Jerry/s" + std::to_string(i) + " <&>/", i));
+    for (int k = 0; k < i % 7; ++k) {
+      TSizingNode& leaf = Tree.AddNode(&sub, Dir(sub.Data().Name + "l" + std::to_string(k) + "/", i * 10 + k));
+      leaf.Data().Unreadable = k == 2;
+      if (k == 1) leaf.Data().Permissions.Add("Users", {"Users", 0x120089, 0, kAceAllowed});
+    }
+  }
+  TSizingNode* deep = &Tree.AddNode(&root, Dir("/data/Tom & Jerry/chain/", 7));
+  for (int level = 0; level < 200; ++level) deep = &Tree.AddNode(deep, Dir(deep->Data().Name + "c/", level));
+  Tree.Renumber();
+
+  const std::string single = Temp / "single.OUT";
+  SaveOutputXML(Output, Tree, single, {1, 0});
+  const std::string expected = ReadWholeFile(single);
+  ASSERT_GT(expected.size(), 100000u);
+  for (const size_t pieceNodes : {1, 2, 3, 7, 50, 1000, 0}) {
+    SCOPED_TRACE(pieceNodes);
+    const std::string pieces = Temp / "pieces.OUT";
+    SaveOutputXML(Output, Tree, pieces, {2, pieceNodes});
+    EXPECT_TRUE(ReadWholeFile(pieces) == expected) << "the files differ";
+  }
+}

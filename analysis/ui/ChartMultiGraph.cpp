@@ -1,0 +1,248 @@
+#include "analysis/ui/ChartMultiGraph.h"
+
+#include <QAction>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTextDocumentFragment>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+
+#include "analysis/ui/ChartExport.h"
+#include "engine/UserPrompts.h"
+#include "reports/ui/MultiChartReportOptions.h"
+
+namespace orvalis {
+namespace {
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+constexpr int kDefaultAxisMod = 20;
+
+}  // namespace
+
+TForm_ChartMultiGraph::TForm_ChartMultiGraph(TMultiChartServices& services, QWidget* parent)
+    : QDialog(parent), S(services) {
+  setObjectName(QStringLiteral("TForm_ChartMultiGraph"));
+  setWindowTitle(QStringLiteral("Multiple Sizing Graph"));
+  resize(900, 640);
+  auto* layout = new QVBoxLayout(this);
+  auto* split = new QSplitter(Qt::Vertical, this);
+  layout->addWidget(split);
+
+  auto* chart = new QChart;
+  chart->legend()->hide();
+  chart->setLocalizeNumbers(true);  // the value axis in the user's digit grouping
+  Series_MultiLine = new QLineSeries(chart);
+  Series_MultiLine->setPointsVisible(false);
+  Series_MultiLine->setPointLabelsVisible(false);
+  Series_MultiLine->setColor(QColor(0x00, 0x80, 0x80));
+  chart->addSeries(Series_MultiLine);
+  Chart_Multi = new QChartView(chart, split);
+  Chart_Multi->setObjectName(QStringLiteral("Chart_Multi"));
+  Chart_Multi->setRenderHint(QPainter::Antialiasing);
+  Chart_Multi->setMinimumHeight(300);
+  Chart_Multi->setContextMenuPolicy(Qt::ActionsContextMenu);
+  Action_Refresh = new QAction(QStringLiteral("&Refresh"), this);
+  Chart_Multi->addAction(Action_Refresh);
+  connect(Action_Refresh, &QAction::triggered, this, &TForm_ChartMultiGraph::Draw);
+  split->addWidget(Chart_Multi);
+
+  PageControl = new QStackedWidget(split);
+  PageControl->setObjectName(QStringLiteral("PageControl"));
+  TreeGridModel = new TMultiChartGridModel(TMultiChartMode::Tree, this);
+  AnalysisGridModel = new TMultiChartGridModel(TMultiChartMode::Analysis, this);
+  TreePage = MakePage(TMultiChartMode::Tree, TreeGridModel);
+  AnalysisPage = MakePage(TMultiChartMode::Analysis, AnalysisGridModel);
+  dxDBGrid_TreeGrid = TreePage.Grid;
+  dxDBGrid_AnalysisGrid = AnalysisPage.Grid;
+  RzComboBox_TreeChartValue = TreePage.Value;
+  RzComboBox_AnalysisChartValue = AnalysisPage.Value;
+  SpinEdit_TreeMaxMod = TreePage.MaxMod;
+  SpinEdit_TreeMinMod = TreePage.MinMod;
+  SpinEdit_AnalysisMaxMod = AnalysisPage.MaxMod;
+  SpinEdit_AnalysisMinMod = AnalysisPage.MinMod;
+  split->addWidget(PageControl);
+  split->setStretchFactor(0, 3);
+  split->setStretchFactor(1, 2);
+}
+
+TForm_ChartMultiGraph::TPage TForm_ChartMultiGraph::MakePage(TMultiChartMode mode, TMultiChartGridModel* model) {
+  auto* page = new QWidget(PageControl);
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* bar = new QHBoxLayout;
+  TPage p{};
+  p.Value = new QComboBox(page);
+  for (const TMultiChartValue& value : MultiChartValues(mode)) p.Value->addItem(Q(value.Choice));
+  p.Value->setCurrentIndex(0);
+  // A new value draws at once; the modifiers wait for "&Refresh".
+  connect(p.Value, &QComboBox::currentIndexChanged, this, &TForm_ChartMultiGraph::Draw);
+  const auto modifier = [page] {
+    auto* spin = new QSpinBox(page);
+    spin->setRange(0, 100);
+    spin->setValue(kDefaultAxisMod);
+    spin->setGroupSeparatorShown(true);
+    return spin;
+  };
+  p.MaxMod = modifier();
+  p.MinMod = modifier();
+  auto* report = new QPushButton(QStringLiteral("Report"), page);
+  auto* refresh = new QPushButton(QStringLiteral("&Refresh"), page);
+  auto* close = new QPushButton(QStringLiteral("&Close"), page);
+  connect(report, &QPushButton::clicked, this, &TForm_ChartMultiGraph::Report);
+  connect(refresh, &QPushButton::clicked, this, &TForm_ChartMultiGraph::Draw);
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  bar->addWidget(new QLabel(QStringLiteral("Chart Value:"), page));
+  bar->addWidget(p.Value);
+  bar->addSpacing(12);
+  bar->addWidget(new QLabel(QStringLiteral("Max Axis Mod:"), page));
+  bar->addWidget(p.MaxMod);
+  bar->addWidget(new QLabel(QStringLiteral("Min Axis Mod:"), page));
+  bar->addWidget(p.MinMod);
+  bar->addWidget(refresh);
+  bar->addStretch();
+  bar->addWidget(report);
+  bar->addWidget(close);
+  column->addLayout(bar);
+  p.Grid = new QTableView(page);
+  p.Grid->setModel(model);
+  p.Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  p.Grid->verticalHeader()->hide();
+  p.Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  p.Grid->horizontalHeader()->setStretchLastSection(true);
+  column->addWidget(p.Grid);
+  const bool tree = mode == TMultiChartMode::Tree;
+  page->setObjectName(tree ? QStringLiteral("Tree") : QStringLiteral("Analysis"));
+  p.Grid->setObjectName(tree ? QStringLiteral("dxDBGrid_TreeGrid") : QStringLiteral("dxDBGrid_AnalysisGrid"));
+  p.Value->setObjectName(tree ? QStringLiteral("RzComboBox_TreeChartValue")
+                              : QStringLiteral("RzComboBox_AnalysisChartValue"));
+  PageControl->addWidget(page);
+  return p;
+}
+
+const TForm_ChartMultiGraph::TPage& TForm_ChartMultiGraph::CurrentPage() const {
+  return ChartMode == TMultiChartMode::Tree ? TreePage : AnalysisPage;
+}
+
+void TForm_ChartMultiGraph::ChartDirectory(const std::string& directory, const std::string& nameHash) {
+  ChartMode = TMultiChartMode::Tree;
+  Directory = directory;
+  NameHash = nameHash;
+  Category.clear();
+  ShowFigures(GatherDirectoryFigures(S.Chosen, S.Open, Directory, NameHash));
+}
+
+void TForm_ChartMultiGraph::ChartCategory(TStoredCategoryKind kind, const std::string& directory,
+                                          const std::string& category) {
+  ChartMode = TMultiChartMode::Analysis;
+  Kind = kind;
+  Directory = directory;
+  NameHash.clear();
+  Category = category;
+  ShowFigures(GatherCategoryFigures(S.Chosen, S.Open, Kind, Category));
+}
+
+void TForm_ChartMultiGraph::ShowFigures(TMultiChartFigures figures) {
+  if (!figures.Problems.empty()) {
+    std::string text = "Some Sizings could not be read and are charted as 0:";
+    for (const std::string& problem : figures.Problems) text += "\n" + problem;
+    S.Prompts.ShowMessage(TMessageKind::Warning, text);
+  }
+  Gathered = std::make_shared<const TMultiChartFigures>(std::move(figures));
+  auto rows = std::make_shared<const TMultiChartRows>(Gathered, ChartMode);
+  (ChartMode == TMultiChartMode::Tree ? TreeGridModel : AnalysisGridModel)->SetRows(rows);
+  PageControl->setCurrentIndex(ChartMode == TMultiChartMode::Tree ? 0 : 1);
+  Draw();
+}
+
+void TForm_ChartMultiGraph::Draw() {
+  const TPage& page = CurrentPage();
+  const size_t value = static_cast<size_t>(std::max(0, page.Value->currentIndex()));
+  QChart& chart = *Chart_Multi->chart();
+  Series_MultiLine->clear();
+  for (QAbstractAxis* axis : chart.axes()) {
+    chart.removeAxis(axis);
+    delete axis;
+  }
+  QFont font = chart.titleFont();
+  font.setPointSize(10);
+  font.setBold(true);
+  chart.setTitleFont(font);
+  const std::vector<std::string> lines =
+      MultiChartTitle(S.Reports.Product.ProductName, ChartMode, Kind, value, Directory, Category);
+  QStringList shown;
+  for (const std::string& line : lines) shown << QString::fromStdString(line).toHtmlEscaped();
+  chart.setTitle(shown.join(QStringLiteral("<br>")));
+
+  // One point per Sizing, evenly spaced, its date under it.
+  auto* dates = new QCategoryAxis;
+  dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  std::vector<double> plotted;
+  QStringList used;
+  for (size_t i = 0; i < Gathered->Points.size(); ++i) {
+    const TMultiChartPoint& point = Gathered->Points[i];
+    const double y = value < point.Values.size() ? point.Values[value] : 0;
+    Series_MultiLine->append(static_cast<double>(i), y);
+    plotted.push_back(y);
+    // Labels must differ: a second Sizing of the same day gets an invisible blank.
+    QString label = QString::fromStdString(MultiChartDateLabel(point.Date));
+    while (used.contains(label)) label += QLatin1Char(' ');
+    used << label;
+    dates->append(label, static_cast<double>(i));
+  }
+  dates->setRange(-0.5, std::max<double>(0.5, static_cast<double>(Gathered->Points.size()) - 0.5));
+  dates->setTitleText(QStringLiteral("Sizing Date"));
+  auto* values = new QValueAxis;
+  values->setLabelFormat(QStringLiteral("%.0f"));
+  const TMultiChartAxis axis = MultiChartAxis(plotted, page.MaxMod->value(), page.MinMod->value());
+  if (axis.Manual) {
+    values->setRange(axis.Min, axis.Max);
+  } else {
+    // Automatic: a range around the one value that Qt rounds to even steps.
+    const double only = plotted.empty() ? 0 : plotted.front();
+    values->setRange(std::min(0.0, only), only == 0 ? 1 : std::max(0.0, only) * 1.1);
+    values->applyNiceNumbers();
+  }
+  chart.addAxis(dates, Qt::AlignBottom);
+  chart.addAxis(values, Qt::AlignLeft);
+  Series_MultiLine->attachAxis(dates);
+  Series_MultiLine->attachAxis(values);
+}
+
+QByteArray TForm_ChartMultiGraph::ChartPicture() const {
+  // A chart never shown is drawn at a page's proportions.
+  if (!Chart_Multi->isVisible()) Chart_Multi->resize(900, 420);
+  // The SVG title is plain text: the lines of the chart's title joined.
+  const QString title = Chart_Multi->chart()->title().split(QStringLiteral("<br>")).join(QStringLiteral(" - "));
+  return ChartSvg(*Chart_Multi, QTextDocumentFragment::fromHtml(title).toPlainText().toHtmlEscaped());
+}
+
+void TForm_ChartMultiGraph::Report() {
+  const bool tree = ChartMode == TMultiChartMode::Tree;
+  TMultiChartReportHeader header;
+  header.Directory = QString::fromStdString(Directory);
+  header.Category = QString::fromStdString(Category);
+  header.ChartValue = CurrentPage().Value->currentText();
+  // Drawn in memory at the report's start; the clipboard is left alone.
+  header.Picture = ChartPicture();
+  TForm_RO_MultiChartReport dialog(tree ? TReportKind::MultiChartTree : TReportKind::MultiChartAnalysis, S.Reports,
+                                   S.Prompts, header, std::make_shared<const TMultiChartRows>(Gathered, ChartMode),
+                                   this);
+  if (BeforeReport) BeforeReport(dialog);
+  dialog.exec();
+}
+
+}  // namespace orvalis

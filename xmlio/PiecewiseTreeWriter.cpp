@@ -1,0 +1,210 @@
+#include "xmlio/PiecewiseTreeWriter.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/SizingNode.h"
+#include "xmlio/ByteSink.h"
+#include "xmlio/XmlWriter.h"
+
+namespace orvalis {
+namespace {
+
+// Pieces the helper may have ready ahead of the writing thread: bounds the memory they take.
+constexpr size_t kPiecesAhead = 4;
+
+// The tree in pre-order with the size of each node's subtree.
+struct TPreOrder {
+  std::vector<const TSizingNode*> Nodes;
+  std::vector<size_t> Sizes;
+};
+
+TPreOrder ListPreOrder(const TSizingNode& top) {
+  TPreOrder order;
+  struct TOpen {
+    const TSizingNode* Node;
+    size_t Index;
+    size_t NextChild;
+  };
+  std::vector<TOpen> open{{&top, 0, 0}};
+  order.Nodes.push_back(&top);
+  order.Sizes.push_back(0);
+  while (!open.empty()) {
+    TOpen& current = open.back();
+    if (current.NextChild < current.Node->ChildCount()) {
+      const TSizingNode& child = current.Node->Child(current.NextChild++);
+      open.push_back({&child, order.Nodes.size(), 0});
+      order.Nodes.push_back(&child);
+      order.Sizes.push_back(0);
+      continue;
+    }
+    order.Sizes[current.Index] = order.Nodes.size() - current.Index;
+    open.pop_back();
+  }
+  return order;
+}
+
+// What the writing thread does, in order: a node's start or end, or a piece (a whole subtree).
+struct TItem {
+  enum class TKind { Start, Piece, End } Kind;
+  const TSizingNode* Node;
+  size_t Piece = 0;  // of a piece: its number
+};
+
+struct TPiece {
+  const TSizingNode* Node = nullptr;
+  size_t Depth = 0;  // the writer's open elements where the piece goes
+  bool ByHelper = false;
+  bool Done = false;
+  std::string Bytes;
+};
+
+}  // namespace
+
+TPiecewiseTreeWriter::TPiecewiseTreeWriter(TSteps steps, int threads, size_t pieceNodes)
+    : Steps(std::move(steps)), Threads(threads), PieceNodes(pieceNodes) {}
+
+void TPiecewiseTreeWriter::WriteSubtree(TXmlWriter& xml, const TSizingNode& top) const {
+  struct TOpenNode {
+    const TSizingNode* Node;
+    size_t NextChild;
+  };
+  std::vector<TOpenNode> open;
+  Steps.Start(xml, top);
+  open.push_back({&top, 0});
+  while (!open.empty()) {
+    TOpenNode& current = open.back();
+    if (current.NextChild < current.Node->ChildCount()) {
+      const TSizingNode& child = current.Node->Child(current.NextChild++);
+      Steps.Start(xml, child);
+      open.push_back({&child, 0});
+      continue;
+    }
+    Steps.End(xml, *current.Node);
+    open.pop_back();
+  }
+}
+
+void TPiecewiseTreeWriter::Write(TXmlWriter& xml, TByteSink& out, const TSizingNode& top) const {
+  if (Threads < 2) {
+    WriteSubtree(xml, top);
+    return;
+  }
+  const TPreOrder order = ListPreOrder(top);
+  const size_t count = order.Nodes.size();
+  // Some hundred pieces: enough for both threads to stay busy to the end, few enough that
+  // handing them over costs nothing worth counting.
+  const size_t pieceNodes = PieceNodes > 0 ? PieceNodes : std::max<size_t>(64, count / 256);
+  if (count <= pieceNodes) {
+    WriteSubtree(xml, top);
+    return;
+  }
+
+  // Nodes with more than a piece below them are written by the writing thread; the subtrees
+  // below them that fit become pieces.
+  std::vector<TItem> items;
+  std::vector<TPiece> pieces;
+  std::vector<size_t> openEnds;  // where the subtrees of the started nodes end
+  std::vector<const TSizingNode*> openNodes;
+  for (size_t i = 0; i < count;) {
+    while (!openEnds.empty() && openEnds.back() <= i) {
+      items.push_back({TItem::TKind::End, openNodes.back()});
+      openEnds.pop_back();
+      openNodes.pop_back();
+    }
+    if (order.Sizes[i] <= pieceNodes) {
+      items.push_back({TItem::TKind::Piece, order.Nodes[i], pieces.size()});
+      TPiece& piece = pieces.emplace_back();
+      piece.Node = order.Nodes[i];
+      piece.Depth = xml.Depth() + openNodes.size();
+      i += order.Sizes[i];
+    } else {
+      items.push_back({TItem::TKind::Start, order.Nodes[i]});
+      openEnds.push_back(i + order.Sizes[i]);
+      openNodes.push_back(order.Nodes[i]);
+      ++i;
+    }
+  }
+  for (; !openNodes.empty(); openNodes.pop_back()) items.push_back({TItem::TKind::End, openNodes.back()});
+
+  std::mutex lock;
+  std::condition_variable changed;
+  size_t nextFree = 0;  // the first piece nobody has taken
+  size_t writing = 0;   // the piece the writing thread is at
+  bool stop = false;
+  std::exception_ptr helperError;
+  std::thread helper([&] {
+    try {
+      for (;;) {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return stop || nextFree >= pieces.size() || nextFree < writing + kPiecesAhead; });
+        if (stop || nextFree >= pieces.size()) return;
+        TPiece& piece = pieces[nextFree++];
+        piece.ByHelper = true;
+        guard.unlock();
+        TMemorySink sink;
+        TXmlWriter pieceXml(sink, piece.Depth);
+        WriteSubtree(pieceXml, *piece.Node);
+        guard.lock();
+        piece.Bytes = sink.Take();
+        piece.Done = true;
+        changed.notify_all();
+      }
+    } catch (...) {
+      std::lock_guard guard(lock);
+      helperError = std::current_exception();
+      stop = true;
+      changed.notify_all();
+    }
+  });
+  // The helper is stopped and joined however this thread leaves.
+  struct TJoin {
+    std::thread& Helper;
+    std::mutex& Lock;
+    std::condition_variable& Changed;
+    bool& Stop;
+    ~TJoin() {
+      {
+        std::lock_guard guard(Lock);
+        Stop = true;
+      }
+      Changed.notify_all();
+      Helper.join();
+    }
+  } join{helper, lock, changed, stop};
+
+  for (const TItem& item : items) {
+    if (item.Kind == TItem::TKind::Start) {
+      Steps.Start(xml, *item.Node);
+      continue;
+    }
+    if (item.Kind == TItem::TKind::End) {
+      Steps.End(xml, *item.Node);
+      continue;
+    }
+    TPiece& piece = pieces[item.Piece];
+    std::unique_lock guard(lock);
+    writing = item.Piece;
+    const bool mine = !piece.ByHelper;
+    if (mine) nextFree = std::max(nextFree, item.Piece + 1);
+    changed.notify_all();
+    if (mine) {
+      guard.unlock();
+      WriteSubtree(xml, *piece.Node);
+      continue;
+    }
+    changed.wait(guard, [&] { return piece.Done || helperError; });
+    if (helperError) std::rethrow_exception(helperError);
+    std::string bytes = std::move(piece.Bytes);
+    guard.unlock();
+    xml.OpenContent();
+    out.Write(bytes);
+  }
+}
+
+}  // namespace orvalis
