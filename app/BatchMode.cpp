@@ -68,6 +68,9 @@ void SwitchOnRequestedStatistics(const TCommandLine& cl, TInputObject& input) {
   if (requested(TBatchAnalysis::NameSize)) input.DoUpdateFileNameSizeStats = true;
   if (requested(TBatchAnalysis::Top10Size)) input.DoUpdateTop10SizeStats = true;
   if (requested(TBatchAnalysis::Top10Date)) input.DoUpdateTop10OldDateStats = true;
+  // The permissions report prints what the Sizing gathered.
+  if (cl.PrintNtfsLevel != -1 || !cl.NtfsPdfFile.empty() || !cl.NtfsRtfFile.empty() || !cl.NtfsExcelFile.empty())
+    input.DoUpdateFileAccessStats = true;
 }
 
 int Fail(TOrvalisSession& session, const std::string& text) {
@@ -118,7 +121,8 @@ bool RequestsReports(const TCommandLine& cl) {
     if (analysis.Print || !analysis.ExcelFile.empty() || !analysis.PdfFile.empty()) return true;
   return cl.PrintTreeLevel != -1 || !cl.TreeExcelFile.empty() || !cl.TreePdfFile.empty() || !cl.TreeRtfFile.empty() ||
          cl.PrintDriveInfo || !cl.DriveInfoPdfFile.empty() || !cl.DriveInfoExcelFile.empty() ||
-         !cl.PrintFileList.empty() || !cl.FileListPdf.empty() || !cl.FileListExcel.empty();
+         !cl.PrintFileList.empty() || !cl.FileListPdf.empty() || !cl.FileListExcel.empty() ||
+         cl.PrintNtfsLevel != -1 || !cl.NtfsPdfFile.empty() || !cl.NtfsRtfFile.empty() || !cl.NtfsExcelFile.empty();
 }
 
 int RunBatch(const TCommandLine& cl, TBatchReportSink* reports) {

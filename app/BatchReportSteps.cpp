@@ -10,6 +10,8 @@
 #include "app/CommandLine.h"
 #include "app/OrvalisSession.h"
 #include "engine/UserPrompts.h"
+#include "reports/ExcelGrid.h"
+#include "reports/PermissionReportRows.h"
 #include "reports/ReportBuilder.h"
 #include "reports/ReportExport.h"
 #include "reports/ui/ReportPrinting.h"
@@ -117,6 +119,32 @@ void RunTreeReports(const TCommandLine& cl, TOrvalisSession& session, TStepRunne
   if (!cl.TreeRtfFile.empty()) steps.Export(*document, TReportFormat::Rtf, cl.TreeRtfFile);
 }
 
+// The NTFS permissions report of the whole tree (the NetWare rights report for a NetWare volume),
+// on the permissions report's spreadsheet grid.
+void RunPermissionReports(const TCommandLine& cl, TOrvalisSession& session, TStepRunner& steps) {
+  if (session.Tree.IsEmpty()) return;
+  const TKzAppConfig& config = session.Config();
+  const TExcelGridOverride grid({config.Report_NTFSPerm_GridHeight, config.Report_NTFSPerm_GridWidth},
+                                {config.Report_Default_GridHeight, config.Report_Default_GridWidth});
+  const auto report = [&](int level) {
+    TPermissionReportOptions options;
+    options.Tree.Start = session.Tree.First();
+    options.Tree.MaxDepth = level;
+    return steps.Build([&](const TReportContext& c) {
+      return session.Output.IsNovellShare ? BuildNovellRightsReport(c, options) : BuildNtfsPermissionsReport(c, options).value();
+    });
+  };
+  if (cl.PrintNtfsLevel != -1) {
+    if (const auto document = report(cl.PrintNtfsLevel == -2 ? cl.TreeLevel : cl.PrintNtfsLevel)) steps.Print(*document);
+  }
+  if (cl.NtfsExcelFile.empty() && cl.NtfsPdfFile.empty() && cl.NtfsRtfFile.empty()) return;
+  const auto document = report(cl.TreeLevel);
+  if (!document) return;
+  if (!cl.NtfsExcelFile.empty()) steps.Export(*document, TReportFormat::Excel, cl.NtfsExcelFile);
+  if (!cl.NtfsPdfFile.empty()) steps.Export(*document, TReportFormat::Pdf, cl.NtfsPdfFile);
+  if (!cl.NtfsRtfFile.empty()) steps.Export(*document, TReportFormat::Rtf, cl.NtfsRtfFile);
+}
+
 // The file list of the tree's selected directory (the first node after a batch Sizing), walked
 // once per request since each request carries its own list flags.
 void RunFileListReports(const TCommandLine& cl, TOrvalisSession& session, TStepRunner& steps) {
@@ -168,6 +196,7 @@ bool TBatchReportSteps::RunReportSteps(const TCommandLine& cl, TOrvalisSession& 
   RunAnalyses(cl, steps);
   RunDriveReports(cl, steps);
   RunTreeReports(cl, session, steps);
+  RunPermissionReports(cl, session, steps);
   return steps.Done();
 }
 

@@ -98,6 +98,59 @@ TReportTemplate Build(bool landscape, const std::vector<THeaderPair>& header, co
   return t;
 }
 
+struct TCheckGroup {
+  const char* Head;
+  std::vector<std::pair<const char*, const char*>> Columns;  // sub-head, field
+};
+
+// The permission reports: the directory line across the page, the entries under it with the
+// trustee and one narrow "X"/"-" column per right, grouped under two lines of heads.
+TReportTemplate BuildPermissionLayout(bool withType, const std::vector<TCheckGroup>& groups, double columnWidth) {
+  TReportTemplate t = Build(true, {{"Sizing Date: ", "SizingDate"}, {"Report Date: ", "Report Date"}, {"Directory:", "Directory"}},
+                            {}, "");
+  const double width = t.PageWidth();
+  TReportBand& h = t.Header;
+  TReportBand& d = t.Detail;
+  // Build put the rule under the heads' place; two lines of heads go there.
+  const double top = h.Height - 6.5 + 0.5;
+  h.Items.pop_back();
+  const auto head = [&](const char* text, double left, double headTop, double w, TReportAlign align) {
+    TReportItem item = Text(TReportItemKind::Label, QString::fromUtf8(text), left, headTop, w, align, 8, true);
+    item.ColumnHead = true;
+    h.Items.push_back(item);
+  };
+  const auto field = [&](const QString& name, const QString& caption, double left, double w, TReportAlign align) {
+    TReportItem item = Text(TReportItemKind::Field, name, left, 0.25, w, align, 8);
+    item.Caption = caption;
+    d.Items.insert(d.Items.end() - 1, item);
+  };
+  d.Items.clear();
+  d.Items.push_back(Rule(kLine - 0.1, width, false));
+  head("Directory / File Name", 0.5, top, 100, TReportAlign::Left);
+  head("User / Group", 6, top + 5, 80, TReportAlign::Left);
+  field(QStringLiteral("Directory"), QStringLiteral("Directory / File Name"), 0.5, width - 1, TReportAlign::Left);
+  field(QStringLiteral("User"), QStringLiteral("User / Group"), 6, withType ? 84 : 100, TReportAlign::Left);
+  double left = 110;
+  if (withType) {
+    head("Type", 91, top + 5, 18, TReportAlign::Left);
+    field(QStringLiteral("Type"), QStringLiteral("Type"), 91, 18, TReportAlign::Left);
+  }
+  for (const TCheckGroup& group : groups) {
+    const double groupWidth = columnWidth * static_cast<double>(group.Columns.size());
+    // The last group's head may run on to the page's edge.
+    const bool last = &group == &groups.back();
+    head(group.Head, left, top, last ? width - left : groupWidth, last ? TReportAlign::Left : TReportAlign::Center);
+    for (const auto& [sub, name] : group.Columns) {
+      if (*sub) head(sub, left, top + 5, columnWidth, TReportAlign::Center);
+      field(QString::fromUtf8(name), QString::fromUtf8(name), left, columnWidth, TReportAlign::Center);
+      left += columnWidth;
+    }
+  }
+  h.Items.push_back(Rule(top + 10.5, width, false));
+  h.Height = top + 11.5;
+  return t;
+}
+
 // The chart's picture goes between the header's lines and the column heads.
 TReportTemplate WithChartPicture(TReportTemplate t) {
   constexpr double kPictureHeight = 105;
@@ -195,6 +248,35 @@ TReportTemplate DefaultTemplate(TReportKind kind) {
                     {"Date", "Date", 1.3, false},
                     {"Path", "Directory Path", 4, false}},
                    "#,0");
+    case TReportKind::NtfsPermissions:
+      return BuildPermissionLayout(true,
+                                   {{"Inheritance",
+                                     {{"C", "Inheritance Container"},
+                                      {"O", "Inheritance Object"},
+                                      {"I", "Inheritance Inherit Only"},
+                                      {"P", "Inheritance No Propagation"},
+                                      {"N", "Inheritance Inherited"}}},
+                                    {"Read", {{"D", "Read Data"}, {"A", "Read Attributes"}, {"E", "Read Extended Attributes"}}},
+                                    {"Write",
+                                     {{"D", "Write Data"},
+                                      {"A", "Write Attributes"},
+                                      {"E", "Write Extended Attributes"},
+                                      {"Ap", "Write Append Data"}}},
+                                    {"Delete", {{"O", "Delete Object"}, {"C", "Delete Child Objects"}}},
+                                    {"Misc", {{"E", "Misc. Execute"}, {"F", "Misc. Full Control"}, {"O", "Misc. Ownership"}}},
+                                    {"Permissions", {{"R", "Permissions Read"}, {"C", "Permissions Change"}}}},
+                                   7.6);
+    case TReportKind::NovellRights:
+      return BuildPermissionLayout(false,
+                                   {{"Supervisor", {{"", "Supervisor"}}},
+                                    {"Read", {{"", "Read"}}},
+                                    {"Write", {{"", "Write"}}},
+                                    {"Erase", {{"", "Erase"}}},
+                                    {"Modify", {{"", "Modify"}}},
+                                    {"Create", {{"", "Create"}}},
+                                    {"File Scan", {{"", "FileScan"}}},
+                                    {"Access Control", {{"", "AccessControl"}}}},
+                                   19);
     case TReportKind::MultiChartTree:
       return WithChartPicture(Build(landscape,
                                     {{"Directory:", "Directory"},

@@ -22,6 +22,8 @@ enum class TReportKind {
   Time,
   Top10Largest,
   Top10Oldest,
+  NtfsPermissions,
+  NovellRights,
   MultiChartTree,
   MultiChartAnalysis,
   SizingDiff,

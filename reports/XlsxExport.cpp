@@ -7,10 +7,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "reports/ExcelGrid.h"
 #include "reports/ExportWriters.h"
 #include "reports/ReportTable.h"
 
@@ -49,8 +52,33 @@ class TWorkbook {
   lxw_workbook* Book = nullptr;
 };
 
-void WriteRows(lxw_workbook* book, const TReportTable& table) {
+// Whole grid cells of a length in millimetres, at least one.
+double GridCells(double millimetres, int gridMicrons) {
+  return gridMicrons > 0 ? std::max(1.0, std::round(millimetres * 1000.0 / gridMicrons)) : 1.0;
+}
+
+// Column widths and the row height on the positional grid: each detail field as wide as its
+// place in the layout rounded to whole grid cells (a character is about 1.85 mm wide).
+void SetGridSizes(lxw_worksheet* sheet, const TReportDocument& document, const TReportTable& table) {
+  const TExcelGrid grid = ExcelExportGrid();
+  const double rowMillimetres = GridCells(document.Layout.Detail.Height, grid.Height) * grid.Height / 1000.0;
+  worksheet_set_default_row(sheet, rowMillimetres * 72.0 / 25.4, LXW_FALSE);
+  const auto& columns = table.Columns();
+  for (size_t c = 0; c < columns.size(); ++c) {
+    double width = 0;
+    for (const TReportItem& item : document.Layout.Detail.Items)
+      if (item.Kind == TReportItemKind::Field && item.Text.compare(columns[c].Field, Qt::CaseInsensitive) == 0)
+        width = item.Rect.width();
+    const double millimetres = GridCells(width, grid.Width) * grid.Width / 1000.0;
+    // A line across the page (a directory line) needs no column of the page's width.
+    const double characters = std::min(millimetres / 1.85, 80.0);
+    worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), characters, nullptr);
+  }
+}
+
+void WriteRows(lxw_workbook* book, const TReportDocument& document, const TReportTable& table) {
   lxw_worksheet* sheet = workbook_add_worksheet(book, "Report");
+  SetGridSizes(sheet, document, table);
   lxw_format* bold = workbook_add_format(book);
   format_set_bold(bold);
   lxw_format* grouped = workbook_add_format(book);
@@ -92,8 +120,6 @@ void WriteRows(lxw_workbook* book, const TReportTable& table) {
       worksheet_write_string(sheet, row, static_cast<lxw_col_t>(c), Utf8(line[c]).constData(), nullptr);
     ++row;
   }
-  worksheet_set_column(sheet, 0, 0, 40, nullptr);
-  if (columns.size() > 1) worksheet_set_column(sheet, 1, static_cast<lxw_col_t>(columns.size() - 1), 16, nullptr);
 }
 
 }  // namespace
@@ -115,7 +141,7 @@ void WriteXlsx(const TReportDocument& document, const QString& fileName) {
     properties.subject = subject.data();
     properties.author = author.data();
     workbook_set_properties(book.Get(), &properties);
-    WriteRows(book.Get(), table);
+    WriteRows(book.Get(), document, table);
     const lxw_error result = book.Close();
     if (result != LXW_NO_ERROR) ThrowExportError(fileName, QString::fromUtf8(lxw_strerror(result)));
   }

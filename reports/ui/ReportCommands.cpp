@@ -6,6 +6,7 @@
 #include "engine/UserPrompts.h"
 #include "reports/AnalysisRows.h"
 #include "reports/ui/AnalysisReportOptions.h"
+#include "reports/ui/PermissionReportOptions.h"
 #include "reports/ui/DriveReportOptions.h"
 #include "reports/ui/FileListReportOptions.h"
 
@@ -136,6 +137,22 @@ int TReportCommands::RunDriveReport(const std::vector<TDriveEntry>& drives, bool
     return -1;
   }
   TForm_RO_DriveReport dialog(S.Context, drives, S.Prompts, S.Owner);
+  if (exportToExcel) dialog.OutputMode = 3;
+  return Show(dialog);
+}
+
+int TReportCommands::RunPermissionsReport(bool exportToExcel) {
+  if (RefusedWhileSizing()) return -1;
+  if (S.Context.Tree.IsEmpty()) {
+    S.Prompts.ShowMessage(TMessageKind::Information, std::string(InfoOf(TReportKind::NtfsPermissions).EmptyMessage));
+    return -1;
+  }
+  if (S.Context.Output.IsNovellShare) {
+    TForm_RO_NovellRightsReport dialog(S.Context, S.Selection, S.Prompts, S.Owner);
+    if (exportToExcel) dialog.OutputMode = 3;
+    return Show(dialog);
+  }
+  TForm_RO_NTFSPermissionsReport dialog(S.Context, S.Selection, S.Prompts, S.Owner, PermissionsGrid, DefaultGrid);
   if (exportToExcel) dialog.OutputMode = 3;
   return Show(dialog);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "reports/ExcelGrid.h"
 #include "reports/ReportBuilder.h"
 #include "reports/ui/TreeReportOptions.h"
 
@@ -45,6 +46,11 @@ class TReportCommands final : public QObject {
   // The launch contract; returns the dialog's result, or -1 when a check refused the launch.
   int RunTreeReport(bool exportToExcel);
   int RunAnalysisReport(TReportKind kind, bool exportToExcel);
+  // The NetWare rights report for a Sizing of a NetWare volume, else the NTFS permissions one.
+  int RunPermissionsReport(bool exportToExcel);
+  // The spreadsheet grid while the NTFS permissions options are open, and the usual one.
+  TExcelGrid PermissionsGrid{1000, 5000};
+  TExcelGrid DefaultGrid{};
   int RunFileListReport(bool exportToExcel);
   int RunDriveReport(const std::vector<TDriveEntry>& drives, bool exportToExcel);
 

@@ -28,6 +28,7 @@
 #include "database/ui/DatabaseCommands.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
+#include "reports/ExcelGrid.h"
 #include "reports/AnalysisTableRows.h"
 #include "reports/ui/ReportCommands.h"
 #include "shell/AppRunLog.h"
@@ -194,6 +195,11 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
        },
        &S.Input},
       this);
+  Reports->DefaultGrid = {S.Config.Report_Default_GridHeight, S.Config.Report_Default_GridWidth};
+  Reports->PermissionsGrid = {S.Config.Report_NTFSPerm_GridHeight, S.Config.Report_NTFSPerm_GridWidth};
+  ExcelExportGrid() = Reports->DefaultGrid;
+  connect(TreeView->Action_PrintNTPermissionssList, &QAction::triggered, this,
+          [this] { Reports->RunPermissionsReport(false); });
   Analysis->SetListReportRunner([this](TAnalysisStat stat, bool exportToExcel) {
     Reports->RunAnalysisReport(ReportOfStatistic(stat), exportToExcel);
   });
@@ -302,6 +308,7 @@ void TForm_Main::CreateMenus() {
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
   view->addAction(TreeView->Action_ToggleDirDetails);
   view->addAction(TreeView->Action_ToggleDirDetailsGridLines);
+  view->addAction(TreeView->Action_ToggleNTPermissions);
   view->addSeparator();
   view->addAction(TreeView->Action_FullExpand);
   view->addAction(TreeView->Action_FullCollapse);
@@ -320,6 +327,8 @@ void TForm_Main::CreateMenus() {
                      [this] { Reports->RunDriveReport(Analysis->DrivesView().Drives(), false); });
   reports->addAction(QStringLiteral("Export Drive Info to Excel"), this,
                      [this] { Reports->RunDriveReport(Analysis->DrivesView().Drives(), true); });
+  reports->addSeparator();
+  reports->addAction(TreeView->Action_PrintNTPermissionssList);
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->addAction(Action_ShowTips);

@@ -36,6 +36,7 @@
 #include "sizing/ui/ColumnCustomizeDialog.h"
 #include "sizing/ui/DirDetailsDelegate.h"
 #include "sizing/ui/DirDetailsModel.h"
+#include "sizing/ui/PermissionsPane.h"
 #include "sizing/ui/SizingTreeModel.h"
 #include "sizing/ui/TreeCellDelegate.h"
 #include "sizing/ui/TreeCells.h"
@@ -156,7 +157,7 @@ TForm_OutputTreeView::TForm_OutputTreeView(TTreeViewServices services, QWidget* 
   split->addWidget(dxTreeList_Main);
 
   PaneArea = new QSplitter(Qt::Horizontal, split);
-  PermissionsPane = new QWidget(PaneArea);
+  PermissionsPane = new TPermissionsPane(PaneArea);
   DetailsPane = new QWidget(PaneArea);
   auto* detailsLayout = new QVBoxLayout(DetailsPane);
   detailsLayout->setContentsMargins(0, 0, 0, 0);
@@ -218,6 +219,7 @@ TForm_OutputTreeView::TForm_OutputTreeView(TTreeViewServices services, QWidget* 
   connect(dxTreeList_Main->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
     if (Running) return;
     if (ShowDetails) FillDetails();
+    FillPermissions();
     emit NodeChanged();
   });
   LoadLayout();
@@ -237,6 +239,11 @@ void TForm_OutputTreeView::CreateActions() {
     ShowPanes(!ShowDetails, ShowPermissions);
     if (ShowDetails) FillDetails();
   });
+  Action_ToggleNTPermissions = make(QStringLiteral("Toggle Directory Permissions/Rights"), [this] {
+    ShowPanes(ShowDetails, !ShowPermissions);
+    FillPermissions();
+  });
+  Action_PrintNTPermissionssList = new QAction(QStringLiteral("Print &NTFS Permissions/Novell Rights"), this);
   Action_FullExpand = make(QStringLiteral("Expand &Full Tree"), [this] { dxTreeList_Main->expandAll(); });
   Action_FullCollapse = make(QStringLiteral("Collapse &Full Tree"), [this] { dxTreeList_Main->collapseAll(); });
   Action_BranchExpand = make(QStringLiteral("Expand &Branch"), [this] { ExpandBranch(true); });
@@ -255,7 +262,7 @@ void TForm_OutputTreeView::CreateActions() {
   Action_MoveToTrash = make(QStringLiteral("Move to T&rash"), [this] { RemoveFocusedDirectory(true); });
   Action_DeleteDirectory = make(QStringLiteral("&Delete"), [this] { RemoveFocusedDirectory(false); });
   Action_CopyPath = make(QStringLiteral("&Copy Path"), [this] { CopyFocusedPath(); });
-  for (QAction* a : {Action_ToggleDirDetails, Action_FullExpand, Action_FullCollapse, Action_BranchExpand,
+  for (QAction* a : {Action_ToggleDirDetails, Action_ToggleNTPermissions, Action_FullExpand, Action_FullCollapse, Action_BranchExpand,
                      Action_BranchCollapse, Action_CustomizeColumns, Action_JumpToExplorer})
     dxTreeList_Main->addAction(a);
 
@@ -294,6 +301,7 @@ void TForm_OutputTreeView::AfterRun() {
   UpdateSortIndicator();
   if (!first) {
     DetailsRows->Clear();
+    FillPermissions();
     return;
   }
   const QModelIndex index = TreeModel->IndexOf(first);
@@ -301,6 +309,7 @@ void TForm_OutputTreeView::AfterRun() {
   dxTreeList_Main->expand(index);
   dxTreeList_Main->setCurrentIndex(index);
   if (ShowDetails && !IsFtpEntry(S.Input.Directory)) FillDetails();
+  FillPermissions();
 }
 
 void TForm_OutputTreeView::RefreshTreeCells() {
@@ -317,6 +326,7 @@ void TForm_OutputTreeView::ClearTree() {
   SizingTree.Clear();
   TreeModel->ResetFromTree();
   DetailsRows->Clear();
+  PermissionsPane->Clear();
 }
 
 void TForm_OutputTreeView::DeleteNode(TSizingNode& node) {
@@ -462,6 +472,16 @@ void TForm_OutputTreeView::FillDetails() {
   QApplication::restoreOverrideCursor();
 }
 
+void TForm_OutputTreeView::FillPermissions() {
+  if (SizingTree.IsEmpty()) {
+    PermissionsPane->Clear();
+    return;
+  }
+  if (!ShowPermissions) return;
+  const TSizingNode* node = FocusedNode();
+  PermissionsPane->FillPermissions(node ? node : SizingTree.First(), S.Output.IsNovellShare);
+}
+
 QString TForm_OutputTreeView::DetailsStatusText() const {
   return RzStatusPane__DD_Files->text() + QLatin1Char('|') + RzStatusPane__DD_Size->text();
 }
@@ -503,6 +523,8 @@ void TForm_OutputTreeView::ShowExplorerPopUp(const QPoint& position) {
   menu.addAction(Action_BranchExpand);
   menu.addAction(Action_BranchCollapse);
   menu.addAction(Action_ToggleDirDetails);
+  menu.addAction(Action_ToggleNTPermissions);
+  menu.addAction(Action_PrintNTPermissionssList);
   if (!ReportActions.isEmpty()) menu.addSeparator();
   menu.addActions(ReportActions);
   menu.exec(dxTreeList_Main->viewport()->mapToGlobal(position));

@@ -22,6 +22,7 @@ class QTreeView;
 namespace orvalis {
 
 class TDirDetailsModel;
+class TPermissionsPane;
 class TFtpSizer;
 class TInputObject;
 class TOutputObject;
@@ -67,6 +68,10 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   void FillDetails();
   void ShowPanes(bool details, bool permissions);
   bool DetailsShown() const { return ShowDetails; }
+  // The access list of the focused directory in the permissions pane, when it shows.
+  void FillPermissions();
+  bool PermissionsShown() const { return ShowPermissions; }
+  TPermissionsPane& Permissions() { return *PermissionsPane; }
 
   // Sorts by one column, or adds it as a further key; a second click on a key reverses it.
   void SortByColumn(TTreeColumn column, bool addKey);
@@ -88,6 +93,9 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   void LoadLayout();
 
   QAction* Action_ToggleDirDetails = nullptr;
+  QAction* Action_ToggleNTPermissions = nullptr;
+  // Opens the permissions report options; the main window connects it to the report commands.
+  QAction* Action_PrintNTPermissionssList = nullptr;
   // The report commands the main window hands in, at the foot of the tree's popup: they report
   // on the directory right-clicked.
   QList<QAction*> ReportActions;
@@ -147,7 +155,7 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   TSizingTreeModel* TreeModel = nullptr;
   QTreeView* dxTreeList_Main = nullptr;
   QSplitter* PaneArea = nullptr;
-  QWidget* PermissionsPane = nullptr;
+  TPermissionsPane* PermissionsPane = nullptr;
   QWidget* DetailsPane = nullptr;
   QTreeView* dxTreeList_DirDetails = nullptr;
   TDirDetailsModel* DetailsRows = nullptr;

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "platform/OwnerLookup.h"
 #include "tests/reports/ReportFiles.h"
+#include "tests/support/AclFixture.h"
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/TestSupport.h"
 
@@ -88,6 +90,22 @@ TEST_F(BatchReportTest, FailuresAreReportedAndTheOtherOutputsStillWritten) {
   EXPECT_FALSE(std::filesystem::exists(Data / "missing"));
   EXPECT_TRUE(std::filesystem::exists(Data / "type.pdf"));
   EXPECT_TRUE(std::filesystem::exists(Data / "r.OUT"));
+}
+
+TEST_F(BatchReportTest, PermissionsReportWithoutAWindowSwitchesGatheringOn) {
+  test::SetAcl(Data / "tree/sub", ACL_TYPE_ACCESS, "u::rwx,u:1:r-x,g::r-x,m::r-x,o::---");
+  const auto run = Orvalis({"/TREELEVEL=1", "/ENTFSPDF=" + (Data / "perm.pdf"), "/ENTFSRTF=" + (Data / "perm.rtf"),
+                            "/ENTFSEXCEL=" + (Data / "perm.xls")});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  const std::string text = test::PdfText(Data / "perm.pdf", true);
+  EXPECT_NE(text.find("Orvalis NTFS Permissions Report"), std::string::npos) << text;
+  EXPECT_NE(text.find("Owner("), std::string::npos) << text;
+  // The named user of "sub"; "deep" lies below the tree level.
+  EXPECT_NE(text.find(TrusteeNameOfUid(1)), std::string::npos) << text;
+  EXPECT_EQ(text.find("deep"), std::string::npos) << text;
+  EXPECT_NE(test::ReadWholeFile(Data / "perm.rtf").find("Everyone"), std::string::npos);
+  const test::TSheet sheet = test::ReadXlsx(Data / "perm.xlsx");
+  EXPECT_GT(test::FindRow(sheet, "Directory / File Name"), 0);
 }
 
 TEST_F(BatchReportTest, FileListReportsWithTheirListFlags) {

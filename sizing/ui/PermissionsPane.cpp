@@ -1,0 +1,63 @@
+#include "sizing/ui/PermissionsPane.h"
+
+#include <QHeaderView>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "engine/PathRoutines.h"
+#include "sizing/SizingTree.h"
+#include "sizing/ui/NovellRightsModel.h"
+#include "sizing/ui/NtfsPermissionsModel.h"
+
+namespace orvalis {
+namespace {
+
+QTreeView* NewGrid(const QString& name, QAbstractItemModel* model, int textColumns, QWidget* parent) {
+  auto* grid = new QTreeView(parent);
+  grid->setObjectName(name);
+  grid->setRootIsDecorated(false);
+  grid->setUniformRowHeights(true);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setModel(model);
+  grid->header()->setStretchLastSection(false);
+  grid->header()->setMinimumSectionSize(22);
+  grid->setColumnWidth(0, 200);
+  for (int c = 1; c < model->columnCount(); ++c) grid->setColumnWidth(c, c < textColumns ? 70 : 26);
+  return grid;
+}
+
+}  // namespace
+
+TPermissionsPane::TPermissionsPane(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  PermissionRows = new TNtfsPermissionsModel(this);
+  RightsRows = new TNovellRightsModel(this);
+  dxTreeList_Permissions =
+      NewGrid(QStringLiteral("dxTreeList_Permissions"), PermissionRows, TNtfsPermissionsModel::FirstRightColumn, this);
+  dxTreeList_Permissions->setToolTip(QStringLiteral("Permissions of the currently highlighted directory"));
+  dxTreeList_NovellRights = NewGrid(QStringLiteral("dxTreeList_NovellRights"), RightsRows, 1, this);
+  dxTreeList_NovellRights->setToolTip(QStringLiteral("Trustee rights of the currently highlighted directory"));
+  layout->addWidget(dxTreeList_Permissions);
+  layout->addWidget(dxTreeList_NovellRights);
+  dxTreeList_NovellRights->hide();
+}
+
+void TPermissionsPane::Clear() {
+  PermissionRows->Clear();
+  RightsRows->Clear();
+}
+
+void TPermissionsPane::FillPermissions(const TSizingNode* node, bool isNovellShare) {
+  dxTreeList_Permissions->setVisible(!isNovellShare);
+  dxTreeList_NovellRights->setVisible(isNovellShare);
+  Clear();
+  if (!node || IsFtpEntry(node->Data().Name)) return;
+  if (isNovellShare)
+    RightsRows->SetLines(node->Data().Rights.Items());
+  else
+    PermissionRows->SetEntries(node->Data().Permissions.Items());
+}
+
+}  // namespace orvalis
