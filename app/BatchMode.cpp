@@ -121,8 +121,8 @@ bool RequestsReports(const TCommandLine& cl) {
     if (analysis.Print || !analysis.ExcelFile.empty() || !analysis.PdfFile.empty()) return true;
   return cl.PrintTreeLevel != -1 || !cl.TreeExcelFile.empty() || !cl.TreePdfFile.empty() || !cl.TreeRtfFile.empty() ||
          cl.PrintDriveInfo || !cl.DriveInfoPdfFile.empty() || !cl.DriveInfoExcelFile.empty() ||
-         !cl.PrintFileList.empty() || !cl.FileListPdf.empty() || !cl.FileListExcel.empty() ||
-         cl.PrintNtfsLevel != -1 || !cl.NtfsPdfFile.empty() || !cl.NtfsRtfFile.empty() || !cl.NtfsExcelFile.empty();
+         !cl.PrintFileList.empty() || !cl.FileListPdf.empty() || !cl.FileListExcel.empty() || cl.PrintNtfsLevel != -1 ||
+         !cl.NtfsPdfFile.empty() || !cl.NtfsRtfFile.empty() || !cl.NtfsExcelFile.empty();
 }
 
 int RunBatch(const TCommandLine& cl, TBatchReportSink* reports) {

@@ -3,8 +3,8 @@
 #include <QPrinter>
 #include <array>
 #include <chrono>
-#include <functional>
 #include <exception>
+#include <functional>
 #include <optional>
 
 #include "app/CommandLine.h"
@@ -131,11 +131,13 @@ void RunPermissionReports(const TCommandLine& cl, TOrvalisSession& session, TSte
     options.Tree.Start = session.Tree.First();
     options.Tree.MaxDepth = level;
     return steps.Build([&](const TReportContext& c) {
-      return session.Output.IsNovellShare ? BuildNovellRightsReport(c, options) : BuildNtfsPermissionsReport(c, options).value();
+      return session.Output.IsNovellShare ? BuildNovellRightsReport(c, options)
+                                          : BuildNtfsPermissionsReport(c, options).value();
     });
   };
   if (cl.PrintNtfsLevel != -1) {
-    if (const auto document = report(cl.PrintNtfsLevel == -2 ? cl.TreeLevel : cl.PrintNtfsLevel)) steps.Print(*document);
+    if (const auto document = report(cl.PrintNtfsLevel == -2 ? cl.TreeLevel : cl.PrintNtfsLevel))
+      steps.Print(*document);
   }
   if (cl.NtfsExcelFile.empty() && cl.NtfsPdfFile.empty() && cl.NtfsRtfFile.empty()) return;
   const auto document = report(cl.TreeLevel);
@@ -151,9 +153,8 @@ void RunFileListReports(const TCommandLine& cl, TOrvalisSession& session, TStepR
   if (session.Tree.IsEmpty()) return;
   const auto run = [&](const std::string& flags, const std::function<void(const TReportDocument&)>& output) {
     const TFileListOptions options = ParseFileListFlags(flags);
-    const auto document = steps.Build([&](const TReportContext& c) {
-      return BuildFileListReport(c, *session.Tree.First(), session.Input, options);
-    });
+    const auto document = steps.Build(
+        [&](const TReportContext& c) { return BuildFileListReport(c, *session.Tree.First(), session.Input, options); });
     if (document) output(*document);
   };
   // "file;flags": the file before the first ";", the flags after it.

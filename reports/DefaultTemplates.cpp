@@ -106,8 +106,8 @@ struct TCheckGroup {
 // The permission reports: the directory line across the page, the entries under it with the
 // trustee and one narrow "X"/"-" column per right, grouped under two lines of heads.
 TReportTemplate BuildPermissionLayout(bool withType, const std::vector<TCheckGroup>& groups, double columnWidth) {
-  TReportTemplate t = Build(true, {{"Sizing Date: ", "SizingDate"}, {"Report Date: ", "Report Date"}, {"Directory:", "Directory"}},
-                            {}, "");
+  TReportTemplate t = Build(
+      true, {{"Sizing Date: ", "SizingDate"}, {"Report Date: ", "Report Date"}, {"Directory:", "Directory"}}, {}, "");
   const double width = t.PageWidth();
   TReportBand& h = t.Header;
   TReportBand& d = t.Detail;
@@ -249,23 +249,24 @@ TReportTemplate DefaultTemplate(TReportKind kind) {
                     {"Path", "Directory Path", 4, false}},
                    "#,0");
     case TReportKind::NtfsPermissions:
-      return BuildPermissionLayout(true,
-                                   {{"Inheritance",
-                                     {{"C", "Inheritance Container"},
-                                      {"O", "Inheritance Object"},
-                                      {"I", "Inheritance Inherit Only"},
-                                      {"P", "Inheritance No Propagation"},
-                                      {"N", "Inheritance Inherited"}}},
-                                    {"Read", {{"D", "Read Data"}, {"A", "Read Attributes"}, {"E", "Read Extended Attributes"}}},
-                                    {"Write",
-                                     {{"D", "Write Data"},
-                                      {"A", "Write Attributes"},
-                                      {"E", "Write Extended Attributes"},
-                                      {"Ap", "Write Append Data"}}},
-                                    {"Delete", {{"O", "Delete Object"}, {"C", "Delete Child Objects"}}},
-                                    {"Misc", {{"E", "Misc. Execute"}, {"F", "Misc. Full Control"}, {"O", "Misc. Ownership"}}},
-                                    {"Permissions", {{"R", "Permissions Read"}, {"C", "Permissions Change"}}}},
-                                   7.6);
+      return BuildPermissionLayout(
+          true,
+          {{"Inheritance",
+            {{"C", "Inheritance Container"},
+             {"O", "Inheritance Object"},
+             {"I", "Inheritance Inherit Only"},
+             {"P", "Inheritance No Propagation"},
+             {"N", "Inheritance Inherited"}}},
+           {"Read", {{"D", "Read Data"}, {"A", "Read Attributes"}, {"E", "Read Extended Attributes"}}},
+           {"Write",
+            {{"D", "Write Data"},
+             {"A", "Write Attributes"},
+             {"E", "Write Extended Attributes"},
+             {"Ap", "Write Append Data"}}},
+           {"Delete", {{"O", "Delete Object"}, {"C", "Delete Child Objects"}}},
+           {"Misc", {{"E", "Misc. Execute"}, {"F", "Misc. Full Control"}, {"O", "Misc. Ownership"}}},
+           {"Permissions", {{"R", "Permissions Read"}, {"C", "Permissions Change"}}}},
+          7.6);
     case TReportKind::NovellRights:
       return BuildPermissionLayout(false,
                                    {{"Supervisor", {{"", "Supervisor"}}},
@@ -278,18 +279,16 @@ TReportTemplate DefaultTemplate(TReportKind kind) {
                                     {"Access Control", {{"", "AccessControl"}}}},
                                    19);
     case TReportKind::MultiChartTree:
-      return WithChartPicture(Build(landscape,
-                                    {{"Directory:", "Directory"},
-                                     {"Report Date: ", "ReportDate"},
-                                     {"Chart Value:", "Chart Value"}},
-                                    {{"Date", "Scan Date", 1.6, false},
-                                     {"Size", "Size", 1, true},
-                                     {"Files", "Files", 1, true},
-                                     {"Dirs", "Dir Count", 1, true},
-                                     {"ActModSize", "Modify Activity Size", 1.3, true},
-                                     {"ActModFiles", "Modify Activity Files", 1.3, true},
-                                     {"Note", "Note", 1.6, false}},
-                                    "#,0"));
+      return WithChartPicture(Build(
+          landscape, {{"Directory:", "Directory"}, {"Report Date: ", "ReportDate"}, {"Chart Value:", "Chart Value"}},
+          {{"Date", "Scan Date", 1.6, false},
+           {"Size", "Size", 1, true},
+           {"Files", "Files", 1, true},
+           {"Dirs", "Dir Count", 1, true},
+           {"ActModSize", "Modify Activity Size", 1.3, true},
+           {"ActModFiles", "Modify Activity Files", 1.3, true},
+           {"Note", "Note", 1.6, false}},
+          "#,0"));
     case TReportKind::MultiChartAnalysis:
       return WithChartPicture(Build(landscape,
                                     {{"Directory:", "Directory"},
@@ -302,38 +301,36 @@ TReportTemplate DefaultTemplate(TReportKind kind) {
                                      {"Note", "Note", 1.6, false}},
                                     "#,0"));
     case TReportKind::SizingDiff:
-      return Build(landscape,
-                   {{"From: ", "FromDate"},
-                    {"To: ", "ToDate"},
-                    {"Report Date: ", "ReportDate"},
-                    {"Directory:", "Directory"}},
-                   {{"Status", "Status", 0.8, false},
-                    {"DirName", "Directory", 2.6, false},
-                    {"Percentage Difference", "% Diff", 0.6, true},
-                    {"DiffSize", "Diff Size", 1, true},
-                    {"DiffFiles", "Diff Files", 0.8, true},
-                    {"DiffSubDir", "Diff Dirs", 0.7, true},
-                    {"DiffCompSize", "Diff Comp.", 1, true},
-                    {"DiffActSize", "Diff Actual", 1, true},
-                    {"OldSize", "Old Size", 1, true},
-                    {"OldFiles", "Old Files", 0.8, true},
-                    {"NewSize", "New Size", 1, true},
-                    {"NewFiles", "New Files", 0.8, true}},
-                   "#,0");
+      return Build(
+          landscape,
+          {{"From: ", "FromDate"}, {"To: ", "ToDate"}, {"Report Date: ", "ReportDate"}, {"Directory:", "Directory"}},
+          {{"Status", "Status", 0.8, false},
+           {"DirName", "Directory", 2.6, false},
+           {"Percentage Difference", "% Diff", 0.6, true},
+           {"DiffSize", "Diff Size", 1, true},
+           {"DiffFiles", "Diff Files", 0.8, true},
+           {"DiffSubDir", "Diff Dirs", 0.7, true},
+           {"DiffCompSize", "Diff Comp.", 1, true},
+           {"DiffActSize", "Diff Actual", 1, true},
+           {"OldSize", "Old Size", 1, true},
+           {"OldFiles", "Old Files", 0.8, true},
+           {"NewSize", "New Size", 1, true},
+           {"NewFiles", "New Files", 0.8, true}},
+          "#,0");
     case TReportKind::SizingDiffAnalysis:
-      return Build(landscape,
-                   {{"From: ", "FromDate"}, {"To: ", "ToDate"}, {"Report Date: ", "ReportDate"},
-                    {"Analysis:", "AnalysisType"}},
-                   {{"Status", "Status", 0.8, false},
-                    {"Catagory", "Category", 2.2, false},
-                    {"Percentage Difference", "% Diff", 0.6, true},
-                    {"DiffSize", "Diff Size", 1, true},
-                    {"DiffFiles", "Diff Files", 0.8, true},
-                    {"OldSize", "Orig Size", 1, true},
-                    {"OldFiles", "Orig Files", 0.8, true},
-                    {"NewSize", "New Size", 1, true},
-                    {"NewFiles", "New Files", 0.8, true}},
-                   "#,0");
+      return Build(
+          landscape,
+          {{"From: ", "FromDate"}, {"To: ", "ToDate"}, {"Report Date: ", "ReportDate"}, {"Analysis:", "AnalysisType"}},
+          {{"Status", "Status", 0.8, false},
+           {"Catagory", "Category", 2.2, false},
+           {"Percentage Difference", "% Diff", 0.6, true},
+           {"DiffSize", "Diff Size", 1, true},
+           {"DiffFiles", "Diff Files", 0.8, true},
+           {"OldSize", "Orig Size", 1, true},
+           {"OldFiles", "Orig Files", 0.8, true},
+           {"NewSize", "New Size", 1, true},
+           {"NewFiles", "New Files", 0.8, true}},
+          "#,0");
     default:
       return Build(landscape, kAnalysisHeader,
                    {{"Catagory", "Category", 2.2, false}, {"Size", "Size", 1, true}, {"Files", "Files", 1, true}},

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "analysis/DriveList.h"
 #include "engine/OutputObject.h"
+#include "reports/FileListRows.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportKinds.h"
-#include "analysis/DriveList.h"
-#include "reports/FileListRows.h"
 #include "reports/TreeReportRows.h"
 #include "shell/ProductIdentity.h"
 #include "sizing/SizingTree.h"

@@ -29,7 +29,7 @@ enum class TReportKind {
   SizingDiff,
   SizingDiffAnalysis
 };
-inline constexpr int kReportKindCount = 19;
+inline constexpr int kReportKindCount = static_cast<int>(TReportKind::SizingDiffAnalysis) + 1;
 
 struct TReportKindInfo {
   TReportKind Kind;

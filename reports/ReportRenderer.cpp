@@ -2,10 +2,10 @@
 
 #include <QFontMetricsF>
 #include <QImage>
-#include <QSvgRenderer>
 #include <QPageSize>
 #include <QPaintDevice>
 #include <QPen>
+#include <QSvgRenderer>
 
 #include "reports/ReportValues.h"
 

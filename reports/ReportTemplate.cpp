@@ -52,8 +52,7 @@ TReportItem ReadItem(QXmlStreamReader& xml, TReportItemKind kind) {
   TReportItem item;
   item.Kind = kind;
   const bool named = kind == TReportItemKind::Field || kind == TReportItemKind::Picture;
-  item.Text = named ? a.value(QLatin1String("name")).toString()
-                                             : a.value(QLatin1String("text")).toString();
+  item.Text = named ? a.value(QLatin1String("name")).toString() : a.value(QLatin1String("text")).toString();
   item.Caption = a.value(QLatin1String("caption")).toString();
   item.Rect = QRectF(ReadNumber(a, QLatin1String("left"), 0), ReadNumber(a, QLatin1String("top"), 0),
                      ReadNumber(a, QLatin1String("width"), 20),
@@ -96,8 +95,7 @@ void WriteBand(QXmlStreamWriter& xml, const QString& kind, const TReportBand& ba
   for (const TReportItem& item : band.Items) {
     xml.writeStartElement(KindName(item.Kind));
     const bool named = item.Kind == TReportItemKind::Field || item.Kind == TReportItemKind::Picture;
-    xml.writeAttribute(named ? QStringLiteral("name") : QStringLiteral("text"),
-                       item.Text);
+    xml.writeAttribute(named ? QStringLiteral("name") : QStringLiteral("text"), item.Text);
     if (!item.Caption.isEmpty()) xml.writeAttribute(QStringLiteral("caption"), item.Caption);
     xml.writeAttribute(QStringLiteral("left"), Number(item.Rect.left()));
     xml.writeAttribute(QStringLiteral("top"), Number(item.Rect.top()));

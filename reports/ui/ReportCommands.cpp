@@ -6,9 +6,9 @@
 #include "engine/UserPrompts.h"
 #include "reports/AnalysisRows.h"
 #include "reports/ui/AnalysisReportOptions.h"
-#include "reports/ui/PermissionReportOptions.h"
 #include "reports/ui/DriveReportOptions.h"
 #include "reports/ui/FileListReportOptions.h"
+#include "reports/ui/PermissionReportOptions.h"
 
 namespace orvalis {
 namespace {

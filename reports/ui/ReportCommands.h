@@ -1,6 +1,6 @@
 // The commands that open the report options: the tree and file-list reports (print and
-// spreadsheet export), the drive report and the twelve analysis reports (print and export), with the checks every launch makes
-// first: no report while a Sizing runs, none of an empty source.
+// spreadsheet export), the drive report and the twelve analysis reports (print and export), with the checks every
+// launch makes first: no report while a Sizing runs, none of an empty source.
 #pragma once
 
 #include <QObject>

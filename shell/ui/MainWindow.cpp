@@ -28,8 +28,8 @@
 #include "database/ui/DatabaseCommands.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
-#include "reports/ExcelGrid.h"
 #include "reports/AnalysisTableRows.h"
+#include "reports/ExcelGrid.h"
 #include "reports/ui/ReportCommands.h"
 #include "shell/AppRunLog.h"
 #include "shell/KzAppConfig.h"
@@ -209,9 +209,8 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
     Reports->RunDriveReport(drives, exportToExcel);
   });
   Databases = new TMainDatabaseCommands(*this, S.Config, S.Output, S.Prompts, this);
-  Compare = new TCompareSizingsCommand({Databases->Module().Aliases(), S.Config, S.Input, S.Prompts,
-                                        [this] { return SizingInProgress(); }},
-                                       this);
+  Compare = new TCompareSizingsCommand(
+      {Databases->Module().Aliases(), S.Config, S.Input, S.Prompts, [this] { return SizingInProgress(); }}, this);
   CreateActions();
   CreateMenus();
 

@@ -262,8 +262,8 @@ void TForm_OutputTreeView::CreateActions() {
   Action_MoveToTrash = make(QStringLiteral("Move to T&rash"), [this] { RemoveFocusedDirectory(true); });
   Action_DeleteDirectory = make(QStringLiteral("&Delete"), [this] { RemoveFocusedDirectory(false); });
   Action_CopyPath = make(QStringLiteral("&Copy Path"), [this] { CopyFocusedPath(); });
-  for (QAction* a : {Action_ToggleDirDetails, Action_ToggleNTPermissions, Action_FullExpand, Action_FullCollapse, Action_BranchExpand,
-                     Action_BranchCollapse, Action_CustomizeColumns, Action_JumpToExplorer})
+  for (QAction* a : {Action_ToggleDirDetails, Action_ToggleNTPermissions, Action_FullExpand, Action_FullCollapse,
+                     Action_BranchExpand, Action_BranchCollapse, Action_CustomizeColumns, Action_JumpToExplorer})
     dxTreeList_Main->addAction(a);
 
   Action_DirDetails_Open = make(QStringLiteral("&Open"), [this] { OpenFocusedFile(); });

@@ -103,10 +103,10 @@ TEST_P(SizingStoreTest, ALoadedSizingShowsWhatTheRunShowed) {
   Dir.MakeFile("t/sub/deep/noextension", 500);
   test::TRunHarness run{TSizingSettings{}};
   run.Input.Directory = Dir / "t";
-  for (bool* on : {&run.Input.DoUpdateActivityStats, &run.Input.DoUpdateFileTypeStats,
-                   &run.Input.DoUpdateFileExtentStats, &run.Input.DoUpdateFileOwnerStats,
-                   &run.Input.DoUpdateFileAccessStats, &run.Input.DoUpdateTop10SizeStats,
-                   &run.Input.DoUpdateTop10OldDateStats, &run.Input.DoUpdateFileNameSizeStats})
+  for (bool* on :
+       {&run.Input.DoUpdateActivityStats, &run.Input.DoUpdateFileTypeStats, &run.Input.DoUpdateFileExtentStats,
+        &run.Input.DoUpdateFileOwnerStats, &run.Input.DoUpdateFileAccessStats, &run.Input.DoUpdateTop10SizeStats,
+        &run.Input.DoUpdateTop10OldDateStats, &run.Input.DoUpdateFileNameSizeStats})
     *on = true;
   ASSERT_TRUE(run.Run.StartSizing(false));
   ASSERT_GE(run.Output.FileExtentStats.Count(), 3u);

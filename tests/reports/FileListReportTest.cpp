@@ -216,8 +216,6 @@ TEST(ShippedTemplates, AreTheBuiltInLayouts) {
   for (const TReportKindInfo& info : AllReportKinds()) {
     const std::string name(info.TemplateFile);
     const std::string shipped = std::string(ORVALIS_SOURCE_DIR) + "/share/Reports/" + name;
-    // Every report up to the analyses ships its template; any other that ships one keeps it equal.
-    if (info.Kind > TReportKind::Top10Oldest && !std::filesystem::exists(shipped)) continue;
     ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped;
     SaveReportTemplate(DefaultTemplate(info.Kind), QString::fromStdString(dir / name));
     EXPECT_EQ(test::ReadWholeFile(shipped), test::ReadWholeFile(dir / name)) << name;

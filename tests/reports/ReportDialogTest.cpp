@@ -218,8 +218,8 @@ TEST_F(ReportDialogTest, DesignerMovesAFieldAndTheNextRunShowsItMoved) {
 }
 
 TEST_F(ReportDialogTest, DesignerResizesAddsAndRemovesItemsAndTheNextRunShowsThem) {
-  TForm_ReportDesigner designer(LoadTemplateFor(TReportKind::Size, Sized.Context()), TReportKind::Size,
-                                Sized.Context(), nullptr);
+  TForm_ReportDesigner designer(LoadTemplateFor(TReportKind::Size, Sized.Context()), TReportKind::Size, Sized.Context(),
+                                nullptr);
   designer.show();
   EXPECT_TRUE(designer.FieldNames().contains(QStringLiteral("DirectorySized")));
   // What "Add Label" and "Add Field" ask is answered here; they add to the selected item's band.
