@@ -107,4 +107,10 @@ std::unique_ptr<TDbConnection> OpenConnection(const std::string& location, bool 
                                               const std::string& serverUserName = {});
 bool IsPostgresLocation(std::string_view location);
 
+// Table and column names cannot be bound, so the statements that take them as text accept only
+// plain identifiers (letters, digits, "_"); anything else throws TDatabaseError.
+std::string SqlIdentifier(std::string_view name);
+// "name (a,b,c)" for INSERT and COPY, each part checked as above.
+std::string SqlTableColumns(std::string_view table, std::span<const std::string_view> columns);
+
 }  // namespace orvalis

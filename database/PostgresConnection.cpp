@@ -117,9 +117,7 @@ class TPostgresRows final : public TDbRows {
 class TPostgresCopyWriter final : public TDbRowWriter {
  public:
   TPostgresCopyWriter(PGconn* conn, std::string_view table, std::span<const std::string_view> columns) : Conn(conn) {
-    std::string sql = "COPY " + std::string(table) + " (";
-    for (size_t i = 0; i < columns.size(); ++i) sql += (i ? "," : "") + std::string(columns[i]);
-    sql += ") FROM STDIN";
+    const std::string sql = "COPY " + SqlTableColumns(table, columns) + " FROM STDIN";
     TResultPtr result(PQexec(conn, sql.c_str()), &PQclear);
     if (!result || PQresultStatus(result.get()) != PGRES_COPY_IN) Fail(conn, "Cannot start " + sql, result.get());
     Open = true;

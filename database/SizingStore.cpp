@@ -255,7 +255,7 @@ void DeleteSizing(TDbConnection& db, int32_t key) {
   const TDbValue value[] = {int64_t{key}};
   for (const TTableDef& table : SizingTables()) {
     if (table.Name == "DBInfo") continue;
-    db.Execute("DELETE FROM " + std::string(table.Name) + " WHERE SizingKey = ?", value);
+    db.Execute("DELETE FROM " + SqlIdentifier(table.Name) + " WHERE SizingKey = ?", value);
   }
   transaction.Commit();
 }

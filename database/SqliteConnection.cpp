@@ -76,13 +76,9 @@ class TSqliteRows final : public TDbRows {
 };
 
 std::string InsertStatement(std::string_view table, std::span<const std::string_view> columns) {
-  std::string sql = "INSERT INTO " + std::string(table) + " (";
   std::string marks;
-  for (size_t i = 0; i < columns.size(); ++i) {
-    sql += (i ? "," : "") + std::string(columns[i]);
-    marks += i ? ",?" : "?";
-  }
-  return sql + ") VALUES (" + marks + ")";
+  for (size_t i = 0; i < columns.size(); ++i) marks += i ? ",?" : "?";
+  return "INSERT INTO " + SqlTableColumns(table, columns) + " VALUES (" + marks + ")";
 }
 
 // One prepared INSERT, run once per row inside the caller's transaction.

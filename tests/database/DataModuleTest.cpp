@@ -203,6 +203,16 @@ TEST_F(DataModuleTest, AServerURIWithoutAUserIsReachedAsTheConfiguredUserName) {
   EXPECT_EQ(ReadAll(Aliases.FilePath()).find("assword"), std::string::npos);
 }
 
+TEST(SqlIdentifierTest, OnlyPlainNamesReachAStatement) {
+  EXPECT_EQ(SqlIdentifier("Sizing_Main"), "Sizing_Main");
+  for (const char* bad : {"", "1Table", "x; DROP TABLE DBInfo", "a b", "\"q\"", "t-1"})
+    EXPECT_THROW(SqlIdentifier(bad), TDatabaseError) << bad;
+  const std::string_view columns[] = {"SizingKey", "Name"};
+  EXPECT_EQ(SqlTableColumns("DirStats", columns), "DirStats (SizingKey,Name)");
+  const std::string_view injected[] = {"SizingKey", "Name) SELECT 1 --"};
+  EXPECT_THROW(SqlTableColumns("DirStats", injected), TDatabaseError);
+}
+
 TEST(RedactedLocationTest, PasswordsNeverShow) {
   EXPECT_EQ(RedactedLocation("postgresql://orvalis:secret@dbhost:5432/sizings"),
             "postgresql://orvalis:***@dbhost:5432/sizings");
