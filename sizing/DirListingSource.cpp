@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 #include "engine/InputEnums.h"
 
@@ -43,6 +44,13 @@ int HeldOpenLimit(int wanted, int sources) {
   return QuarterOfDescriptors() / std::max(1, sources);
 }
 
+// Each reader holds descriptors of its own (the directory it reads, its scheduler figures): one
+// reader per four directories the source may hold open at most, but never fewer than asked for.
+int ReaderLimit(const TReadAheadLimits& limits, int maxHeldOpen) {
+  if (limits.Workers <= 0) return 0;
+  return std::max(limits.Workers, std::min(limits.MaxWorkers, maxHeldOpen / 4));
+}
+
 }  // namespace
 
 TReadAheadListingSource::TReadAheadListingSource(std::string root, TDirExclusion exclusion,
@@ -50,15 +58,28 @@ TReadAheadListingSource::TReadAheadListingSource(std::string root, TDirExclusion
     : Exclusion(std::move(exclusion)),
       Abort(abort),
       Limits(limits),
-      MaxHeldOpen(HeldOpenLimit(limits.MaxOpenDirectories, limits.SourcesAlive)) {
+      MaxHeldOpen(HeldOpenLimit(limits.MaxOpenDirectories, limits.SourcesAlive)),
+      MaxReaders(ReaderLimit(limits, MaxHeldOpen)),
+      GrowWhenBlocked(AddReadersAlwaysForTests.load() ? 0.0 : limits.GrowWhenBlocked),
+      GrowthWindow(AddReadersAlwaysForTests.load() ? std::chrono::nanoseconds(0) : limits.GrowthWindow) {
   const auto first = Slots.emplace(TKey{}, TSlot{std::move(root), nullptr, false, TUniqueFd()}).first;
   Pending.insert(first);
   try {
+    // Workers grows under the lock only: the readers read its size.
+    std::lock_guard guard(Lock);
     for (int i = 0; i < Limits.Workers; ++i) Workers.emplace_back([this] { Work(); });
   } catch (...) {
     StopWorkers();
     throw;
   }
+}
+
+std::atomic<bool> TReadAheadListingSource::AddReadersAlwaysForTests{false};
+std::atomic<size_t> TReadAheadListingSource::ReadersAdded{0};
+
+int TReadAheadListingSource::ReaderCount() const {
+  std::lock_guard guard(Lock);
+  return static_cast<int>(Workers.size());
 }
 
 TReadAheadListingSource::~TReadAheadListingSource() { StopWorkers(); }
@@ -89,7 +110,8 @@ bool TReadAheadListingSource::BufferChanged() {
 bool TReadAheadListingSource::MayWorkerStart() const {
   // While the count thread reads along, one worker stands aside: no more threads read than
   // there are workers.
-  return MayStart() && !(CountReads.load(std::memory_order_relaxed) && ReadsRunning >= std::max(1, Limits.Workers));
+  return MayStart() &&
+         !(CountReads.load(std::memory_order_relaxed) && ReadsRunning >= std::max(1, static_cast<int>(Workers.size())));
 }
 
 bool TReadAheadListingSource::ReadingStalled() const { return ReadsRunning == 0 && !MayStart(); }
@@ -154,14 +176,17 @@ void TReadAheadListingSource::AddChildren(TChildren& children) {
 }
 
 std::unique_ptr<TDirListing> TReadAheadListingSource::ReadClaimed(std::unique_lock<std::mutex>& guard,
-                                                                  TSlots::iterator slot) {
+                                                                  TSlots::iterator slot, TReaderPace* pace,
+                                                                  double* blocked) {
   Pending.erase(slot);
   slot->second.Reading = true;
   ++ReadsRunning;
   std::unique_ptr<TDirListing> listing = TakeSpare();
   guard.unlock();
   TChildren children;
+  if (pace) pace->BeforeRead();
   Read(slot, *listing, children);
+  if (pace) *blocked = pace->AfterRead();
   guard.lock();
   --ReadsRunning;
   AddChildren(children);
@@ -169,6 +194,7 @@ std::unique_ptr<TDirListing> TReadAheadListingSource::ReadClaimed(std::unique_lo
 }
 
 void TReadAheadListingSource::Work() {
+  TReaderPace pace(GrowthWindow);
   std::unique_lock guard(Lock);
   for (;;) {
     while (!Stopping() && !MayWorkerStart()) {
@@ -177,15 +203,43 @@ void TReadAheadListingSource::Work() {
       if (idle) ++IdleWorkers;
       WorkChanged.wait_for(guard, kAbortPoll);
       if (idle) --IdleWorkers;
+      pace.Break();
     }
-    if (Stopping() || !ReadFirstPending(guard)) break;
+    double blocked = -1;
+    // Once no reader can be added, the reads go untimed.
+    const bool timed = static_cast<int>(Workers.size()) < MaxReaders && GrowWhenBlocked > 0 && GrowWhenBlocked <= 1;
+    if (Stopping() || !ReadFirstPending(guard, timed ? &pace : nullptr, &blocked)) break;
+    ConsiderAddingReader(blocked);
   }
   ListingChanged.notify_all();
 }
 
-bool TReadAheadListingSource::ReadFirstPending(std::unique_lock<std::mutex>& guard) {
+void TReadAheadListingSource::ConsiderAddingReader(double blocked) {
+  if (static_cast<int>(Workers.size()) >= MaxReaders || Stopping()) return;
+  if (GrowWhenBlocked > 0) {
+    if (blocked < GrowWhenBlocked) return;
+    // Only while there is reading to do: with the buffer full the readers are ahead anyway.
+    if (!HasRoom() || Pending.empty()) return;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (now - LastAdded < GrowthWindow) return;
+  LastAdded = now;
+  AddReader();
+}
+
+void TReadAheadListingSource::AddReader() {
+  try {
+    Workers.emplace_back([this] { Work(); });
+    ReadersAdded.fetch_add(1, std::memory_order_relaxed);
+  } catch (const std::system_error&) {
+    // No thread to be had: the readers there are go on.
+  }
+}
+
+bool TReadAheadListingSource::ReadFirstPending(std::unique_lock<std::mutex>& guard, TReaderPace* pace,
+                                               double* blocked) {
   const TSlots::iterator slot = *Pending.begin();
-  std::unique_ptr<TDirListing> listing = ReadClaimed(guard, slot);
+  std::unique_ptr<TDirListing> listing = ReadClaimed(guard, slot, pace, blocked);
   if (Stopping()) return false;
   BufferedEntries += listing->Entries.size();
   BufferedDirectories += 1;
@@ -235,6 +289,7 @@ std::unique_ptr<TDirListing> TReadAheadListingSource::Next(const std::string& pa
         // No worker has come to it: rather than wait, the walk reads it itself.
         std::unique_ptr<TDirListing> listing = ReadClaimed(guard, first);
         Slots.erase(first);
+        ConsiderAddingReader(-1);
         return listing;
       }
       WaitFor(guard, first);
@@ -269,6 +324,7 @@ bool TReadAheadListingSource::CountBelowRoot(double& files, double& directories,
     while (!Stopping() && !ReadingStalled()) {
       if (MayStart()) {
         if (!ReadFirstPending(guard)) break;
+        ConsiderAddingReader(-1);
       } else {
         CountWaiting = true;
         ListingChanged.wait_for(guard, kAbortPoll);

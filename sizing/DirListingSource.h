@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -22,6 +23,7 @@
 #include "engine/DirListing.h"
 #include "engine/DirectoryOpener.h"
 #include "platform/UniqueFd.h"
+#include "sizing/ReaderPace.h"
 
 namespace orvalis {
 
@@ -59,9 +61,9 @@ class TLiveListingSource final : public TDirListingSource {
 };
 
 struct TReadAheadLimits {
-  // Threads that read ahead. With none, only the estimate's count reads ahead (on the calling
-  // thread, as far as the buffer goes) and the walk reads the rest itself: the estimate then
-  // reads no directory that the walk reads again.
+  // Threads that read ahead at the start. With none, only the estimate's count reads ahead (on
+  // the calling thread, as far as the buffer goes) and the walk reads the rest itself: the
+  // estimate then reads no directory that the walk reads again.
   int Workers = 2;
   // Listings read but not yet taken, counted in entries and in directories. The listing the
   // walk waits for is always read, whatever these say.
@@ -75,6 +77,15 @@ struct TReadAheadLimits {
   // Sources that may read at the same time (the entries of one Sizing): each holds open its
   // share of that quarter, so that together they leave the process descriptors to spare.
   int SourcesAlive = 1;
+  // On a cold cache the readers wait on the disk, and more reads in flight pay; on a warm one
+  // more threads than cores only compete with the walk. So readers are added, one at a time and
+  // at most one per GrowthWindow, while a reader has been blocked (neither running nor waiting
+  // for a CPU) for at least GrowWhenBlocked of a stretch of GrowthWindow of its reading: up to
+  // MaxWorkers, and no more than one per four directories the source may hold open. Above 1,
+  // none is added; 0 or less adds one after every listing read. With no Workers none is added.
+  int MaxWorkers = 16;
+  double GrowWhenBlocked = 0.5;
+  std::chrono::nanoseconds GrowthWindow = std::chrono::milliseconds(10);
 };
 
 // Reads the tree below one root ahead of the walk, in the walk's order, entering the
@@ -105,6 +116,13 @@ class TReadAheadListingSource final : public TDirListingSource {
 
   // True once the source has given up reading ahead (for tests).
   bool FellBackToLive() const { return Live; }
+  // Threads that read ahead so far, those added included.
+  int ReaderCount() const;
+  // For tests, as no test can make the cache cold: sources made while this is set add a reader
+  // after every listing read, up to their cap.
+  static std::atomic<bool> AddReadersAlwaysForTests;
+  // Readers added by all sources of the process so far (for tests).
+  static size_t ReadersAddedInProcess() { return ReadersAdded.load(); }
 
  private:
   // A directory's place in the walk: the positions of it and its ancestors among their
@@ -128,16 +146,23 @@ class TReadAheadListingSource final : public TDirListingSource {
     std::set<TSlots::iterator, TByKey> Pending;
   };
   void Work();
+  // Starts another reader (with Lock held), if a thread can be had.
+  void AddReader();
+  // After a read (with Lock held): blocked is the share of the reader's last stretch spent
+  // blocked, -1 when no stretch ended or the reader was not timed (the walk, the count).
+  void ConsiderAddingReader(double blocked);
   // Reads the directory of a claimed slot and makes the slots of the sub-directories the walk
   // will enter.
   void Read(TSlots::iterator slot, TDirListing& listing, TChildren& children);
   // Links the new slots in (with Lock held).
   void AddChildren(TChildren& children);
   // Claims a pending slot and reads it, the lock let go meanwhile; returns with it held.
-  std::unique_ptr<TDirListing> ReadClaimed(std::unique_lock<std::mutex>& guard, TSlots::iterator slot);
+  // pace, when given, times the read for a worker.
+  std::unique_ptr<TDirListing> ReadClaimed(std::unique_lock<std::mutex>& guard, TSlots::iterator slot,
+                                           TReaderPace* pace = nullptr, double* blocked = nullptr);
   // Reads the first pending slot and files its listing (with Lock held by guard); false when
   // the source is stopping.
-  bool ReadFirstPending(std::unique_lock<std::mutex>& guard);
+  bool ReadFirstPending(std::unique_lock<std::mutex>& guard, TReaderPace* pace = nullptr, double* blocked = nullptr);
   bool MayStart() const;        // with Lock held
   bool MayWorkerStart() const;  // with Lock held
   bool HasRoom() const;         // with Lock held
@@ -184,7 +209,13 @@ class TReadAheadListingSource final : public TDirListingSource {
   bool Partial = false;
   std::atomic<size_t> Reads{0};
   TLiveListingSource LiveSource;
-  std::vector<std::thread> Workers;
+  // Readers may be added up to this many; the threshold and window in force.
+  const int MaxReaders;
+  const double GrowWhenBlocked;
+  const std::chrono::nanoseconds GrowthWindow;
+  static std::atomic<size_t> ReadersAdded;
+  std::chrono::steady_clock::time_point LastAdded;  // with Lock held
+  std::vector<std::thread> Workers;                 // grows with Lock held, until Stop
 };
 
 }  // namespace orvalis

@@ -138,6 +138,72 @@ TEST_F(ReadAheadTest, HandsOutTheListingsOfTheLiveWalkInTheSameOrder) {
   }
 }
 
+// Readers added while the walk goes on (as a cold cache has them added) read ahead in the same
+// order, with the estimate's count or without, whatever the buffer holds.
+TEST_F(ReadAheadTest, ReadersAddedMidRunHandOutTheSameListings) {
+  const TDirExclusion exclusion({"SKIP ME"});
+  TLiveListingSource live;
+  const std::vector<std::string> expected = Walk(live, Root(), exclusion);
+  struct TCase {
+    int Workers;
+    int MaxWorkers;
+    size_t Entries;
+    size_t Directories;
+    bool Count;
+  };
+  const TCase cases[] = {{1, 6, 5, 2, false}, {2, 8, 65536, 4096, false}, {2, 4, 60, 7, true}, {2, 5, 65536, 4096, true}};
+  std::atomic<bool> abort{false};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Workers) + " to " + std::to_string(c.MaxWorkers) + " workers, " +
+                 std::to_string(c.Entries) + " entries" + (c.Count ? ", counted first" : ""));
+    TReadAheadLimits limits{c.Workers, c.Entries, c.Directories};
+    limits.MaxWorkers = c.MaxWorkers;
+    limits.GrowWhenBlocked = 0;  // every stretch of reading counts as blocked
+    limits.GrowthWindow = std::chrono::nanoseconds(0);
+    TReadAheadListingSource ahead(Root(), exclusion, abort, limits);
+    if (c.Count) {
+      double files = 0;
+      double directories = 0;
+      ASSERT_TRUE(ahead.CountBelowRoot(files, directories, [] { return false; }));
+    }
+    EXPECT_EQ(Walk(ahead, Root(), exclusion), expected);
+    EXPECT_FALSE(ahead.FellBackToLive());
+    // Nothing read twice: the count reads the excluded directories it reaches, the walk never.
+    EXPECT_GE(ahead.DirectoriesRead(), expected.size());
+    EXPECT_LE(ahead.DirectoriesRead(), expected.size() + (c.Count ? ExcludedBelow(Root(), exclusion) : 0));
+    EXPECT_GT(ahead.ReaderCount(), c.Workers);
+    EXPECT_LE(ahead.ReaderCount(), c.MaxWorkers);
+  }
+}
+
+// Readers are added only while they wait on the disk: never past the threshold, never with no
+// workers to start with, never past the descriptors the source may hold open.
+TEST_F(ReadAheadTest, ReadersAreAddedOnlyWhereTheLimitsAllow) {
+  struct TCase {
+    const char* Name;
+    int Workers;
+    double GrowWhenBlocked;
+    int OpenDirectories;
+    int ExpectedAtMost;
+  };
+  const TCase cases[] = {{"threshold above 1", 2, 1.5, -1, 2},
+                         {"no workers", 0, 0, -1, 0},
+                         {"no descriptors to spare", 1, 0, 3, 1},
+                         {"descriptors for three", 1, 0, 12, 3}};
+  std::atomic<bool> abort{false};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TReadAheadLimits limits{c.Workers, 65536, 4096, c.OpenDirectories};
+    limits.GrowWhenBlocked = c.GrowWhenBlocked;
+    limits.GrowthWindow = std::chrono::nanoseconds(0);
+    TReadAheadListingSource ahead(Root(), TDirExclusion(), abort, limits);
+    TLiveListingSource live;
+    EXPECT_EQ(Walk(ahead, Root(), TDirExclusion()), Walk(live, Root(), TDirExclusion()));
+    EXPECT_LE(ahead.ReaderCount(), c.ExpectedAtMost);
+    EXPECT_GE(ahead.ReaderCount(), c.Workers);
+  }
+}
+
 TEST_F(ReadAheadTest, TheEstimateCountsFromTheBufferAndNoDirectoryIsReadTwice) {
   double expectedFiles = 0;
   double expectedDirectories = 0;
@@ -322,6 +388,29 @@ TEST_F(ReadAheadTest, ResultsFilesOfBothModesAreTheSameByteForByte) {
     const std::string ahead = Dir / "ahead.OUT";
     const std::string liveEstimate = SizeAndSave(Root(), c, false, live);
     const std::string aheadEstimate = SizeAndSave(Root(), c, true, ahead);
+    const std::string liveText = ReadAll(live);
+    ASSERT_GT(liveText.size(), 10000u);
+    EXPECT_TRUE(liveText == ReadAll(ahead)) << "the results files differ";
+    EXPECT_EQ(liveEstimate, aheadEstimate);
+  }
+}
+
+TEST_F(ReadAheadTest, ResultsFilesStayTheSameWhenReadersAreAddedMidRun) {
+  test::TFixedClock clock(EncodeDateTime(2026, 12, 14, 12, 0, 0));
+  const std::vector<TRunCase> cases = {
+      {"every statistic", "*.*", {}, true, true},
+      {"masks, excluded directories, no estimate", "*.txt;*.doc;w1*", {"SKIP", "deeper"}, true, false},
+  };
+  for (const TRunCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string live = Dir / "live.OUT";
+    const std::string ahead = Dir / "ahead.OUT";
+    const std::string liveEstimate = SizeAndSave(Root(), c, false, live);
+    const size_t addedBefore = TReadAheadListingSource::ReadersAddedInProcess();
+    TReadAheadListingSource::AddReadersAlwaysForTests = true;
+    const std::string aheadEstimate = SizeAndSave(Root(), c, true, ahead);
+    TReadAheadListingSource::AddReadersAlwaysForTests = false;
+    EXPECT_GT(TReadAheadListingSource::ReadersAddedInProcess(), addedBefore);
     const std::string liveText = ReadAll(live);
     ASSERT_GT(liveText.size(), 10000u);
     EXPECT_TRUE(liveText == ReadAll(ahead)) << "the results files differ";
