@@ -151,7 +151,8 @@ TEST_F(ReadAheadTest, ReadersAddedMidRunHandOutTheSameListings) {
     size_t Directories;
     bool Count;
   };
-  const TCase cases[] = {{1, 6, 5, 2, false}, {2, 8, 65536, 4096, false}, {2, 4, 60, 7, true}, {2, 5, 65536, 4096, true}};
+  const TCase cases[] = {
+      {1, 6, 5, 2, false}, {2, 8, 65536, 4096, false}, {2, 4, 60, 7, true}, {2, 5, 65536, 4096, true}};
   std::atomic<bool> abort{false};
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.Workers) + " to " + std::to_string(c.MaxWorkers) + " workers, " +
@@ -370,6 +371,25 @@ std::string SizeAndSave(const std::string& root, const TRunCase& c, bool readAhe
   return h.Progress.TotalDirs;
 }
 
+// Sizes root live and with the read-ahead (readers added after every listing read when
+// addReaders is set) and expects the same results file and estimate from both.
+void ExpectTheSameResultsInBothModes(const std::string& root, const std::string& scratch, const TRunCase& c,
+                                     bool addReaders) {
+  SCOPED_TRACE(c.Name);
+  const std::string live = scratch + "live.OUT";
+  const std::string ahead = scratch + "ahead.OUT";
+  const std::string liveEstimate = SizeAndSave(root, c, false, live);
+  const size_t addedBefore = TReadAheadListingSource::ReadersAddedInProcess();
+  TReadAheadListingSource::AddReadersAlwaysForTests = addReaders;
+  const std::string aheadEstimate = SizeAndSave(root, c, true, ahead);
+  TReadAheadListingSource::AddReadersAlwaysForTests = false;
+  if (addReaders) EXPECT_GT(TReadAheadListingSource::ReadersAddedInProcess(), addedBefore);
+  const std::string liveText = ReadAll(live);
+  ASSERT_GT(liveText.size(), 10000u);
+  EXPECT_TRUE(liveText == ReadAll(ahead)) << "the results files differ";
+  EXPECT_EQ(liveEstimate, aheadEstimate);
+}
+
 }  // namespace
 
 TEST_F(ReadAheadTest, ResultsFilesOfBothModesAreTheSameByteForByte) {
@@ -382,17 +402,7 @@ TEST_F(ReadAheadTest, ResultsFilesOfBothModesAreTheSameByteForByte) {
       {"a mask naming one file", "f1.txt;*.bin", {}, false, true},
       {"excluded directories", "*.*", {"SKIP", "deeper"}, true, true},
   };
-  for (const TRunCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const std::string live = Dir / "live.OUT";
-    const std::string ahead = Dir / "ahead.OUT";
-    const std::string liveEstimate = SizeAndSave(Root(), c, false, live);
-    const std::string aheadEstimate = SizeAndSave(Root(), c, true, ahead);
-    const std::string liveText = ReadAll(live);
-    ASSERT_GT(liveText.size(), 10000u);
-    EXPECT_TRUE(liveText == ReadAll(ahead)) << "the results files differ";
-    EXPECT_EQ(liveEstimate, aheadEstimate);
-  }
+  for (const TRunCase& c : cases) ExpectTheSameResultsInBothModes(Root(), Dir / "", c, false);
 }
 
 TEST_F(ReadAheadTest, ResultsFilesStayTheSameWhenReadersAreAddedMidRun) {
@@ -401,21 +411,7 @@ TEST_F(ReadAheadTest, ResultsFilesStayTheSameWhenReadersAreAddedMidRun) {
       {"every statistic", "*.*", {}, true, true},
       {"masks, excluded directories, no estimate", "*.txt;*.doc;w1*", {"SKIP", "deeper"}, true, false},
   };
-  for (const TRunCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const std::string live = Dir / "live.OUT";
-    const std::string ahead = Dir / "ahead.OUT";
-    const std::string liveEstimate = SizeAndSave(Root(), c, false, live);
-    const size_t addedBefore = TReadAheadListingSource::ReadersAddedInProcess();
-    TReadAheadListingSource::AddReadersAlwaysForTests = true;
-    const std::string aheadEstimate = SizeAndSave(Root(), c, true, ahead);
-    TReadAheadListingSource::AddReadersAlwaysForTests = false;
-    EXPECT_GT(TReadAheadListingSource::ReadersAddedInProcess(), addedBefore);
-    const std::string liveText = ReadAll(live);
-    ASSERT_GT(liveText.size(), 10000u);
-    EXPECT_TRUE(liveText == ReadAll(ahead)) << "the results files differ";
-    EXPECT_EQ(liveEstimate, aheadEstimate);
-  }
+  for (const TRunCase& c : cases) ExpectTheSameResultsInBothModes(Root(), Dir / "", c, true);
 }
 
 TEST_F(ReadAheadTest, TheEstimateCountsEveryEntryBelowTheRoot) {
