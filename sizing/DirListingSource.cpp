@@ -44,8 +44,9 @@ int HeldOpenLimit(int wanted, int sources) {
   return QuarterOfDescriptors() / std::max(1, sources);
 }
 
-// Each reader holds descriptors of its own (the directory it reads, its scheduler figures): one
-// reader per four directories the source may hold open at most, but never fewer than asked for.
+// Each reader holds descriptors of its own (the directory it reads, its scheduler and I/O
+// figures): one reader per four directories the source may hold open at most, but never fewer
+// than asked for.
 int ReaderLimit(const TReadAheadLimits& limits, int maxHeldOpen) {
   if (limits.Workers <= 0) return 0;
   return std::max(limits.Workers, std::min(limits.MaxWorkers, maxHeldOpen / 4));

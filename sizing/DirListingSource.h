@@ -79,8 +79,9 @@ struct TReadAheadLimits {
   int SourcesAlive = 1;
   // On a cold cache the readers wait on the disk, and more reads in flight pay; on a warm one
   // more threads than cores only compete with the walk. So readers are added, one at a time and
-  // at most one per GrowthWindow, while a reader has been blocked (neither running nor waiting
-  // for a CPU) for at least GrowWhenBlocked of a stretch of GrowthWindow of its reading: up to
+  // at most one per GrowthWindow, while a reader has waited on the disk (blocked, neither
+  // running nor waiting for a CPU, while it read from the disk) for at least GrowWhenBlocked of
+  // a stretch of GrowthWindow of its reading: up to
   // MaxWorkers, and no more than one per four directories the source may hold open. Above 1,
   // none is added; 0 or less adds one after every listing read. With no Workers none is added.
   int MaxWorkers = 16;
