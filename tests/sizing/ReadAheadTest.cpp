@@ -383,7 +383,9 @@ void ExpectTheSameResultsInBothModes(const std::string& root, const std::string&
   TReadAheadListingSource::AddReadersAlwaysForTests = addReaders;
   const std::string aheadEstimate = SizeAndSave(root, c, true, ahead);
   TReadAheadListingSource::AddReadersAlwaysForTests = false;
-  if (addReaders) EXPECT_GT(TReadAheadListingSource::ReadersAddedInProcess(), addedBefore);
+  if (addReaders) {
+    EXPECT_GT(TReadAheadListingSource::ReadersAddedInProcess(), addedBefore);
+  }
   const std::string liveText = ReadAll(live);
   ASSERT_GT(liveText.size(), 10000u);
   EXPECT_TRUE(liveText == ReadAll(ahead)) << "the results files differ";
