@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -137,11 +138,11 @@ void DrainEvents() {
 // Counts the paints of the widgets a user watches during a run: proof that the window drew.
 class TPaintCounter final : public QObject {
  public:
-  int Paints = 0;
+  std::map<QObject*, int> Paints;
 
  protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++Paints;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Paints[watched];
     return false;
   }
 };
@@ -255,10 +256,9 @@ int main(int argc, char** argv) {
     if (!session.Start()) Fail("the window did not start");
     DrainEvents();
     TPaintCounter paints;
-    for (QWidget* watched :
-         std::initializer_list<QWidget*>{session.Window().Form_OutputTreeView()->TreeList().viewport(),
-                                         session.Window().RzProgressBar_Sizing, session.Window().Label_CurrentFile})
-      watched->installEventFilter(&paints);
+    QWidget* const watchedWidgets[] = {session.Window().Form_OutputTreeView()->TreeList().viewport(),
+                                       session.Window().RzProgressBar_Sizing, session.Window().Label_CurrentFile};
+    for (QWidget* watched : watchedWidgets) watched->installEventFilter(&paints);
 
     // One untimed run of each side: caches warm, the window's first-use costs paid.
     TimeWindowSizing(session);
@@ -282,8 +282,9 @@ int main(int argc, char** argv) {
                    options.WindowOnly ? "" : (", batch " + std::to_string(batch.back().Elapsed) + " s").c_str());
     }
 
-    std::printf("Paints of the tree, the progress bar and the file line per window run: %.0f\n",
-                static_cast<double>(paints.Paints) / (options.Runs + 1));
+    const auto perRun = [&](QWidget* w) { return static_cast<double>(paints.Paints[w]) / (options.Runs + 1); };
+    std::printf("Paints per window run: tree %.0f, progress bar %.0f, file line %.0f\n", perRun(watchedWidgets[0]),
+                perRun(watchedWidgets[1]), perRun(watchedWidgets[2]));
     std::printf("\nTree: %s; input %s; UseSizeEstimate=%d UseReadAhead=%d; %d rounds; load average %s\n", tree.c_str(),
                 fs::path(options.Input).filename().c_str(), options.Estimate, options.ReadAhead, options.Runs,
                 [] {
