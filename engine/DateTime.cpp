@@ -1,5 +1,6 @@
 #include "engine/DateTime.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <ctime>
@@ -133,16 +134,23 @@ TDayOffsets OffsetsOfDay(int64_t day) {
   return d;
 }
 
-int64_t CachedOffsetOfBlock(int64_t block) {
+// The offsets of the UTC day that holds block, from the thread's cache.
+const TDayOffsets* CachedDayOf(int64_t block) {
   // File dates spread over decades: each thread keeps the offsets of the days it has seen.
   // Constant-initialised, so reaching it needs no per-call initialisation check.
   constexpr size_t kDays = 8192;
   thread_local std::array<TDayOffsets, kDays> cache;
   const int64_t day = FloorDiv(block, 96);
-  if (day < INT32_MIN + 1 || day > INT32_MAX) return OffsetOfBlock(block);
+  if (day < INT32_MIN + 1 || day > INT32_MAX) return nullptr;
   TDayOffsets& entry = cache[static_cast<size_t>(day) % kDays];
   if (entry.Day != day) entry = OffsetsOfDay(day);
-  return block - day * 96 < entry.ChangeBlock ? entry.First : entry.Last;
+  return &entry;
+}
+
+int64_t CachedOffsetOfBlock(int64_t block) {
+  const TDayOffsets* entry = CachedDayOf(block);
+  if (!entry) return OffsetOfBlock(block);
+  return block - int64_t{entry->Day} * 96 < entry->ChangeBlock ? entry->First : entry->Last;
 }
 
 }  // namespace
@@ -215,13 +223,34 @@ const std::array<uint16_t, kPackedDays>& PackedDates() {
 }  // namespace
 
 uint32_t PackLocalDateTime(int64_t unixSeconds) {
-  const int64_t local = unixSeconds + LocalOffsetAt(unixSeconds);
+  TPackedStretch unused;
+  return PackLocalDateTimeSlow(unixSeconds, unused);
+}
+
+uint32_t PackLocalDateTimeSlow(int64_t unixSeconds, TPackedStretch& stretch) {
+  const int64_t block = FloorDiv(unixSeconds, 900);
+  const TDayOffsets* utcDay = CachedDayOf(block);
+  const int64_t offset = utcDay
+                             ? (block - int64_t{utcDay->Day} * 96 < utcDay->ChangeBlock ? utcDay->First : utcDay->Last)
+                             : OffsetOfBlock(block);
+  const int64_t local = unixSeconds + offset;
   const int64_t days = FloorDiv(local, kSecondsPerDay);
   if (days < kFirstPackedDay || days >= kFirstPackedDay + kPackedDays) return 0;
-  const auto secOfDay = static_cast<uint32_t>(local - days * kSecondsPerDay);
-  const uint32_t date = PackedDates()[static_cast<size_t>(days - kFirstPackedDay)];
-  const uint32_t time = ((secOfDay / 3600) << 11) | ((secOfDay / 60 % 60) << 5) | (secOfDay % 60 / 2);
-  return (date << 16) | time;
+  const int64_t localDayStart = days * kSecondsPerDay - offset;
+  const uint32_t dateHalf = uint32_t{PackedDates()[static_cast<size_t>(days - kFirstPackedDay)]} << 16;
+  if (utcDay) {
+    // Where the offset holds within the UTC day, cut to the local day.
+    const int64_t utcDayStart = int64_t{utcDay->Day} * kSecondsPerDay;
+    const int64_t change = utcDayStart + int64_t{utcDay->ChangeBlock} * 900;
+    const bool beforeChange = unixSeconds < change;
+    const int64_t from = std::max(beforeChange ? utcDayStart : change, localDayStart);
+    const int64_t to = std::min(beforeChange ? change : utcDayStart + kSecondsPerDay, localDayStart + kSecondsPerDay);
+    stretch.From = from;
+    stretch.Length = static_cast<uint64_t>(to - from);
+    stretch.LocalDayStart = localDayStart;
+    stretch.DateHalf = dateHalf;
+  }
+  return dateHalf | PackTimeOfDay(static_cast<uint32_t>(local - days * kSecondsPerDay));
 }
 
 // Built by the compiler: unpacking reaches the table without a first-use check.

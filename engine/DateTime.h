@@ -49,6 +49,28 @@ int64_t LocalOffsetAt(int64_t unixSeconds);
 // day), time in the low 16 bits (hours, minutes, seconds / 2). 0 when the instant is before
 // 1980 or after 2107, which the packed form cannot hold.
 uint32_t PackLocalDateTime(int64_t unixSeconds);
+
+// The time half of a packed date-time, from the seconds since local midnight.
+inline uint32_t PackTimeOfDay(uint32_t secOfDay) {
+  return ((secOfDay / 3600) << 11) | ((secOfDay / 60 % 60) << 5) | (secOfDay % 60 / 2);
+}
+// UTC seconds that lie in one local day under one offset: every instant in it packs to the same
+// date half. Files written together share their dates' days, so a reader keeps one stretch per
+// kind of date and packs most dates without calendar or zone arithmetic.
+struct TPackedStretch {
+  int64_t From = 0;
+  uint64_t Length = 0;        // empty until first filled
+  int64_t LocalDayStart = 0;  // the local day's first second, as UTC seconds
+  uint32_t DateHalf = 0;
+};
+uint32_t PackLocalDateTimeSlow(int64_t unixSeconds, TPackedStretch& stretch);
+// PackLocalDateTime, through and into stretch.
+inline uint32_t PackLocalDateTime(int64_t unixSeconds, TPackedStretch& stretch) {
+  // Unsigned, so that instants before From fall out too and nothing can overflow.
+  if (static_cast<uint64_t>(unixSeconds) - static_cast<uint64_t>(stretch.From) < stretch.Length)
+    return stretch.DateHalf | PackTimeOfDay(static_cast<uint32_t>(unixSeconds - stretch.LocalDayStart));
+  return PackLocalDateTimeSlow(unixSeconds, stretch);
+}
 uint32_t PackDateTimeParts(const TDateTimeParts& parts);
 // The first day (as days + kUnixEpochDays) and the length of each month a packed date can name
 // (years 1980 to 2107, month fields 0 to 15; 0 days for a field that names no month), so that

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Clock.h"
 #include "engine/DirFigures.h"
 #include "engine/InputEnums.h"
 #include "engine/InputObject.h"
@@ -16,6 +15,14 @@ namespace orvalis {
 namespace {
 
 TDateTime DateOrZero(uint32_t packed) { return UnpackDateTime(packed).value_or(kNoDate); }
+
+// ActualSize for a power-of-two block: six of them per file.
+template <int64_t Block>
+int64_t RoundedUpToBlocks(int64_t size) {
+  static_assert((Block & (Block - 1)) == 0);
+  if (size < 0 || size > INT64_MAX - Block) return ActualSize(Block, size);
+  return (size + Block - 1) & ~(Block - 1);
+}
 
 bool InActivityWindow(TDateTime d, TDateTime now, const TInputObject& input) {
   if (d <= kNoDate) return false;  // a date that could not be converted is never active
@@ -63,17 +70,18 @@ void AddFile(TDirInfo& dir, const TKzSearchRec& rec, bool onlyModificationDate, 
   dir.CurrLastCrtDate = std::max(dir.CurrLastCrtDate, cr);
   dir.CurrLastModDate = std::max(dir.CurrLastModDate, m);
   dir.CurrLastAccDate = std::max(dir.CurrLastAccDate, ac);
-  // Without a known block size there are no clusters to count.
-  if (blockSize >= 1) dir.ClusterCount += std::nearbyint(a / blockSize);
-  dir.Act512DirSize += static_cast<double>(ActualSize(512, rec.Size));
-  dir.Act4KBDirSize += static_cast<double>(ActualSize(4096, rec.Size));
-  dir.Act8KBDirSize += static_cast<double>(ActualSize(8192, rec.Size));
-  dir.Act16KBDirSize += static_cast<double>(ActualSize(16384, rec.Size));
-  dir.Act32KBDirSize += static_cast<double>(ActualSize(32768, rec.Size));
-  dir.Act64KBDirSize += static_cast<double>(ActualSize(65536, rec.Size));
+  // Without a known block size there are no clusters to count. The actual size is a whole
+  // number of blocks, so the division is exact.
+  if (blockSize >= 1) dir.ClusterCount += static_cast<double>(ActualSize(blockSize, rec.Size) / blockSize);
+  dir.Act512DirSize += static_cast<double>(RoundedUpToBlocks<512>(rec.Size));
+  dir.Act4KBDirSize += static_cast<double>(RoundedUpToBlocks<4096>(rec.Size));
+  dir.Act8KBDirSize += static_cast<double>(RoundedUpToBlocks<8192>(rec.Size));
+  dir.Act16KBDirSize += static_cast<double>(RoundedUpToBlocks<16384>(rec.Size));
+  dir.Act32KBDirSize += static_cast<double>(RoundedUpToBlocks<32768>(rec.Size));
+  dir.Act64KBDirSize += static_cast<double>(RoundedUpToBlocks<65536>(rec.Size));
 
   if (input.DoUpdateActivityStats) {
-    const TDateTime now = TClock::Now();
+    const TDateTime now = input.AgeReference();
     if (InActivityWindow(cr, now, input)) {
       dir.DirCrtActSize += s;
       dir.DirCrtActFiles += 1;

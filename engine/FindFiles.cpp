@@ -162,16 +162,16 @@ uint32_t AttributesOf(const struct statx& stx, const char* name) {
   return attr;
 }
 
-inline uint32_t PackTime(const struct statx_timestamp& t) { return PackLocalDateTime(t.tv_sec); }
-
 // What one statx tells about an entry, as the search record carries it.
 void EntryFromStatx(const struct statx& stx, const char* name, TListedEntry& e) {
+  // One stretch per kind of date: the dates of one kind of neighbouring files mostly share a day.
+  thread_local TPackedStretch written, accessed, created;
   const uint32_t attr = AttributesOf(stx, name);
   e.Attr = attr == 0 ? FileAttr::Normal : attr;
   e.Size = static_cast<int64_t>(stx.stx_size);
-  e.WriteTime = PackTime(stx.stx_mtime);
-  e.AccessTime = PackTime(stx.stx_atime);
-  e.CreateTime = (stx.stx_mask & STATX_BTIME) ? PackTime(stx.stx_btime) : 0;
+  e.WriteTime = PackLocalDateTime(stx.stx_mtime.tv_sec, written);
+  e.AccessTime = PackLocalDateTime(stx.stx_atime.tv_sec, accessed);
+  e.CreateTime = (stx.stx_mask & STATX_BTIME) ? PackLocalDateTime(stx.stx_btime.tv_sec, created) : 0;
   TPlatformEntry& p = e.Platform;
   p.HasStat = true;
   p.Uid = stx.stx_uid;

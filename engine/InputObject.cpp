@@ -115,7 +115,7 @@ bool TInputObject::AcceptsDateRange(const TKzSearchRec& rec) const {
 
 bool TInputObject::AcceptsAgeCategory(TDateTime fileDate) const {
   static constexpr std::array<double, 9> kBounds{0, 1, 7, 30, 60, 180, 365, 730, 1460};
-  const double d = TClock::Today() - fileDate;
+  const double d = DatePart(AgeReference()) - fileDate;
   const auto category = static_cast<size_t>(AgeCatSearch);
   if (AgeCatSearch == TAgeCategory::OverFourYears) return d > 1460;
   if (AgeCatSearch == TAgeCategory::Day) return d <= 1;
@@ -129,7 +129,7 @@ bool TInputObject::AcceptsAge(const TKzSearchRec& rec) const {
   const auto t = ChosenDate(rec);
   if (!t) return false;
   if (FileAgeComp != TComparison::None) {
-    const auto age = static_cast<int64_t>(std::trunc(TClock::Today() + 0.99999 - *t));
+    const auto age = static_cast<int64_t>(std::trunc(DatePart(AgeReference()) + 0.99999 - *t));
     if (!CompareBy<int64_t>(FileAgeComp, age, FileAge)) return false;
   }
   return AgeCatSearch == TAgeCategory::None || AcceptsAgeCategory(*t);
@@ -202,7 +202,7 @@ size_t TInputObject::NameLengthBandIndex(std::string_view fileName) const {
 }
 
 size_t TInputObject::DateBandIndex(TDateTime date) const {
-  return CustomDateInputInfo.BandIndexFor(std::nearbyint(TClock::Now() - date + 0.5));
+  return CustomDateInputInfo.BandIndexFor(std::nearbyint(AgeReference() - date + 0.5));
 }
 
 }  // namespace orvalis

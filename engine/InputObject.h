@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/CategoryList.h"
+#include "engine/Clock.h"
 #include "engine/DateTime.h"
 #include "engine/DirExclusion.h"
 #include "engine/ExclusionMatcher.h"
@@ -51,6 +52,13 @@ class TInputObject {
   size_t SizeBandIndex(double size) const;
   size_t NameLengthBandIndex(std::string_view fileName) const;
   size_t DateBandIndex(TDateTime date) const;
+
+  // The instant that file ages and activity are measured from. A Sizing holds it at its start,
+  // so that every file of one Sizing is aged from the same instant (and the clock is not read
+  // per file); otherwise it is the clock's time.
+  TDateTime AgeReference() const { return HeldAgeReference ? *HeldAgeReference : TClock::Now(); }
+  const std::optional<TDateTime>& HeldAge() const { return HeldAgeReference; }
+  void HoldAgeReference(std::optional<TDateTime> at) { HeldAgeReference = at; }
 
   // The file date the date filters use, converted; nullopt when it cannot be converted.
   std::optional<TDateTime> ChosenDate(const TKzSearchRec& rec) const;
@@ -139,6 +147,7 @@ class TInputObject {
 
   TExclusionMatcher ExclusionMatcher;
   TUserPrompts* PromptSink;
+  std::optional<TDateTime> HeldAgeReference;
   // Upper-cased copies, refreshed when the source changes, so per-file tests do not recase.
   mutable std::vector<std::string> ExcludeDirsSource;
   mutable TDirExclusion ExcludeDirsRule;

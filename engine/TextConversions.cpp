@@ -1,9 +1,12 @@
 #include "engine/TextConversions.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 
 #include "engine/ListRoutines.h"
 #include "engine/UserPrompts.h"
@@ -39,6 +42,20 @@ bool TextToBool(std::string_view text) {
 }
 
 size_t DateTimeToChars(TDateTime value, char* out) {
+  // A directory's latest dates are those of one of its files or sub-directories, written a
+  // little earlier: the texts of recent values are kept, by their bits.
+  struct TRecent {
+    TDateTime Value = std::numeric_limits<double>::quiet_NaN();  // equal to nothing
+    char Text[19] = {};
+  };
+  thread_local std::array<TRecent, 64> recent;
+  uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  TRecent& slot = recent[(bits ^ (bits >> 29)) % recent.size()];
+  if (slot.Value == value) {
+    std::memcpy(out, slot.Text, sizeof slot.Text);
+    return sizeof slot.Text;
+  }
   const TDateTimeParts p = DecodeDateTime(value);
   if (p.Year < 0 || p.Year > 9999) {
     const int length = std::snprintf(out, kDateTimeTextMax, "%04d-%02d-%02d %02d:%02d:%02d", p.Year, p.Month, p.Day,
@@ -61,6 +78,8 @@ size_t DateTimeToChars(TDateTime value, char* out) {
   put(14, p.Minute, 2);
   out[16] = ':';
   put(17, p.Second, 2);
+  slot.Value = value;
+  std::memcpy(slot.Text, out, sizeof slot.Text);
   return 19;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -473,12 +474,14 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
   };
 
   bool interrupted = false;
+  bool inFileSection = false;  // the section is named once per directory, not per file
   for (const std::string& mask : IncludeMasks()) {
     interrupted = !forEachSelected(mask, excludeMask, mustHaveMask, false, [&](const TKzSearchRec& rec) {
       S.Progress.SetFileStatus(rec.Name, path);
       if (IsDirectory(rec)) {
         if (everyFile) queueDirectory(rec);
       } else {
+        if (!std::exchange(inFileSection, true)) S.Progress.SetCodeSection("UpdateNewDirInfo");
         ScanDumpLine(rec.Name, depth, false);
         UpdateNewDirInfo(node, info, false, path, rec);
       }
@@ -535,7 +538,6 @@ void TSizingRun::LeaveDirectory(TWalkFrame& frame) {
 
 void TSizingRun::UpdateNewDirInfo(TSizingNode&, TDirInfo& info, bool onlyModificationDate, std::string_view dirPath,
                                   const TKzSearchRec& rec) {
-  S.Progress.SetCodeSection("UpdateNewDirInfo");
   if (!S.Input.AcceptsFile(rec, dirPath, S.Output.IsNovellShare)) return;
   // The other links of a file already counted add nothing.
   if (rec.Platform.Links > 1 && !Config.CountEveryHardLink &&
@@ -615,9 +617,15 @@ bool TSizingRun::StartSizing(bool addToSizing) {
     MinimizedPriority.emplace(Config.MinimizedPriority);
   }
   bool aborted = false;
+  // Every file of the Sizing is aged from its start.
+  struct TAgeReferenceHold {
+    TInputObject& Input;
+    ~TAgeReferenceHold() { Input.HoldAgeReference(std::nullopt); }
+  } ageHold{S.Input};
   try {
     SetEmptyStatusPanes();
     start = TClock::Now();
+    S.Input.HoldAgeReference(start);
     if (!addToSizing) ClearSizing();
     S.SortOrder.KeepFirstColumnOnly();
     S.Progress.SetSizingRunning(true);

@@ -23,6 +23,14 @@ class TByteSink {
     Buffer.push_back(c);
     if (Buffer.size() >= FlushSize) Flush();
   }
+  // Writes what format puts straight into the buffer: at most room bytes, their count returned.
+  template <typename TFormat>
+  void WriteFormatted(size_t room, TFormat&& format) {
+    const size_t at = Buffer.size();
+    Buffer.resize(at + room);
+    Buffer.resize(at + format(Buffer.data() + at));
+    if (Buffer.size() >= FlushSize) Flush();
+  }
 
  protected:
   explicit TByteSink(size_t flushSize) : FlushSize(flushSize) {}

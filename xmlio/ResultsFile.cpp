@@ -59,10 +59,9 @@ size_t FloatToChars(double value, char* out) {
 // Writes the fields of a record as attributes of the open element.
 template <typename Record, size_t Count>
 void WriteAttributes(TXmlWriter& xml, const std::array<TField<Record>, Count>& fields, const Record& record) {
-  char buffer[kFormatRoom];
   for (const TField<Record>& field : fields) {
     if (field.Format)
-      xml.PlainAttribute(field.Name, std::string_view(buffer, field.Format(record, buffer)));
+      xml.FormattedAttribute(field.Name, kFormatRoom, [&](char* out) { return field.Format(record, out); });
     else if (field.Plain)
       xml.PlainAttribute(field.Name, field.Write(record));
     else

@@ -53,12 +53,15 @@ void WriteReference(TByteSink& out, uint32_t codePoint) {
 
 TXmlWriter::TXmlWriter(TByteSink& out) : Out(out) { Out.Write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"); }
 
-TXmlWriter::TXmlWriter(TByteSink& out, size_t depth) : Out(out), Stack(depth, TOpen{std::string(), true}) {}
+TXmlWriter::TXmlWriter(TByteSink& out, size_t depth)
+    : Out(out), Stack(depth, TOpen{std::string(), true}), OpenCount(depth) {}
+
+void TXmlWriter::AttributeOutsideStartTag() { throw std::logic_error("XML attribute outside a start tag"); }
 
 void TXmlWriter::OpenContent() {
-  if (Stack.empty()) return;
+  if (OpenCount == 0) return;
   CloseStartTag();
-  Stack.back().HasChildren = true;
+  Stack[OpenCount - 1].HasChildren = true;
 }
 
 void TXmlWriter::NewLine(size_t depth) {
@@ -77,14 +80,17 @@ void TXmlWriter::CloseStartTag() {
 }
 
 void TXmlWriter::StartElement(std::string_view name) {
-  if (!Stack.empty()) {
+  if (OpenCount > 0) {
     CloseStartTag();
-    Stack.back().HasChildren = true;
-    NewLine(Stack.size());
+    Stack[OpenCount - 1].HasChildren = true;
+    NewLine(OpenCount);
   }
   Out.Write('<');
   Out.Write(name);
-  Stack.push_back({std::string(name), false});
+  if (OpenCount == Stack.size()) Stack.emplace_back();
+  TOpen& opened = Stack[OpenCount++];
+  opened.Name.assign(name);
+  opened.HasChildren = false;
   StartTagOpen = true;
 }
 
@@ -127,22 +133,21 @@ void TXmlWriter::Text(std::string_view text) {
 }
 
 void TXmlWriter::EndElement() {
-  if (Stack.empty()) throw std::logic_error("XML end tag without a start tag");
-  const TOpen element = std::move(Stack.back());
-  Stack.pop_back();
+  if (OpenCount == 0) throw std::logic_error("XML end tag without a start tag");
+  const TOpen& element = Stack[--OpenCount];
   if (StartTagOpen) {
     Out.Write("/>");
     StartTagOpen = false;
     return;
   }
-  if (element.HasChildren) NewLine(Stack.size());
+  if (element.HasChildren) NewLine(OpenCount);
   Out.Write("</");
   Out.Write(element.Name);
   Out.Write('>');
 }
 
 void TXmlWriter::EndDocument() {
-  while (!Stack.empty()) EndElement();
+  while (OpenCount > 0) EndElement();
   Out.Write("\r\n");
 }
 

@@ -10,13 +10,14 @@
 // name reads back byte for byte (see XmlReader.h).
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace orvalis {
+#include "xmlio/ByteSink.h"
 
-class TByteSink;
+namespace orvalis {
 
 class TXmlWriter {
  public:
@@ -26,7 +27,7 @@ class TXmlWriter {
   TXmlWriter(TByteSink& out, size_t depth);
 
   // Open elements.
-  size_t Depth() const { return Stack.size(); }
+  size_t Depth() const { return OpenCount; }
   // Closes the start tag of the innermost open element as a child's start does, so that a
   // piece written apart at this depth can follow.
   void OpenContent();
@@ -37,6 +38,22 @@ class TXmlWriter {
   // An attribute whose value is known to hold only characters written as they are (numbers,
   // dates, codes): results files hold dozens per directory, and escaping them costs time.
   void PlainAttribute(std::string_view name, std::string_view value);
+  // A plain attribute whose value format(char* out) writes in place, at most room characters,
+  // and returns their count: spares putting each number together apart first.
+  template <typename TFormat>
+  void FormattedAttribute(std::string_view name, size_t room, TFormat&& format) {
+    if (!StartTagOpen) AttributeOutsideStartTag();
+    Out.WriteFormatted(name.size() + room + 4, [&](char* out) {
+      char* at = out;
+      *at++ = ' ';
+      at = std::copy(name.begin(), name.end(), at);
+      *at++ = '=';
+      *at++ = '"';
+      at += format(at);
+      *at++ = '"';
+      return static_cast<size_t>(at - out);
+    });
+  }
   void Text(std::string_view text);  // empty text leaves the element empty
   void EndElement();
   void TextElement(std::string_view name, std::string_view text) {
@@ -54,12 +71,16 @@ class TXmlWriter {
   };
   enum class TContext { Text, Attribute };
 
+  [[noreturn]] static void AttributeOutsideStartTag();
   void CloseStartTag();
   void NewLine(size_t depth);
   void WriteEscaped(std::string_view value, TContext context);
 
   TByteSink& Out;
+  // Open elements are the first Depth() entries; the ones beyond are kept for their storage,
+  // so that element names longer than a short string do not cost an allocation each.
   std::vector<TOpen> Stack;
+  size_t OpenCount = 0;
   bool StartTagOpen = false;
 };
 

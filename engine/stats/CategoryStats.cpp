@@ -1,6 +1,7 @@
 #include "engine/stats/CategoryStats.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/DateTime.h"
 #include "engine/InputObject.h"
@@ -18,7 +19,7 @@ bool TCategoryStats::SlotsStale(const TCustBandList& bands) const {
          BandSlots.size() != bands.Count() + 1;
 }
 
-void TCategoryStats::CountInBand(const TCustBandList& bands, size_t index, double size) {
+void TCategoryStats::CountInNewBand(const TCustBandList& bands, size_t index, double size) {
   if (SlotsStale(bands)) {
     BandSlots.assign(bands.Count() + 1, kNoSlot);
     SlotsBands = &bands;
@@ -58,9 +59,30 @@ const std::string& TFileCustDateStats::UnknownDateKey() {
   return key;
 }
 
+void TPackedDayBands::Restart(TDateTime reference, const TCustBandList& bands) {
+  Days.assign(size_t{1} << 16, kUnresolved);
+  Reference = reference;
+  Bands = &bands;
+  BandsVersion = bands.Version();
+}
+
+int TPackedDayBands::Resolve(uint32_t day, const TInputObject& input) const {
+  // The band never rises as the time of day grows (the age shrinks, and a smaller age is found
+  // in the same band or an earlier one), so equal bands at both ends hold for the whole day.
+  const auto first = UnpackDateTime(day << 16);
+  const auto last = UnpackDateTime((day << 16) | (23u << 11) | (59u << 5) | 29u);
+  if (!first || !last) return kNotWhole;
+  const size_t band = input.DateBandIndex(*first);
+  return band == input.DateBandIndex(*last) && band <= INT16_MAX ? static_cast<int>(band) : kNotWhole;
+}
+
 void TFileCustDateStats::UpdateStats(const TInputObject& input, const TKzSearchRec& rec) {
-  const auto date = UnpackDateTime(rec.*Date);
   const auto size = static_cast<double>(rec.Size);
+  if (const int band = DayBands.BandOf(rec.*Date, input); band != TPackedDayBands::kNotWhole) {
+    CountInBand(input.CustomDateInputInfo, static_cast<size_t>(band), size);
+    return;
+  }
+  const auto date = UnpackDateTime(rec.*Date);
   if (date)
     CountInBand(input.CustomDateInputInfo, input.DateBandIndex(*date), size);
   else

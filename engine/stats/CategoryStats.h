@@ -2,15 +2,18 @@
 // Each list starts with one zeroed entry per band; values beyond every band fall under "+".
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "engine/CategoryList.h"
+#include "engine/DateTime.h"
+#include "engine/InputObject.h"
 #include "engine/SearchRec.h"
 #include "engine/stats/KeyedStats.h"
 
 namespace orvalis {
-
-class TInputObject;
 
 class TCategoryStats : public TKeyedStats {
  public:
@@ -21,7 +24,17 @@ class TCategoryStats : public TKeyedStats {
  protected:
   // One file under the band at position index of bands (its Count() for "+"): the same entry
   // as counting under the band's name, without looking the name up per file.
-  void CountInBand(const TCustBandList& bands, size_t index, double size);
+  void CountInBand(const TCustBandList& bands, size_t index, double size) {
+    // Every file of a Sizing comes here for several lists: the slots resolved before serve.
+    if (SlotsBands == &bands && SlotsBandsVersion == bands.Version() && SlotsLayout == Layout() && !BandSlots.empty()) {
+      const size_t slot = BandSlots[std::min(index, BandSlots.size() - 1)];
+      if (slot != kNoSlot) {
+        CountFileAt(slot, size);
+        return;
+      }
+    }
+    CountInNewBand(bands, index, size);
+  }
   // One file under the entry of a fixed key ("Unknown Date").
   void CountUnder(const std::string& key, double size);
 
@@ -32,6 +45,7 @@ class TCategoryStats : public TKeyedStats {
  private:
   static constexpr size_t kNoSlot = static_cast<size_t>(-1);
   bool SlotsStale(const TCustBandList& bands) const;
+  void CountInNewBand(const TCustBandList& bands, size_t index, double size);
 
   // Entry positions of the bands ("+" last), resolved on first use.
   std::vector<size_t> BandSlots;
@@ -59,6 +73,38 @@ class TFileCustNameSizeStats final : public TCategoryStats {
   const TCustBandList& BandsOf(const TInputObject& input) const override;
 };
 
+// The age band of every packed day (the high half of a packed date-time) for one reference
+// instant and one band list, so that a file dated on a day that lies wholly in one band needs
+// no date arithmetic. A band depends on the time of day only on the days where a band edge falls.
+class TPackedDayBands {
+ public:
+  static constexpr int kNotWhole = -1;  // the day is not in one band, or the date is not valid
+  // The band of packed, or kNotWhole; only while input holds its age reference.
+  int BandOf(uint32_t packed, const TInputObject& input) {
+    const std::optional<TDateTime>& reference = input.HeldAge();
+    if (!reference) return kNotWhole;
+    // A time the packed form cannot hold makes the date invalid, whatever the day.
+    const uint32_t time = packed & 0xFFFFu;
+    if ((time >> 11) > 23 || ((time >> 5) & 0x3Fu) > 59 || (time & 0x1Fu) > 29) return kNotWhole;
+    const TCustBandList& bands = input.CustomDateInputInfo;
+    if (*reference != Reference || &bands != Bands || bands.Version() != BandsVersion || Days.empty())
+      Restart(*reference, bands);
+    int16_t& band = Days[packed >> 16];
+    if (band == kUnresolved) band = static_cast<int16_t>(Resolve(packed >> 16, input));
+    return band;
+  }
+
+ private:
+  static constexpr int16_t kUnresolved = -2;
+  void Restart(TDateTime reference, const TCustBandList& bands);
+  int Resolve(uint32_t day, const TInputObject& input) const;
+
+  std::vector<int16_t> Days;
+  TDateTime Reference = 0;
+  const TCustBandList* Bands = nullptr;
+  uint64_t BandsVersion = 0;
+};
+
 // Age bands of one of the file's dates; "Unknown Date" when the date cannot be converted.
 class TFileCustDateStats : public TCategoryStats {
  public:
@@ -71,6 +117,7 @@ class TFileCustDateStats : public TCategoryStats {
  private:
   const TCustBandList& BandsOf(const TInputObject& input) const final;
   uint32_t TKzSearchRec::*Date;
+  TPackedDayBands DayBands;
 };
 
 class TFileCustCreateDateStats final : public TFileCustDateStats {

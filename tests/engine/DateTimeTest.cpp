@@ -88,6 +88,30 @@ TEST(DateTime, LocalOffsetsMatchTheSystemAroundEveryChange) {
   EXPECT_EQ(LocalOffsetAt(october2026), 3600);
 }
 
+TEST(DateTime, PackingInSmallStepsAcrossOffsetChangesAndMidnights) {
+  // Consecutive instants reuse the day packed before: forwards and backwards over the two
+  // changes of 2026 and the local midnights around them, the C library's local time decides.
+  const int64_t changes[] = {1774746000, 1792890000};
+  for (const int64_t change : changes)
+    for (const int64_t step : {int64_t{97}, int64_t{-89}}) {
+      TPackedStretch stretch;
+      const int64_t from = step > 0 ? change - 2 * 86400 : change + 2 * 86400;
+      for (int64_t t = from; step > 0 ? t < change + 2 * 86400 : t > change - 2 * 86400; t += step) {
+        const auto time = static_cast<time_t>(t);
+        struct tm local {};
+        ASSERT_NE(localtime_r(&time, &local), nullptr);
+        const TDateTimeParts parts{
+            local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0};
+        ASSERT_EQ(PackLocalDateTime(t, stretch), PackDateTimeParts(parts)) << t;
+      }
+    }
+  // Out of the packed range, and back, through one stretch.
+  TPackedStretch stretch;
+  EXPECT_NE(PackLocalDateTime(changes[0], stretch), 0u);
+  EXPECT_EQ(PackLocalDateTime(-86400, stretch), 0u);
+  EXPECT_EQ(PackLocalDateTime(changes[0] + 1, stretch), PackLocalDateTime(changes[0] + 1));
+}
+
 TEST(DateTime, TimesOutsideThePackedRangeStayZero) {
   EXPECT_EQ(PackLocalDateTime(LocalDateTimeToUnix(EncodeDateTime(1979, 12, 31, 23, 0, 0))), 0u);
   EXPECT_NE(PackLocalDateTime(LocalDateTimeToUnix(EncodeDateTime(1980, 1, 1, 0, 0, 0))), 0u);

@@ -214,6 +214,57 @@ TEST_F(StatisticsTest, CategoryBandsOverflowAndUnknownDates) {
   EXPECT_EQ(created.Count(), Input.CustomDateInputInfo.Count() + 1);
 }
 
+TEST_F(StatisticsTest, AgeBandsWithAHeldReferenceMatchTheClock) {
+  // A Sizing holds the instant ages are measured from; whole days are then banded from a table
+  // and only days where a band edge falls are worked out per file. The counts must be those of
+  // the clock's own banding: every day of five years before the reference, at times on both
+  // sides of the band edges (the reference is at 15:30), and packed values that hold no date.
+  std::vector<uint32_t> packed;
+  for (int day = 0; day < 5 * 366; ++day)
+    for (const int seconds : {0, 15 * 3600 + 29 * 60 + 58, 15 * 3600 + 30 * 60, 23 * 3600 + 59 * 60 + 58})
+      packed.push_back(Packed(kToday - day + seconds / 86400.0));
+  packed.push_back(0);
+  packed.push_back(Packed(kToday) | (24u << 11));          // hour 24
+  packed.push_back(Packed(kToday) | 30u);                  // second 60
+  packed.push_back(((46u << 9) | (2u << 5) | 30u) << 16);  // 30 February
+  const auto bandAll = [&](TFileCustWriteDateStats& stats) {
+    stats.Rebuild(Input);
+    for (const uint32_t date : packed) {
+      TKzSearchRec rec = FileRec("f", 3);
+      rec.WriteTime = date;
+      stats.UpdateStats(Input, rec);
+    }
+  };
+  TFileCustWriteDateStats byClock;
+  bandAll(byClock);
+  Input.HoldAgeReference(kNow);
+  TFileCustWriteDateStats byTable;
+  bandAll(byTable);
+  // Twice over the same table: what it resolved once stays right.
+  bandAll(byTable);
+  ASSERT_EQ(Keys(byTable), Keys(byClock));
+  for (size_t i = 0; i < byClock.Count(); ++i) {
+    EXPECT_EQ(byTable[i].Info.TotFile, byClock[i].Info.TotFile) << byClock[i].Key;
+    EXPECT_EQ(byTable[i].Info.TotSize, byClock[i].Info.TotSize) << byClock[i].Key;
+  }
+  EXPECT_EQ(byClock.Find("Unknown Date")->TotFile, 4);
+  EXPECT_GT(byClock.Find("2 Days to 7 Days")->TotFile, 0);
+
+  // New bands, then a new reference: the table is not reused for either. The exact banding of
+  // each date decides what is expected.
+  Input.CustomDateInputInfo.Clear();
+  Input.CustomDateInputInfo.Add("Young", 0, 500, 0);
+  for (const TDateTime reference : {kNow, kNow + 400}) {
+    Input.HoldAgeReference(reference);
+    double young = 0;
+    for (const uint32_t date : packed)
+      if (const auto d = UnpackDateTime(date); d && Input.DateBandIndex(*d) == 0) young += 1;
+    bandAll(byTable);
+    EXPECT_EQ(byTable.Find("Young")->TotFile, young);
+    EXPECT_EQ(byTable.Find("+")->TotFile, static_cast<double>(packed.size() - 4) - young);
+  }
+}
+
 TEST_F(StatisticsTest, LargestFilesKeepTiesInArrivalOrder) {
   TTop10FileSizeStats top;
   const std::pair<const char*, int64_t> files[] = {{"a", 5}, {"b", 9}, {"c", 5}, {"d", 7}};
