@@ -63,6 +63,7 @@ struct TSample {
   double Elapsed = 0;
   double User = 0;
   double System = 0;
+  double PageFaults = 0;  // minor ones: memory the process touches for the first time
 };
 
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
@@ -162,7 +163,7 @@ TSample TimeWindowSizing(TInteractiveSession& session) {
   if (window.StatusPaneText(TStatusPane::Files) == QLatin1String("Files :   "))
     Fail("the window's status panes were not refreshed");
   return {std::chrono::duration<double>(stop - start).count(), Seconds(after.ru_utime) - Seconds(before.ru_utime),
-          Seconds(after.ru_stime) - Seconds(before.ru_stime)};
+          Seconds(after.ru_stime) - Seconds(before.ru_stime), static_cast<double>(after.ru_minflt - before.ru_minflt)};
 }
 
 // results empty: the Sizing alone, nothing kept (for comparison only; /SAVE is how batch keeps
@@ -191,7 +192,8 @@ TSample TimeBatchSizing(const TOptions& options, const std::string& home, const 
   const auto stop = std::chrono::steady_clock::now();
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     Fail("the batch Sizing failed (status " + std::to_string(status) + ")");
-  return {std::chrono::duration<double>(stop - start).count(), Seconds(usage.ru_utime), Seconds(usage.ru_stime)};
+  return {std::chrono::duration<double>(stop - start).count(), Seconds(usage.ru_utime), Seconds(usage.ru_stime),
+          static_cast<double>(usage.ru_minflt)};
 }
 
 // Both sides must have sized the same thing, or the comparison says nothing.
@@ -215,13 +217,15 @@ void CheckSameResult(TInteractiveSession& session, const std::string& results) {
 }
 
 void PrintRow(const char* name, const std::vector<TSample>& samples) {
-  std::vector<double> elapsed, user, system;
+  std::vector<double> elapsed, user, system, faults;
   for (const TSample& s : samples) {
     elapsed.push_back(s.Elapsed);
     user.push_back(s.User);
     system.push_back(s.System);
+    faults.push_back(s.PageFaults);
   }
-  std::printf("| %-15s | %9.3f | %6.2f | %6.2f |\n", name, Median(elapsed), Median(user), Median(system));
+  std::printf("| %-15s | %9.3f | %6.2f | %6.2f | %11.0f |\n", name, Median(elapsed), Median(user), Median(system),
+              Median(faults));
 }
 
 }  // namespace
@@ -295,7 +299,8 @@ int main(int argc, char** argv) {
                 }()
                     .c_str());
     std::printf(
-        "| side            | elapsed s | user s | sys s  |\n|-----------------|----------:|-------:|-------:|\n");
+        "| side            | elapsed s | user s | sys s  | page faults |\n"
+        "|-----------------|----------:|-------:|-------:|------------:|\n");
     PrintRow("window", window);
     if (!options.WindowOnly) {
       PrintRow("batch", batch);
