@@ -192,7 +192,7 @@ std::vector<std::unique_ptr<TSizingNode>> BuildNodes(std::vector<TStoredDirRow>&
   for (TStoredDirRow& row : rows) {
     const int32_t id = row.Dir.DirId;
     const int32_t parentId = row.Dir.ParentDirId;
-    auto info = std::make_unique<TDirInfo>(std::move(row.Dir));
+    TDirInfo info = std::move(row.Dir);
     TSizingNode* node = nullptr;
     if (parentId == 0) {
       tops.push_back(std::make_unique<TSizingNode>(std::move(info)));
@@ -377,7 +377,7 @@ void ApplyStoredSizing(TStoredSizing stored, TOutputObject& output, TSizingTree&
 
   tree.Clear();
   for (auto& top : tops) {
-    TSizingNode& placed = tree.AddTopLevel(std::make_unique<TDirInfo>(std::move(top->Data())));
+    TSizingNode& placed = tree.AddTopLevel(std::move(top->Data()));
     std::vector<std::unique_ptr<TSizingNode>> children;
     while (top->ChildCount() > 0) children.push_back(top->ReleaseChild(top->ChildCount() - 1));
     for (auto it = children.rbegin(); it != children.rend(); ++it) placed.AdoptChild(std::move(*it));

@@ -26,13 +26,13 @@ void TSizingNode::RefreshChildRows() {
 }
 
 std::string TSizingNode::DiskPath() const {
-  if (Info->IsRoot()) return {};
-  return TitledPath.empty() ? Info->Name : TitledPath;
+  if (Info.IsRoot()) return {};
+  return TitledPath.empty() ? Info.Name : TitledPath;
 }
 
 void TSizingNode::SetTitle(std::string title) {
-  if (TitledPath.empty() && !Info->IsRoot()) TitledPath = Info->Name;
-  Info->Name = std::move(title);
+  if (TitledPath.empty() && !Info.IsRoot()) TitledPath = Info.Name;
+  Info.Name = std::move(title);
 }
 
 int TSizingNode::Level() const {

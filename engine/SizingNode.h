@@ -1,4 +1,5 @@
-// A node of the Sizing tree: it owns its directory record and its children.
+// A node of the Sizing tree: it holds its directory record (in the same allocation, as a tree
+// has as many nodes as directories) and owns its children.
 #pragma once
 
 #include <memory>
@@ -11,15 +12,17 @@ namespace orvalis {
 
 class TSizingNode {
  public:
+  explicit TSizingNode(TDirInfo info, TSizingNode* parent = nullptr) : Info(std::move(info)), ParentNode(parent) {}
+  // For callers that put the record together on the heap.
   explicit TSizingNode(std::unique_ptr<TDirInfo> info, TSizingNode* parent = nullptr)
-      : Info(std::move(info)), ParentNode(parent) {}
+      : TSizingNode(std::move(*info), parent) {}
   // Frees the subtree without recursion, so very deep trees cannot exhaust the stack.
   ~TSizingNode();
   TSizingNode(const TSizingNode&) = delete;
   TSizingNode& operator=(const TSizingNode&) = delete;
 
-  TDirInfo& Data() { return *Info; }
-  const TDirInfo& Data() const { return *Info; }
+  TDirInfo& Data() { return Info; }
+  const TDirInfo& Data() const { return Info; }
   TSizingNode* Parent() const { return ParentNode; }
 
   // The directory the node stands for: Name, until a user gives the node a title of its own
@@ -33,9 +36,8 @@ class TSizingNode {
   std::vector<std::unique_ptr<TSizingNode>>& Children() { return ChildNodes; }
   const std::vector<std::unique_ptr<TSizingNode>>& Children() const { return ChildNodes; }
 
-  TSizingNode& AddChild(std::unique_ptr<TDirInfo> info) {
-    return AdoptChild(std::make_unique<TSizingNode>(std::move(info), this));
-  }
+  TSizingNode& AddChild(TDirInfo info) { return AdoptChild(std::make_unique<TSizingNode>(std::move(info), this)); }
+  TSizingNode& AddChild(std::unique_ptr<TDirInfo> info) { return AddChild(std::move(*info)); }
   // Takes an existing subtree as the last child.
   TSizingNode& AdoptChild(std::unique_ptr<TSizingNode> child) {
     child->ParentNode = this;
@@ -56,7 +58,7 @@ class TSizingNode {
  private:
   friend class TSizingTree;  // places top-level nodes and reorders siblings
 
-  std::unique_ptr<TDirInfo> Info;
+  TDirInfo Info;
   std::string TitledPath;  // the directory of a node that has a title
   TSizingNode* ParentNode;
   size_t Row = 0;

@@ -21,7 +21,7 @@ void WalkSubtree(TSizingNode& top, Visit&& visit) {
 
 }  // namespace
 
-TSizingNode& TSizingTree::AddNode(TSizingNode* parent, std::unique_ptr<TDirInfo> info) {
+TSizingNode& TSizingTree::AddNode(TSizingNode* parent, TDirInfo info) {
   if (parent) return parent->AddChild(std::move(info));
   TopNodes.push_back(std::make_unique<TSizingNode>(std::move(info)));
   TopNodes.back()->Row = TopNodes.size() - 1;

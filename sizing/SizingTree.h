@@ -27,8 +27,12 @@ class TSizingTree {
   TSizingNode* First() const { return TopNodes.empty() ? nullptr : TopNodes.front().get(); }
 
   // A new node as the last child of parent, or as the last top-level node without parent.
-  TSizingNode& AddNode(TSizingNode* parent, std::unique_ptr<TDirInfo> info);
-  TSizingNode& AddTopLevel(std::unique_ptr<TDirInfo> info) { return AddNode(nullptr, std::move(info)); }
+  TSizingNode& AddNode(TSizingNode* parent, TDirInfo info);
+  TSizingNode& AddNode(TSizingNode* parent, std::unique_ptr<TDirInfo> info) {
+    return AddNode(parent, std::move(*info));
+  }
+  TSizingNode& AddTopLevel(TDirInfo info) { return AddNode(nullptr, std::move(info)); }
+  TSizingNode& AddTopLevel(std::unique_ptr<TDirInfo> info) { return AddNode(nullptr, std::move(*info)); }
   std::unique_ptr<TSizingNode> ReleaseTopLevel(size_t i);
 
   // Frees every node and its record.

@@ -469,37 +469,37 @@ class TResultsHandler final : public TXmlContentHandler {
 
   void AddDirectory(const TXmlAttributes& attributes) {
     // The record is complete before it is attached: a value that does not convert leaves no node.
-    auto dir = std::make_unique<TDirInfo>();
+    TDirInfo dir;
     for (size_t i = 0; i < kDirAttributes.size(); ++i) {
       if (i == kDirIdIndex || i == kParentDirIdIndex) continue;
-      kDirAttributes[i].Read(*dir, kDirAttributes[i].Name, attributes.Find(kDirAttributes[i].Name), Prompts);
+      kDirAttributes[i].Read(dir, kDirAttributes[i].Name, attributes.Find(kDirAttributes[i].Name), Prompts);
     }
     try {
       const char* id = attributes.Find("DirId");
       const char* parentId = attributes.Find("ParentDirId");
       if (!id || !parentId) throw TConversionError("no id");
-      dir->DirId = TextToInt32(id);
-      dir->ParentDirId = TextToInt32(parentId);
+      dir.DirId = TextToInt32(id);
+      dir.ParentDirId = TextToInt32(parentId);
     } catch (const TConversionError&) {
-      dir->DirId = dir->ParentDirId = 0;
+      dir.DirId = dir.ParentDirId = 0;
     }
-    if (const char* unreadable = attributes.Find(kUnreadableAttribute)) dir->Unreadable = TextToBool(unreadable);
+    if (const char* unreadable = attributes.Find(kUnreadableAttribute)) dir.Unreadable = TextToBool(unreadable);
 
     TSizingNode* parent = nullptr;
     if (RootPending) {
       RootPending = false;
       Path.clear();
-      if (Output.DirectorySized.empty()) Output.DirectorySized = dir->Name;
+      if (Output.DirectorySized.empty()) Output.DirectorySized = dir.Name;
     } else {
       // The file lists directories in pre-order, so the parent is on the path to the last one;
       // directories left behind on that path can never be parents again.
-      while (!Path.empty() && Path.back()->Data().DirId != dir->ParentDirId) Path.pop_back();
+      while (!Path.empty() && Path.back()->Data().DirId != dir.ParentDirId) Path.pop_back();
       if (Path.empty())
-        throw TConversionError("directory \"" + dir->Name + "\" names parent " + IntToText(dir->ParentDirId) +
+        throw TConversionError("directory \"" + dir.Name + "\" names parent " + IntToText(dir.ParentDirId) +
                                ", which is not one of the directories it is nested in");
       parent = Path.back();
     }
-    const int32_t id = dir->DirId;
+    const int32_t id = dir.DirId;
     TSizingNode& node = Tree.AddNode(parent, std::move(dir));
     Path.push_back(&node);
     NodesById.emplace(id, &node);  // the first node with an id wins, as a pre-order search finds it

@@ -73,7 +73,7 @@ int TPackedDayBands::Resolve(uint32_t day, const TInputObject& input) const {
   const auto last = UnpackDateTime((day << 16) | (23u << 11) | (59u << 5) | 29u);
   if (!first || !last) return kNotWhole;
   const size_t band = input.DateBandIndex(*first);
-  return band == input.DateBandIndex(*last) && band <= INT16_MAX ? static_cast<int>(band) : kNotWhole;
+  return band == input.DateBandIndex(*last) && band <= INT8_MAX ? static_cast<int>(band) : kNotWhole;
 }
 
 void TFileCustDateStats::UpdateStats(const TInputObject& input, const TKzSearchRec& rec) {

@@ -89,17 +89,17 @@ class TPackedDayBands {
     const TCustBandList& bands = input.CustomDateInputInfo;
     if (*reference != Reference || &bands != Bands || bands.Version() != BandsVersion || Days.empty())
       Restart(*reference, bands);
-    int16_t& band = Days[packed >> 16];
-    if (band == kUnresolved) band = static_cast<int16_t>(Resolve(packed >> 16, input));
+    int8_t& band = Days[packed >> 16];
+    if (band == kUnresolved) band = static_cast<int8_t>(Resolve(packed >> 16, input));
     return band;
   }
 
  private:
-  static constexpr int16_t kUnresolved = -2;
+  static constexpr int8_t kUnresolved = -2;
   void Restart(TDateTime reference, const TCustBandList& bands);
   int Resolve(uint32_t day, const TInputObject& input) const;
 
-  std::vector<int16_t> Days;
+  std::vector<int8_t> Days;  // a byte each, so that the three tables of a Sizing stay in cache
   TDateTime Reference = 0;
   const TCustBandList* Bands = nullptr;
   uint64_t BandsVersion = 0;
