@@ -62,10 +62,17 @@ void UpperCaseInto(std::string_view text, std::string& out) {
   out.clear();
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (b < 0x80) {
-      out += static_cast<char>(b >= 'a' && b <= 'z' ? b - 32 : b);
-      ++i;
+    // A run of ASCII, most names whole, is cased in one piece.
+    size_t end = i;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+    if (end > i) {
+      const size_t at = out.size();
+      out.resize(at + (end - i));
+      for (size_t k = i; k < end; ++k) {
+        const auto b = static_cast<unsigned char>(text[k]);
+        out[at + (k - i)] = static_cast<char>(b >= 'a' && b <= 'z' ? b - 32 : b);
+      }
+      i = end;
       continue;
     }
     char32_t cp = 0;
@@ -82,8 +89,11 @@ void UpperCaseInto(std::string_view text, std::string& out) {
 bool SameTextIgnoringCase(std::string_view a, std::string_view b) { return UpperCase(a) == UpperCase(b); }
 
 size_t CharacterCount(std::string_view text) {
-  size_t count = 0;
-  for (size_t i = 0; i < text.size(); ++count) {
+  // The ASCII start, most names whole, counts a byte a character.
+  size_t i = 0;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  size_t count = i;
+  for (; i < text.size(); ++count) {
     char32_t cp = 0;
     const size_t len = DecodeUtf8(text, i, cp);
     i += len == 0 ? 1 : len;

@@ -27,11 +27,21 @@ const TFileTypeInfo* TKeyedStats::Find(std::string_view key) const {
 }
 
 TKeyedStats::TEntry& TKeyedStats::EntryFor(std::string_view key) {
+  // Neighbouring files mostly share their type, extension and owner: the entry of the key asked
+  // for last is tried before casing and hashing.
+  if (LastLayout == LayoutCount && LastSlot < Entries.size() && key == LastKey) return Entries[LastSlot];
   UpperCaseInto(key, UpperKey);
-  if (const auto it = Index.find(std::string_view(UpperKey)); it != Index.end()) return Entries[it->second];
-  Index.emplace(UpperKey, Entries.size());
-  Entries.push_back({std::string(key), {}});
-  return Entries.back();
+  size_t slot = Entries.size();
+  if (const auto it = Index.find(std::string_view(UpperKey)); it != Index.end()) {
+    slot = it->second;
+  } else {
+    Index.emplace(UpperKey, slot);
+    Entries.push_back({std::string(key), {}});
+  }
+  LastKey.assign(key);
+  LastSlot = slot;
+  LastLayout = LayoutCount;
+  return Entries[slot];
 }
 
 void TKeyedStats::CountFile(std::string_view key, double size) {

@@ -72,6 +72,10 @@ class TKeyedStats {
   std::unordered_map<std::string, size_t, THash, std::equal_to<>> Index;  // upper-cased key
   std::string UpperKey;  // reused buffer: no allocation per file for known keys
   uint64_t LayoutCount = 0;
+  // The key asked for last, as given, and its entry while the layout stays.
+  std::string LastKey;
+  size_t LastSlot = 0;
+  uint64_t LastLayout = static_cast<uint64_t>(-1);
 };
 
 // A keyed list whose order the views choose.

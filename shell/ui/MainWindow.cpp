@@ -53,6 +53,7 @@ namespace {
 
 constexpr int kEventIntervalMs = 20;        // how often a run lets the window breathe
 constexpr int kFileStatusIntervalMs = 100;  // how often the panel names the file at hand
+constexpr int kBarIntervalMs = 100;         // how often the bar moves: each move repaints at once
 constexpr double kInputAreaShare = 0.41;
 constexpr double kFirstStartScreenShare = 0.8;  // of the available screen, on a first start
 
@@ -95,20 +96,24 @@ class TForm_Main::TMainProgress final : public TSizingProgress {
     ToSplash();
   }
   void StartProgressBar(int total) override {
+    BarValue = 0;
     W.RzProgressBar_Sizing->setRange(0, std::max(total, 1));
-    W.RzProgressBar_Sizing->setValue(0);
+    ShowBarValue();
     W.RzProgressBar_Sizing->setVisible(true);
     ToSplash();
   }
+  // Counted per directory, drawn now and then: a new value costs the bar a layout query and
+  // often a synchronous repaint, on the thread that walks the tree.
   void StepProgressBar() override {
-    QProgressBar* bar = W.RzProgressBar_Sizing;
-    if (bar->value() < bar->maximum()) bar->setValue(bar->value() + 1);
+    if (BarValue < W.RzProgressBar_Sizing->maximum()) ++BarValue;
+    if (BarClock.isValid() && BarClock.elapsed() < kBarIntervalMs) return;
+    ShowBarValue();
   }
   void SetProgressBarTotal(int total) override {
     QProgressBar* bar = W.RzProgressBar_Sizing;
-    const int done = bar->value();
     bar->setMaximum(std::max(total, 1));
-    bar->setValue(std::min(done, bar->maximum()));
+    BarValue = std::min(BarValue, bar->maximum());
+    ShowBarValue();
   }
   void HideProgressBar() override { W.RzProgressBar_Sizing->setVisible(false); }
   void SetBusy(bool busy) override {
@@ -130,6 +135,9 @@ class TForm_Main::TMainProgress final : public TSizingProgress {
   void RefreshViews(bool) override { W.RefreshViewsAfterSizing(); }
   void ProcessEvents() override {
     if (Clock.isValid() && Clock.elapsed() < kEventIntervalMs) return;
+    // Steps held back while a slow directory is read.
+    if (BarClock.isValid() && BarValue != W.RzProgressBar_Sizing->value() && BarClock.elapsed() >= kBarIntervalMs)
+      ShowBarValue();
     ToSplash();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     Clock.restart();
@@ -144,16 +152,21 @@ class TForm_Main::TMainProgress final : public TSizingProgress {
     QString line = W.Label_CurrentTask->text();
     if (!W.Label_TotalDirs->text().isEmpty()) line += QLatin1Char('\n') + W.Label_TotalDirs->text();
     if (W.RzProgressBar_Sizing->isVisible() && W.RzProgressBar_Sizing->maximum() > 1)
-      line += QStringLiteral("\nDirectories sized: %1 of %2")
-                  .arg(W.RzProgressBar_Sizing->value())
-                  .arg(W.RzProgressBar_Sizing->maximum());
+      line += QStringLiteral("\nDirectories sized: %1 of %2").arg(BarValue).arg(W.RzProgressBar_Sizing->maximum());
     W.Splash->SetProgressLine(line);
   }
 
  private:
+  void ShowBarValue() {
+    W.RzProgressBar_Sizing->setValue(BarValue);
+    BarClock.restart();
+  }
+
   TForm_Main& W;
   QElapsedTimer Clock;
   QElapsedTimer FileClock;
+  QElapsedTimer BarClock;
+  int BarValue = 0;  // directories sized; the bar shows it at most every kBarIntervalMs
   int Cursors = 0;
 };
 

@@ -156,5 +156,8 @@ TEST(TextCase, UpperCaseAndCharacterCount) {
             std::string("A\xff"
                         "B"));
   EXPECT_EQ(CharacterCount("äöü.txt"), 7u);
+  EXPECT_EQ(CharacterCount("report.txt"), 10u);
+  EXPECT_EQ(CharacterCount("Bericht März.png"), 16u);
+  EXPECT_EQ(CharacterCount(""), 0u);
   EXPECT_EQ(CharacterCount(std::string("\xff\xfe")), 2u);
 }

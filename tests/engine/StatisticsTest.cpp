@@ -176,6 +176,12 @@ TEST(KeyedStats, SortModesKeepTheIndexInStep) {
   EXPECT_EQ(stats.Find("apple")->TotFile, 3);
   EXPECT_EQ(stats.Find("banana")->TotFile, 5);
   EXPECT_EQ(stats.Count(), 3u);
+  // The key counted last, again after a sort that moved its entry.
+  stats.UpdateStats(FileRec("g.APPLE", 1));
+  stats.SortBy(0);
+  stats.UpdateStats(FileRec("h.APPLE", 1));
+  EXPECT_EQ(stats.Find("apple")->TotFile, 5);
+  EXPECT_EQ(stats.Find("banana")->TotFile, 5);
 }
 
 TEST_F(StatisticsTest, CategoryBandsOverflowAndUnknownDates) {
