@@ -61,8 +61,8 @@ TReadAheadListingSource::TReadAheadListingSource(std::string root, TDirExclusion
       Limits(limits),
       MaxHeldOpen(HeldOpenLimit(limits.MaxOpenDirectories, limits.SourcesAlive)),
       MaxReaders(ReaderLimit(limits, MaxHeldOpen)),
-      GrowWhenBlocked(AddReadersAlwaysForTests.load() ? 0.0 : limits.GrowWhenBlocked),
-      GrowthWindow(AddReadersAlwaysForTests.load() ? std::chrono::nanoseconds(0) : limits.GrowthWindow) {
+      GrowWhenBlocked(limits.GrowWhenBlocked),
+      GrowthWindow(limits.GrowthWindow) {
   const auto first = Slots.emplace(TKey{}, TSlot{std::move(root), nullptr, false, TUniqueFd()}).first;
   Pending.insert(first);
   try {
@@ -75,7 +75,6 @@ TReadAheadListingSource::TReadAheadListingSource(std::string root, TDirExclusion
   }
 }
 
-std::atomic<bool> TReadAheadListingSource::AddReadersAlwaysForTests{false};
 std::atomic<size_t> TReadAheadListingSource::ReadersAdded{0};
 
 int TReadAheadListingSource::ReaderCount() const {

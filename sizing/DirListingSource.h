@@ -119,9 +119,6 @@ class TReadAheadListingSource final : public TDirListingSource {
   bool FellBackToLive() const { return Live; }
   // Threads that read ahead so far, those added included.
   int ReaderCount() const;
-  // For tests, as no test can make the cache cold: sources made while this is set add a reader
-  // after every listing read, up to their cap.
-  static std::atomic<bool> AddReadersAlwaysForTests;
   // Readers added by all sources of the process so far (for tests).
   static size_t ReadersAddedInProcess() { return ReadersAdded.load(); }
 

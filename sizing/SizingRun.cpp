@@ -323,6 +323,8 @@ std::unique_ptr<TReadAheadListingSource> TSizingRun::MakeReadAheadSource(const s
   limits.MaxBufferedDirectories = Config.ReadAheadDirectories;
   limits.Workers = Config.UseReadAhead ? Config.ReadAheadThreads : 0;
   limits.SourcesAlive = sourcesAlive;
+  limits.GrowWhenBlocked = Config.ReadAheadGrowWhenBlocked;
+  limits.GrowthWindow = Config.ReadAheadGrowthWindow;
   return std::make_unique<TReadAheadListingSource>(root, S.Input.DirExclusion(), S.AbortSizing, limits);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "engine/DateTime.h"
 #include "engine/SearchRec.h"
 #include "platform/ThreadPriority.h"
+#include "sizing/DirListingSource.h"
 
 namespace orvalis {
 
@@ -50,6 +52,11 @@ struct TSizingSettings {
   size_t ReadAheadEntries = 500000;
   size_t ReadAheadDirectories = 50000;
   int ReadAheadThreads = 2;
+  // When readers are added to those: after a stretch of reading of ReadAheadGrowthWindow in
+  // which a reader waited on the disk for this share of it (0: after every listing, as tests
+  // need, since no test can make the cache cold; above 1: never).
+  double ReadAheadGrowWhenBlocked = TReadAheadLimits{}.GrowWhenBlocked;
+  std::chrono::nanoseconds ReadAheadGrowthWindow = TReadAheadLimits{}.GrowthWindow;
   // A file with several hard links counts once per Sizing (where the walk first meets it);
   // on, every link counts.
   bool CountEveryHardLink = false;

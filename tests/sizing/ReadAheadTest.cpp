@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -347,10 +348,15 @@ using test::TRunHarness;
 
 // Sizes root and saves the results file with the volume's free space, which other processes
 // change between two runs, set to fixed figures.
-std::string SizeAndSave(const std::string& root, const TRunCase& c, bool readAhead, const std::string& file) {
+std::string SizeAndSave(const std::string& root, const TRunCase& c, bool readAhead, const std::string& file,
+                        bool addReaders = false) {
   TSizingSettings settings;
   settings.BatchMode = true;
   settings.UseReadAhead = readAhead;
+  if (addReaders) {
+    settings.ReadAheadGrowWhenBlocked = 0;
+    settings.ReadAheadGrowthWindow = std::chrono::nanoseconds(0);
+  }
   settings.UseSizeEstimate = c.UseSizeEstimate;
   TRunHarness h(settings);
   h.Input.Directory = root;
@@ -380,9 +386,7 @@ void ExpectTheSameResultsInBothModes(const std::string& root, const std::string&
   const std::string ahead = scratch + "ahead.OUT";
   const std::string liveEstimate = SizeAndSave(root, c, false, live);
   const size_t addedBefore = TReadAheadListingSource::ReadersAddedInProcess();
-  TReadAheadListingSource::AddReadersAlwaysForTests = addReaders;
-  const std::string aheadEstimate = SizeAndSave(root, c, true, ahead);
-  TReadAheadListingSource::AddReadersAlwaysForTests = false;
+  const std::string aheadEstimate = SizeAndSave(root, c, true, ahead, addReaders);
   if (addReaders) {
     EXPECT_GT(TReadAheadListingSource::ReadersAddedInProcess(), addedBefore);
   }
