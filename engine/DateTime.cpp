@@ -147,11 +147,13 @@ const TDayOffsets* CachedDayOf(int64_t block) {
   return &entry;
 }
 
-int64_t CachedOffsetOfBlock(int64_t block) {
-  const TDayOffsets* entry = CachedDayOf(block);
-  if (!entry) return OffsetOfBlock(block);
-  return block - int64_t{entry->Day} * 96 < entry->ChangeBlock ? entry->First : entry->Last;
+// The offset at block, from the cached day that holds it (nullptr: beyond the cache's days).
+int64_t OffsetInDay(const TDayOffsets* day, int64_t block) {
+  if (!day) return OffsetOfBlock(block);
+  return block - int64_t{day->Day} * 96 < day->ChangeBlock ? day->First : day->Last;
 }
+
+int64_t CachedOffsetOfBlock(int64_t block) { return OffsetInDay(CachedDayOf(block), block); }
 
 }  // namespace
 
@@ -230,9 +232,7 @@ uint32_t PackLocalDateTime(int64_t unixSeconds) {
 uint32_t PackLocalDateTimeSlow(int64_t unixSeconds, TPackedStretch& stretch) {
   const int64_t block = FloorDiv(unixSeconds, 900);
   const TDayOffsets* utcDay = CachedDayOf(block);
-  const int64_t offset = utcDay
-                             ? (block - int64_t{utcDay->Day} * 96 < utcDay->ChangeBlock ? utcDay->First : utcDay->Last)
-                             : OffsetOfBlock(block);
+  const int64_t offset = OffsetInDay(utcDay, block);
   const int64_t local = unixSeconds + offset;
   const int64_t days = FloorDiv(local, kSecondsPerDay);
   if (days < kFirstPackedDay || days >= kFirstPackedDay + kPackedDays) return 0;

@@ -95,7 +95,7 @@ void TXmlWriter::StartElement(std::string_view name) {
 }
 
 void TXmlWriter::Attribute(std::string_view name, std::string_view value) {
-  if (!StartTagOpen) throw std::logic_error("XML attribute outside a start tag");
+  if (!StartTagOpen) AttributeOutsideStartTag();
   Out.Write(' ');
   Out.Write(name);
   Out.Write("=\"");
@@ -104,26 +104,10 @@ void TXmlWriter::Attribute(std::string_view name, std::string_view value) {
 }
 
 void TXmlWriter::PlainAttribute(std::string_view name, std::string_view value) {
-  if (!StartTagOpen) throw std::logic_error("XML attribute outside a start tag");
-  // Put together first and handed over in one piece: cheaper than five small writes.
-  char piece[128];
-  const size_t size = name.size() + value.size() + 4;
-  if (size > sizeof piece) {
-    Out.Write(' ');
-    Out.Write(name);
-    Out.Write("=\"");
-    Out.Write(value);
-    Out.Write('"');
-    return;
-  }
-  char* at = piece;
-  *at++ = ' ';
-  at = std::copy(name.begin(), name.end(), at);
-  *at++ = '=';
-  *at++ = '"';
-  at = std::copy(value.begin(), value.end(), at);
-  *at++ = '"';
-  Out.Write(std::string_view(piece, size));
+  FormattedAttribute(name, value.size(), [value](char* out) {
+    std::copy(value.begin(), value.end(), out);
+    return value.size();
+  });
 }
 
 void TXmlWriter::Text(std::string_view text) {

@@ -14,11 +14,6 @@ void TCategoryStats::Rebuild(const TInputObject& input) {
   for (size_t i = 0; i < bands.Count(); ++i) Add(bands[i].Name, 0, 0, NumbersBands() ? static_cast<int32_t>(i) : 0);
 }
 
-bool TCategoryStats::SlotsStale(const TCustBandList& bands) const {
-  return SlotsBands != &bands || SlotsBandsVersion != bands.Version() || SlotsLayout != Layout() ||
-         BandSlots.size() != bands.Count() + 1;
-}
-
 void TCategoryStats::CountInNewBand(const TCustBandList& bands, size_t index, double size) {
   if (SlotsStale(bands)) {
     BandSlots.assign(bands.Count() + 1, kNoSlot);

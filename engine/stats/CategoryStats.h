@@ -26,8 +26,8 @@ class TCategoryStats : public TKeyedStats {
   // as counting under the band's name, without looking the name up per file.
   void CountInBand(const TCustBandList& bands, size_t index, double size) {
     // Every file of a Sizing comes here for several lists: the slots resolved before serve.
-    if (SlotsBands == &bands && SlotsBandsVersion == bands.Version() && SlotsLayout == Layout() && !BandSlots.empty()) {
-      const size_t slot = BandSlots[std::min(index, BandSlots.size() - 1)];
+    if (!SlotsStale(bands)) {
+      const size_t slot = BandSlots[std::min(index, bands.Count())];
       if (slot != kNoSlot) {
         CountFileAt(slot, size);
         return;
@@ -44,7 +44,10 @@ class TCategoryStats : public TKeyedStats {
 
  private:
   static constexpr size_t kNoSlot = static_cast<size_t>(-1);
-  bool SlotsStale(const TCustBandList& bands) const;
+  bool SlotsStale(const TCustBandList& bands) const {
+    return SlotsBands != &bands || SlotsBandsVersion != bands.Version() || SlotsLayout != Layout() ||
+           BandSlots.size() != bands.Count() + 1;
+  }
   void CountInNewBand(const TCustBandList& bands, size_t index, double size);
 
   // Entry positions of the bands ("+" last), resolved on first use.
