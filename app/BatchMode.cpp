@@ -43,13 +43,13 @@ class TBatchPrompts final : public TUserPrompts {
 class TBatchProgress final : public TSizingProgress {
  public:
   void SetSizingState(std::string_view text) override {
-    if (Config) Config->SizingState = text;
+    if (Config) Config->SetSizingState(text);
   }
   void SetCodeSection(std::string_view text) override {
     if (Config) Config->CodeSection = text;
   }
   void SetFileStatus(std::string_view name, std::string_view directory) override {
-    if (Config) FormatFileStatus(Config->SizingState, name, directory);
+    if (Config) Config->SetFileStatus(name, directory);
   }
   TKzAppConfig* Config = nullptr;
 };

@@ -24,6 +24,7 @@ class TAppRunLog final : public TRunLog {
   }
   // Checked once per line, so a run without the dump builds no dump text.
   bool DumpEnabled() const override { return Target.WouldWrite(kLogTagDump); }
+  bool LogEnabled() const override { return Target.WouldWrite(kLogTagAll); }
 
  private:
   TLogToFile& Target;

@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "shell/LogToFile.h"
 #include "shell/RegistryKey.h"
+#include "sizing/SizingProgress.h"
 
 namespace orvalis {
 namespace {
@@ -176,11 +177,18 @@ TKzAppConfig::TKzAppConfig(TAppPaths paths, TLogToFile& log, TUserPrompts& promp
   LogUnreadSettings();
 }
 
+std::string TKzAppConfig::WorkingOn() const {
+  if (!CurrentFile.Set) return SizingState;
+  std::string text;
+  FormatFileStatus(text, CurrentFile.Name, CurrentFile.Directory);
+  return text;
+}
+
 void TKzAppConfig::SetDefaultSettings() {
   TNewFileDefaults defaults;
   VisitSettings(defaults);
   DirectoryAppINI.clear();
-  SizingState.clear();
+  SetSizingState("");
   CodeSection.clear();
   AbortSizing = false;
   Log.LoggingActive = false;

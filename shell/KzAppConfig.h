@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/TextConversions.h"
@@ -113,7 +114,26 @@ class TKzAppConfig : public TKzIniFile {
   bool IsWinNT = true;  // files have owners and access lists here
   std::atomic<bool> AbortSizing{false};
   bool IsFirstStart = false;
-  std::string SizingState;  // what the program is working on, for the error report
+  // What the program is working on, for the error report: the state a run last set, or the
+  // file it looks at since then. The file is kept as its two parts, set per file; the
+  // directory part is copied once per directory, and the text is put together when read.
+  std::string SizingState;
+  struct TFileStatus {
+    bool Set = false;
+    std::string Name;
+    std::string Directory;
+  } CurrentFile;
+  void SetSizingState(std::string_view text) {
+    SizingState = text;
+    CurrentFile.Set = false;
+  }
+  void SetFileStatus(std::string_view name, std::string_view directory) {
+    CurrentFile.Set = true;
+    CurrentFile.Name.assign(name);
+    if (directory != CurrentFile.Directory) CurrentFile.Directory.assign(directory);
+  }
+  // "File: " + name + "  Directory: " + directory after SetFileStatus, else SizingState.
+  std::string WorkingOn() const;
   std::string CodeSection;  // the routine at work, for the error report
   const TProductIdentity Product;
 

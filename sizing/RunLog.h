@@ -15,6 +15,8 @@ class TRunLog {
   // Scan dump lines; skipped entirely when DumpEnabled is false, so a run builds no text.
   virtual void Dump(std::string_view line) = 0;
   virtual bool DumpEnabled() const = 0;
+  // Whether Log writes anything: lines built per directory are built only then.
+  virtual bool LogEnabled() const { return true; }
 };
 
 class TNullRunLog final : public TRunLog {
@@ -22,6 +24,7 @@ class TNullRunLog final : public TRunLog {
   void Log(std::string_view) override {}
   void Dump(std::string_view) override {}
   bool DumpEnabled() const override { return false; }
+  bool LogEnabled() const override { return false; }
 };
 
 class TRecordingRunLog final : public TRunLog {

@@ -412,12 +412,14 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
   frame.Depth = depth;
   frame.Listed = listed != nullptr;
   frame.Uid = listed ? listed->Uid : 0;
-  S.Log.Log("Directory Being Sized - " + path);
+  if (S.Log.LogEnabled()) S.Log.Log("Directory Being Sized - " + path);
   ScanDumpLine(path, depth, true);
-  S.Progress.SetSizingState("Directory: " + path);
+  S.Progress.SetSizingState(StateText.assign("Directory: ").append(path));
   S.Progress.SetCodeSection("SizeDirectory");
 
-  path = RemoveTrailingSeparator(path);
+  // One separator at the end, put right in place: a new string per directory costs more
+  // than the rest of an empty directory's bookkeeping.
+  if (path.size() > 1 && path.back() == kPathSeparator) path.pop_back();
   if (listed) {
     // The parent's listing examined this directory already.
     info.DirAttr = listed->Attr;
@@ -426,7 +428,7 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
     TFindGuard guard(self);
     info.DirAttr = FindFirst(path, 0xFFFF, 0, self, 0) == 0 ? self.Attr : 0;
   }
-  path = EnsureTrailingSeparator(path);
+  if (!path.empty() && path.back() != kPathSeparator) path += kPathSeparator;
   info.DirId = S.Tree.NextId();
   info.ParentDirId = parent ? parent->Data().DirId : 0;
   if (in.DoUpdateFileAccessStats) {

@@ -158,6 +158,7 @@ class TSizingRun {
   std::vector<std::pair<size_t, std::unique_ptr<TDirListingSource>>> Prestarted;
   size_t ListingsRead = 0;
   TKzSearchRec EntryRec;  // the entry being looked at; reused, so names are not reallocated
+  std::string StateText;  // the state shown per directory, in a reused buffer
   std::string MasksSplitFrom;
   std::vector<std::string> SplitMasks;
   // Identities (device, inode) met in this Sizing: directories entered, files with several links.

@@ -36,6 +36,8 @@ struct TField {
   // its length: a results file holds some thirty numbers and dates per directory, and a string
   // for each costs more than the formatting itself.
   size_t (*Format)(const Record&, char*) = nullptr;
+  // Where set, the text of a string field as it stands in the record, without a copy.
+  std::string_view (*View)(const Record&) = nullptr;
 };
 
 constexpr size_t kFormatRoom = 48;
@@ -56,18 +58,58 @@ size_t FloatToChars(double value, char* out) {
   return length;
 }
 
-// Writes the fields of a record as attributes of the open element.
+// Writes the fields of a record as attributes of the open element. Each run of fields that
+// format in place goes out in one piece, behind the ` Name="` texts put together once.
 template <typename Record, size_t Count>
-void WriteAttributes(TXmlWriter& xml, const std::array<TField<Record>, Count>& fields, const Record& record) {
-  for (const TField<Record>& field : fields) {
-    if (field.Format)
-      xml.FormattedAttribute(field.Name, kFormatRoom, [&](char* out) { return field.Format(record, out); });
+class TAttributeWriter {
+ public:
+  explicit TAttributeWriter(const std::array<TField<Record>, Count>& fields) : Fields(fields) {
+    for (size_t i = 0; i < Count; ++i) Prefixes[i] = std::string(" ") + fields[i].Name + "=\"";
+    for (size_t i = 0; i < Count;) {
+      TRun run{i, i, 0};
+      while (run.End < Count && fields[run.End].Format) run.Room += Prefixes[run.End++].size() + kFormatRoom + 1;
+      if (run.End == i) ++run.End;  // a field written on its own
+      Runs.push_back(run);
+      i = run.End;
+    }
+  }
+
+  void Write(TXmlWriter& xml, const Record& record) const {
+    for (const TRun& run : Runs) {
+      if (run.Room == 0) {
+        WriteOne(xml, Fields[run.Begin], record);
+        continue;
+      }
+      xml.FormattedAttributes(run.Room, [&](char* out) {
+        char* at = out;
+        for (size_t i = run.Begin; i < run.End; ++i) {
+          at = std::copy(Prefixes[i].begin(), Prefixes[i].end(), at);
+          at += Fields[i].Format(record, at);
+          *at++ = '"';
+        }
+        return static_cast<size_t>(at - out);
+      });
+    }
+  }
+
+ private:
+  struct TRun {
+    size_t Begin, End;
+    size_t Room;  // 0 for a field that does not format in place
+  };
+  static void WriteOne(TXmlWriter& xml, const TField<Record>& field, const Record& record) {
+    if (field.View)
+      xml.Attribute(field.Name, field.View(record));
     else if (field.Plain)
       xml.PlainAttribute(field.Name, field.Write(record));
     else
       xml.Attribute(field.Name, field.Write(record));
   }
-}
+
+  const std::array<TField<Record>, Count>& Fields;
+  std::array<std::string, Count> Prefixes;
+  std::vector<TRun> Runs;
+};
 
 [[noreturn]] void Missing(const char* name) {
   throw TConversionError(std::string("attribute \"") + name + "\" is missing");
@@ -75,8 +117,12 @@ void WriteAttributes(TXmlWriter& xml, const std::array<TField<Record>, Count>& f
 
 template <auto Member, typename Record>
 TField<Record> StringField(const char* name) {
-  return {name, [](const Record& r) { return std::string(r.*Member); },
-          [](Record& r, const char*, const char* text, TUserPrompts&) { r.*Member = text ? text : ""; }, false};
+  return {name,
+          [](const Record& r) { return std::string(r.*Member); },
+          [](Record& r, const char*, const char* text, TUserPrompts&) { r.*Member = text ? text : ""; },
+          false,
+          nullptr,
+          [](const Record& r) { return std::string_view(r.*Member); }};
 }
 
 template <auto Member, typename Record>
@@ -251,12 +297,14 @@ void ForEachStatSection(Output& o, Visit&& visit) {
 
 void WriteTotalsEntry(TXmlWriter& xml, std::string_view element, std::string_view text, const TTotals& totals) {
   xml.StartElement(element);
-  WriteAttributes(xml, kTotalsAttributes, totals);
+  static const TAttributeWriter kWriter(kTotalsAttributes);
+  kWriter.Write(xml, totals);
   xml.Text(text);
   xml.EndElement();
 }
 
 void WriteStatistics(TXmlWriter& xml, const TOutputObject& output) {
+  static const TAttributeWriter kTop10Writer(kTop10Attributes);
   ForEachStatSection(output, [&xml](const char* section, std::string_view entry, const auto& stats) {
     using S = std::decay_t<decltype(stats)>;
     xml.StartElement(section);
@@ -273,7 +321,7 @@ void WriteStatistics(TXmlWriter& xml, const TOutputObject& output) {
       static_assert(std::is_base_of_v<TTop10Stats, S>);
       for (const auto& e : stats.Items()) {
         xml.StartElement(entry);
-        WriteAttributes(xml, kTop10Attributes, e.Info);
+        kTop10Writer.Write(xml, e.Info);
         xml.Text(e.Key);
         xml.EndElement();
       }
@@ -286,14 +334,21 @@ void WriteStatistics(TXmlWriter& xml, const TOutputObject& output) {
 struct TResultsWriter {
   static void StartNode(TXmlWriter& xml, const TSizingNode& node) {
     const TDirInfo& dir = node.Data();
+    static const TAttributeWriter kWriter(kDirAttributes);
     xml.StartElement("TreeView");
-    WriteAttributes(xml, kDirAttributes, dir);
+    kWriter.Write(xml, dir);
     if (dir.Unreadable) xml.PlainAttribute(kUnreadableAttribute, BoolToText(true));
   }
 
   // The permissions follow the children, then the element ends.
   static void EndNode(TXmlWriter& xml, const TSizingNode& node) {
     const TDirInfo& dir = node.Data();
+    if (dir.Permissions.Items().empty() && dir.Rights.Items().empty()) {
+      xml.EmptyElement("NTPermissionStats");
+      xml.EmptyElement("NovellRightsStats");
+      xml.EndElement();
+      return;
+    }
     const std::string id = IntToText(dir.DirId);
     xml.StartElement("NTPermissionStats");
     for (const auto& [trustee, access] : dir.Permissions.Items()) {

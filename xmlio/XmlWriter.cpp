@@ -79,7 +79,7 @@ void TXmlWriter::CloseStartTag() {
   }
 }
 
-void TXmlWriter::StartElement(std::string_view name) {
+void TXmlWriter::OpenTag(std::string_view name) {
   if (OpenCount > 0) {
     CloseStartTag();
     Stack[OpenCount - 1].HasChildren = true;
@@ -87,6 +87,10 @@ void TXmlWriter::StartElement(std::string_view name) {
   }
   Out.Write('<');
   Out.Write(name);
+}
+
+void TXmlWriter::StartElement(std::string_view name) {
+  OpenTag(name);
   if (OpenCount == Stack.size()) Stack.emplace_back();
   TOpen& opened = Stack[OpenCount++];
   opened.Name.assign(name);
@@ -101,6 +105,11 @@ void TXmlWriter::Attribute(std::string_view name, std::string_view value) {
   Out.Write("=\"");
   WriteEscaped(value, TContext::Attribute);
   Out.Write('"');
+}
+
+void TXmlWriter::EmptyElement(std::string_view name) {
+  OpenTag(name);
+  Out.Write("/>");
 }
 
 void TXmlWriter::PlainAttribute(std::string_view name, std::string_view value) {

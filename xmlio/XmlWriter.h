@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "xmlio/ByteSink.h"
@@ -42,8 +43,7 @@ class TXmlWriter {
   // and returns their count: spares putting each number together apart first.
   template <typename TFormat>
   void FormattedAttribute(std::string_view name, size_t room, TFormat&& format) {
-    if (!StartTagOpen) AttributeOutsideStartTag();
-    Out.WriteFormatted(name.size() + room + 4, [&](char* out) {
+    FormattedAttributes(name.size() + room + 4, [&](char* out) {
       char* at = out;
       *at++ = ' ';
       at = std::copy(name.begin(), name.end(), at);
@@ -54,7 +54,17 @@ class TXmlWriter {
       return static_cast<size_t>(at - out);
     });
   }
+  // Several plain attributes at once: format(char* out) writes them in place, each as
+  // ` name="value"`, at most room characters in all, and returns their count. A directory's
+  // element holds some thirty; one call for the lot spares a buffer check per attribute.
+  template <typename TFormat>
+  void FormattedAttributes(size_t room, TFormat&& format) {
+    if (!StartTagOpen) AttributeOutsideStartTag();
+    Out.WriteFormatted(room, std::forward<TFormat>(format));
+  }
   void Text(std::string_view text);  // empty text leaves the element empty
+  // StartElement(name) and EndElement() at once: an element without attributes or content.
+  void EmptyElement(std::string_view name);
   void EndElement();
   void TextElement(std::string_view name, std::string_view text) {
     StartElement(name);
@@ -73,6 +83,8 @@ class TXmlWriter {
 
   [[noreturn]] static void AttributeOutsideStartTag();
   void CloseStartTag();
+  // "<name" on a line of its own under the innermost open element.
+  void OpenTag(std::string_view name);
   void NewLine(size_t depth);
   void WriteEscaped(std::string_view value, TContext context);
 

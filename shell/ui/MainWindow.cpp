@@ -66,15 +66,14 @@ class TForm_Main::TMainProgress final : public TSizingProgress {
  public:
   explicit TMainProgress(TForm_Main& window) : W(window) {}
 
-  void SetSizingState(std::string_view text) override { W.S.Config.SizingState = text; }
+  void SetSizingState(std::string_view text) override { W.S.Config.SetSizingState(text); }
   void SetCodeSection(std::string_view text) override { W.S.Config.CodeSection = text; }
   // Every file goes into the error report's context; the panel shows one now and then.
   void SetFileStatus(std::string_view name, std::string_view directory) override {
-    std::string& status = W.S.Config.SizingState;
-    FormatFileStatus(status, name, directory);
+    W.S.Config.SetFileStatus(name, directory);
     if (FileClock.isValid() && FileClock.elapsed() < kFileStatusIntervalMs) return;
     QLabel* label = W.Label_CurrentFile;
-    label->setText(label->fontMetrics().elidedText(Q(status), Qt::ElideMiddle, label->width()));
+    label->setText(label->fontMetrics().elidedText(Q(W.S.Config.WorkingOn()), Qt::ElideMiddle, label->width()));
     FileClock.restart();
   }
   void SetPane(TStatusPane pane, std::string_view text) override { W.SetStatusPane(pane, Q(text)); }

@@ -515,5 +515,33 @@ TEST(AppPathsTest, FoldersFromTheEnvironment) {
   }
 }
 
+// The error report's context follows the last call, and a directory of the same length as
+// the one before is not taken for it.
+TEST_F(AppConfigTest, WorkingOnFollowsTheLastStateOrFile) {
+  auto config = Load();
+  config->SetSizingState("Directory: /a/b/");
+  EXPECT_EQ(config->WorkingOn(), "Directory: /a/b/");
+  struct TStep {
+    const char* Name;
+    const char* Directory;  // nullptr: a state instead of a file
+    const char* Expected;
+  };
+  const TStep steps[] = {
+      {"one.txt", "/a/b/", "File: one.txt  Directory: /a/b/"},
+      {"a much longer name.txt", "/a/b/", "File: a much longer name.txt  Directory: /a/b/"},
+      {"x", "/a/c/", "File: x  Directory: /a/c/"},
+      {"Sizing Complete - Performing Update Tasks", nullptr, "Sizing Complete - Performing Update Tasks"},
+      {"y", "/a/c/", "File: y  Directory: /a/c/"},
+      {"z", "/a/c/d/", "File: z  Directory: /a/c/d/"},
+  };
+  for (const TStep& step : steps) {
+    if (step.Directory)
+      config->SetFileStatus(step.Name, step.Directory);
+    else
+      config->SetSizingState(step.Name);
+    EXPECT_EQ(config->WorkingOn(), step.Expected);
+  }
+}
+
 }  // namespace
 }  // namespace orvalis
