@@ -117,4 +117,43 @@ std::optional<bool> MatchAsciiGlobTail(std::string_view pattern, std::string_vie
   return MatchAsciiGlob(tail, last, caseFold);
 }
 
+size_t AsciiGlobMinLength(std::string_view pattern) {
+  size_t characters = 0;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '*') continue;
+    if (pattern[i] == '[') i = SetEnd(pattern, i) - 1;
+    ++characters;
+  }
+  return characters;
+}
+
+std::bitset<128> AsciiGlobEndBytes(std::string_view pattern, bool last, bool caseFold, bool forAsciiNames) {
+  std::bitset<128> bytes;
+  if (pattern.empty()) return bytes;  // matches the empty name only
+  // The start of the element at the wanted end; classes are only delimited from the front.
+  size_t at = 0;
+  for (size_t i = 0; last && i < pattern.size(); ++i) {
+    at = i;
+    if (pattern[i] == '[') i = SetEnd(pattern, i) - 1;
+  }
+  const char element = pattern[at];
+  if (element == '*' || element == '?') return bytes.set();
+  const size_t end = element == '[' ? SetEnd(pattern, at) : at + 1;
+  if (element == '[' && !forAsciiNames) {
+    const std::string_view set = pattern.substr(at + 1, end - at - 2);
+    const bool negated = !set.empty() && (set.front() == '!' || set.front() == '^');
+    const size_t dash = set.find('-', 1);  // first or last it is a member, else a range
+    if (negated || (dash != std::string_view::npos && dash + 1 < set.size())) return bytes.set();
+  }
+  for (size_t b = 0; b < bytes.size(); ++b) {
+    const char c = Fold(static_cast<char>(b), caseFold);
+    bytes[b] = element == '[' ? InSet(pattern, at, end, c, caseFold) : Fold(element, caseFold) == c;
+  }
+  // fnmatch folds by the locale: for other names admit both cases of an ASCII letter.
+  if (caseFold)
+    for (size_t b = 'a'; b <= 'z'; ++b)
+      if (bytes[b] || bytes[b - 32]) bytes.set(b).set(b - 32);
+  return bytes;
+}
+
 }  // namespace orvalis

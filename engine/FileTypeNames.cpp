@@ -18,8 +18,6 @@
 namespace orvalis {
 namespace {
 
-constexpr size_t kMaxLookupName = 4096;
-
 // "media/subtype" and nothing that could leave the data folder.
 bool IsPlainTypeName(std::string_view type) {
   const size_t slash = type.find('/');
@@ -34,6 +32,20 @@ char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32
 void LowerInto(std::string_view text, std::string& out) {
   out.assign(text);
   for (char& c : out) c = LowerAscii(c);
+}
+
+// A name's lower case, in the same pass as the test IsAscii makes (no byte above 0x7F, no NUL).
+bool LowerNameInto(std::string_view text, std::string& out) {
+  out.resize(text.size());
+  unsigned high = 0;
+  bool nul = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    high |= static_cast<unsigned char>(c);
+    nul |= c == '\0';
+    out[i] = LowerAscii(c);
+  }
+  return high < 0x80 && !nul;
 }
 
 // A pattern as it is compared: kept for case-sensitive ones, else folded like the names.
@@ -203,73 +215,150 @@ uint32_t TFileTypeNames::TypeIndex(std::string_view type) {
   return index;
 }
 
-void TFileTypeNames::AddGlob(int weight, std::string_view type, std::string_view pattern, bool caseSensitive) {
-  const TGlob glob{weight, pattern.size(), TypeIndex(type)};
-  if (pattern.front() == '*' && !HasWildcard(pattern.substr(1)) && pattern.size() > 1) {
-    TGlobSet& set = caseSensitive ? Exact : Folded;
-    std::string suffix = PatternKey(pattern.substr(1), caseSensitive);
-    set.SuffixStarts[static_cast<unsigned char>(suffix.front())] = true;
-    TGlob& slot = set.Suffixes.try_emplace(std::move(suffix)).first->second;
-    if (glob.Better(slot)) slot = glob;
-  } else if (!HasWildcard(pattern)) {
-    TGlob& slot =
-        (caseSensitive ? Exact : Folded).Literals.try_emplace(PatternKey(pattern, caseSensitive)).first->second;
-    if (glob.Better(slot)) slot = glob;
-  } else {
-    FullGlobs.push_back({std::string(pattern), PatternKey(LongestLiteralRun(pattern), caseSensitive), caseSensitive,
-                         IsAsciiGlob(pattern), glob});
+size_t TFileTypeNames::TGlobTable::IndexOf(std::string_view lower) const {
+  if (Buckets.empty()) return Items.size();
+  const size_t mask = Buckets.size() - 1;
+  for (size_t at = TTextHash{}(lower) & mask;; at = (at + 1) & mask) {
+    const uint32_t item = Buckets[at];
+    if (item == 0) return Items.size();
+    if (Items[item - 1].first == lower) return item - 1;
   }
 }
 
+void TFileTypeNames::TGlobTable::Place(size_t index) {
+  const size_t mask = Buckets.size() - 1;
+  size_t at = TTextHash{}(Items[index].first) & mask;
+  while (Buckets[at] != 0) at = (at + 1) & mask;
+  Buckets[at] = static_cast<uint32_t>(index + 1);
+}
+
+TFileTypeNames::TGlob& TFileTypeNames::TGlobTable::Slot(std::string_view pattern, bool caseSensitive) {
+  std::string key;
+  LowerInto(pattern, key);
+  Lengths[key.size()] = true;
+  Starts[static_cast<unsigned char>(key.front())] = true;
+  size_t index = IndexOf(key);
+  if (index == Items.size()) {
+    Items.emplace_back(std::move(key), TPatternEntry());
+    if (Items.size() * 2 > Buckets.size()) {  // kept at most half full
+      Buckets.assign(std::max<size_t>(16, Buckets.size() * 2), 0);
+      for (size_t i = 0; i < Items.size(); ++i) Place(i);
+    } else {
+      Place(index);
+    }
+  }
+  TPatternEntry& entry = Items[index].second;
+  if (!caseSensitive) {
+    entry.HasFolded = true;
+    return entry.Folded;
+  }
+  for (auto& [exact, glob] : entry.Exact)
+    if (exact == pattern) return glob;
+  return entry.Exact.emplace_back(std::string(pattern), TGlob()).second;
+}
+
+void TFileTypeNames::AddGlob(int weight, std::string_view type, std::string_view pattern, bool caseSensitive) {
+  const TGlob glob{weight, pattern.size(), TypeIndex(type)};
+  const bool suffix = pattern.front() == '*' && !HasWildcard(pattern.substr(1)) && pattern.size() > 1;
+  if (suffix || !HasWildcard(pattern)) {
+    if (pattern.size() > kMaxLookupName + (suffix ? 1 : 0)) return;  // no name that long is looked up
+    TGlob& slot = (suffix ? Suffixes : Literals).Slot(suffix ? pattern.substr(1) : pattern, caseSensitive);
+    if (glob.Better(slot)) slot = glob;
+    return;
+  }
+  TFullGlob& full = FullGlobs.emplace_back();
+  full.Pattern = pattern;
+  full.Required = PatternKey(LongestLiteralRun(pattern), caseSensitive);
+  full.CaseSensitive = caseSensitive;
+  full.Ascii = IsAsciiGlob(pattern);
+  full.Glob = glob;
+  for (const bool asciiNames : {true, false}) {
+    std::bitset<128>& first = full.FirstBytes[asciiNames ? 0 : 1];
+    std::bitset<128>& last = full.LastBytes[asciiNames ? 0 : 1];
+    if (full.Ascii) {
+      first = AsciiGlobEndBytes(pattern, false, !caseSensitive, asciiNames);
+      last = AsciiGlobEndBytes(pattern, true, !caseSensitive, asciiNames);
+    } else {
+      first.set();
+      last.set();
+    }
+  }
+  if (full.Ascii) full.MinLength = AsciiGlobMinLength(pattern);
+}
+
+namespace {
+
+// Whether an ASCII byte of a name is a character of its own there: always in ASCII names, and
+// past the first non-ASCII byte in UTF-8 and single-byte locales, not in every multibyte one.
+bool AsciiBytesAreCharacters(bool asciiName) {
+  return asciiName || MB_CUR_MAX == 1 || std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// Whether byte c may be the character at one end of a name, per a mask of the ASCII bytes that
+// can; any other byte may be part of a character the locale folds to one of them.
+bool MayBe(const std::bitset<128>& bytes, char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 0x80 || bytes[b];
+}
+
+}  // namespace
+
 const TFileTypeNames::TGlob* TFileTypeNames::Match(std::string_view fileName) const {
   if (fileName.empty() || fileName.size() > kMaxLookupName) return nullptr;
-  thread_local std::string name;  // NUL-terminated copy for fnmatch, and its lower-case form
   thread_local std::string lower;
-  name.assign(fileName);
-  LowerInto(fileName, lower);
+  const bool asciiName = LowerNameInto(fileName, lower);
+  const std::string_view folded(lower);
 
   // Literal names first; then the "*.ext" patterns, then the general ones unless two
-  // suffix patterns already matched.
+  // suffix patterns already matched. Case-sensitive patterns go first among equals.
   const TGlob* best = nullptr;
   auto consider = [&best](const TGlob& glob) {
     if (!best || glob.Better(*best)) best = &glob;
   };
-  if (const auto it = Exact.Literals.find(std::string_view(name)); it != Exact.Literals.end()) consider(it->second);
-  if (const auto it = Folded.Literals.find(std::string_view(lower)); it != Folded.Literals.end()) consider(it->second);
-  if (best) return best;
-
   int matches = 0;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (Exact.SuffixStarts[static_cast<unsigned char>(name[i])]) {
-      if (const auto it = Exact.Suffixes.find(std::string_view(name).substr(i)); it != Exact.Suffixes.end()) {
-        consider(it->second);
+  auto considerEntry = [&](const TPatternEntry& entry, std::string_view asGiven) {
+    for (const auto& [exact, glob] : entry.Exact)
+      if (exact == asGiven) {
+        consider(glob);
         ++matches;
       }
+    if (entry.HasFolded) {
+      consider(entry.Folded);
+      ++matches;
     }
-    if (Folded.SuffixStarts[static_cast<unsigned char>(lower[i])]) {
-      if (const auto it = Folded.Suffixes.find(std::string_view(lower).substr(i)); it != Folded.Suffixes.end()) {
-        consider(it->second);
-        ++matches;
-      }
-    }
+  };
+  if (const TPatternEntry* entry = Literals.Find(folded)) considerEntry(*entry, fileName);
+  if (best) return best;
+  matches = 0;
+
+  for (size_t i = 0; i < folded.size(); ++i) {
+    if (!Suffixes.MayStartAt(static_cast<unsigned char>(folded[i]))) continue;
+    if (const TPatternEntry* entry = Suffixes.Find(folded.substr(i))) considerEntry(*entry, fileName.substr(i));
   }
-  if (matches < 2) {
-    const bool asciiName = IsAscii(name);
-    // Past a name's first non-ASCII byte, ASCII bytes are characters of their own in UTF-8 and
-    // single-byte locales, not in every multibyte one.
-    const bool asciiBytesAreCharacters =
-        asciiName || MB_CUR_MAX == 1 || std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    for (const TFullGlob& full : FullGlobs) {
-      if (best && full.Glob.Weight < best->Weight) break;
-      if ((full.CaseSensitive ? name : lower).find(full.Required) == std::string::npos) continue;
-      std::optional<bool> matched;
-      if (full.Ascii && asciiName)
-        matched = MatchAsciiGlob(full.Pattern, name, !full.CaseSensitive);
-      else if (full.Ascii && asciiBytesAreCharacters)
-        matched = MatchAsciiGlobTail(full.Pattern, name, !full.CaseSensitive);
-      if (!matched) matched = fnmatch(full.Pattern.c_str(), name.c_str(), full.CaseSensitive ? 0 : FNM_CASEFOLD) == 0;
-      if (*matched) consider(full.Glob);
+  if (matches >= 2 || FullGlobs.empty()) return best;
+
+  const bool asciiBytesAreCharacters = AsciiBytesAreCharacters(asciiName);
+  const int maskKind = asciiName ? 0 : 1;
+  thread_local std::string name;  // NUL-terminated for fnmatch
+  bool nameCopied = false;
+  for (const TFullGlob& full : FullGlobs) {
+    if (best && full.Glob.Weight < best->Weight) break;
+    if (fileName.size() < full.MinLength) continue;  // a character takes a byte at least
+    if (asciiBytesAreCharacters &&
+        (!MayBe(full.FirstBytes[maskKind], fileName.front()) || !MayBe(full.LastBytes[maskKind], fileName.back())))
+      continue;
+    if ((full.CaseSensitive ? fileName : folded).find(full.Required) == std::string_view::npos) continue;
+    std::optional<bool> matched;
+    if (full.Ascii && asciiName)
+      matched = MatchAsciiGlob(full.Pattern, fileName, !full.CaseSensitive);
+    else if (full.Ascii && asciiBytesAreCharacters)
+      matched = MatchAsciiGlobTail(full.Pattern, fileName, !full.CaseSensitive);
+    if (!matched) {
+      if (!nameCopied) name.assign(fileName);
+      nameCopied = true;
+      matched = fnmatch(full.Pattern.c_str(), name.c_str(), full.CaseSensitive ? 0 : FNM_CASEFOLD) == 0;
     }
+    if (*matched) consider(full.Glob);
   }
   return best;
 }
@@ -280,9 +369,11 @@ std::string_view TFileTypeNames::MimeTypeOfName(std::string_view fileName) const
 }
 
 const std::string& TFileTypeNames::DescriptionOf(const TMimeType& type) const {
+  if (type.Ready.load(std::memory_order_acquire)) return type.Description;
   std::call_once(type.Loaded, [&] {
     type.Description = TCommentReader::Read(MimeDir + "/" + type.Name + ".xml");
     if (type.Description.empty()) type.Description = UnknownName();
+    type.Ready.store(true, std::memory_order_release);
   });
   return type.Description;
 }
@@ -294,8 +385,9 @@ const std::string& TFileTypeNames::DescriptionOfName(std::string_view fileName) 
 
 const std::string& FileTypeName(std::string_view path) {
   static const TFileTypeNames names(SystemMimeDir());
-  const size_t slash = path.find_last_of('/');
-  return names.DescriptionOfName(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  // Mostly called with the name alone: memrchr crosses it in a few steps.
+  const auto* slash = static_cast<const char*>(path.empty() ? nullptr : ::memrchr(path.data(), '/', path.size()));
+  return names.DescriptionOfName(slash ? path.substr(static_cast<size_t>(slash - path.data()) + 1) : path);
 }
 
 }  // namespace orvalis

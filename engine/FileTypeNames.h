@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -11,6 +13,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/TextHash.h"
 
 namespace orvalis {
 
@@ -28,11 +32,14 @@ class TFileTypeNames {
   const std::string& DescriptionOfName(std::string_view fileName) const;
 
   static const std::string& UnknownName();
+  // Longer names have no type.
+  static constexpr size_t kMaxLookupName = 4096;
 
  private:
   struct TMimeType {
     std::string Name;
     mutable std::once_flag Loaded;
+    mutable std::atomic<bool> Ready{false};  // spares call_once for every file
     mutable std::string Description;
   };
   struct TGlob {
@@ -49,17 +56,40 @@ class TFileTypeNames {
     bool CaseSensitive = false;
     bool Ascii = false;  // matched without fnmatch where the name is ASCII too
     TGlob Glob;
+    // Rejections before any matching, for ASCII patterns: too short a name, or an ASCII first or
+    // last byte the pattern cannot start or end with ([0] for ASCII names, [1] for others).
+    size_t MinLength = 0;
+    std::bitset<128> FirstBytes[2];
+    std::bitset<128> LastBytes[2];
   };
-  struct THash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  // The patterns of one text in lower case: the one without the case flag, and any with it.
+  struct TPatternEntry {
+    bool HasFolded = false;
+    TGlob Folded;
+    std::vector<std::pair<std::string, TGlob>> Exact;
   };
-  using TGlobMap = std::unordered_map<std::string, TGlob, THash, std::equal_to<>>;
-  // Patterns kept as given (case-sensitive ones) and folded to lower case (all others).
-  struct TGlobSet {
-    TGlobMap Literals;
-    TGlobMap Suffixes;  // "*.txt" kept as ".txt"
-    std::array<bool, 256> SuffixStarts{};
+  // Whole names, or the suffixes of "*.txt" patterns (kept as ".txt"), by their lower case: an
+  // open-addressing table filled once, with the lengths and first bytes present, so that most
+  // names and suffixes are never hashed.
+  class TGlobTable {
+   public:
+    TGlob& Slot(std::string_view pattern, bool caseSensitive);
+    bool MayStartAt(unsigned char lowerByte) const { return Starts[lowerByte]; }
+    const TPatternEntry* Find(std::string_view lower) const {
+      if (lower.empty() || !Lengths[lower.size()] || !Starts[static_cast<unsigned char>(lower.front())])
+        return nullptr;
+      const size_t index = IndexOf(lower);
+      return index == Items.size() ? nullptr : &Items[index].second;
+    }
+
+   private:
+    size_t IndexOf(std::string_view lower) const;  // Items.size() when absent
+    void Place(size_t index);
+
+    std::vector<std::pair<std::string, TPatternEntry>> Items;
+    std::vector<uint32_t> Buckets;  // 1 + index into Items, 0 when free; a power of two long
+    std::bitset<kMaxLookupName + 1> Lengths;
+    std::array<bool, 256> Starts{};
   };
 
   void Load();
@@ -70,9 +100,9 @@ class TFileTypeNames {
 
   std::string MimeDir;
   std::deque<TMimeType> Types;
-  std::unordered_map<std::string, uint32_t, THash, std::equal_to<>> TypeByName;
-  TGlobSet Exact;
-  TGlobSet Folded;
+  std::unordered_map<std::string, uint32_t, TTextHash, std::equal_to<>> TypeByName;
+  TGlobTable Literals;
+  TGlobTable Suffixes;
   std::vector<TFullGlob> FullGlobs;
 };
 
