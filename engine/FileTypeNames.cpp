@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -37,15 +38,17 @@ void LowerInto(std::string_view text, std::string& out) {
 // A name's lower case, in the same pass as the test IsAscii makes (no byte above 0x7F, no NUL).
 bool LowerNameInto(std::string_view text, std::string& out) {
   out.resize(text.size());
-  unsigned high = 0;
-  bool nul = false;
+  const auto* from = reinterpret_cast<const unsigned char*>(text.data());
+  char* to = out.data();
+  unsigned char high = 0;
+  unsigned char low = 0xFF;
   for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    high |= static_cast<unsigned char>(c);
-    nul |= c == '\0';
-    out[i] = LowerAscii(c);
+    const unsigned char c = from[i];
+    high |= c;
+    low = std::min(low, c);
+    to[i] = static_cast<char>(static_cast<unsigned char>(c - 'A') < 26 ? c + 32 : c);
   }
-  return high < 0x80 && !nul;
+  return high < 0x80 && low != 0;
 }
 
 // A pattern as it is compared: kept for case-sensitive ones, else folded like the names.
@@ -205,6 +208,7 @@ void TFileTypeNames::Load() {
   // Heaviest first, so a lookup can stop at the first pattern that could not win any more.
   std::stable_sort(FullGlobs.begin(), FullGlobs.end(),
                    [](const TFullGlob& a, const TFullGlob& b) { return a.Glob.Weight > b.Glob.Weight; });
+  IndexGlobEnds();
 }
 
 uint32_t TFileTypeNames::TypeIndex(std::string_view type) {
@@ -215,39 +219,18 @@ uint32_t TFileTypeNames::TypeIndex(std::string_view type) {
   return index;
 }
 
-size_t TFileTypeNames::TGlobTable::IndexOf(std::string_view lower) const {
-  if (Buckets.empty()) return Items.size();
-  const size_t mask = Buckets.size() - 1;
-  for (size_t at = TTextHash{}(lower) & mask;; at = (at + 1) & mask) {
-    const uint32_t item = Buckets[at];
-    if (item == 0) return Items.size();
-    if (Items[item - 1].first == lower) return item - 1;
-  }
-}
-
-void TFileTypeNames::TGlobTable::Place(size_t index) {
-  const size_t mask = Buckets.size() - 1;
-  size_t at = TTextHash{}(Items[index].first) & mask;
-  while (Buckets[at] != 0) at = (at + 1) & mask;
-  Buckets[at] = static_cast<uint32_t>(index + 1);
-}
-
 TFileTypeNames::TGlob& TFileTypeNames::TGlobTable::Slot(std::string_view pattern, bool caseSensitive) {
   std::string key;
   LowerInto(pattern, key);
   Lengths[key.size()] = true;
   Starts[static_cast<unsigned char>(key.front())] = true;
-  size_t index = IndexOf(key);
-  if (index == Items.size()) {
-    Items.emplace_back(std::move(key), TPatternEntry());
-    if (Items.size() * 2 > Buckets.size()) {  // kept at most half full
-      Buckets.assign(std::max<size_t>(16, Buckets.size() * 2), 0);
-      for (size_t i = 0; i < Items.size(); ++i) Place(i);
-    } else {
-      Place(index);
-    }
+  size_t item = Index.Find(key);
+  if (item == TTextIndex::npos) {
+    item = Items.size();
+    Items.emplace_back();
+    Index.Set(key, item);
   }
-  TPatternEntry& entry = Items[index].second;
+  TPatternEntry& entry = Items[item];
   if (!caseSensitive) {
     entry.HasFolded = true;
     return entry.Folded;
@@ -272,18 +255,31 @@ void TFileTypeNames::AddGlob(int weight, std::string_view type, std::string_view
   full.CaseSensitive = caseSensitive;
   full.Ascii = IsAsciiGlob(pattern);
   full.Glob = glob;
-  for (const bool asciiNames : {true, false}) {
-    std::bitset<128>& first = full.FirstBytes[asciiNames ? 0 : 1];
-    std::bitset<128>& last = full.LastBytes[asciiNames ? 0 : 1];
-    if (full.Ascii) {
-      first = AsciiGlobEndBytes(pattern, false, !caseSensitive, asciiNames);
-      last = AsciiGlobEndBytes(pattern, true, !caseSensitive, asciiNames);
-    } else {
-      first.set();
-      last.set();
+  if (full.Ascii) full.MinLength = AsciiGlobMinLength(pattern);
+}
+
+void TFileTypeNames::IndexGlobEnds() {
+  const size_t words = Candidates.Words = (FullGlobs.size() + 63) / 64;
+  for (const int kind : {0, 1}) {
+    Candidates.First[kind].assign(128 * words, 0);
+    Candidates.Last[kind].assign(128 * words, 0);
+    for (size_t g = 0; g < FullGlobs.size(); ++g) {
+      const TFullGlob& full = FullGlobs[g];
+      std::bitset<128> first, last;
+      if (full.Ascii) {
+        first = AsciiGlobEndBytes(full.Pattern, false, !full.CaseSensitive, kind == 0);
+        last = AsciiGlobEndBytes(full.Pattern, true, !full.CaseSensitive, kind == 0);
+      } else {
+        first.set();
+        last.set();
+      }
+      const uint64_t bit = uint64_t{1} << (g % 64);
+      for (size_t b = 0; b < 128; ++b) {
+        if (first[b]) Candidates.First[kind][b * words + g / 64] |= bit;
+        if (last[b]) Candidates.Last[kind][b * words + g / 64] |= bit;
+      }
     }
   }
-  if (full.Ascii) full.MinLength = AsciiGlobMinLength(pattern);
 }
 
 namespace {
@@ -292,13 +288,6 @@ namespace {
 // past the first non-ASCII byte in UTF-8 and single-byte locales, not in every multibyte one.
 bool AsciiBytesAreCharacters(bool asciiName) {
   return asciiName || MB_CUR_MAX == 1 || std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
-
-// Whether byte c may be the character at one end of a name, per a mask of the ASCII bytes that
-// can; any other byte may be part of a character the locale folds to one of them.
-bool MayBe(const std::bitset<128>& bytes, char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return b >= 0x80 || bytes[b];
 }
 
 }  // namespace
@@ -338,27 +327,37 @@ const TFileTypeNames::TGlob* TFileTypeNames::Match(std::string_view fileName) co
   if (matches >= 2 || FullGlobs.empty()) return best;
 
   const bool asciiBytesAreCharacters = AsciiBytesAreCharacters(asciiName);
-  const int maskKind = asciiName ? 0 : 1;
+  // An ASCII byte at either end is a character of the name there; any other may belong to one
+  // that the locale folds to an ASCII letter (KELVIN SIGN to "k"), so it rules nothing out.
+  const auto first = static_cast<unsigned char>(fileName.front());
+  const auto last = static_cast<unsigned char>(fileName.back());
+  const int kind = asciiName ? 0 : 1;
+  const size_t words = Candidates.Words;
   thread_local std::string name;  // NUL-terminated for fnmatch
   bool nameCopied = false;
-  for (const TFullGlob& full : FullGlobs) {
-    if (best && full.Glob.Weight < best->Weight) break;
-    if (fileName.size() < full.MinLength) continue;  // a character takes a byte at least
-    if (asciiBytesAreCharacters &&
-        (!MayBe(full.FirstBytes[maskKind], fileName.front()) || !MayBe(full.LastBytes[maskKind], fileName.back())))
-      continue;
-    if ((full.CaseSensitive ? fileName : folded).find(full.Required) == std::string_view::npos) continue;
-    std::optional<bool> matched;
-    if (full.Ascii && asciiName)
-      matched = MatchAsciiGlob(full.Pattern, fileName, !full.CaseSensitive);
-    else if (full.Ascii && asciiBytesAreCharacters)
-      matched = MatchAsciiGlobTail(full.Pattern, fileName, !full.CaseSensitive);
-    if (!matched) {
-      if (!nameCopied) name.assign(fileName);
-      nameCopied = true;
-      matched = fnmatch(full.Pattern.c_str(), name.c_str(), full.CaseSensitive ? 0 : FNM_CASEFOLD) == 0;
+  for (size_t word = 0; word < words; ++word) {
+    uint64_t candidates = ~uint64_t{0};
+    if (asciiBytesAreCharacters && first < 0x80) candidates &= Candidates.First[kind][first * words + word];
+    if (asciiBytesAreCharacters && last < 0x80) candidates &= Candidates.Last[kind][last * words + word];
+    for (; candidates != 0; candidates &= candidates - 1) {
+      const size_t index = word * 64 + static_cast<size_t>(std::countr_zero(candidates));
+      if (index >= FullGlobs.size()) break;
+      const TFullGlob& full = FullGlobs[index];
+      if (best && full.Glob.Weight < best->Weight) return best;
+      if (fileName.size() < full.MinLength) continue;  // a character takes a byte at least
+      if ((full.CaseSensitive ? fileName : folded).find(full.Required) == std::string_view::npos) continue;
+      std::optional<bool> matched;
+      if (full.Ascii && asciiName)
+        matched = MatchAsciiGlob(full.Pattern, fileName, !full.CaseSensitive);
+      else if (full.Ascii && asciiBytesAreCharacters)
+        matched = MatchAsciiGlobTail(full.Pattern, fileName, !full.CaseSensitive);
+      if (!matched) {
+        if (!nameCopied) name.assign(fileName);
+        nameCopied = true;
+        matched = fnmatch(full.Pattern.c_str(), name.c_str(), full.CaseSensitive ? 0 : FNM_CASEFOLD) == 0;
+      }
+      if (*matched) consider(full.Glob);
     }
-    if (*matched) consider(full.Glob);
   }
   return best;
 }

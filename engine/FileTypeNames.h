@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/TextHash.h"
+#include "engine/TextIndex.h"
 
 namespace orvalis {
 
@@ -56,11 +57,14 @@ class TFileTypeNames {
     bool CaseSensitive = false;
     bool Ascii = false;  // matched without fnmatch where the name is ASCII too
     TGlob Glob;
-    // Rejections before any matching, for ASCII patterns: too short a name, or an ASCII first or
-    // last byte the pattern cannot start or end with ([0] for ASCII names, [1] for others).
-    size_t MinLength = 0;
-    std::bitset<128> FirstBytes[2];
-    std::bitset<128> LastBytes[2];
+    size_t MinLength = 0;  // in characters, so in bytes too; 0 unless ASCII
+  };
+  // The general patterns a name may match by its first and last byte, when ASCII: for each byte
+  // a bit set over FullGlobs, [0] for ASCII names and [1] for others.
+  struct TEndCandidates {
+    size_t Words = 0;
+    std::vector<uint64_t> First[2];
+    std::vector<uint64_t> Last[2];
   };
   // The patterns of one text in lower case: the one without the case flag, and any with it.
   struct TPatternEntry {
@@ -68,31 +72,27 @@ class TFileTypeNames {
     TGlob Folded;
     std::vector<std::pair<std::string, TGlob>> Exact;
   };
-  // Whole names, or the suffixes of "*.txt" patterns (kept as ".txt"), by their lower case: an
-  // open-addressing table filled once, with the lengths and first bytes present, so that most
-  // names and suffixes are never hashed.
+  // Whole names, or the suffixes of "*.txt" patterns (kept as ".txt"), by their lower case, with
+  // the lengths and first bytes present, so that most names and suffixes are never hashed.
   class TGlobTable {
    public:
     TGlob& Slot(std::string_view pattern, bool caseSensitive);
     bool MayStartAt(unsigned char lowerByte) const { return Starts[lowerByte]; }
     const TPatternEntry* Find(std::string_view lower) const {
-      if (lower.empty() || !Lengths[lower.size()] || !Starts[static_cast<unsigned char>(lower.front())])
-        return nullptr;
-      const size_t index = IndexOf(lower);
-      return index == Items.size() ? nullptr : &Items[index].second;
+      if (lower.empty() || !Lengths[lower.size()] || !Starts[static_cast<unsigned char>(lower.front())]) return nullptr;
+      const size_t item = Index.Find(lower);
+      return item == TTextIndex::npos ? nullptr : &Items[item];
     }
 
    private:
-    size_t IndexOf(std::string_view lower) const;  // Items.size() when absent
-    void Place(size_t index);
-
-    std::vector<std::pair<std::string, TPatternEntry>> Items;
-    std::vector<uint32_t> Buckets;  // 1 + index into Items, 0 when free; a power of two long
+    std::vector<TPatternEntry> Items;
+    TTextIndex Index;
     std::bitset<kMaxLookupName + 1> Lengths;
     std::array<bool, 256> Starts{};
   };
 
   void Load();
+  void IndexGlobEnds();
   void AddGlob(int weight, std::string_view type, std::string_view pattern, bool caseSensitive);
   uint32_t TypeIndex(std::string_view type);
   const TGlob* Match(std::string_view fileName) const;
@@ -104,6 +104,7 @@ class TFileTypeNames {
   TGlobTable Literals;
   TGlobTable Suffixes;
   std::vector<TFullGlob> FullGlobs;
+  TEndCandidates Candidates;
 };
 
 // The description of a file by its path (only the name part is used), from the system data.

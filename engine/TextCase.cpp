@@ -3,6 +3,8 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <cstdint>
+#include <cstring>
 #include <cwctype>
 
 namespace orvalis {
@@ -89,11 +91,21 @@ void UpperCaseInto(std::string_view text, std::string& out) {
 bool SameTextIgnoringCase(std::string_view a, std::string_view b) { return UpperCase(a) == UpperCase(b); }
 
 size_t CharacterCount(std::string_view text) {
-  // The ASCII start, most names whole, counts a byte a character.
-  size_t i = 0;
-  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
-  size_t count = i;
-  for (; i < text.size(); ++count) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); ++count) {
+    if (i + 8 <= text.size()) {  // eight ASCII bytes, most names, at a time
+      uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        i += 8;
+        count += 7;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     char32_t cp = 0;
     const size_t len = DecodeUtf8(text, i, cp);
     i += len == 0 ? 1 : len;

@@ -18,25 +18,32 @@ double OrderValue(double value) { return std::isnan(value) ? -std::numeric_limit
 void TKeyedStats::Clear() {
   ++LayoutCount;
   Entries.clear();
-  Index.clear();
+  Index.Clear();
 }
 
 const TFileTypeInfo* TKeyedStats::Find(std::string_view key) const {
-  const auto it = Index.find(UpperCase(key));
-  return it == Index.end() ? nullptr : &Entries[it->second].Info;
+  const size_t slot = Index.Find(UpperCase(key));
+  return slot == TTextIndex::npos ? nullptr : &Entries[slot].Info;
 }
 
 TKeyedStats::TEntry& TKeyedStats::EntryFor(std::string_view key) {
   // Neighbouring files mostly share their type, extension and owner: the entry of the key asked
   // for last is tried before casing and hashing.
   if (LastLayout == LayoutCount && LastSlot < Entries.size() && key == LastKey) return Entries[LastSlot];
-  UpperCaseInto(key, UpperKey);
-  size_t slot = Entries.size();
-  if (const auto it = Index.find(std::string_view(UpperKey)); it != Index.end()) {
-    slot = it->second;
-  } else {
-    Index.emplace(UpperKey, slot);
-    Entries.push_back({std::string(key), {}});
+  if (RawLayout != LayoutCount) {
+    RawIndex.Clear();
+    RawLayout = LayoutCount;
+  }
+  size_t slot = RawIndex.Find(key);
+  if (slot == TTextIndex::npos) {
+    UpperCaseInto(key, UpperKey);
+    slot = Index.Find(UpperKey);
+    if (slot == TTextIndex::npos) {
+      slot = Entries.size();
+      Index.Set(UpperKey, slot);
+      Entries.push_back({std::string(key), {}});
+    }
+    RawIndex.Set(key, slot);
   }
   LastKey.assign(key);
   LastSlot = slot;
@@ -87,7 +94,7 @@ void TKeyedStats::SortEntries(uint8_t mode) {
 
 void TKeyedStats::Reindex() {
   ++LayoutCount;
-  for (size_t i = 0; i < Entries.size(); ++i) Index[UpperCase(Entries[i].Key)] = i;
+  for (size_t i = 0; i < Entries.size(); ++i) Index.Set(UpperCase(Entries[i].Key), i);
 }
 
 void TSortableKeyedStats::SortBy(uint8_t mode) {

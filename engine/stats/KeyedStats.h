@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "engine/TextIndex.h"
 
 namespace orvalis {
 
@@ -61,15 +62,14 @@ class TKeyedStats {
   void SortEntries(uint8_t mode);
 
  private:
-  struct THash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-  };
   TEntry& EntryFor(std::string_view key);
   void Reindex();
 
   std::vector<TEntry> Entries;
-  std::unordered_map<std::string, size_t, THash, std::equal_to<>> Index;  // upper-cased key
+  TTextIndex Index;  // upper-cased key
+  // Keys as given, seen since the layout last changed: each spelling is cased once.
+  TTextIndex RawIndex;
+  uint64_t RawLayout = 0;
   std::string UpperKey;  // reused buffer: no allocation per file for known keys
   uint64_t LayoutCount = 0;
   // The key asked for last, as given, and its entry while the layout stays.
