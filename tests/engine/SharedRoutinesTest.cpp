@@ -160,4 +160,19 @@ TEST(TextCase, UpperCaseAndCharacterCount) {
   EXPECT_EQ(CharacterCount("Bericht März.png"), 16u);
   EXPECT_EQ(CharacterCount(""), 0u);
   EXPECT_EQ(CharacterCount(std::string("\xff\xfe")), 2u);
+  // Around the eight-byte steps over ASCII: stray and cut sequences count a byte each.
+  const std::pair<std::string, size_t> counted[] = {
+      {"abcdefg", 7},
+      {"abcdefgh", 8},
+      {"abcdefghi", 9},
+      {"abcdefghijklmnop", 16},
+      {"abcdefghijklmnopq", 17},
+      {"abcdefgh\xC3\xA4", 9},
+      {"abc\xC3\xA4" "defghijk", 12},
+      {"\xE5\x86\x99\xE7\x9C\x9F 61047.jpg", 12},
+      {"abcdefgh\xff\x80", 10},
+      {"abcdefgh\xC3", 9},
+      {"abcdefg\xE2\x84\xAA" "abcdefgh", 16},
+  };
+  for (const auto& [text, count] : counted) EXPECT_EQ(CharacterCount(text), count) << text;
 }

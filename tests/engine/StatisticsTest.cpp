@@ -182,6 +182,13 @@ TEST(KeyedStats, SortModesKeepTheIndexInStep) {
   stats.UpdateStats(FileRec("h.APPLE", 1));
   EXPECT_EQ(stats.Find("apple")->TotFile, 5);
   EXPECT_EQ(stats.Find("banana")->TotFile, 5);
+  // A spelling seen before the last one, after a sort that moved its entry.
+  stats.UpdateStats(FileRec("i.APPLE", 1));
+  stats.UpdateStats(FileRec("j.BANANA", 1));
+  stats.SortBy(3);
+  stats.UpdateStats(FileRec("k.APPLE", 1));
+  EXPECT_EQ(stats.Find("apple")->TotFile, 7);
+  EXPECT_EQ(stats.Find("cherry")->TotFile, 1);
 }
 
 TEST_F(StatisticsTest, CategoryBandsOverflowAndUnknownDates) {
