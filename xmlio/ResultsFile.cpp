@@ -51,8 +51,7 @@ size_t FloatToChars(double value, char* out) {
   // A round trip through int64_t tells a whole number without a call to trunc.
   if (value > -9.2e18 && value < 9.2e18) {
     const auto whole = static_cast<int64_t>(value);
-    if (static_cast<double>(whole) == value)
-      return static_cast<size_t>(std::to_chars(out, out + kFormatRoom, whole).ptr - out);
+    if (static_cast<double>(whole) == value) return WholeToChars(whole, out);
   }
   const std::string text = FloatToText(value);
   const size_t length = std::min(text.size(), kFormatRoom);
@@ -164,7 +163,11 @@ TField<Record> WholeField(const char* name) {
           },
           true,
           [](const Record& r, char* out) {
-            return static_cast<size_t>(std::to_chars(out, out + kFormatRoom, r.*Member).ptr - out);
+            using T = std::remove_cvref_t<decltype(r.*Member)>;
+            if constexpr (std::is_unsigned_v<T>)
+              return UnsignedToChars(r.*Member, out);
+            else
+              return WholeToChars(r.*Member, out);
           }};
 }
 
