@@ -94,15 +94,27 @@ class TPackedDayBands {
       Restart(*reference, bands);
     int8_t& band = Days[packed >> 16];
     if (band == kUnresolved) band = static_cast<int8_t>(Resolve(packed >> 16, input));
-    return band;
+    if (band >= kNotWhole) return band;
+    const TSplitDay& split = Splits[static_cast<size_t>(kFirstSplit - band)];
+    return time < split.FirstLaterTime ? split.Earlier : split.Later;
   }
 
  private:
   static constexpr int8_t kUnresolved = -2;
+  // Days where one band edge falls are kept as the time it falls at, coded in Days from
+  // kFirstSplit downwards: recent files (created today, say) all fall on such days.
+  static constexpr int kFirstSplit = -3;
+  static constexpr size_t kMaxSplits = 100;
+  struct TSplitDay {
+    uint32_t FirstLaterTime = 0;  // packed time of day from which Later holds
+    int Earlier = 0;
+    int Later = 0;
+  };
   void Restart(TDateTime reference, const TCustBandList& bands);
-  int Resolve(uint32_t day, const TInputObject& input) const;
+  int Resolve(uint32_t day, const TInputObject& input);
 
   std::vector<int8_t> Days;  // a byte each, so that the three tables of a Sizing stay in cache
+  std::vector<TSplitDay> Splits;
   TDateTime Reference = 0;
   const TCustBandList* Bands = nullptr;
   uint64_t BandsVersion = 0;
