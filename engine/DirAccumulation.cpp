@@ -49,7 +49,7 @@ void AddFile(TDirInfo& dir, const TKzSearchRec& rec, bool onlyModificationDate, 
              const TInputObject& input, std::string_view dirPath) {
   const auto s = static_cast<double>(rec.Size);
   const auto a = static_cast<double>(ActualSize(blockSize, rec.Size));
-  const auto c = static_cast<double>(CompressedSize(dirPath, rec));
+  const auto c = static_cast<double>((rec.Attr & FileAttr::Compressed) ? CompressedSize(dirPath, rec) : rec.Size);
   const TDateTime m = DateOrZero(rec.WriteTime);
   const TDateTime cr = onlyModificationDate ? kNoDate : DateOrZero(rec.CreateTime);
   const TDateTime ac = onlyModificationDate ? kNoDate : DateOrZero(rec.AccessTime);
