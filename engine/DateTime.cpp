@@ -119,7 +119,7 @@ struct TDayOffsets {
   int32_t ChangeBlock = 96;  // the first quarter hour of the day with the Last offset
 };
 
-TDayOffsets OffsetsOfDay(int64_t day) {
+[[gnu::noinline]] TDayOffsets OffsetsOfDay(int64_t day) {
   TDayOffsets d;
   d.Day = static_cast<int32_t>(day);
   const int64_t firstBlock = day * 96;
@@ -137,8 +137,9 @@ TDayOffsets OffsetsOfDay(int64_t day) {
   return d;
 }
 
-// The offsets of the UTC day that holds block, from the thread's cache.
-const TDayOffsets* CachedDayOf(int64_t block) {
+// The offsets of the UTC day that holds block, from the thread's cache. Inline, with the
+// look-up of a day not cached kept apart: every date of a Sizing comes here.
+[[gnu::always_inline]] inline const TDayOffsets* CachedDayOf(int64_t block) {
   // File dates spread over decades: each thread keeps the offsets of the days it has seen.
   // Constant-initialised, so reaching it needs no per-call initialisation check.
   constexpr size_t kDays = 8192;

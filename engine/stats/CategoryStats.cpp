@@ -90,13 +90,8 @@ int TPackedDayBands::Resolve(uint32_t day, const TInputObject& input) {
   return kFirstSplit - static_cast<int>(Splits.size() - 1);
 }
 
-void TFileCustDateStats::UpdateStats(const TInputObject& input, const TKzSearchRec& rec) {
-  const auto size = static_cast<double>(rec.Size);
-  if (const int band = DayBands.BandOf(rec.*Date, input); band != TPackedDayBands::kNotWhole) {
-    CountInBand(input.CustomDateInputInfo, static_cast<size_t>(band), size);
-    return;
-  }
-  const auto date = UnpackDateTime(rec.*Date);
+void TFileCustDateStats::CountByDate(const TInputObject& input, uint32_t packed, double size) {
+  const auto date = UnpackDateTime(packed);
   if (date)
     CountInBand(input.CustomDateInputInfo, input.DateBandIndex(*date), size);
   else

@@ -123,13 +123,23 @@ class TPackedDayBands {
 // Age bands of one of the file's dates; "Unknown Date" when the date cannot be converted.
 class TFileCustDateStats : public TCategoryStats {
  public:
-  void UpdateStats(const TInputObject& input, const TKzSearchRec& rec) final;
+  // Inline: three lists take every file of a Sizing, nearly all dated on days a table bands.
+  void UpdateStats(const TInputObject& input, const TKzSearchRec& rec) final {
+    const uint32_t packed = rec.*Date;
+    const auto size = static_cast<double>(rec.Size);
+    if (const int band = DayBands.BandOf(packed, input); band != TPackedDayBands::kNotWhole)
+      CountInBand(input.CustomDateInputInfo, static_cast<size_t>(band), size);
+    else
+      CountByDate(input, packed, size);
+  }
   static const std::string& UnknownDateKey();
 
  protected:
   explicit TFileCustDateStats(uint32_t TKzSearchRec::*date) : Date(date) {}
 
  private:
+  // The band worked out from the date itself, for what the table does not band.
+  void CountByDate(const TInputObject& input, uint32_t packed, double size);
   const TCustBandList& BandsOf(const TInputObject& input) const final;
   uint32_t TKzSearchRec::*Date;
   TPackedDayBands DayBands;
