@@ -42,10 +42,13 @@ void CivilFromDays(int64_t z, int& year, int& month, int& day) {
   year = static_cast<int>(y + (month <= 2));
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) {
-  int64_t q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
+// Division rounding down, by a constant: every date of a Sizing goes through a few, and a
+// constant divisor turns each into a multiplication.
+template <int64_t Divisor>
+constexpr int64_t FloorDiv(int64_t a) {
+  static_assert(Divisor > 0);
+  const int64_t q = a / Divisor;
+  return a % Divisor < 0 ? q - 1 : q;
 }
 
 }  // namespace
@@ -116,7 +119,7 @@ struct TDayOffsets {
   int32_t ChangeBlock = 96;  // the first quarter hour of the day with the Last offset
 };
 
-TDayOffsets OffsetsOfDay(int64_t day) {
+[[gnu::noinline]] TDayOffsets OffsetsOfDay(int64_t day) {
   TDayOffsets d;
   d.Day = static_cast<int32_t>(day);
   const int64_t firstBlock = day * 96;
@@ -134,13 +137,14 @@ TDayOffsets OffsetsOfDay(int64_t day) {
   return d;
 }
 
-// The offsets of the UTC day that holds block, from the thread's cache.
-const TDayOffsets* CachedDayOf(int64_t block) {
+// The offsets of the UTC day that holds block, from the thread's cache. Inline, with the
+// look-up of a day not cached kept apart: every date of a Sizing comes here.
+[[gnu::always_inline]] inline const TDayOffsets* CachedDayOf(int64_t block) {
   // File dates spread over decades: each thread keeps the offsets of the days it has seen.
   // Constant-initialised, so reaching it needs no per-call initialisation check.
   constexpr size_t kDays = 8192;
   thread_local std::array<TDayOffsets, kDays> cache;
-  const int64_t day = FloorDiv(block, 96);
+  const int64_t day = FloorDiv<96>(block);
   if (day < INT32_MIN + 1 || day > INT32_MAX) return nullptr;
   TDayOffsets& entry = cache[static_cast<size_t>(day) % kDays];
   if (entry.Day != day) entry = OffsetsOfDay(day);
@@ -158,7 +162,7 @@ int64_t CachedOffsetOfBlock(int64_t block) { return OffsetInDay(CachedDayOf(bloc
 }  // namespace
 
 int64_t LocalOffsetAt(int64_t unixSeconds) {
-  const int64_t block = FloorDiv(unixSeconds, 900);
+  const int64_t block = FloorDiv<900>(unixSeconds);
   // The clock is read for every file: its quarter hour is nearly always the one before.
   thread_local int64_t lastBlock = INT64_MIN;
   thread_local int64_t lastOffset = 0;
@@ -170,7 +174,7 @@ int64_t LocalOffsetAt(int64_t unixSeconds) {
 
 TDateTime UnixToLocalDateTime(int64_t seconds, uint32_t nanoseconds) {
   const int64_t local = seconds + LocalOffsetAt(seconds);
-  const int64_t days = FloorDiv(local, kSecondsPerDay);
+  const int64_t days = FloorDiv<kSecondsPerDay>(local);
   const int64_t secOfDay = local - days * kSecondsPerDay;
   const double fraction = (static_cast<double>(secOfDay) + nanoseconds / 1e9) / static_cast<double>(kSecondsPerDay);
   const auto whole = static_cast<double>(days + kUnixEpochDays);
@@ -230,11 +234,11 @@ uint32_t PackLocalDateTime(int64_t unixSeconds) {
 }
 
 uint32_t PackLocalDateTimeSlow(int64_t unixSeconds, TPackedStretch& stretch) {
-  const int64_t block = FloorDiv(unixSeconds, 900);
+  const int64_t block = FloorDiv<900>(unixSeconds);
   const TDayOffsets* utcDay = CachedDayOf(block);
   const int64_t offset = OffsetInDay(utcDay, block);
   const int64_t local = unixSeconds + offset;
-  const int64_t days = FloorDiv(local, kSecondsPerDay);
+  const int64_t days = FloorDiv<kSecondsPerDay>(local);
   if (days < kFirstPackedDay || days >= kFirstPackedDay + kPackedDays) return 0;
   const int64_t localDayStart = days * kSecondsPerDay - offset;
   const uint32_t dateHalf = uint32_t{PackedDates()[static_cast<size_t>(days - kFirstPackedDay)]} << 16;

@@ -16,12 +16,18 @@ namespace {
 
 TDateTime DateOrZero(uint32_t packed) { return UnpackDateTime(packed).value_or(kNoDate); }
 
+// ActualSize for a power-of-two block and a size from 0 to INT64_MAX - Block.
+template <int64_t Block>
+int64_t RoundUp(int64_t size) {
+  static_assert((Block & (Block - 1)) == 0);
+  return (size + Block - 1) & ~(Block - 1);
+}
+
 // ActualSize for a power-of-two block: six of them per file.
 template <int64_t Block>
 int64_t RoundedUpToBlocks(int64_t size) {
-  static_assert((Block & (Block - 1)) == 0);
   if (size < 0 || size > INT64_MAX - Block) return ActualSize(Block, size);
-  return (size + Block - 1) & ~(Block - 1);
+  return RoundUp<Block>(size);
 }
 
 bool InActivityWindow(TDateTime d, TDateTime now, const TInputObject& input) {
@@ -48,8 +54,9 @@ int64_t CompressedSize(std::string_view path, const TKzSearchRec& rec) {
 void AddFile(TDirInfo& dir, const TKzSearchRec& rec, bool onlyModificationDate, int32_t blockSize,
              const TInputObject& input, std::string_view dirPath) {
   const auto s = static_cast<double>(rec.Size);
-  const auto a = static_cast<double>(ActualSize(blockSize, rec.Size));
-  const auto c = static_cast<double>(CompressedSize(dirPath, rec));
+  const int64_t actual = ActualSize(blockSize, rec.Size);
+  const auto a = static_cast<double>(actual);
+  const auto c = static_cast<double>((rec.Attr & FileAttr::Compressed) ? CompressedSize(dirPath, rec) : rec.Size);
   const TDateTime m = DateOrZero(rec.WriteTime);
   const TDateTime cr = onlyModificationDate ? kNoDate : DateOrZero(rec.CreateTime);
   const TDateTime ac = onlyModificationDate ? kNoDate : DateOrZero(rec.AccessTime);
@@ -72,13 +79,17 @@ void AddFile(TDirInfo& dir, const TKzSearchRec& rec, bool onlyModificationDate, 
   dir.CurrLastAccDate = std::max(dir.CurrLastAccDate, ac);
   // Without a known block size there are no clusters to count. The actual size is a whole
   // number of blocks, so the division is exact.
-  if (blockSize >= 1) dir.ClusterCount += static_cast<double>(ActualSize(blockSize, rec.Size) / blockSize);
-  dir.Act512DirSize += static_cast<double>(RoundedUpToBlocks<512>(rec.Size));
-  dir.Act4KBDirSize += static_cast<double>(RoundedUpToBlocks<4096>(rec.Size));
-  dir.Act8KBDirSize += static_cast<double>(RoundedUpToBlocks<8192>(rec.Size));
-  dir.Act16KBDirSize += static_cast<double>(RoundedUpToBlocks<16384>(rec.Size));
-  dir.Act32KBDirSize += static_cast<double>(RoundedUpToBlocks<32768>(rec.Size));
-  dir.Act64KBDirSize += static_cast<double>(RoundedUpToBlocks<65536>(rec.Size));
+  if (blockSize >= 1) dir.ClusterCount += static_cast<double>(actual / blockSize);
+  // Sizes that cannot overflow (all but the last 64 KB below the limit) take the roundings
+  // without a check each.
+  const int64_t size = rec.Size;
+  const bool plain = size >= 0 && size <= INT64_MAX - 65536;
+  dir.Act512DirSize += static_cast<double>(plain ? RoundUp<512>(size) : RoundedUpToBlocks<512>(size));
+  dir.Act4KBDirSize += static_cast<double>(plain ? RoundUp<4096>(size) : RoundedUpToBlocks<4096>(size));
+  dir.Act8KBDirSize += static_cast<double>(plain ? RoundUp<8192>(size) : RoundedUpToBlocks<8192>(size));
+  dir.Act16KBDirSize += static_cast<double>(plain ? RoundUp<16384>(size) : RoundedUpToBlocks<16384>(size));
+  dir.Act32KBDirSize += static_cast<double>(plain ? RoundUp<32768>(size) : RoundedUpToBlocks<32768>(size));
+  dir.Act64KBDirSize += static_cast<double>(plain ? RoundUp<65536>(size) : RoundedUpToBlocks<65536>(size));
 
   if (input.DoUpdateActivityStats) {
     const TDateTime now = input.AgeReference();

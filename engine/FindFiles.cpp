@@ -460,7 +460,7 @@ void ReadDirListing(TUniqueFd& fd, std::string_view directory, TDirListing& list
   int statError = 0;
   const int readError = ForEachDirent(fd.Get(), [&](const struct dirent64& d) {
     if (stop && stop->load(std::memory_order_relaxed)) return false;
-    struct statx stx {};
+    struct statx stx;  // filled whole by the kernel on success, not read otherwise
     if (!StatEntry(fd.Get(), d.d_name, stx, statError)) return statError == 0;
     TListedEntry& e = entries.emplace_back();
     EntryFromStatx(stx, d.d_name, e);

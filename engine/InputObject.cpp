@@ -165,7 +165,7 @@ bool TInputObject::AcceptsOwner(const TKzSearchRec& rec, std::string_view dirPat
   return UpperCase(owner) == FileOwnerUpper;
 }
 
-bool TInputObject::AcceptsFile(const TKzSearchRec& rec, std::string_view dirPath, bool isNovellShare) {
+bool TInputObject::AcceptsFiltered(const TKzSearchRec& rec, std::string_view dirPath, bool isNovellShare) {
   return AcceptsDateRange(rec) && AcceptsAge(rec) && AcceptsExcludedNames(rec) && AcceptsSize(rec) &&
          AcceptsNameLength(rec) && AcceptsOwner(rec, dirPath, isNovellShare);
 }

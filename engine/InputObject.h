@@ -38,7 +38,16 @@ class TInputObject {
   bool AcceptsSize(const TKzSearchRec& rec) const;
   bool AcceptsNameLength(const TKzSearchRec& rec) const;
   bool AcceptsOwner(const TKzSearchRec& rec, std::string_view dirPath, bool isNovellShare) const;
-  bool AcceptsFile(const TKzSearchRec& rec, std::string_view dirPath, bool isNovellShare = false);
+  bool AcceptsFile(const TKzSearchRec& rec, std::string_view dirPath, bool isNovellShare = false) {
+    // Most Sizings filter on nothing: every file of them comes here.
+    return !FiltersFiles() || AcceptsFiltered(rec, dirPath, isNovellShare);
+  }
+  // Whether any of the predicates above is on.
+  bool FiltersFiles() const {
+    return FileDateComp || FileAgeComp != TComparison::None || AgeCatSearch != TAgeCategory::None ||
+           !ExcFileSpecs.empty() || FileSizeComp != TComparison::None || FileNameSizeComp != TComparison::None ||
+           FileOwnerComp;
+  }
 
   bool IsDirectoryIncluded(std::string_view path) const;
   // The rule IsDirectoryIncluded applies, for use off the run thread.
@@ -143,6 +152,8 @@ class TInputObject {
   std::vector<std::string> ExcludeDirs;
 
  private:
+  // Every predicate in order, for a Sizing that filters on something.
+  bool AcceptsFiltered(const TKzSearchRec& rec, std::string_view dirPath, bool isNovellShare);
   bool AcceptsAgeCategory(TDateTime fileDate) const;
 
   TExclusionMatcher ExclusionMatcher;

@@ -4,9 +4,11 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "engine/ListRoutines.h"
 #include "engine/UserPrompts.h"
@@ -39,6 +41,48 @@ std::string BoolToText(bool value) { return value ? "T" : "F"; }
 
 bool TextToBool(std::string_view text) {
   return !text.empty() && std::toupper(static_cast<unsigned char>(text.front())) == 'T';
+}
+
+// The decimal digits of value: a results file holds some twenty numbers per directory, and
+// counting the digits first lets them be written from the end, two at a time.
+size_t UnsignedToChars(uint64_t value, char* out) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  static constexpr std::array<uint64_t, 20> kPowers = [] {
+    std::array<uint64_t, 20> powers{};
+    uint64_t power = 1;
+    for (uint64_t& p : powers) p = std::exchange(power, power * 10);
+    return powers;
+  }();
+  if (value < 10) {
+    *out = static_cast<char>('0' + value);
+    return 1;
+  }
+  // floor(log10) from the bit length, then one comparison to correct it.
+  const auto bits = static_cast<uint32_t>(64 - __builtin_clzll(value));
+  const uint32_t guess = (bits * 1233) >> 12;
+  const size_t digits = guess + (value >= kPowers[guess] ? 1 : 0);
+  char* at = out + digits;
+  while (value >= 100) {
+    const uint64_t pair = value % 100;
+    value /= 100;
+    at -= 2;
+    std::memcpy(at, kPairs + pair * 2, 2);
+  }
+  if (value >= 10) {
+    std::memcpy(at - 2, kPairs + value * 2, 2);
+  } else {
+    at[-1] = static_cast<char>('0' + value);
+  }
+  return digits;
+}
+
+size_t WholeToChars(int64_t value, char* out) {
+  if (value >= 0) return UnsignedToChars(static_cast<uint64_t>(value), out);
+  *out = '-';
+  return 1 + UnsignedToChars(0 - static_cast<uint64_t>(value), out + 1);
 }
 
 size_t DateTimeToChars(TDateTime value, char* out) {

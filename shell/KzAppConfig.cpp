@@ -180,7 +180,7 @@ TKzAppConfig::TKzAppConfig(TAppPaths paths, TLogToFile& log, TUserPrompts& promp
 std::string TKzAppConfig::WorkingOn() const {
   if (!CurrentFile.Set) return SizingState;
   std::string text;
-  FormatFileStatus(text, CurrentFile.Name, CurrentFile.Directory);
+  FormatFileStatus(text, std::string_view(CurrentFile.Name.data(), CurrentFile.NameLength), CurrentFile.Directory);
   return text;
 }
 

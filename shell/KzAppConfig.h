@@ -3,7 +3,10 @@
 // them directly and call SaveSettings when a change is to be kept.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,9 +121,12 @@ class TKzAppConfig : public TKzIniFile {
   // file it looks at since then. The file is kept as its two parts, set per file; the
   // directory part is copied once per directory, and the text is put together when read.
   std::string SizingState;
+  // The name goes into a fixed buffer (a report's context can do without the end of a longer
+  // one): copying it is the only work done per file.
   struct TFileStatus {
     bool Set = false;
-    std::string Name;
+    size_t NameLength = 0;
+    std::array<char, 256> Name{};
     std::string Directory;
   } CurrentFile;
   void SetSizingState(std::string_view text) {
@@ -129,7 +135,8 @@ class TKzAppConfig : public TKzIniFile {
   }
   void SetFileStatus(std::string_view name, std::string_view directory) {
     CurrentFile.Set = true;
-    CurrentFile.Name.assign(name);
+    CurrentFile.NameLength = std::min(name.size(), CurrentFile.Name.size());
+    std::memcpy(CurrentFile.Name.data(), name.data(), CurrentFile.NameLength);
     if (directory != CurrentFile.Directory) CurrentFile.Directory.assign(directory);
   }
   // "File: " + name + "  Directory: " + directory after SetFileStatus, else SizingState.

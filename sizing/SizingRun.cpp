@@ -478,7 +478,8 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
   };
 
   bool interrupted = false;
-  bool inFileSection = false;  // the section is named once per directory, not per file
+  bool inFileSection = false;                // the section is named once per directory, not per file
+  const bool dumping = S.Log.DumpEnabled();  // asked once per directory, not per file
   for (const std::string& mask : IncludeMasks()) {
     interrupted = !forEachSelected(mask, excludeMask, mustHaveMask, false, [&](const TKzSearchRec& rec) {
       S.Progress.SetFileStatus(rec.Name, path);
@@ -486,7 +487,7 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
         if (everyFile) queueDirectory(rec);
       } else {
         if (!std::exchange(inFileSection, true)) S.Progress.SetCodeSection("UpdateNewDirInfo");
-        ScanDumpLine(rec.Name, depth, false);
+        if (dumping) ScanDumpLine(rec.Name, depth, false);
         UpdateNewDirInfo(node, info, false, path, rec);
       }
     });

@@ -60,7 +60,7 @@ TAtomicFileWriter::TAtomicFileWriter(std::string target) : TByteSink(kFlushSize)
   Fd = ::mkostemp(TempPath.data(), O_CLOEXEC);
   if (Fd < 0) Fail("Cannot create file");
   ::fchmod(Fd, ModeFor(ReplacedPath));
-  Buffer.reserve(kFlushSize + 4096);
+  Reserve(kFlushSize + 4096);
 }
 
 TAtomicFileWriter::~TAtomicFileWriter() {
@@ -73,8 +73,8 @@ void TAtomicFileWriter::Fail(std::string_view what) const {
 }
 
 void TAtomicFileWriter::Flush() {
-  const char* data = Buffer.data();
-  size_t left = Buffer.size();
+  const char* data = Bytes().data();
+  size_t left = Bytes().size();
   while (left > 0) {
     const ssize_t written = ::write(Fd, data, left);
     if (written < 0) {
@@ -84,7 +84,7 @@ void TAtomicFileWriter::Flush() {
     data += written;
     left -= static_cast<size_t>(written);
   }
-  Buffer.clear();
+  Clear();
 }
 
 void TAtomicFileWriter::Commit() {

@@ -3,6 +3,7 @@
 // sink that keeps everything in memory).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -16,30 +17,50 @@ class TByteSink {
   TByteSink& operator=(const TByteSink&) = delete;
 
   void Write(std::string_view bytes) {
-    Buffer.append(bytes);
-    if (Buffer.size() >= FlushSize) Flush();
+    if (bytes.size() > Buffer.size() - Used) Grow(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), Buffer.data() + Used);
+    Used += bytes.size();
+    if (Used >= FlushSize) Flush();
   }
   void Write(char c) {
-    Buffer.push_back(c);
-    if (Buffer.size() >= FlushSize) Flush();
+    if (Used == Buffer.size()) Grow(1);
+    Buffer[Used++] = c;
+    if (Used >= FlushSize) Flush();
   }
   // Writes what format puts straight into the buffer: at most room bytes, their count returned.
   template <typename TFormat>
   void WriteFormatted(size_t room, TFormat&& format) {
-    const size_t at = Buffer.size();
-    Buffer.resize(at + room);
-    Buffer.resize(at + format(Buffer.data() + at));
-    if (Buffer.size() >= FlushSize) Flush();
+    if (room > Buffer.size() - Used) Grow(room);
+    Used += format(Buffer.data() + Used);
+    if (Used >= FlushSize) Flush();
   }
 
  protected:
   explicit TByteSink(size_t flushSize) : FlushSize(flushSize) {}
-  // Hands Buffer on and empties it.
+  // Hands Bytes() on and calls Clear().
   virtual void Flush() = 0;
 
-  std::string Buffer;
+  std::string_view Bytes() const { return {Buffer.data(), Used}; }
+  void Clear() { Used = 0; }
+  void Reserve(size_t size) {
+    if (Buffer.size() < size) Buffer.resize(size);
+  }
+  std::string TakeBytes() {
+    Buffer.resize(Used);
+    std::string bytes = std::move(Buffer);
+    Buffer.clear();
+    Used = 0;
+    return bytes;
+  }
 
  private:
+  // The buffer is kept at its full size and only its first Used bytes count: growing a
+  // string zero-fills what it adds, and a directory's element asks for room for some thirty
+  // values at once. Zero-filled once per growth instead of per write.
+  void Grow(size_t more) { Buffer.resize(std::max(Buffer.size() * 2, Used + more + 256)); }
+
+  std::string Buffer;
+  size_t Used = 0;
   size_t FlushSize;
 };
 
@@ -47,7 +68,7 @@ class TByteSink {
 class TMemorySink final : public TByteSink {
  public:
   TMemorySink() : TByteSink(static_cast<size_t>(-1)) {}
-  std::string Take() { return std::move(Buffer); }
+  std::string Take() { return TakeBytes(); }
 
  private:
   void Flush() override {}

@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
@@ -46,12 +48,11 @@ static_assert(kFormatRoom >= kDateTimeTextMax);
 // FloatToText's text of a whole number (the sizes and counts of nearly every value) straight
 // into out; other values go through FloatToText.
 size_t FloatToChars(double value, char* out) {
-  if (value == 0) {
-    *out = '0';
-    return 1;
+  // A round trip through int64_t tells a whole number without a call to trunc.
+  if (value > -9.2e18 && value < 9.2e18) {
+    const auto whole = static_cast<int64_t>(value);
+    if (static_cast<double>(whole) == value) return WholeToChars(whole, out);
   }
-  if (std::fabs(value) < 9.2e18 && value == std::trunc(value))
-    return static_cast<size_t>(std::to_chars(out, out + kFormatRoom, static_cast<int64_t>(value)).ptr - out);
   const std::string text = FloatToText(value);
   const size_t length = std::min(text.size(), kFormatRoom);
   std::copy_n(text.data(), length, out);
@@ -64,10 +65,18 @@ template <typename Record, size_t Count>
 class TAttributeWriter {
  public:
   explicit TAttributeWriter(const std::array<TField<Record>, Count>& fields) : Fields(fields) {
-    for (size_t i = 0; i < Count; ++i) Prefixes[i] = std::string(" ") + fields[i].Name + "=\"";
+    for (size_t i = 0; i < Count; ++i) {
+      const std::string prefix = std::string(" ") + fields[i].Name + "=\"";
+      if (prefix.size() > sizeof(TPrefix::Text)) throw std::logic_error("attribute name too long: " + prefix);
+      std::copy(prefix.begin(), prefix.end(), Prefixes[i].Text);
+      Prefixes[i].Length = prefix.size();
+    }
     for (size_t i = 0; i < Count;) {
       TRun run{i, i, 0};
-      while (run.End < Count && fields[run.End].Format) run.Room += Prefixes[run.End++].size() + kFormatRoom + 1;
+      while (run.End < Count && fields[run.End].Format) {
+        run.Room += sizeof(TPrefix::Text) + kFormatRoom + 1;
+        ++run.End;
+      }
       if (run.End == i) ++run.End;  // a field written on its own
       Runs.push_back(run);
       i = run.End;
@@ -83,7 +92,9 @@ class TAttributeWriter {
       xml.FormattedAttributes(run.Room, [&](char* out) {
         char* at = out;
         for (size_t i = run.Begin; i < run.End; ++i) {
-          at = std::copy(Prefixes[i].begin(), Prefixes[i].end(), at);
+          // The whole fixed-size text is copied (the room allows it), then only its length kept.
+          std::memcpy(at, Prefixes[i].Text, sizeof(TPrefix::Text));
+          at += Prefixes[i].Length;
           at += Fields[i].Format(record, at);
           *at++ = '"';
         }
@@ -106,8 +117,14 @@ class TAttributeWriter {
       xml.Attribute(field.Name, field.Write(record));
   }
 
+  // ` Name="`, in a fixed size so that it is copied without a call.
+  struct TPrefix {
+    char Text[32] = {};
+    size_t Length = 0;
+  };
+
   const std::array<TField<Record>, Count>& Fields;
-  std::array<std::string, Count> Prefixes;
+  std::array<TPrefix, Count> Prefixes;
   std::vector<TRun> Runs;
 };
 
@@ -146,7 +163,11 @@ TField<Record> WholeField(const char* name) {
           },
           true,
           [](const Record& r, char* out) {
-            return static_cast<size_t>(std::to_chars(out, out + kFormatRoom, r.*Member).ptr - out);
+            using T = std::remove_cvref_t<decltype(r.*Member)>;
+            if constexpr (std::is_unsigned_v<T>)
+              return UnsignedToChars(r.*Member, out);
+            else
+              return WholeToChars(r.*Member, out);
           }};
 }
 

@@ -49,6 +49,13 @@ void WriteReference(TByteSink& out, uint32_t codePoint) {
   out.Write(';');
 }
 
+// Bytes written as they are: printable ASCII but the markup characters.
+constexpr std::array<bool, 256> kPlainBytes = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[static_cast<size_t>(c)] = c != '&' && c != '<' && c != '>' && c != '"';
+  return plain;
+}();
+
 }  // namespace
 
 TXmlWriter::TXmlWriter(TByteSink& out) : Out(out) { Out.Write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"); }
@@ -100,6 +107,11 @@ void TXmlWriter::StartElement(std::string_view name) {
 
 void TXmlWriter::Attribute(std::string_view name, std::string_view value) {
   if (!StartTagOpen) AttributeOutsideStartTag();
+  // Most values (names, owners) need no escaping: they go out in one piece.
+  if (std::all_of(value.begin(), value.end(), [](char c) { return kPlainBytes[static_cast<unsigned char>(c)]; })) {
+    PlainAttribute(name, value);
+    return;
+  }
   Out.Write(' ');
   Out.Write(name);
   Out.Write("=\"");
@@ -143,17 +155,6 @@ void TXmlWriter::EndDocument() {
   while (OpenCount > 0) EndElement();
   Out.Write("\r\n");
 }
-
-namespace {
-
-// Bytes written as they are: printable ASCII but the markup characters.
-constexpr std::array<bool, 256> kPlainBytes = [] {
-  std::array<bool, 256> plain{};
-  for (int c = 0x20; c < 0x80; ++c) plain[static_cast<size_t>(c)] = c != '&' && c != '<' && c != '>' && c != '"';
-  return plain;
-}();
-
-}  // namespace
 
 void TXmlWriter::WriteEscaped(std::string_view value, TContext context) {
   size_t plainStart = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "engine/DateTime.h"
 #include "engine/InputObject.h"
@@ -56,28 +57,41 @@ const std::string& TFileCustDateStats::UnknownDateKey() {
 
 void TPackedDayBands::Restart(TDateTime reference, const TCustBandList& bands) {
   Days.assign(size_t{1} << 16, kUnresolved);
+  Splits.clear();
   Reference = reference;
   Bands = &bands;
   BandsVersion = bands.Version();
 }
 
-int TPackedDayBands::Resolve(uint32_t day, const TInputObject& input) const {
+int TPackedDayBands::Resolve(uint32_t day, const TInputObject& input) {
   // The band never rises as the time of day grows (the age shrinks, and a smaller age is found
   // in the same band or an earlier one), so equal bands at both ends hold for the whole day.
-  const auto first = UnpackDateTime(day << 16);
-  const auto last = UnpackDateTime((day << 16) | (23u << 11) | (59u << 5) | 29u);
-  if (!first || !last) return kNotWhole;
-  const size_t band = input.DateBandIndex(*first);
-  return band == input.DateBandIndex(*last) && band <= INT8_MAX ? static_cast<int>(band) : kNotWhole;
+  // Ages are whole days, so a day holds at most one edge; it is found by halving over the
+  // day's two-second steps, and checked on both sides.
+  constexpr uint32_t kSteps = 43200;
+  const auto timeOfStep = [](uint32_t step) { return PackTimeOfDay(step * 2); };
+  const auto bandAt = [&](uint32_t step) -> std::optional<size_t> {
+    const auto date = UnpackDateTime((day << 16) | timeOfStep(step));
+    return date ? std::optional<size_t>(input.DateBandIndex(*date)) : std::nullopt;
+  };
+  const auto first = bandAt(0);
+  const auto last = bandAt(kSteps - 1);
+  if (!first || !last || *first > INT8_MAX || *last > INT8_MAX) return kNotWhole;
+  if (*first == *last) return static_cast<int>(*first);
+  if (Splits.size() >= kMaxSplits) return kNotWhole;
+  uint32_t low = 0;  // in the first band
+  uint32_t high = kSteps - 1;
+  while (high - low > 1) {
+    const uint32_t middle = low + (high - low) / 2;
+    (bandAt(middle) == first ? low : high) = middle;
+  }
+  if (bandAt(high) != last) return kNotWhole;
+  Splits.push_back({timeOfStep(high), static_cast<int>(*first), static_cast<int>(*last)});
+  return kFirstSplit - static_cast<int>(Splits.size() - 1);
 }
 
-void TFileCustDateStats::UpdateStats(const TInputObject& input, const TKzSearchRec& rec) {
-  const auto size = static_cast<double>(rec.Size);
-  if (const int band = DayBands.BandOf(rec.*Date, input); band != TPackedDayBands::kNotWhole) {
-    CountInBand(input.CustomDateInputInfo, static_cast<size_t>(band), size);
-    return;
-  }
-  const auto date = UnpackDateTime(rec.*Date);
+void TFileCustDateStats::CountByDate(const TInputObject& input, uint32_t packed, double size) {
+  const auto date = UnpackDateTime(packed);
   if (date)
     CountInBand(input.CustomDateInputInfo, input.DateBandIndex(*date), size);
   else

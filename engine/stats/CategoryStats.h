@@ -94,15 +94,27 @@ class TPackedDayBands {
       Restart(*reference, bands);
     int8_t& band = Days[packed >> 16];
     if (band == kUnresolved) band = static_cast<int8_t>(Resolve(packed >> 16, input));
-    return band;
+    if (band >= kNotWhole) return band;
+    const TSplitDay& split = Splits[static_cast<size_t>(kFirstSplit - band)];
+    return time < split.FirstLaterTime ? split.Earlier : split.Later;
   }
 
  private:
   static constexpr int8_t kUnresolved = -2;
+  // Days where one band edge falls are kept as the time it falls at, coded in Days from
+  // kFirstSplit downwards: recent files (created today, say) all fall on such days.
+  static constexpr int kFirstSplit = -3;
+  static constexpr size_t kMaxSplits = 100;
+  struct TSplitDay {
+    uint32_t FirstLaterTime = 0;  // packed time of day from which Later holds
+    int Earlier = 0;
+    int Later = 0;
+  };
   void Restart(TDateTime reference, const TCustBandList& bands);
-  int Resolve(uint32_t day, const TInputObject& input) const;
+  int Resolve(uint32_t day, const TInputObject& input);
 
   std::vector<int8_t> Days;  // a byte each, so that the three tables of a Sizing stay in cache
+  std::vector<TSplitDay> Splits;
   TDateTime Reference = 0;
   const TCustBandList* Bands = nullptr;
   uint64_t BandsVersion = 0;
@@ -111,13 +123,23 @@ class TPackedDayBands {
 // Age bands of one of the file's dates; "Unknown Date" when the date cannot be converted.
 class TFileCustDateStats : public TCategoryStats {
  public:
-  void UpdateStats(const TInputObject& input, const TKzSearchRec& rec) final;
+  // Inline: three lists take every file of a Sizing, nearly all dated on days a table bands.
+  void UpdateStats(const TInputObject& input, const TKzSearchRec& rec) final {
+    const uint32_t packed = rec.*Date;
+    const auto size = static_cast<double>(rec.Size);
+    if (const int band = DayBands.BandOf(packed, input); band != TPackedDayBands::kNotWhole)
+      CountInBand(input.CustomDateInputInfo, static_cast<size_t>(band), size);
+    else
+      CountByDate(input, packed, size);
+  }
   static const std::string& UnknownDateKey();
 
  protected:
   explicit TFileCustDateStats(uint32_t TKzSearchRec::*date) : Date(date) {}
 
  private:
+  // The band worked out from the date itself, for what the table does not band.
+  void CountByDate(const TInputObject& input, uint32_t packed, double size);
   const TCustBandList& BandsOf(const TInputObject& input) const final;
   uint32_t TKzSearchRec::*Date;
   TPackedDayBands DayBands;

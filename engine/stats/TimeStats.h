@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/DateTime.h"
 #include "engine/SearchRec.h"
 #include "engine/stats/FixedStats.h"
 
@@ -16,10 +17,17 @@ class TBaseTimeStats : public TFixedStats<25> {
   static constexpr size_t kUnknown = 24;
 
   void Clear();
-  void UpdateStats(const TKzSearchRec& rec);
+  // Inline: three tables take every file of a Sizing.
+  void UpdateStats(const TKzSearchRec& rec) { CountFile(HourIndex(rec.*Date), static_cast<double>(rec.Size)); }
 
-  // Entry of a packed date-time: the hour's position, or kUnknown.
-  static size_t HourIndex(uint32_t packed);
+  // Entry of a packed date-time: the hour's position, or kUnknown. The hour comes from the
+  // packed fields themselves: a fraction-of-day test against rounded bounds would put a file
+  // stamped exactly on some hours into the hour before.
+  static size_t HourIndex(uint32_t packed) {
+    if (!UnpackDateTime(packed)) return kUnknown;
+    const uint32_t hour = (packed >> 11) & 0x1F;
+    return hour < kUnknown ? hour : kUnknown;
+  }
   // "FT0100" ... "FT2400"; empty for the unknown entry.
   static std::string XmlKey(size_t index);
 

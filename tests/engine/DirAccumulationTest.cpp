@@ -49,6 +49,24 @@ TEST(DirAccumulation, ActualSizeRoundsUpToBlocks) {
   for (const auto& c : cases) EXPECT_EQ(ActualSize(c.block, c.size), c.expected) << c.block << " " << c.size;
 }
 
+// The six block roundings on both sides of the sizes where a check for overflow starts (the
+// largest whose roundings still fit): each one the file's ActualSize for its block.
+TEST(DirAccumulation, BlockRoundingsAtTheEdgesOfTheSizeRange) {
+  test::TFixedClock clock(kNow);
+  TInputObject input;
+  const int64_t max = INT64_MAX;
+  for (const int64_t size :
+       {int64_t{-1}, int64_t{0}, int64_t{1}, int64_t{511}, int64_t{512}, int64_t{65537}, max - 65536, max - 65535}) {
+    TDirInfo dir;
+    AddFile(dir, FileRec(size, kNow), false, 4096, input, "/d");
+    const std::pair<double TDirInfo::*, int64_t> roundings[] = {
+        {&TDirInfo::Act512DirSize, 512},    {&TDirInfo::Act4KBDirSize, 4096},   {&TDirInfo::Act8KBDirSize, 8192},
+        {&TDirInfo::Act16KBDirSize, 16384}, {&TDirInfo::Act32KBDirSize, 32768}, {&TDirInfo::Act64KBDirSize, 65536}};
+    for (const auto& [member, block] : roundings)
+      EXPECT_EQ(dir.*member, static_cast<double>(ActualSize(block, size))) << size << " in blocks of " << block;
+  }
+}
+
 TEST(DirAccumulation, AddFileAccumulatesSizesDatesAndClusters) {
   test::TFixedClock clock(kNow);
   TInputObject input;

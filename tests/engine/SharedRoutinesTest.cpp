@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
 #include "engine/Clock.h"
 #include "engine/DisplayUnits.h"
 #include "engine/ListRoutines.h"
@@ -119,6 +124,28 @@ TEST(TextConversions, DateTimeTexts) {
   // A second just before midnight survives the round trip.
   const TDateTime late = EncodeDateTime(2026, 1, 31, 23, 59, 59);
   EXPECT_EQ(DateTimeToText(TextToDateTime(DateTimeToText(late), prompts)), "2026-01-31 23:59:59");
+}
+
+// Every digit count, both sides of each power of ten, and the ends of the ranges: the same
+// text as std::to_chars.
+TEST(TextConversions, WholeNumbersAsStdToChars) {
+  std::vector<uint64_t> values{0, 1, 9, UINT64_MAX, UINT64_MAX - 1, uint64_t{1} << 53, (uint64_t{1} << 63) - 1};
+  for (uint64_t power = 10; power <= 10'000'000'000'000'000'000u; power *= 10) {
+    values.insert(values.end(), {power - 1, power, power + 1});
+    if (power > UINT64_MAX / 10) break;
+  }
+  for (const uint64_t value : values) {
+    char expected[32];
+    char got[32];
+    const auto end = std::to_chars(expected, expected + sizeof expected, value).ptr;
+    EXPECT_EQ(std::string_view(got, UnsignedToChars(value, got)), std::string_view(expected, end)) << value;
+    for (const int64_t whole : {static_cast<int64_t>(value), -static_cast<int64_t>(value)}) {
+      const auto wholeEnd = std::to_chars(expected, expected + sizeof expected, whole).ptr;
+      EXPECT_EQ(std::string_view(got, WholeToChars(whole, got)), std::string_view(expected, wholeEnd)) << whole;
+    }
+  }
+  char got[32];
+  EXPECT_EQ(std::string_view(got, WholeToChars(INT64_MIN, got)), "-9223372036854775808");
 }
 
 TEST(TextConversions, InvalidDateIsReportedAndGivesDatePartZero) {

@@ -236,6 +236,12 @@ TEST_F(StatisticsTest, AgeBandsWithAHeldReferenceMatchTheClock) {
   for (int day = 0; day < 5 * 366; ++day)
     for (const int seconds : {0, 15 * 3600 + 29 * 60 + 58, 15 * 3600 + 30 * 60, 23 * 3600 + 59 * 60 + 58})
       packed.push_back(Packed(kToday - day + seconds / 86400.0));
+  // Every two seconds of the days where an edge falls (by the clock's own banding).
+  for (int day = 0; day < 5 * 366; ++day) {
+    const TDateTime midnight = kToday - day;
+    if (Input.DateBandIndex(midnight) == Input.DateBandIndex(midnight + 86398 / 86400.0)) continue;
+    for (int seconds = 0; seconds < 86400; seconds += 2) packed.push_back(Packed(midnight + seconds / 86400.0));
+  }
   packed.push_back(0);
   packed.push_back(Packed(kToday) | (24u << 11));          // hour 24
   packed.push_back(Packed(kToday) | 30u);                  // second 60

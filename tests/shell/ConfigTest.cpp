@@ -534,6 +534,10 @@ TEST_F(AppConfigTest, WorkingOnFollowsTheLastStateOrFile) {
       {"y", "/a/c/", "File: y  Directory: /a/c/"},
       {"z", "/a/c/d/", "File: z  Directory: /a/c/d/"},
   };
+  // A name longer than any this system allows is cut at 256 bytes.
+  const std::string longName(300, 'n');
+  config->SetFileStatus(longName, "/a/");
+  EXPECT_EQ(config->WorkingOn(), "File: " + std::string(256, 'n') + "  Directory: /a/");
   for (const TStep& step : steps) {
     if (step.Directory)
       config->SetFileStatus(step.Name, step.Directory);
