@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "engine/SearchRec.h"
 #include "engine/stats/KeyedStats.h"
@@ -12,6 +14,11 @@ class TFileTypeStats final : public TSortableKeyedStats {
  public:
   void UpdateStats(const TKzSearchRec& rec);
   int32_t SortDirection = 1;
+
+ private:
+  // Each description is one string for the whole run: its entry is found by its address.
+  std::unordered_map<const std::string*, size_t> SlotByDescription;
+  uint64_t SlotsLayout = static_cast<uint64_t>(-1);
 };
 
 }  // namespace orvalis

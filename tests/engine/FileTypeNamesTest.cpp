@@ -410,6 +410,25 @@ TEST(FileTypeStats, CountsByDescriptionAndAnnouncesItself) {
   EXPECT_EQ(texts[0], "FileTypeStats - UpdateStats");
 }
 
+TEST(FileTypeStats, CountsGoToTheEntryASortMoved) {
+  TFileTypeStats stats;
+  auto count = [&stats](const char* name) {
+    TKzSearchRec rec;
+    rec.Name = name;
+    rec.Size = 1;
+    stats.UpdateStats(rec);
+  };
+  for (const char* name : {"a.zzqqxx", "b.png", "c.png"}) count(name);
+  stats.SortBy(2);  // by file count: "PNG image" moves ahead of "UnKnown"
+  ASSERT_EQ(stats[0].Key, "PNG image");
+  count("d.zzqqxx");
+  count("e.zzqqxx");
+  count("F.PNG");
+  EXPECT_EQ(stats.Find("UnKnown")->TotFile, 3);
+  EXPECT_EQ(stats.Find("PNG image")->TotFile, 3);
+  EXPECT_EQ(stats.Count(), 2u);
+}
+
 // The byte-wise matcher stands in for fnmatch on ASCII names: every pair must agree.
 TEST(AsciiGlob, AgreesWithFnmatchOnAsciiNames) {
   const char* patterns[] = {"*%",
