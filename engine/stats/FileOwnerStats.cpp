@@ -23,7 +23,12 @@ void TFileOwnerStats::UpdateStats(const TKzSearchRec& rec, std::string_view dirP
     EnterCodeSection("FileOwnerStats - UpdateStats - DriveType: WINDOWS");
     // A local listing already carries the owner id: no second look at the file.
     if (rec.Platform.HasStat) {
-      CountFile(OwnerNameOfUid(rec.Platform.Uid), size);
+      if (LastUidLayout != Layout() || LastUid != rec.Platform.Uid) {
+        LastUidSlot = SlotOf(OwnerNameOfUid(rec.Platform.Uid));
+        LastUid = rec.Platform.Uid;
+        LastUidLayout = Layout();
+      }
+      CountFileAt(LastUidSlot, size);
       return;
     }
   }

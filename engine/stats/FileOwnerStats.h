@@ -1,6 +1,7 @@
 // Files counted by owner.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/SearchRec.h"
@@ -14,6 +15,12 @@ class TFileOwnerStats final : public TSortableKeyedStats {
   // NetWare client is asked.
   void UpdateStats(const TKzSearchRec& rec, std::string_view dirPath, bool isNovellShare);
   static const std::string& UnknownOwnerKey();
+
+ private:
+  // An id names the same owner for the whole run: the entry of the id counted last.
+  uint32_t LastUid = 0;
+  size_t LastUidSlot = 0;
+  uint64_t LastUidLayout = static_cast<uint64_t>(-1);
 };
 
 }  // namespace orvalis

@@ -374,6 +374,25 @@ TEST(FileOwnerStats, OwnerFromListingRecordOrFileSystem) {
   EXPECT_EQ(sections.Texts.back(), "FileOwnerStats - UpdateStats - DriveType: WINDOWS");
 }
 
+TEST(FileOwnerStats, AnOwnerIdCountsOnItsEntryAfterASortMovedIt) {
+  TFileOwnerStats stats;
+  TKzSearchRec byId = FileRec("by id", 1);
+  byId.Platform.HasStat = true;
+  byId.Platform.Uid = geteuid();
+  TKzSearchRec listed = FileRec("listed", 1);
+  listed.Owner = "zz listed owner";
+  stats.UpdateStats(byId, "/nowhere", false);
+  stats.UpdateStats(listed, "/nowhere", false);
+  stats.UpdateStats(listed, "/nowhere", false);
+  stats.SortBy(2);  // by file count: the listed owner moves ahead
+  ASSERT_EQ(stats[0].Key, "zz listed owner");
+  stats.UpdateStats(byId, "/nowhere", false);
+  stats.UpdateStats(byId, "/nowhere", false);
+  EXPECT_EQ(stats.Find(OwnerNameOfUid(geteuid()))->TotFile, 3);
+  EXPECT_EQ(stats.Find("zz listed owner")->TotFile, 2);
+  EXPECT_EQ(stats.Count(), 2u);
+}
+
 TEST(FileOwnerStats, NetWareShareAsksTheNetWareClient) {
   class TFakeNetWare final : public TNetWareClient {
    public:
