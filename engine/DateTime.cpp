@@ -139,17 +139,18 @@ struct TDayOffsets {
 
 // The offsets of the UTC day that holds block, from the thread's cache. Inline, with the
 // look-up of a day not cached kept apart: every date of a Sizing comes here.
-[[gnu::always_inline]] inline const TDayOffsets* CachedDayOf(int64_t block) {
+[[gnu::always_inline]] inline const TDayOffsets* CachedDay(int64_t day) {
   // File dates spread over decades: each thread keeps the offsets of the days it has seen.
   // Constant-initialised, so reaching it needs no per-call initialisation check.
   constexpr size_t kDays = 8192;
   thread_local std::array<TDayOffsets, kDays> cache;
-  const int64_t day = FloorDiv<96>(block);
   if (day < INT32_MIN + 1 || day > INT32_MAX) return nullptr;
   TDayOffsets& entry = cache[static_cast<size_t>(day) % kDays];
   if (entry.Day != day) entry = OffsetsOfDay(day);
   return &entry;
 }
+
+const TDayOffsets* CachedDayOf(int64_t block) { return CachedDay(FloorDiv<96>(block)); }
 
 // The offset at block, from the cached day that holds it (nullptr: beyond the cache's days).
 int64_t OffsetInDay(const TDayOffsets* day, int64_t block) {
@@ -234,19 +235,24 @@ uint32_t PackLocalDateTime(int64_t unixSeconds) {
 }
 
 uint32_t PackLocalDateTimeSlow(int64_t unixSeconds, TPackedStretch& stretch) {
-  const int64_t block = FloorDiv<900>(unixSeconds);
-  const TDayOffsets* utcDay = CachedDayOf(block);
-  const int64_t offset = OffsetInDay(utcDay, block);
-  const int64_t local = unixSeconds + offset;
-  const int64_t days = FloorDiv<kSecondsPerDay>(local);
+  // The UTC day first: its cached offsets give the local time, whose day lies at most a step
+  // or two from it (offsets stay within a day), so no second division is needed.
+  const int64_t utcDayNumber = FloorDiv<kSecondsPerDay>(unixSeconds);
+  const int64_t utcDayStart = utcDayNumber * kSecondsPerDay;
+  const TDayOffsets* utcDay = CachedDay(utcDayNumber);
+  const int64_t change = utcDay ? utcDayStart + int64_t{utcDay->ChangeBlock} * 900 : 0;
+  const bool beforeChange = unixSeconds < change;
+  const int64_t offset =
+      utcDay ? (beforeChange ? utcDay->First : utcDay->Last) : OffsetOfBlock(FloorDiv<900>(unixSeconds));
+  int64_t days = utcDayNumber;
+  int64_t secondOfDay = unixSeconds - utcDayStart + offset;
+  while (secondOfDay < 0) --days, secondOfDay += kSecondsPerDay;
+  while (secondOfDay >= kSecondsPerDay) ++days, secondOfDay -= kSecondsPerDay;
   if (days < kFirstPackedDay || days >= kFirstPackedDay + kPackedDays) return 0;
   const int64_t localDayStart = days * kSecondsPerDay - offset;
   const uint32_t dateHalf = uint32_t{PackedDates()[static_cast<size_t>(days - kFirstPackedDay)]} << 16;
   if (utcDay) {
     // Where the offset holds within the UTC day, cut to the local day.
-    const int64_t utcDayStart = int64_t{utcDay->Day} * kSecondsPerDay;
-    const int64_t change = utcDayStart + int64_t{utcDay->ChangeBlock} * 900;
-    const bool beforeChange = unixSeconds < change;
     const int64_t from = std::max(beforeChange ? utcDayStart : change, localDayStart);
     const int64_t to = std::min(beforeChange ? change : utcDayStart + kSecondsPerDay, localDayStart + kSecondsPerDay);
     stretch.From = from;
@@ -254,7 +260,7 @@ uint32_t PackLocalDateTimeSlow(int64_t unixSeconds, TPackedStretch& stretch) {
     stretch.LocalDayStart = localDayStart;
     stretch.DateHalf = dateHalf;
   }
-  return dateHalf | PackTimeOfDay(static_cast<uint32_t>(local - days * kSecondsPerDay));
+  return dateHalf | PackTimeOfDay(static_cast<uint32_t>(secondOfDay));
 }
 
 // Built by the compiler: unpacking reaches the table without a first-use check.

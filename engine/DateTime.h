@@ -92,9 +92,10 @@ inline std::optional<TDateTime> UnpackDateTime(uint32_t packed) {
   const auto minute = static_cast<int>((time >> 5) & 0x3F);
   const auto second = static_cast<int>((time & 0x1F) * 2);
   if (day < 1 || day > month.Days || hour > 23 || minute > 59 || second > 59) return std::nullopt;
-  // The same arithmetic as TryEncodeDateTime, so both give the same value to the last bit.
+  // The same value as TryEncodeDateTime's arithmetic to the last bit: its sums of whole
+  // numbers are exact in doubles, so they are formed as integers here.
   const auto days = static_cast<double>(month.FirstDay + day - 1);
-  const double fraction = ((hour * 3600.0 + minute * 60.0 + second) * 1000.0 + 0) / 86400000.0;
+  const double fraction = static_cast<double>((hour * 3600 + minute * 60 + second) * 1000) / 86400000.0;
   return days + fraction;
 }
 

@@ -6,7 +6,10 @@ namespace orvalis {
 
 std::string JoinPath(std::string_view directory, std::string_view name, char separator) {
   if (directory.empty()) return std::string(name);
-  std::string joined(directory);
+  // Sized once: a sub-directory's path is made per directory of a Sizing.
+  std::string joined;
+  joined.reserve(directory.size() + 1 + name.size());
+  joined += directory;
   if (joined.back() != separator) joined += separator;
   joined += name;
   return joined;

@@ -13,6 +13,8 @@ namespace orvalis {
 class TSizingNode {
  public:
   explicit TSizingNode(TDirInfo info, TSizingNode* parent = nullptr) : Info(std::move(info)), ParentNode(parent) {}
+  // An empty record, made in place: a Sizing makes one per directory it enters.
+  explicit TSizingNode(TSizingNode* parent) : ParentNode(parent) {}
   // For callers that put the record together on the heap.
   explicit TSizingNode(std::unique_ptr<TDirInfo> info, TSizingNode* parent = nullptr)
       : TSizingNode(std::move(*info), parent) {}
@@ -37,6 +39,7 @@ class TSizingNode {
   const std::vector<std::unique_ptr<TSizingNode>>& Children() const { return ChildNodes; }
 
   TSizingNode& AddChild(TDirInfo info) { return AdoptChild(std::make_unique<TSizingNode>(std::move(info), this)); }
+  TSizingNode& AddEmptyChild() { return AdoptChild(std::make_unique<TSizingNode>(this)); }
   TSizingNode& AddChild(std::unique_ptr<TDirInfo> info) { return AddChild(std::move(*info)); }
   // Takes an existing subtree as the last child.
   TSizingNode& AdoptChild(std::unique_ptr<TSizingNode> child) {

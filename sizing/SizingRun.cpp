@@ -405,7 +405,7 @@ void TSizingRun::ReportUnreadable() {
 TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std::string path, TSizingNode* parent,
                                                   int depth, const TDirQueueObj* listed) {
   TInputObject& in = S.Input;
-  TSizingNode& node = S.Tree.AddNode(parent, TDirInfo());
+  TSizingNode& node = S.Tree.AddEmptyNode(parent);
   TDirInfo& info = node.Data();
   TWalkFrame frame;
   frame.Node = &node;

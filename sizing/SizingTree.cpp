@@ -28,6 +28,13 @@ TSizingNode& TSizingTree::AddNode(TSizingNode* parent, TDirInfo info) {
   return *TopNodes.back();
 }
 
+TSizingNode& TSizingTree::AddEmptyNode(TSizingNode* parent) {
+  if (parent) return parent->AddEmptyChild();
+  TopNodes.push_back(std::make_unique<TSizingNode>(static_cast<TSizingNode*>(nullptr)));
+  TopNodes.back()->Row = TopNodes.size() - 1;
+  return *TopNodes.back();
+}
+
 std::unique_ptr<TSizingNode> TSizingTree::ReleaseTopLevel(size_t i) {
   std::unique_ptr<TSizingNode> node = std::move(TopNodes[i]);
   TopNodes.erase(TopNodes.begin() + static_cast<std::ptrdiff_t>(i));

@@ -28,6 +28,8 @@ class TSizingTree {
 
   // A new node as the last child of parent, or as the last top-level node without parent.
   TSizingNode& AddNode(TSizingNode* parent, TDirInfo info);
+  // A node with an empty record, made in place.
+  TSizingNode& AddEmptyNode(TSizingNode* parent);
   TSizingNode& AddNode(TSizingNode* parent, std::unique_ptr<TDirInfo> info) {
     return AddNode(parent, std::move(*info));
   }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace orvalis {
 
@@ -52,6 +53,18 @@ class TByteSink {
     Used = 0;
     return bytes;
   }
+  // The buffer at its full size, of which the first `used` bytes were written; and one taken
+  // so before, to be written over without being zero-filled again.
+  std::string TakeBuffer(size_t& used) {
+    used = std::exchange(Used, 0);
+    std::string buffer = std::move(Buffer);
+    Buffer.clear();
+    return buffer;
+  }
+  void AdoptBuffer(std::string buffer) {
+    Buffer = std::move(buffer);
+    Used = 0;
+  }
 
  private:
   // The buffer is kept at its full size and only its first Used bytes count: growing a
@@ -67,8 +80,10 @@ class TByteSink {
 // Keeps every byte, for a piece of a file put together apart and written later.
 class TMemorySink final : public TByteSink {
  public:
-  TMemorySink() : TByteSink(static_cast<size_t>(-1)) {}
+  // Starts in `buffer`, one that TakeBuffer gave (its bytes are written over).
+  explicit TMemorySink(std::string buffer = {}) : TByteSink(static_cast<size_t>(-1)) { AdoptBuffer(std::move(buffer)); }
   std::string Take() { return TakeBytes(); }
+  using TByteSink::TakeBuffer;
 
  private:
   void Flush() override {}

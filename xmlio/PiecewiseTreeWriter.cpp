@@ -61,7 +61,8 @@ struct TPiece {
   size_t Depth = 0;  // the writer's open elements where the piece goes
   bool ByHelper = false;
   bool Done = false;
-  std::string Bytes;
+  std::string Bytes;  // at its full size: the first Used bytes are the piece
+  size_t Used = 0;
 };
 
 }  // namespace
@@ -134,8 +135,9 @@ void TPiecewiseTreeWriter::Write(TXmlWriter& xml, TByteSink& out, const TSizingN
 
   std::mutex lock;
   std::condition_variable changed;
-  size_t nextFree = 0;  // the first piece nobody has taken
-  size_t writing = 0;   // the piece the writing thread is at
+  size_t nextFree = 0;              // the first piece nobody has taken
+  std::vector<std::string> spares;  // piece buffers written out, for the helper to reuse
+  size_t writing = 0;               // the piece the writing thread is at
   bool stop = false;
   std::exception_ptr helperError;
   std::thread helper([&] {
@@ -146,12 +148,19 @@ void TPiecewiseTreeWriter::Write(TXmlWriter& xml, TByteSink& out, const TSizingN
         if (stop || nextFree >= pieces.size()) return;
         TPiece& piece = pieces[nextFree++];
         piece.ByHelper = true;
+        // A buffer the writing thread is done with, so that pieces do not grow (and zero-fill)
+        // buffers of their own.
+        std::string buffer;
+        if (!spares.empty()) {
+          buffer = std::move(spares.back());
+          spares.pop_back();
+        }
         guard.unlock();
-        TMemorySink sink;
+        TMemorySink sink(std::move(buffer));
         TXmlWriter pieceXml(sink, piece.Depth);
         WriteSubtree(pieceXml, *piece.Node);
         guard.lock();
-        piece.Bytes = sink.Take();
+        piece.Bytes = sink.TakeBuffer(piece.Used);
         piece.Done = true;
         changed.notify_all();
       }
@@ -203,7 +212,9 @@ void TPiecewiseTreeWriter::Write(TXmlWriter& xml, TByteSink& out, const TSizingN
     std::string bytes = std::move(piece.Bytes);
     guard.unlock();
     xml.OpenContent();
-    out.Write(bytes);
+    out.Write(std::string_view(bytes.data(), piece.Used));
+    guard.lock();
+    if (spares.size() < kPiecesAhead) spares.push_back(std::move(bytes));
   }
 }
 
