@@ -195,11 +195,15 @@ TEST(TextCase, UpperCaseAndCharacterCount) {
       {"abcdefghijklmnop", 16},
       {"abcdefghijklmnopq", 17},
       {"abcdefgh\xC3\xA4", 9},
-      {"abc\xC3\xA4" "defghijk", 12},
+      {"abc\xC3\xA4"
+       "defghijk",
+       12},
       {"\xE5\x86\x99\xE7\x9C\x9F 61047.jpg", 12},
       {"abcdefgh\xff\x80", 10},
       {"abcdefgh\xC3", 9},
-      {"abcdefg\xE2\x84\xAA" "abcdefgh", 16},
+      {"abcdefg\xE2\x84\xAA"
+       "abcdefgh",
+       16},
   };
   for (const auto& [text, count] : counted) EXPECT_EQ(CharacterCount(text), count) << text;
 }
