@@ -150,15 +150,15 @@ struct TDayOffsets {
   return &entry;
 }
 
-const TDayOffsets* CachedDayOf(int64_t block) { return CachedDay(FloorDiv<96>(block)); }
+// The instant the day's offset changes (the next day's start when it does not).
+int64_t ChangeOf(const TDayOffsets& day) { return int64_t{day.Day} * kSecondsPerDay + int64_t{day.ChangeBlock} * 900; }
 
-// The offset at block, from the cached day that holds it (nullptr: beyond the cache's days).
-int64_t OffsetInDay(const TDayOffsets* day, int64_t block) {
+int64_t CachedOffsetOfBlock(int64_t block) {
+  const int64_t instant = block * 900;
+  const TDayOffsets* day = CachedDay(FloorDiv<kSecondsPerDay>(instant));
   if (!day) return OffsetOfBlock(block);
-  return block - int64_t{day->Day} * 96 < day->ChangeBlock ? day->First : day->Last;
+  return instant < ChangeOf(*day) ? day->First : day->Last;
 }
-
-int64_t CachedOffsetOfBlock(int64_t block) { return OffsetInDay(CachedDayOf(block), block); }
 
 }  // namespace
 
@@ -240,7 +240,7 @@ uint32_t PackLocalDateTimeSlow(int64_t unixSeconds, TPackedStretch& stretch) {
   const int64_t utcDayNumber = FloorDiv<kSecondsPerDay>(unixSeconds);
   const int64_t utcDayStart = utcDayNumber * kSecondsPerDay;
   const TDayOffsets* utcDay = CachedDay(utcDayNumber);
-  const int64_t change = utcDay ? utcDayStart + int64_t{utcDay->ChangeBlock} * 900 : 0;
+  const int64_t change = utcDay ? ChangeOf(*utcDay) : 0;
   const bool beforeChange = unixSeconds < change;
   const int64_t offset =
       utcDay ? (beforeChange ? utcDay->First : utcDay->Last) : OffsetOfBlock(FloorDiv<900>(unixSeconds));

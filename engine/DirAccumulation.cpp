@@ -16,18 +16,13 @@ namespace {
 
 TDateTime DateOrZero(uint32_t packed) { return UnpackDateTime(packed).value_or(kNoDate); }
 
-// ActualSize for a power-of-two block and a size from 0 to INT64_MAX - Block.
+// ActualSize for a power-of-two block: six of them per file. inRange: the caller has found
+// the size from 0 to INT64_MAX - 65536, where no block of these overflows.
 template <int64_t Block>
-int64_t RoundUp(int64_t size) {
+int64_t RoundedUpToBlocks(int64_t size, bool inRange) {
   static_assert((Block & (Block - 1)) == 0);
+  if (!inRange && (size < 0 || size > INT64_MAX - Block)) return ActualSize(Block, size);
   return (size + Block - 1) & ~(Block - 1);
-}
-
-// ActualSize for a power-of-two block: six of them per file.
-template <int64_t Block>
-int64_t RoundedUpToBlocks(int64_t size) {
-  if (size < 0 || size > INT64_MAX - Block) return ActualSize(Block, size);
-  return RoundUp<Block>(size);
 }
 
 bool InActivityWindow(TDateTime d, TDateTime now, const TInputObject& input) {
@@ -83,13 +78,13 @@ void AddFile(TDirInfo& dir, const TKzSearchRec& rec, bool onlyModificationDate, 
   // Sizes that cannot overflow (all but the last 64 KB below the limit) take the roundings
   // without a check each.
   const int64_t size = rec.Size;
-  const bool plain = size >= 0 && size <= INT64_MAX - 65536;
-  dir.Act512DirSize += static_cast<double>(plain ? RoundUp<512>(size) : RoundedUpToBlocks<512>(size));
-  dir.Act4KBDirSize += static_cast<double>(plain ? RoundUp<4096>(size) : RoundedUpToBlocks<4096>(size));
-  dir.Act8KBDirSize += static_cast<double>(plain ? RoundUp<8192>(size) : RoundedUpToBlocks<8192>(size));
-  dir.Act16KBDirSize += static_cast<double>(plain ? RoundUp<16384>(size) : RoundedUpToBlocks<16384>(size));
-  dir.Act32KBDirSize += static_cast<double>(plain ? RoundUp<32768>(size) : RoundedUpToBlocks<32768>(size));
-  dir.Act64KBDirSize += static_cast<double>(plain ? RoundUp<65536>(size) : RoundedUpToBlocks<65536>(size));
+  const bool inRange = size >= 0 && size <= INT64_MAX - 65536;
+  dir.Act512DirSize += static_cast<double>(RoundedUpToBlocks<512>(size, inRange));
+  dir.Act4KBDirSize += static_cast<double>(RoundedUpToBlocks<4096>(size, inRange));
+  dir.Act8KBDirSize += static_cast<double>(RoundedUpToBlocks<8192>(size, inRange));
+  dir.Act16KBDirSize += static_cast<double>(RoundedUpToBlocks<16384>(size, inRange));
+  dir.Act32KBDirSize += static_cast<double>(RoundedUpToBlocks<32768>(size, inRange));
+  dir.Act64KBDirSize += static_cast<double>(RoundedUpToBlocks<65536>(size, inRange));
 
   if (input.DoUpdateActivityStats) {
     const TDateTime now = input.AgeReference();

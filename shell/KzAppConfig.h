@@ -118,11 +118,10 @@ class TKzAppConfig : public TKzIniFile {
   std::atomic<bool> AbortSizing{false};
   bool IsFirstStart = false;
   // What the program is working on, for the error report: the state a run last set, or the
-  // file it looks at since then. The file is kept as its two parts, set per file; the
-  // directory part is copied once per directory, and the text is put together when read.
+  // file it looks at since then. The file is kept as its two parts and the text put together
+  // when read: per file only the name is copied, into a fixed buffer (a report's context can do
+  // without the end of a longer one); the directory is copied when it changes.
   std::string SizingState;
-  // The name goes into a fixed buffer (a report's context can do without the end of a longer
-  // one): copying it is the only work done per file.
   struct TFileStatus {
     bool Set = false;
     size_t NameLength = 0;

@@ -47,10 +47,9 @@ class TByteSink {
     if (Buffer.size() < size) Buffer.resize(size);
   }
   std::string TakeBytes() {
-    Buffer.resize(Used);
-    std::string bytes = std::move(Buffer);
-    Buffer.clear();
-    Used = 0;
+    size_t used = 0;
+    std::string bytes = TakeBuffer(used);
+    bytes.resize(used);
     return bytes;
   }
   // The buffer at its full size, of which the first `used` bytes were written; and one taken

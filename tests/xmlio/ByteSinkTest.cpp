@@ -59,7 +59,9 @@ TEST(ByteSink, EveryByteArrivesOnceInOrderThroughGrowthAndFlushes) {
     const std::string written = WriteMix(sink);
     sink.Finish();
     EXPECT_EQ(sink.Flushed, written) << flushSize;
-    if (flushSize < written.size()) EXPECT_GT(sink.Flushes, 1) << flushSize;
+    if (flushSize < written.size()) {
+      EXPECT_GT(sink.Flushes, 1) << flushSize;
+    }
   }
 }
 
