@@ -131,7 +131,7 @@ void TKzAppConfig::VisitSettings(TVisitor& v) {
   v.Bool("MISC", "CacheReports", CacheReports, true);
   v.Bool("MISC", "UseRootNode", UseRootNode, false);
   v.Bool("MISC", "UseReadAhead", UseReadAhead, true);
-  v.Int("MISC", "ReadAheadThreads", ReadAheadThreads, 2, 2, -1);
+  v.Int("MISC", "ReadAheadThreads", ReadAheadThreads, 0, 0, -1);
   v.Bool("MISC", "CountEveryHardLink", CountEveryHardLink, false);
   v.Int("DOCK", "InputDockLimitSize", InputDockLimitSize, 1, 1, -1);
   v.Int("DOCK", "OutputDockLimitSize", OutputDockLimitSize, 1, 1, -1);

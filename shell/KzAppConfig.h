@@ -53,7 +53,7 @@ class TKzAppConfig : public TKzIniFile {
   bool UseReadAhead = true;  // directory listings read ahead by worker threads during a Sizing
   // How many threads read ahead: more than the cores pays on a cold cache or a network volume,
   // where the number of requests in flight sets the pace.
-  int ReadAheadThreads = 2;
+  int ReadAheadThreads = 0;         // 0: from the processors the process may use
   bool CountEveryHardLink = false;  // off: a file with several links counts once per Sizing
   // POS
   bool UseSavePositions = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ProcessorCount.h"
 #include "shell/KzAppConfig.h"
 
 namespace orvalis {
@@ -11,7 +12,9 @@ TSizingSettings RunSettingsFromConfig(const TKzAppConfig& config, bool batchMode
   settings.UseSizeEstimate = config.UseSizeEstimate;
   settings.UseRootNode = config.UseRootNode;
   settings.UseReadAhead = config.UseReadAhead;
-  settings.ReadAheadThreads = std::clamp(config.ReadAheadThreads, 1, 64);
+  // 0 (the default) or less: as many as the processors make worth it.
+  settings.ReadAheadThreads =
+      config.ReadAheadThreads > 0 ? std::min(config.ReadAheadThreads, 64) : ReadersForProcessors(UsableProcessors());
   settings.CountEveryHardLink = config.CountEveryHardLink;
   settings.AllowInterruptSizing = config.AllowInterruptSizing;
   settings.MinimizeDuringSizing = config.MinimizeDuringSizing;

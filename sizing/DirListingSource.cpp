@@ -54,6 +54,8 @@ int ReaderLimit(const TReadAheadLimits& limits, int maxHeldOpen) {
 
 }  // namespace
 
+int ReadersForProcessors(int processors) { return std::clamp(processors - 1, 2, 12); }
+
 TReadAheadListingSource::TReadAheadListingSource(std::string root, TDirExclusion exclusion,
                                                  const std::atomic<bool>& abort, TReadAheadLimits limits)
     : Exclusion(std::move(exclusion)),

@@ -89,6 +89,13 @@ struct TReadAheadLimits {
   std::chrono::nanoseconds GrowthWindow = std::chrono::milliseconds(10);
 };
 
+// Readers to start with on a machine with this many usable processors. The walk keeps one busy;
+// a reader for each of the others pays while system calls dominate (the kernel's work of
+// statx and getdents64 spreads over them), up to where the kernel's own locks make more
+// of them cost more than they bring. Two at least: on two processors they still overlap the
+// walk's own work with the kernel's.
+int ReadersForProcessors(int processors);
+
 // Reads the tree below one root ahead of the walk, in the walk's order, entering the
 // sub-directories that exclusion includes. Should the walk ask for another directory than the
 // one expected, the source stops its workers and reads live from then on.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "platform/FileSystem.h"
 #include "platform/NetWareClient.h"
 #include "platform/OwnerLookup.h"
+#include "platform/ProcessorCount.h"
 #include "platform/ThreadPriority.h"
 #include "platform/VolumeInfo.h"
 #include "tests/support/TestSupport.h"
@@ -188,4 +190,37 @@ TEST(FileSystem, AllocatedSizeAndTempPath) {
   EXPECT_LT(*allocated, 5ULL << 30);
   EXPECT_FALSE(AllocatedSizeOf(dir / "missing"));
   EXPECT_EQ(TempPath().back(), '/');
+}
+
+TEST(ProcessorCount, CgroupQuotasAsProcessors) {
+  const struct {
+    const char* Text;
+    std::optional<int> Processors;
+  } cpuMax[] = {{"max 100000\n", std::nullopt}, {"200000 100000\n", 2},  {"150000 100000", 2},
+                {"50000 100000\n", 1},          {"", std::nullopt},      {"banana 100000", std::nullopt},
+                {"100000 0\n", std::nullopt},   {"100000", std::nullopt}};
+  for (const auto& c : cpuMax) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(ProcessorsOfCpuMax(c.Text), c.Processors);
+  }
+  EXPECT_EQ(ProcessorsOfCfsQuota("-1\n", "100000\n"), std::nullopt);
+  EXPECT_EQ(ProcessorsOfCfsQuota("400000\n", "100000\n"), 4);
+  EXPECT_EQ(ProcessorsOfCfsQuota("", "100000\n"), std::nullopt);
+}
+
+TEST(ProcessorCount, FollowsTheAffinityMask) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  EXPECT_GE(UsableProcessors(), 1);
+  EXPECT_LE(UsableProcessors(), CPU_COUNT(&all));
+  // Pinned to one CPU, the process may use one, whatever the machine has.
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  std::thread([first] {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(UsableProcessors(), 1);
+  }).join();
 }

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/UserPrompts.h"
+#include "platform/ProcessorCount.h"
 #include "shell/AppPaths.h"
 #include "shell/IniDocument.h"
 #include "shell/KzAppConfig.h"
@@ -13,6 +14,7 @@
 #include "shell/LogToFile.h"
 #include "shell/RegistryKey.h"
 #include "shell/RunSettings.h"
+#include "sizing/DirListingSource.h"
 #include "tests/shell/ShellTestFiles.h"
 #include "tests/support/TestSupport.h"
 
@@ -255,10 +257,12 @@ TEST_F(AppConfigTest, AReadOnlySettingsFileIsNeverWritten) {
 }
 
 TEST_F(AppConfigTest, ReadAheadThreadsReachTheRunWithinBounds) {
+  // Missing, 0 or less: as many as this machine's processors make worth it.
+  const int automatic = ReadersForProcessors(UsableProcessors());
   const struct {
     const char* Written;
     int Threads;
-  } cases[] = {{nullptr, 2}, {"8", 8}, {"0", 1}, {"-3", 1}, {"1000", 64}};
+  } cases[] = {{nullptr, automatic}, {"8", 8}, {"1", 1}, {"0", automatic}, {"-3", automatic}, {"1000", 64}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Written ? c.Written : "missing");
     WriteIni(std::string("[MISC]\nFirstRun=0\n") +

@@ -206,6 +206,14 @@ TEST_F(ReadAheadTest, ReadersAreAddedOnlyWhereTheLimitsAllow) {
   }
 }
 
+TEST(ReadAheadReaders, StartWithAReaderPerSpareProcessorWithinBounds) {
+  const struct {
+    int Processors;
+    int Readers;
+  } cases[] = {{1, 2}, {2, 2}, {3, 2}, {4, 3}, {8, 7}, {13, 12}, {15, 12}, {256, 12}};
+  for (const auto& c : cases) EXPECT_EQ(ReadersForProcessors(c.Processors), c.Readers) << c.Processors;
+}
+
 TEST_F(ReadAheadTest, TheEstimateCountsFromTheBufferAndNoDirectoryIsReadTwice) {
   double expectedFiles = 0;
   double expectedDirectories = 0;
