@@ -67,6 +67,7 @@ TReadAheadListingSource::TReadAheadListingSource(std::string root, TDirExclusion
       GrowthWindow(limits.GrowthWindow) {
   const auto first = Slots.emplace(TKey{}, TSlot{std::move(root), nullptr, false, TUniqueFd()}).first;
   Pending.insert(first);
+  Along.On = limits.CountAlong;  // before any worker reads
   try {
     // Workers grows under the lock only: the readers read its size.
     std::lock_guard guard(Lock);
@@ -246,6 +247,7 @@ bool TReadAheadListingSource::ReadFirstPending(std::unique_lock<std::mutex>& gua
   BufferedEntries += listing->Entries.size();
   BufferedDirectories += 1;
   BufferChanged();
+  if (Along.On) CountRead(slot->first, *listing);
   slot->second.Listing = std::move(listing);
   slot->second.Reading = false;
   // Wake the walk only when it waits for this listing, the count only when reading stalls:
@@ -290,6 +292,7 @@ std::unique_ptr<TDirListing> TReadAheadListingSource::Next(const std::string& pa
       if (!first->second.Reading) {
         // No worker has come to it: rather than wait, the walk reads it itself.
         std::unique_ptr<TDirListing> listing = ReadClaimed(guard, first);
+        if (Along.On) CountRead(first->first, *listing);
         Slots.erase(first);
         ConsiderAddingReader(-1);
         return listing;
@@ -373,6 +376,35 @@ bool TReadAheadListingSource::CountBelowRoot(double& files, double& directories,
     if (!CountEntryTypes(path, files, directories, interrupted)) return false;
   }
   return true;
+}
+
+bool TReadAheadListingSource::CountedAlong(double& files, double& directories, bool& partial) const {
+  if (!Counted.load(std::memory_order_acquire)) return false;
+  files = Along.Files;
+  directories = Along.Directories;
+  partial = Along.Partial;
+  return true;
+}
+
+void TReadAheadListingSource::CountRead(const TKey& key, const TDirListing& listing) {
+  if (Counted.load(std::memory_order_relaxed)) return;
+  const bool deepest = key.size() >= kMaxReadAheadDepth;
+  for (const TListedEntry& entry : listing.Entries) {
+    if (!(entry.Attr & FileAttr::Directory)) {
+      Along.Files += 1;
+      continue;
+    }
+    Along.Directories += 1;
+    if (deepest) Along.Partial = true;  // below it the walk reads live
+  }
+  // Every directory read (the one counted is no longer pending nor being read), or a full
+  // buffer: what it holds is what CountBelowRoot would have counted.
+  if (Pending.empty() && ReadsRunning == 0) {
+    Counted.store(true, std::memory_order_release);
+  } else if (!HasRoom()) {
+    Along.Partial = true;
+    Counted.store(true, std::memory_order_release);
+  }
 }
 
 void TReadAheadListingSource::Recycle(std::unique_ptr<TDirListing> listing) {

@@ -87,6 +87,12 @@ struct TReadAheadLimits {
   int MaxWorkers = 16;
   double GrowWhenBlocked = 0.5;
   std::chrono::nanoseconds GrowthWindow = std::chrono::milliseconds(10);
+  // The estimate without waiting for it: the listings are counted as they are read (files and
+  // directories below the root, as CountBelowRoot), from the first one, while the walk goes on.
+  // The count is final once the whole tree is read, or partial once the buffer first fills (the
+  // rest would be read only as the walk frees room). For a source without exclusions, whose
+  // workers read every directory the walk enters.
+  bool CountAlong = false;
 };
 
 // Readers to start with on a machine with this many usable processors. The walk keeps one busy;
@@ -117,6 +123,9 @@ class TReadAheadListingSource final : public TDirListingSource {
   // read twice: the count is then partial.
   bool CountBelowRoot(double& files, double& directories, const std::function<bool()>& interrupted) override;
   bool CountWasPartial() const override { return Partial; }
+  // With CountAlong in its limits: true once the count is final, with its figures; a cheap check for the walk's every
+  // directory.
+  bool CountedAlong(double& files, double& directories, bool& partial) const;
   // By the workers, the walk and the estimate.
   size_t DirectoriesRead() const override { return Reads.load(); }
   // Entries of the listings read and not yet taken by the walk.
@@ -176,6 +185,8 @@ class TReadAheadListingSource final : public TDirListingSource {
   bool BufferChanged();
   // Whether every worker waits and none can start (with Lock held).
   bool ReadingStalled() const;
+  // Counts a listing read for CountAlong and settles the count when it is final (with Lock held).
+  void CountRead(const TKey& key, const TDirListing& listing);
   // Waits (with Lock held by guard) for a worker to finish reading slot.
   void WaitFor(std::unique_lock<std::mutex>& guard, TSlots::iterator slot);
   bool Stopping() const;
@@ -212,6 +223,14 @@ class TReadAheadListingSource final : public TDirListingSource {
   const int MaxHeldOpen;
   bool Live = false;
   bool Partial = false;
+  // CountAlong's count, with Lock held until Counted says it is final.
+  struct {
+    bool On = false;
+    bool Partial = false;
+    double Files = 0;
+    double Directories = 0;
+  } Along;
+  std::atomic<bool> Counted{false};
   std::atomic<size_t> Reads{0};
   TLiveListingSource LiveSource;
   // Readers may be added up to this many; the threshold and window in force.

@@ -143,6 +143,7 @@ void TSizingRun::RunEstimate(TDateTime start) {
   double files = 0;
   double directories = 0;
   Estimate = {};
+  if (StartCountAlong()) return;
   GetSizingTotals(S.Input.Directory, files, directories);
   S.Log.Log("----- End of GetSizingTotals");
   Estimate.Files = files;
@@ -152,6 +153,65 @@ void TSizingRun::RunEstimate(TDateTime start) {
                           "    Total Files : " + FormatNumber(files, 0));
   S.Progress.StartProgressBar(static_cast<int>(std::min(directories, 2e9)));
   S.Progress.SetCurrentTask("Now Performing the Sizing - please wait...");
+}
+
+bool TSizingRun::StartCountAlong() {
+  // With one directory, no exclusions and reader threads, the readers read every directory the
+  // walk enters: they count while the walk goes on instead of the walk waiting for the count.
+  const std::string& directory = S.Input.Directory;
+  if (!Config.UseReadAhead || Config.ReadAheadThreads <= 0 || directory.find('|') != std::string::npos ||
+      Trim(directory).empty() || IsFtpEntry(directory) || !S.Input.DirExclusion().Empty())
+    return false;
+  RetirePrestarted();
+  std::unique_ptr<TReadAheadListingSource> source =
+      MakeReadAheadSource(directory, Config.ReadAheadEntries, 1, /*countAlong=*/true);
+  CountingAlong = source.get();
+  Prestarted.emplace_back(0, std::move(source));
+  return true;
+}
+
+bool TSizingRun::LandCountAlong() {
+  double files = 0;
+  double directories = 0;
+  bool partial = false;
+  if (!CountingAlong->CountedAlong(files, directories, partial)) return false;
+  CountingAlong = nullptr;
+  S.Log.Log("----- End of GetSizingTotals");
+  if (partial) S.Log.Log("The estimate counted the directories read ahead; the rest is counted as the Sizing finds it");
+  Estimate.Partial = partial;
+  Estimate.Files = files;
+  Estimate.Directories = directories;
+  Estimate.BarTotal = std::min(directories, 2e9);
+  S.Progress.SetTotalDirs("Total Directories :  " + FormatNumber(directories, 0) +
+                          "    Total Files : " + FormatNumber(files, 0));
+  S.Progress.StartProgressBar(static_cast<int>(Estimate.BarTotal));
+  S.Progress.SetCurrentTask("Now Performing the Sizing - please wait...");
+  for (double walked = 0; walked < Estimate.Stepped; walked += 1) S.Progress.StepProgressBar();
+  if (partial) GrowBarTotalToFound();
+  return true;
+}
+
+void TSizingRun::EndCountAlong() {
+  if (!CountingAlong) return;
+  CountingAlong = nullptr;
+  // The source fell back to reading live, or the run stopped: the walk's own count fills the bar.
+  S.Log.Log("----- End of GetSizingTotals");
+  Estimate.Partial = true;
+  Estimate.BarTotal = Estimate.Stepped;
+  S.Progress.StartProgressBar(static_cast<int>(std::min(Estimate.Stepped, 2e9)));
+  for (double walked = 0; walked < Estimate.Stepped; walked += 1) S.Progress.StepProgressBar();
+}
+
+void TSizingRun::StepEstimate(size_t queued, bool entryRoot) {
+  if (CountingAlong) {
+    // Known before the count is in, for the bar to start where the walk is.
+    Estimate.Found += static_cast<double>(queued) + (entryRoot ? 1 : 0);
+    Estimate.Stepped += 1;
+    LandCountAlong();
+    return;
+  }
+  if (Estimate.Partial) NoteDirectoriesFound(queued, entryRoot);
+  S.Progress.StepProgressBar();
 }
 
 void TSizingRun::GetSizingTotals(std::string_view directoryText, double& files, double& directories) {
@@ -210,6 +270,7 @@ std::unique_ptr<TDirListingSource> TSizingRun::TakePrestarted(size_t index) {
 void TSizingRun::RetireSource(const TDirListingSource& source) { ListingsRead += source.DirectoriesRead(); }
 
 void TSizingRun::RetirePrestarted() {
+  CountingAlong = nullptr;  // its source goes with them
   for (const auto& [index, source] : Prestarted) RetireSource(*source);
   Prestarted.clear();
 }
@@ -298,12 +359,14 @@ void TSizingRun::SizeEntries() {
         std::unique_ptr<TDirListingSource> source = TakePrestarted(i);
         if (!source) source = MakeListingSource(entry);
         SizeListedDirectory(*source, entry, S.Tree.First(), nullptr);
+        if (source.get() == CountingAlong) EndCountAlong();
         RetireSource(*source);
         S.Log.Log("----- End   of SizeDirectory");
       }
       if (Aborted()) break;
     }
   } catch (const std::exception& error) {
+    CountingAlong = nullptr;  // its source is gone
     S.Log.Log("*** An Error occurred while sizing individual directory: " + currentEntry);
     S.Log.Log(std::string("--- ") + error.what());
   }
@@ -316,7 +379,7 @@ std::unique_ptr<TDirListingSource> TSizingRun::MakeListingSource(const std::stri
 }
 
 std::unique_ptr<TReadAheadListingSource> TSizingRun::MakeReadAheadSource(const std::string& entry, size_t entries,
-                                                                         int sourcesAlive) const {
+                                                                         int sourcesAlive, bool countAlong) const {
   const std::string root = EnsureTrailingSeparator(RemoveTrailingSeparator(entry));
   TReadAheadLimits limits;
   limits.MaxBufferedEntries = entries;
@@ -325,6 +388,7 @@ std::unique_ptr<TReadAheadListingSource> TSizingRun::MakeReadAheadSource(const s
   limits.SourcesAlive = sourcesAlive;
   limits.GrowWhenBlocked = Config.ReadAheadGrowWhenBlocked;
   limits.GrowthWindow = Config.ReadAheadGrowthWindow;
+  limits.CountAlong = countAlong;
   return std::make_unique<TReadAheadListingSource>(root, S.Input.DirExclusion(), S.AbortSizing, limits);
 }
 
@@ -501,16 +565,17 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
   source.Recycle(std::move(listing));
   frame.Path = std::move(path);
   frame.Interrupted = interrupted;
-  if (!interrupted && Config.UseSizeEstimate) {
-    if (Estimate.Partial) NoteDirectoriesFound(queue.size(), listed == nullptr);
-    S.Progress.StepProgressBar();
-  }
+  if (!interrupted && Config.UseSizeEstimate) StepEstimate(queue.size(), listed == nullptr);
   return frame;
 }
 
 void TSizingRun::NoteDirectoriesFound(size_t queued, bool entryRoot) {
   Estimate.Found += static_cast<double>(queued) + (entryRoot ? 1 : 0);
   Estimate.Stepped += 1;
+  GrowBarTotalToFound();
+}
+
+void TSizingRun::GrowBarTotalToFound() {
   if (Estimate.Found <= Estimate.BarTotal) return;
   // A tenth more each time, so the bar and the label change now and then rather than per directory.
   Estimate.BarTotal = std::min(Estimate.Found * 1.1, 2e9);

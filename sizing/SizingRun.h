@@ -118,9 +118,10 @@ class TSizingRun {
   std::unique_ptr<TDirListingSource> MakeListingSource(const std::string& entry) const;
   // A source that reads ahead below entry, holding at most `entries` listed entries; with the
   // read-ahead off it has no threads of its own (only the estimate's count reads ahead).
-  // sourcesAlive: how many sources may read at the same time, sharing the descriptors.
+  // sourcesAlive: how many sources may read at the same time, sharing the descriptors;
+  // countAlong: the source counts what it reads, for the estimate.
   std::unique_ptr<TReadAheadListingSource> MakeReadAheadSource(const std::string& entry, size_t entries,
-                                                               int sourcesAlive) const;
+                                                               int sourcesAlive, bool countAlong = false) const;
   // The source the estimate prestarted for the entry at position index of the directory text,
   // if any.
   std::unique_ptr<TDirListingSource> TakePrestarted(size_t index);
@@ -187,6 +188,20 @@ class TSizingRun {
   // queued sub-directories of a directory just entered; entryRoot for a directory named by the
   // input, which no listing of the walk found.
   void NoteDirectoriesFound(size_t queued, bool entryRoot);
+  void GrowBarTotalToFound();
+  // After each directory entered, with the estimate on: the bar steps, or, while the count goes
+  // along with the walk, the directory is noted until the count is in.
+  void StepEstimate(size_t queued, bool entryRoot);
+  // A single directory read ahead without exclusions is counted by its readers as they read,
+  // and the walk starts at once (the bar starts once the count is in): false when that does not
+  // apply and the estimate counts before the walk.
+  bool StartCountAlong();
+  // The count along the walk is final: the bar starts with it, having counted the directories
+  // walked so far.
+  bool LandCountAlong();
+  // The walk ended (or the source went) before the count was final: the bar ends full.
+  void EndCountAlong();
+  TReadAheadListingSource* CountingAlong = nullptr;  // the source counting, owned by Prestarted or the walk
 };
 
 }  // namespace orvalis

@@ -205,7 +205,9 @@ TEST_F(SizingRunTest, ValidationMessagesLeaveThePreviousSizing) {
     EXPECT_FALSE(Run.StartSizing(false));  // batch mode refuses the same
     // Batch mode's prompts carry the refusal to standard error and the log.
     ASSERT_EQ(Prompts.Messages().size(), 1u);
-    if (c.directory.find('|') == std::string::npos) EXPECT_EQ(Prompts.Messages()[0], c.message);
+    if (c.directory.find('|') == std::string::npos) {
+      EXPECT_EQ(Prompts.Messages()[0], c.message);
+    }
     Run.Settings().BatchMode = false;
     Input.Directory = Dir / "a";
     Input.IncFileSpecs = "*.*";

@@ -69,6 +69,49 @@ void SaveComparable(TRunHarness& h, const std::string& file) {
 
 // A tree larger than the read-ahead buffer: the estimate counts what the buffer holds, the bar's
 // total grows with what the walk finds, and no directory is read twice; results stay the same.
+// With one directory read ahead and nothing excluded, the walk starts before the count is in
+// (the count's end is logged after the first directory); otherwise the count comes first. Either
+// way the estimate and the bar come out the same.
+TEST(WalkSafety, TheCountGoesAlongTheWalkWhereTheReadersReadEverything) {
+  test::TTempDir dir;
+  for (int i = 0; i < 40; ++i)
+    dir.MakeFile("t/d" + std::to_string(i % 8) + "/e" + std::to_string(i % 5) + "/f" + std::to_string(i), 10);
+  dir.MakeFile("u/f", 10);
+  const std::string root = dir / "t";
+  const struct {
+    const char* Name;
+    bool ReadAhead;
+    std::string Directory;
+    std::vector<std::string> Excluded;
+    bool Along;
+    const char* TotalDirs;
+  } cases[] = {
+      {"one directory", true, root, {}, true, "Total Directories :  48    Total Files : 40"},
+      {"without read-ahead", false, root, {}, false, "Total Directories :  48    Total Files : 40"},
+      {"two directories", true, root + "|" + (dir / "u"), {}, false, "Total Directories :  48    Total Files : 41"},
+      // The estimate counts what exclusion leaves out too, as it always has.
+      {"with an exclusion", true, root, {root + "/d3"}, false, "Total Directories :  48    Total Files : 40"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRunHarness h(Settings(c.ReadAhead));
+    h.Input.Directory = c.Directory;
+    h.Input.ExcludeDirs = c.Excluded;
+    ASSERT_TRUE(h.Run.StartSizing(false));
+    const auto& lines = h.Log.LogLines;
+    const auto counted = std::find(lines.begin(), lines.end(), "----- End of GetSizingTotals");
+    const auto walked = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.rfind("Directory Being Sized - ", 0) == 0;
+    });
+    ASSERT_NE(counted, lines.end());
+    ASSERT_NE(walked, lines.end());
+    EXPECT_EQ(walked < counted, c.Along);
+    EXPECT_EQ(h.Progress.TotalDirs, c.TotalDirs);
+    EXPECT_EQ(h.Progress.ProgressDone, h.Output.TotalDirectories);
+    EXPECT_EQ(h.Progress.ProgressTotalChanges, 0);
+  }
+}
+
 TEST(WalkSafety, ATreeLargerThanTheReadAheadBufferIsEstimatedAsTheWalkGoes) {
   test::TTempDir dir;
   for (int i = 0; i < 40; ++i)
