@@ -60,15 +60,14 @@ constexpr std::array<bool, 256> kPlainBytes = [] {
 
 TXmlWriter::TXmlWriter(TByteSink& out) : Out(out) { Out.Write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"); }
 
-TXmlWriter::TXmlWriter(TByteSink& out, size_t depth)
-    : Out(out), Stack(depth, TOpen{std::string(), true}), OpenCount(depth) {}
+TXmlWriter::TXmlWriter(TByteSink& out, size_t depth) : Out(out), OuterDepth(depth) {}
 
 void TXmlWriter::AttributeOutsideStartTag() { throw std::logic_error("XML attribute outside a start tag"); }
 
 void TXmlWriter::OpenContent() {
-  if (OpenCount == 0) return;
+  if (Depth() == 0) return;
   CloseStartTag();
-  Stack[OpenCount - 1].HasChildren = true;
+  if (OpenCount > 0) Stack[OpenCount - 1].HasChildren = true;
 }
 
 void TXmlWriter::NewLine(size_t depth) {
@@ -87,10 +86,10 @@ void TXmlWriter::CloseStartTag() {
 }
 
 void TXmlWriter::OpenTag(std::string_view name) {
-  if (OpenCount > 0) {
+  if (Depth() > 0) {
     CloseStartTag();
-    Stack[OpenCount - 1].HasChildren = true;
-    NewLine(OpenCount);
+    if (OpenCount > 0) Stack[OpenCount - 1].HasChildren = true;
+    NewLine(Depth());
   }
   Out.Write('<');
   Out.Write(name);
@@ -145,7 +144,7 @@ void TXmlWriter::EndElement() {
     StartTagOpen = false;
     return;
   }
-  if (element.HasChildren) NewLine(OpenCount);
+  if (element.HasChildren) NewLine(Depth());
   Out.Write("</");
   Out.Write(element.Name);
   Out.Write('>');

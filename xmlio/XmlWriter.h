@@ -25,10 +25,11 @@ class TXmlWriter {
   explicit TXmlWriter(TByteSink& out);  // writes the declaration
   // A writer of a piece of a document put together apart: no declaration, and what it writes
   // goes where a child of the innermost of `depth` open elements would go (see OpenContent).
+  // Those elements are the document's, not the piece's: it neither holds nor ends them.
   TXmlWriter(TByteSink& out, size_t depth);
 
-  // Open elements.
-  size_t Depth() const { return OpenCount; }
+  // Open elements, the document's around a piece included.
+  size_t Depth() const { return OuterDepth + OpenCount; }
   // Closes the start tag of the innermost open element as a child's start does, so that a
   // piece written apart at this depth can follow.
   void OpenContent();
@@ -89,10 +90,13 @@ class TXmlWriter {
   void WriteEscaped(std::string_view value, TContext context);
 
   TByteSink& Out;
-  // Open elements are the first Depth() entries; the ones beyond are kept for their storage,
+  // Open elements are the first OpenCount entries; the ones beyond are kept for their storage,
   // so that element names longer than a short string do not cost an allocation each.
   std::vector<TOpen> Stack;
   size_t OpenCount = 0;
+  // Of a piece: the elements open around it. A piece of a deep tree must not copy them, or
+  // writing the tree's pieces takes the square of its depth.
+  size_t OuterDepth = 0;
   bool StartTagOpen = false;
 };
 
