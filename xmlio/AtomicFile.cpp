@@ -83,8 +83,16 @@ void TAtomicFileWriter::Flush() {
     }
     data += written;
     left -= static_cast<size_t>(written);
+    Written += static_cast<size_t>(written);
   }
   Clear();
+  if (Written - WritebackStarted >= kWritebackStep) {
+    // Writeback starts now for what is written, without waiting: the sync at the end then waits
+    // for the last stretch only, not for the whole file.
+    ::sync_file_range(Fd, static_cast<off_t>(WritebackStarted), static_cast<off_t>(Written - WritebackStarted),
+                      SYNC_FILE_RANGE_WRITE);
+    WritebackStarted = Written;
+  }
 }
 
 void TAtomicFileWriter::Commit() {

@@ -23,6 +23,7 @@ class TAtomicFileWriter final : public TByteSink {
 
  private:
   static constexpr size_t kFlushSize = 1 << 18;
+  static constexpr size_t kWritebackStep = 1 << 22;
   void Flush() override;
   [[noreturn]] void Fail(std::string_view what) const;
 
@@ -30,6 +31,8 @@ class TAtomicFileWriter final : public TByteSink {
   std::string ReplacedPath;  // TargetPath with symbolic links followed
   std::string TempPath;
   int Fd = -1;
+  size_t Written = 0;
+  size_t WritebackStarted = 0;
   bool Committed = false;
 };
 
