@@ -2,9 +2,13 @@
 // elapsed time and the CPU of each: the kernel's floor (a bare program: getdents64 and one statx
 // per entry, threads taking directories from a shared queue in any order), the read-ahead
 // source's estimate count (the whole tree read into its buffer), and a walk through the
-// read-ahead source in the run's order that does nothing with the listings.
+// read-ahead source in the run's order that does nothing with the listings. The floor is also
+// read with each directory's statx calls in inode order, to tell whether that order pays.
 //
-//   build/bench/listing_bench [--tree DIR] [--threads N] [--runs R] [--only floor|count|walk]
+//   build/bench/listing_bench [--tree DIR] [--threads N] [--runs R] [--cold 1]
+//                             [--only floor|inode|count|walk]
+//
+// --cold 1 drops the page cache before every run (root only).
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -42,8 +46,9 @@ struct TDirent64 {
   char Name[1];  // as long as the name
 };
 
-// The floor: what reading the tree costs the kernel, with nothing of ours around it.
-size_t ReadFloor(const std::string& root, int threads) {
+// The floor: what reading the tree costs the kernel, with nothing of ours around it. inodeOrder:
+// a directory's names are read whole first and stated in the order of their inode numbers.
+size_t ReadFloor(const std::string& root, int threads, bool inodeOrder = false) {
   std::mutex lock;
   std::condition_variable changed;
   std::deque<std::string> queue{root};
@@ -61,17 +66,26 @@ size_t ReadFloor(const std::string& root, int threads) {
       guard.unlock();
       std::vector<std::string> found;
       const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      const auto stat = [&](const char* name) {
+        struct statx status {};
+        ::statx(fd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME, &status);
+        entries.fetch_add(1, std::memory_order_relaxed);
+        if (S_ISDIR(status.stx_mode)) found.push_back(directory + "/" + name);
+      };
+      std::vector<std::pair<ino64_t, std::string>> names;
       for (long read = 0; fd >= 0 && (read = ::syscall(SYS_getdents64, fd, buffer.data(), buffer.size())) > 0;) {
         for (long at = 0; at < read;) {
           const auto* entry = reinterpret_cast<const TDirent64*>(buffer.data() + at);
           at += entry->Length;
           if (std::strcmp(entry->Name, ".") == 0 || std::strcmp(entry->Name, "..") == 0) continue;
-          struct statx status {};
-          ::statx(fd, entry->Name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME, &status);
-          entries.fetch_add(1, std::memory_order_relaxed);
-          if (S_ISDIR(status.stx_mode)) found.push_back(directory + "/" + entry->Name);
+          if (inodeOrder)
+            names.emplace_back(entry->Inode, entry->Name);
+          else
+            stat(entry->Name);
         }
       }
+      std::sort(names.begin(), names.end());
+      for (const auto& [inode, name] : names) stat(name.c_str());
       if (fd >= 0) ::close(fd);
       guard.lock();
       --busy;
@@ -126,12 +140,21 @@ size_t ReadWalk(const std::string& root, int threads) {
 
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
 
-void Measure(const char* name, int runs, const std::function<size_t()>& read) {
+bool DropPageCache() {
+  ::sync();
+  FILE* control = std::fopen("/proc/sys/vm/drop_caches", "w");
+  if (!control) return false;
+  const bool written = std::fputs("3", control) >= 0;
+  return std::fclose(control) == 0 && written;
+}
+
+void Measure(const char* name, int runs, bool cold, const std::function<size_t()>& read) {
   std::vector<double> elapsed;
   double user = 0;
   double system = 0;
   size_t entries = 0;
   for (int run = 0; run < runs; ++run) {
+    if (cold) DropPageCache();
     struct rusage before {};
     struct rusage after {};
     ::getrusage(RUSAGE_SELF, &before);
@@ -155,6 +178,7 @@ int main(int argc, char** argv) {
   int threads = orvalis::ReadersForProcessors(orvalis::UsableProcessors());
   int runs = 5;
   std::string only;
+  bool cold = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--tree")
@@ -165,19 +189,29 @@ int main(int argc, char** argv) {
       runs = std::max(1, std::atoi(argv[i + 1]));
     else if (option == "--only")
       only = argv[i + 1];
+    else if (option == "--cold")
+      cold = std::atoi(argv[i + 1]) != 0;
+  }
+  if (cold && !DropPageCache()) {
+    std::fprintf(stderr,
+                 "listing_bench: --cold drops the page cache through /proc/sys/vm/drop_caches, which needs root\n");
+    return 2;
   }
   if (!std::filesystem::exists(root + "/.complete")) {
     std::filesystem::remove_all(root);
     orvalis::bench::GenerateTree(root, {});
     std::filesystem::create_directory(root + "/.complete");
   }
-  ReadFloor(root, threads);  // warms the caches
-  std::printf("%s, %d threads, median of %d runs, warm cache\n", root.c_str(), threads, runs);
+  if (!cold) ReadFloor(root, threads);  // warms the caches
+  std::printf("%s, %d threads, median of %d runs, %s cache\n", root.c_str(), threads, runs, cold ? "cold" : "warm");
   std::printf("%-34s %10s %8s %8s %10s\n", "", "elapsed s", "user s", "sys s", "entries");
-  if (only.empty() || only == "floor") Measure("floor (any order)", runs, [&] { return ReadFloor(root, threads); });
+  if (only.empty() || only == "floor")
+    Measure("floor (any order)", runs, cold, [&] { return ReadFloor(root, threads); });
+  if (only.empty() || only == "inode")
+    Measure("floor, statx in inode order", runs, cold, [&] { return ReadFloor(root, threads, true); });
   if (only.empty() || only == "count")
-    Measure("read-ahead, estimate count", runs, [&] { return ReadCount(root, threads); });
+    Measure("read-ahead, estimate count", runs, cold, [&] { return ReadCount(root, threads); });
   if (only.empty() || only == "walk")
-    Measure("read-ahead, walk in the run's order", runs, [&] { return ReadWalk(root, threads); });
+    Measure("read-ahead, walk in the run's order", runs, cold, [&] { return ReadWalk(root, threads); });
   return 0;
 }
