@@ -5,6 +5,7 @@
 #include <exception>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -15,8 +16,8 @@
 namespace orvalis {
 namespace {
 
-// Pieces the helper may have ready ahead of the writing thread: bounds the memory they take.
-constexpr size_t kPiecesAhead = 4;
+// Pieces each helper may have ready ahead of the writing thread: bounds the memory they take.
+constexpr size_t kPiecesAheadPerHelper = 4;
 
 // The tree in pre-order with the size of each node's subtree.
 struct TPreOrder {
@@ -133,6 +134,8 @@ void TPiecewiseTreeWriter::Write(TXmlWriter& xml, TByteSink& out, const TSizingN
   }
   for (; !openNodes.empty(); openNodes.pop_back()) items.push_back({TItem::TKind::End, openNodes.back()});
 
+  const size_t helpers = static_cast<size_t>(Threads - 1);
+  const size_t piecesAhead = kPiecesAheadPerHelper * helpers;
   std::mutex lock;
   std::condition_variable changed;
   size_t nextFree = 0;              // the first piece nobody has taken
@@ -140,11 +143,11 @@ void TPiecewiseTreeWriter::Write(TXmlWriter& xml, TByteSink& out, const TSizingN
   size_t writing = 0;               // the piece the writing thread is at
   bool stop = false;
   std::exception_ptr helperError;
-  std::thread helper([&] {
+  const auto help = [&] {
     try {
       for (;;) {
         std::unique_lock guard(lock);
-        changed.wait(guard, [&] { return stop || nextFree >= pieces.size() || nextFree < writing + kPiecesAhead; });
+        changed.wait(guard, [&] { return stop || nextFree >= pieces.size() || nextFree < writing + piecesAhead; });
         if (stop || nextFree >= pieces.size()) return;
         TPiece& piece = pieces[nextFree++];
         piece.ByHelper = true;
@@ -166,14 +169,14 @@ void TPiecewiseTreeWriter::Write(TXmlWriter& xml, TByteSink& out, const TSizingN
       }
     } catch (...) {
       std::lock_guard guard(lock);
-      helperError = std::current_exception();
+      if (!helperError) helperError = std::current_exception();
       stop = true;
       changed.notify_all();
     }
-  });
-  // The helper is stopped and joined however this thread leaves.
+  };
+  // The helpers are stopped and joined however this thread leaves.
   struct TJoin {
-    std::thread& Helper;
+    std::vector<std::thread>& Helpers;
     std::mutex& Lock;
     std::condition_variable& Changed;
     bool& Stop;
@@ -183,9 +186,16 @@ void TPiecewiseTreeWriter::Write(TXmlWriter& xml, TByteSink& out, const TSizingN
         Stop = true;
       }
       Changed.notify_all();
-      Helper.join();
+      for (std::thread& helper : Helpers) helper.join();
     }
-  } join{helper, lock, changed, stop};
+  };
+  std::vector<std::thread> helperThreads;
+  TJoin join{helperThreads, lock, changed, stop};
+  try {
+    for (size_t i = 0; i < helpers; ++i) helperThreads.emplace_back(help);
+  } catch (const std::system_error&) {
+    // Fewer helpers than asked (none at worst): the writing thread writes the rest itself.
+  }
 
   for (const TItem& item : items) {
     if (item.Kind == TItem::TKind::Start) {
@@ -214,7 +224,7 @@ void TPiecewiseTreeWriter::Write(TXmlWriter& xml, TByteSink& out, const TSizingN
     xml.OpenContent();
     out.Write(std::string_view(bytes.data(), piece.Used));
     guard.lock();
-    if (spares.size() < kPiecesAhead) spares.push_back(std::move(bytes));
+    if (spares.size() < piecesAhead) spares.push_back(std::move(bytes));
   }
 }
 

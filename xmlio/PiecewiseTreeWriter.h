@@ -1,7 +1,7 @@
-// Writes the XML of a directory tree with a second thread: the tree is cut into pieces (small
-// subtrees, in pre-order), a helper thread puts pieces together in memory a few ahead of the
-// writing thread, and the writing thread writes the others itself and the helper's pieces as they
-// come, in order. The bytes are those of writing the tree in one go.
+// Writes the XML of a directory tree with helper threads: the tree is cut into pieces (small
+// subtrees, in pre-order), the helpers put pieces together in memory a few ahead of the writing
+// thread, and the writing thread writes the others itself and the helpers' pieces as they come,
+// in order. The bytes are those of writing the tree in one go.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +22,8 @@ class TPiecewiseTreeWriter {
     TNodeStep End;
   };
 
-  // threads: 1 writes in one go; pieceNodes: nodes per piece at most, 0 to choose by tree size.
+  // threads: the writing thread and threads - 1 helpers, 1 writes in one go; pieceNodes: nodes
+  // per piece at most, 0 to choose by tree size.
   TPiecewiseTreeWriter(TSteps steps, int threads, size_t pieceNodes);
 
   // Writes top and everything below it through xml, whose bytes go to out.

@@ -17,6 +17,7 @@
 #include "engine/OutputObject.h"
 #include "engine/TextConversions.h"
 #include "engine/UserPrompts.h"
+#include "platform/ProcessorCount.h"
 #include "sizing/SizingTree.h"
 #include "xmlio/AtomicFile.h"
 #include "xmlio/PiecewiseTreeWriter.h"
@@ -641,7 +642,9 @@ void SaveOutputXML(const TOutputObject& output, const TSizingTree& tree, const s
   WriteStatistics(xml, output);
   xml.EndElement();
   xml.StartElement("TreeViewObject");
-  const TPiecewiseTreeWriter treeWriter({&TResultsWriter::StartNode, &TResultsWriter::EndNode}, options.Threads,
+  // Past four threads the writing thread's own share (the write calls) sets the pace.
+  const int threads = options.Threads > 0 ? options.Threads : std::clamp(UsableProcessors(), 2, 4);
+  const TPiecewiseTreeWriter treeWriter({&TResultsWriter::StartNode, &TResultsWriter::EndNode}, threads,
                                         options.PieceNodes);
   treeWriter.Write(xml, file, *root);
   xml.EndDocument();

@@ -15,9 +15,10 @@ class TSizingTree;
 class TUserPrompts;
 
 struct TResultsWriteOptions {
-  // Threads that put the directories' elements together; the second one works ahead of the
-  // writing thread on pieces of the tree (the bytes are the same with one).
-  int Threads = 2;
+  // Threads that put the directories' elements together; those beside the writing thread work
+  // ahead of it on pieces of the tree (the bytes are the same with one). 0: one per usable
+  // processor, 2 to 4.
+  int Threads = 0;
   size_t PieceNodes = 0;  // directories per piece at most; 0 to choose by the tree's size
 };
 

@@ -642,9 +642,9 @@ TEST_F(ResultsFileTest, ABadStatisticEntryKeepsTheEntriesReadBeforeIt) {
   EXPECT_EQ(Prompts.Entries().size(), 1u);
 }
 
-// The directories' elements put together in pieces by a second thread: the same bytes as one
-// thread writes, whatever the pieces' size, with names to escape, permissions, an unreadable
-// mark and a chain deeper than the indentation goes.
+// The directories' elements put together in pieces by helper threads: the same bytes as one
+// thread writes, whatever the pieces' size and the helpers' number, with names to escape,
+// permissions, an unreadable mark and a chain deeper than the indentation goes.
 TEST_F(ResultsFileTest, ResultsFilePiecesGiveTheSameBytesAsOneThread) {
   BuildSizing(Tree, Output);
   TSizingNode& root = *Tree.First();
@@ -664,10 +664,12 @@ TEST_F(ResultsFileTest, ResultsFilePiecesGiveTheSameBytesAsOneThread) {
   SaveOutputXML(Output, Tree, single, {1, 0});
   const std::string expected = ReadWholeFile(single);
   ASSERT_GT(expected.size(), 100000u);
-  for (const size_t pieceNodes : {1, 2, 3, 7, 50, 1000, 0}) {
-    SCOPED_TRACE(pieceNodes);
-    const std::string pieces = Temp / "pieces.OUT";
-    SaveOutputXML(Output, Tree, pieces, {2, pieceNodes});
-    EXPECT_TRUE(ReadWholeFile(pieces) == expected) << "the files differ";
+  for (const int threads : {2, 4, 0}) {
+    for (const size_t pieceNodes : {1, 2, 3, 7, 50, 1000, 0}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, pieces of " + std::to_string(pieceNodes));
+      const std::string pieces = Temp / "pieces.OUT";
+      SaveOutputXML(Output, Tree, pieces, {threads, pieceNodes});
+      EXPECT_TRUE(ReadWholeFile(pieces) == expected) << "the files differ";
+    }
   }
 }
