@@ -23,6 +23,7 @@
 #include "engine/PathRoutines.h"
 #include "engine/TextCase.h"
 #include "engine/UserPrompts.h"
+#include "platform/HeapRelease.h"
 #include "platform/NetWareClient.h"
 #include "platform/OwnerLookup.h"
 #include "platform/VolumeInfo.h"
@@ -721,6 +722,9 @@ bool TSizingRun::StartSizing(bool addToSizing) {
 
     S.Progress.TreeChanging();
     SizeEntries();
+    // The read-ahead buffer and listings, freed in the readers' heaps, go back to the system
+    // before the tree is saved or shown: otherwise they stay resident beside what comes next.
+    ReleaseFreeHeapMemory();
     S.Progress.TreeChanged();
     // A total that grew along the walk ends where the walk ended: the bar is full.
     if (Estimate.Partial && !Aborted() && Estimate.Stepped > 0)

@@ -17,7 +17,7 @@ namespace orvalis {
 namespace {
 
 // Pieces each helper may have ready ahead of the writing thread: bounds the memory they take.
-constexpr size_t kPiecesAheadPerHelper = 4;
+constexpr size_t kPiecesAheadPerHelper = 2;
 
 // The tree in pre-order with the size of each node's subtree.
 struct TPreOrder {
@@ -99,9 +99,10 @@ void TPiecewiseTreeWriter::Write(TXmlWriter& xml, TByteSink& out, const TSizingN
   }
   const TPreOrder order = ListPreOrder(top);
   const size_t count = order.Nodes.size();
-  // Some hundred pieces: enough for both threads to stay busy to the end, few enough that
-  // handing them over costs nothing worth counting.
-  const size_t pieceNodes = PieceNodes > 0 ? PieceNodes : std::max<size_t>(64, count / 256);
+  // Some hundred pieces or more: enough for every thread to stay busy to the end, few enough
+  // that handing them over costs nothing worth counting. A piece of a large tree is at most 512
+  // directories (about half a megabyte), so that the pieces ahead add little to the tree's memory.
+  const size_t pieceNodes = PieceNodes > 0 ? PieceNodes : std::clamp<size_t>(count / 256, 64, 512);
   if (count <= pieceNodes) {
     WriteSubtree(xml, top);
     return;
