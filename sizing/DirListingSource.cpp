@@ -397,11 +397,13 @@ void TReadAheadListingSource::CountRead(const TKey& key, const TDirListing& list
     Along.Directories += 1;
     if (deepest) Along.Partial = true;  // below it the walk reads live
   }
-  // Every directory read (the one counted is no longer pending nor being read), or a full
-  // buffer: what it holds is what CountBelowRoot would have counted.
+  // Every directory read (the one counted is no longer pending nor being read), or as much
+  // read as the buffer holds, which is what CountBelowRoot would have counted: the walk takes
+  // the listings as they come, so the buffer itself may never fill.
   if (Pending.empty() && ReadsRunning == 0) {
     Counted.store(true, std::memory_order_release);
-  } else if (!HasRoom()) {
+  } else if (!HasRoom() || Along.Files + Along.Directories >= static_cast<double>(Limits.MaxBufferedEntries) ||
+             Along.Directories >= static_cast<double>(Limits.MaxBufferedDirectories)) {
     Along.Partial = true;
     Counted.store(true, std::memory_order_release);
   }

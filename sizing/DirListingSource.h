@@ -89,9 +89,9 @@ struct TReadAheadLimits {
   std::chrono::nanoseconds GrowthWindow = std::chrono::milliseconds(10);
   // The estimate without waiting for it: the listings are counted as they are read (files and
   // directories below the root, as CountBelowRoot), from the first one, while the walk goes on.
-  // The count is final once the whole tree is read, or partial once the buffer first fills (the
-  // rest would be read only as the walk frees room). For a source without exclusions, whose
-  // workers read every directory the walk enters.
+  // The count is final once the whole tree is read, or partial once as much has been read as the
+  // buffer holds, or the buffer fills. For a source without exclusions, whose workers read every
+  // directory the walk enters.
   bool CountAlong = false;
 };
 

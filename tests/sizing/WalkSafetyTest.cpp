@@ -134,6 +134,18 @@ TEST(WalkSafety, ATreeLargerThanTheReadAheadBufferIsEstimatedAsTheWalkGoes) {
     if (small) {
       EXPECT_GT(h.Progress.ProgressTotalChanges, 0);
       EXPECT_EQ(h.Progress.ProgressTotal, h.Progress.ProgressDone);  // ends full
+      // The root's listing alone holds more than the buffer: the count is in, partial, as soon
+      // as the walk has entered the root, whether or not the buffer ever fills.
+      const auto& lines = h.Log.LogLines;
+      const auto counted = std::find(lines.begin(), lines.end(), "----- End of GetSizingTotals");
+      const auto entered = [](const std::string& line) { return line.rfind("Directory Being Sized - ", 0) == 0; };
+      const auto first = std::find_if(lines.begin(), lines.end(), entered);
+      ASSERT_NE(first, lines.end());
+      EXPECT_LT(counted, std::find_if(std::next(first), lines.end(), entered));
+      EXPECT_NE(
+          std::find(lines.begin(), lines.end(),
+                    "The estimate counted the directories read ahead; the rest is counted as the Sizing finds it"),
+          lines.end());
     } else {
       EXPECT_EQ(h.Progress.ProgressTotalChanges, 0);
       EXPECT_EQ(h.Progress.TotalDirs, "Total Directories :  48    Total Files : 40");
