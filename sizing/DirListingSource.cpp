@@ -380,14 +380,21 @@ bool TReadAheadListingSource::CountBelowRoot(double& files, double& directories,
 
 bool TReadAheadListingSource::CountedAlong(double& files, double& directories, bool& partial) const {
   if (!Counted.load(std::memory_order_acquire)) return false;
-  files = Along.Files;
-  directories = Along.Directories;
-  partial = Along.Partial;
+  files = Along.Landed.Files;
+  directories = Along.Landed.Directories;
+  partial = Along.Landed.Partial;
+  return true;
+}
+
+bool TReadAheadListingSource::CountedWholeTree(double& files, double& directories) const {
+  if (!CountedAll.load(std::memory_order_acquire)) return false;
+  files = Along.All.Files;
+  directories = Along.All.Directories;
   return true;
 }
 
 void TReadAheadListingSource::CountRead(const TKey& key, const TDirListing& listing) {
-  if (Counted.load(std::memory_order_relaxed)) return;
+  if (Along.Done) return;
   const bool deepest = key.size() >= kMaxReadAheadDepth;
   for (const TListedEntry& entry : listing.Entries) {
     if (!(entry.Attr & FileAttr::Directory)) {
@@ -395,18 +402,28 @@ void TReadAheadListingSource::CountRead(const TKey& key, const TDirListing& list
       continue;
     }
     Along.Directories += 1;
-    if (deepest) Along.Partial = true;  // below it the walk reads live
+    if (deepest) Along.Deep = true;  // below it the walk reads live
   }
-  // Every directory read (the one counted is no longer pending nor being read), or as much
-  // read as the buffer holds, which is what CountBelowRoot would have counted: the walk takes
-  // the listings as they come, so the buffer itself may never fill.
+  // The walk reads the figures it is given once the flag says so; the count goes on meanwhile.
+  const auto settle = [this](TCountAlong::TFigures& figures, std::atomic<bool>& flag, bool partial) {
+    figures = {Along.Files, Along.Directories, partial};
+    flag.store(true, std::memory_order_release);
+  };
+  // Every directory read (the one counted is no longer pending nor being read): the whole tree,
+  // unless some of it lay below the depth the readers go to.
   if (Pending.empty() && ReadsRunning == 0) {
-    Counted.store(true, std::memory_order_release);
-  } else if (!HasRoom() || Along.Files + Along.Directories >= static_cast<double>(Limits.MaxBufferedEntries) ||
-             Along.Directories >= static_cast<double>(Limits.MaxBufferedDirectories)) {
-    Along.Partial = true;
-    Counted.store(true, std::memory_order_release);
+    Along.Done = true;
+    if (!Counted.load(std::memory_order_relaxed)) settle(Along.Landed, Counted, Along.Deep);
+    if (!Along.Deep) settle(Along.All, CountedAll, false);
+    return;
   }
+  // As much read as the buffer holds, which is what CountBelowRoot would have counted: the walk
+  // takes the listings as they come, so the buffer itself may never fill. The count goes on
+  // for the whole tree.
+  if (!Counted.load(std::memory_order_relaxed) &&
+      (!HasRoom() || Along.Files + Along.Directories >= static_cast<double>(Limits.MaxBufferedEntries) ||
+       Along.Directories >= static_cast<double>(Limits.MaxBufferedDirectories)))
+    settle(Along.Landed, Counted, true);
 }
 
 void TReadAheadListingSource::Recycle(std::unique_ptr<TDirListing> listing) {

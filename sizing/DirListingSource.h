@@ -123,9 +123,12 @@ class TReadAheadListingSource final : public TDirListingSource {
   // read twice: the count is then partial.
   bool CountBelowRoot(double& files, double& directories, const std::function<bool()>& interrupted) override;
   bool CountWasPartial() const override { return Partial; }
-  // With CountAlong in its limits: true once the count is final, with its figures; a cheap check for the walk's every
-  // directory.
+  // With CountAlong in its limits: true once the count is in (partial or whole), with its
+  // figures; a cheap check for the walk's every directory.
   bool CountedAlong(double& files, double& directories, bool& partial) const;
+  // True once every directory below the root has been read and counted, with the exact figures
+  // (after a partial count, the readers count on to the end of the tree).
+  bool CountedWholeTree(double& files, double& directories) const;
   // By the workers, the walk and the estimate.
   size_t DirectoriesRead() const override { return Reads.load(); }
   // Entries of the listings read and not yet taken by the walk.
@@ -223,14 +226,24 @@ class TReadAheadListingSource final : public TDirListingSource {
   const int MaxHeldOpen;
   bool Live = false;
   bool Partial = false;
-  // CountAlong's count, with Lock held until Counted says it is final.
-  struct {
+  // CountAlong's count, with Lock held; the walk reads Landed once Counted is set and All once
+  // CountedAll is.
+  struct TCountAlong {
+    struct TFigures {
+      double Files = 0;
+      double Directories = 0;
+      bool Partial = false;
+    };
     bool On = false;
-    bool Partial = false;
+    bool Done = false;  // the whole tree read
+    bool Deep = false;  // some directories lie below the readers' depth
     double Files = 0;
     double Directories = 0;
+    TFigures Landed;
+    TFigures All;
   } Along;
   std::atomic<bool> Counted{false};
+  std::atomic<bool> CountedAll{false};
   std::atomic<size_t> Reads{0};
   TLiveListingSource LiveSource;
   // Readers may be added up to this many; the threshold and window in force.

@@ -176,6 +176,8 @@ bool TSizingRun::LandCountAlong() {
   double directories = 0;
   bool partial = false;
   if (!CountingAlong->CountedAlong(files, directories, partial)) return false;
+  // A partial count goes on in the readers: the bar takes the whole tree's figures once in.
+  CountingOn = partial ? CountingAlong : nullptr;
   CountingAlong = nullptr;
   S.Log.Log("----- End of GetSizingTotals");
   if (partial) S.Log.Log("The estimate counted the directories read ahead; the rest is counted as the Sizing finds it");
@@ -211,8 +213,28 @@ void TSizingRun::StepEstimate(size_t queued, bool entryRoot) {
     LandCountAlong();
     return;
   }
-  if (Estimate.Partial) NoteDirectoriesFound(queued, entryRoot);
+  if (Estimate.Partial)
+    NoteDirectoriesFound(queued, entryRoot);
+  else
+    Estimate.Stepped += 1;
   S.Progress.StepProgressBar();
+  if (CountingOn) TakeWholeTreeCount();
+}
+
+void TSizingRun::TakeWholeTreeCount() {
+  double files = 0;
+  double directories = 0;
+  if (!CountingOn->CountedWholeTree(files, directories)) return;
+  CountingOn = nullptr;
+  S.Log.Log("The estimate counted the whole tree");
+  Estimate.Partial = false;
+  Estimate.Recounted = true;
+  Estimate.Files = files;
+  Estimate.Directories = directories;
+  Estimate.BarTotal = std::min(std::max(directories, Estimate.Stepped), 2e9);
+  S.Progress.SetProgressBarTotal(static_cast<int>(Estimate.BarTotal));
+  S.Progress.SetTotalDirs("Total Directories :  " + FormatNumber(directories, 0) +
+                          "    Total Files : " + FormatNumber(files, 0));
 }
 
 void TSizingRun::GetSizingTotals(std::string_view directoryText, double& files, double& directories) {
@@ -271,7 +293,7 @@ std::unique_ptr<TDirListingSource> TSizingRun::TakePrestarted(size_t index) {
 void TSizingRun::RetireSource(const TDirListingSource& source) { ListingsRead += source.DirectoriesRead(); }
 
 void TSizingRun::RetirePrestarted() {
-  CountingAlong = nullptr;  // its source goes with them
+  CountingAlong = CountingOn = nullptr;  // its source goes with them
   for (const auto& [index, source] : Prestarted) RetireSource(*source);
   Prestarted.clear();
 }
@@ -361,13 +383,14 @@ void TSizingRun::SizeEntries() {
         if (!source) source = MakeListingSource(entry);
         SizeListedDirectory(*source, entry, S.Tree.First(), nullptr);
         if (source.get() == CountingAlong) EndCountAlong();
+        CountingOn = nullptr;  // the source goes
         RetireSource(*source);
         S.Log.Log("----- End   of SizeDirectory");
       }
       if (Aborted()) break;
     }
   } catch (const std::exception& error) {
-    CountingAlong = nullptr;  // its source is gone
+    CountingAlong = CountingOn = nullptr;  // its source is gone
     S.Log.Log("*** An Error occurred while sizing individual directory: " + currentEntry);
     S.Log.Log(std::string("--- ") + error.what());
   }
@@ -727,7 +750,7 @@ bool TSizingRun::StartSizing(bool addToSizing) {
     ReleaseFreeHeapMemory();
     S.Progress.TreeChanged();
     // A total that grew along the walk ends where the walk ended: the bar is full.
-    if (Estimate.Partial && !Aborted() && Estimate.Stepped > 0)
+    if ((Estimate.Partial || Estimate.Recounted) && !Aborted() && Estimate.Stepped > 0)
       S.Progress.SetProgressBarTotal(static_cast<int>(std::min(Estimate.Stepped, 2e9)));
 
     if (TSizingNode* first = S.Tree.First()) {

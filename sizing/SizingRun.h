@@ -179,6 +179,7 @@ class TSizingRun {
   // grows with the directories the walk finds instead of reading the rest of the tree twice.
   struct {
     bool Partial = false;
+    bool Recounted = false;  // partial at first, the whole tree's count later
     double Files = 0;        // as counted
     double Directories = 0;  // as counted
     double BarTotal = 0;
@@ -201,7 +202,10 @@ class TSizingRun {
   bool LandCountAlong();
   // The walk ended (or the source went) before the count was final: the bar ends full.
   void EndCountAlong();
+  // A partial count along the walk became the whole tree's: the bar and the totals take it.
+  void TakeWholeTreeCount();
   TReadAheadListingSource* CountingAlong = nullptr;  // the source counting, owned by Prestarted or the walk
+  TReadAheadListingSource* CountingOn = nullptr;     // the same after a partial count, until the whole is in
 };
 
 }  // namespace orvalis

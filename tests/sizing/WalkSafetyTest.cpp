@@ -146,6 +146,10 @@ TEST(WalkSafety, ATreeLargerThanTheReadAheadBufferIsEstimatedAsTheWalkGoes) {
           std::find(lines.begin(), lines.end(),
                     "The estimate counted the directories read ahead; the rest is counted as the Sizing finds it"),
           lines.end());
+      // The readers count on: by the last directory entered every one has been read, and the
+      // totals shown are the whole tree's.
+      EXPECT_NE(std::find(lines.begin(), lines.end(), "The estimate counted the whole tree"), lines.end());
+      EXPECT_EQ(h.Progress.TotalDirs, "Total Directories :  48    Total Files : 40");
     } else {
       EXPECT_EQ(h.Progress.ProgressTotalChanges, 0);
       EXPECT_EQ(h.Progress.TotalDirs, "Total Directories :  48    Total Files : 40");
