@@ -468,7 +468,7 @@ TDirInfo& TSizingRun::SizeListedDirectory(TDirListingSource& source, std::string
 }
 
 bool TSizingRun::FirstVisit(const std::string& path, bool known, uint32_t device, uint64_t inode) {
-  if (!known || VisitedDirectories.insert({device, inode}).second) return true;
+  if (!known || VisitedDirectories.Insert(device, inode)) return true;
   S.Log.Log("Directory already sized in this Sizing, not entered again - " + path);
   return false;
 }
@@ -635,7 +635,7 @@ void TSizingRun::UpdateNewDirInfo(TSizingNode&, TDirInfo& info, bool onlyModific
   if (!S.Input.AcceptsFile(rec, dirPath, S.Output.IsNovellShare)) return;
   // The other links of a file already counted add nothing.
   if (rec.Platform.Links > 1 && !Config.CountEveryHardLink &&
-      !CountedLinks.insert({rec.Platform.Device, rec.Platform.Inode}).second)
+      !CountedLinks.Insert(rec.Platform.Device, rec.Platform.Inode))
     return;
   AddFile(info, rec, onlyModificationDate, S.Output.BlockSize, S.Input, dirPath);
   S.Output.UpdateStatistics(rec, dirPath);
@@ -697,8 +697,8 @@ bool TSizingRun::StartSizing(bool addToSizing) {
   TDateTime start = TClock::Now();
   S.AbortSizing.store(false);
   if (!Validate()) return false;
-  VisitedDirectories.clear();
-  CountedLinks.clear();
+  VisitedDirectories.Clear();
+  CountedLinks.Clear();
   Unreadable = {};
   RetirePrestarted();  // from an estimate asked for outside a run
   ListingsRead = 0;

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "engine/SearchRec.h"
 #include "platform/ThreadPriority.h"
 #include "sizing/DirListingSource.h"
+#include "sizing/IdentitySet.h"
 
 namespace orvalis {
 
@@ -163,14 +163,8 @@ class TSizingRun {
   std::string MasksSplitFrom;
   std::vector<std::string> SplitMasks;
   // Identities (device, inode) met in this Sizing: directories entered, files with several links.
-  struct TIdentityHash {
-    size_t operator()(const std::pair<uint32_t, uint64_t>& id) const {
-      return std::hash<uint64_t>()(id.second ^ (uint64_t{id.first} * 0x9E3779B97F4A7C15ull));
-    }
-  };
-  using TIdentities = std::unordered_set<std::pair<uint32_t, uint64_t>, TIdentityHash>;
-  TIdentities VisitedDirectories;
-  TIdentities CountedLinks;
+  TIdentitySet VisitedDirectories;
+  TIdentitySet CountedLinks;
   struct {
     size_t Count = 0;
     std::vector<std::string> First;
