@@ -432,7 +432,6 @@ TDirInfo& TSizingRun::SizeDirectory(std::string path, TSizingNode* parent) {
 
 struct TSizingRun::TWalkFrame {
   TSizingNode* Node = nullptr;
-  std::string Path;  // with its trailing separator
   int Depth = 0;
   bool Interrupted = false;  // the run was aborted while the directory was read: left as it is
   bool Listed = false;       // the parent's listing told the owner id
@@ -587,7 +586,8 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
     });
   }
   source.Recycle(std::move(listing));
-  frame.Path = std::move(path);
+  // Named from the start, so that a view of the tree shows the directories still being sized.
+  frame.Node->Data().Name = std::move(path);
   frame.Interrupted = interrupted;
   if (!interrupted && Config.UseSizeEstimate) StepEstimate(queue.size(), listed == nullptr);
   return frame;
@@ -612,7 +612,7 @@ void TSizingRun::GrowBarTotalToFound() {
 void TSizingRun::LeaveDirectory(TWalkFrame& frame) {
   const TInputObject& in = S.Input;
   TDirInfo& info = frame.Node->Data();
-  const std::string& path = frame.Path;
+  const std::string& path = info.Name;  // with its trailing separator
   FinishDirectory(info);
   if (S.Output.IsNovellShare) {
     const auto owner = NetWareClient().OwnerOf(RemoveTrailingSeparator(path));
@@ -626,7 +626,6 @@ void TSizingRun::LeaveDirectory(TWalkFrame& frame) {
     else
       info.Owner = OwnerOf(path, "WINDOWS").Owner;
   }
-  info.Name = std::move(frame.Path);
   CalcPercentages(*frame.Node);
 }
 

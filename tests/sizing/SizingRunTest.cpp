@@ -413,6 +413,29 @@ TEST_F(SizingRunTest, EachFileIsAnnouncedWithItsDirectory) {
   EXPECT_EQ(Progress.FileStatus, "File: only.txt  Directory: " + Dir / "t/");
 }
 
+// A view of the tree during the run shows the directories being sized with their names: a
+// directory is named once its own listing is in, not only when its whole subtree is done.
+TEST_F(SizingRunTest, DirectoriesStillBeingSizedHaveTheirNames) {
+  for (int i = 0; i < 5; ++i) Dir.MakeFile("t/a/b/c/f" + std::to_string(i), 1);
+  Input.Directory = Dir / "t";
+  size_t mostNodes = 0;
+  size_t mostNameless = 0;
+  Progress.OnEvents = [&](long) {
+    size_t nodes = 0;
+    size_t nameless = 0;
+    Tree.ForEachNode([&](TSizingNode& node) {
+      ++nodes;
+      if (node.Data().Name.empty()) ++nameless;
+    });
+    mostNodes = std::max(mostNodes, nodes);
+    mostNameless = std::max(mostNameless, nameless);
+  };
+  ASSERT_TRUE(Run.StartSizing(false));
+  EXPECT_EQ(mostNodes, 4u);     // seen down in t/a/b/c
+  EXPECT_LE(mostNameless, 1u);  // at most the directory whose listing is being taken in
+  EXPECT_EQ(Tree.First()->Data().Name, Dir / "t/");
+}
+
 TEST_F(SizingRunTest, FtpEntriesGoToTheFtpSizer) {
   Dir.MakeFile("a/x", 5);
   Input.Directory = Dir / "a|ftp:example";
