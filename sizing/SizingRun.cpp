@@ -205,7 +205,7 @@ void TSizingRun::EndCountAlong() {
   for (double walked = 0; walked < Estimate.Stepped; walked += 1) S.Progress.StepProgressBar();
 }
 
-void TSizingRun::StepEstimate(size_t queued, bool entryRoot) {
+void TSizingRun::StepEstimate(size_t queued, bool entryRoot, int depth) {
   if (CountingAlong) {
     // Known before the count is in, for the bar to start where the walk is.
     Estimate.Found += static_cast<double>(queued) + (entryRoot ? 1 : 0);
@@ -213,10 +213,13 @@ void TSizingRun::StepEstimate(size_t queued, bool entryRoot) {
     LandCountAlong();
     return;
   }
-  if (Estimate.Partial)
+  if (Estimate.Partial) {
     NoteDirectoriesFound(queued, entryRoot);
-  else
+    // Now and then: the sum runs over the whole stack.
+    if (static_cast<int64_t>(Estimate.Stepped) % 256 == 0) ExtrapolateBarTotal(queued, depth);
+  } else {
     Estimate.Stepped += 1;
+  }
   S.Progress.StepProgressBar();
   if (CountingOn) TakeWholeTreeCount();
 }
@@ -444,6 +447,11 @@ struct TSizingRun::TWalkFrame {
 TDirInfo& TSizingRun::SizeListedDirectory(TDirListingSource& source, std::string path, TSizingNode* parent,
                                           const TDirQueueObj* listed) {
   std::vector<TWalkFrame> stack;
+  WalkStack = &stack;
+  struct TForget {
+    const std::vector<TWalkFrame>*& Stack;
+    ~TForget() { Stack = nullptr; }
+  } forget{WalkStack};
   stack.push_back(EnterDirectory(source, std::move(path), parent, parent ? parent->Level() + 1 : 0, listed));
   TDirInfo& top = stack.front().Node->Data();
   while (!stack.empty()) {
@@ -460,6 +468,7 @@ TDirInfo& TSizingRun::SizeListedDirectory(TDirListingSource& source, std::string
     }
     if (!frame.Interrupted) LeaveDirectory(frame);
     const TDirInfo& done = frame.Node->Data();
+    if (Estimate.Partial) NoteSubtreeDone(frame.Depth, std::max(done.DirCount, 1.0));
     stack.pop_back();
     if (!stack.empty()) AddChild(stack.back().Node->Data(), done);
   }
@@ -589,7 +598,7 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
   // Named from the start, so that a view of the tree shows the directories still being sized.
   frame.Node->Data().Name = std::move(path);
   frame.Interrupted = interrupted;
-  if (!interrupted && Config.UseSizeEstimate) StepEstimate(queue.size(), listed == nullptr);
+  if (!interrupted && Config.UseSizeEstimate) StepEstimate(queue.size(), listed == nullptr, depth);
   return frame;
 }
 
@@ -603,6 +612,38 @@ void TSizingRun::GrowBarTotalToFound() {
   if (Estimate.Found <= Estimate.BarTotal) return;
   // A tenth more each time, so the bar and the label change now and then rather than per directory.
   Estimate.BarTotal = std::min(Estimate.Found * 1.1, 2e9);
+  ShowBarTotal();
+}
+
+void TSizingRun::NoteSubtreeDone(int depth, double directories) {
+  const auto at = static_cast<size_t>(depth);
+  if (Estimate.SubtreeSum.size() <= at) {
+    Estimate.SubtreeSum.resize(at + 1);
+    Estimate.SubtreeCount.resize(at + 1);
+  }
+  Estimate.SubtreeSum[at] += directories;
+  Estimate.SubtreeCount[at] += 1;
+}
+
+void TSizingRun::ExtrapolateBarTotal(size_t queued, int depth) {
+  if (!WalkStack) return;
+  const auto expected = [this](size_t at) {
+    // A depth without a finished subtree yet counts each queued directory as itself alone.
+    if (at >= Estimate.SubtreeCount.size() || Estimate.SubtreeCount[at] == 0) return 1.0;
+    return Estimate.SubtreeSum[at] / Estimate.SubtreeCount[at];
+  };
+  double total = Estimate.Stepped + static_cast<double>(queued) * expected(static_cast<size_t>(depth) + 1);
+  for (const TWalkFrame& frame : *WalkStack)
+    total += static_cast<double>(frame.Queue.size() - frame.NextChild) * expected(static_cast<size_t>(frame.Depth) + 1);
+  // Never below what the walk has found; changed only by more than a fiftieth, so the label
+  // does not flicker.
+  total = std::min(std::max(total, Estimate.Found * 1.02), 2e9);
+  if (std::abs(total - Estimate.BarTotal) <= Estimate.BarTotal / 50) return;
+  Estimate.BarTotal = total;
+  ShowBarTotal();
+}
+
+void TSizingRun::ShowBarTotal() {
   S.Progress.SetProgressBarTotal(static_cast<int>(Estimate.BarTotal));
   const double perDirectory = Estimate.Directories > 0 ? Estimate.Files / Estimate.Directories : 0;
   S.Progress.SetTotalDirs("Total Directories :  " + FormatNumber(Estimate.BarTotal, 0) +

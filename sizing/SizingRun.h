@@ -179,14 +179,23 @@ class TSizingRun {
     double BarTotal = 0;
     double Found = 0;    // directories the walk knows of: entered and queued
     double Stepped = 0;  // directories the bar has counted
+    // Directories below a depth whose subtrees the walk has finished, summed and counted by
+    // depth: what a queued directory at that depth may be expected to hold.
+    std::vector<double> SubtreeSum, SubtreeCount;
   } Estimate;
+  const std::vector<TWalkFrame>* WalkStack = nullptr;  // the walk in progress, for the estimate
+  // While the estimate is partial: the directories still queued on the walk's stack, each taken
+  // at the mean size of the subtrees finished at its depth, give the bar's total.
+  void ExtrapolateBarTotal(size_t queued, int depth);
+  void NoteSubtreeDone(int depth, double directories);
+  void ShowBarTotal();
   // queued sub-directories of a directory just entered; entryRoot for a directory named by the
   // input, which no listing of the walk found.
   void NoteDirectoriesFound(size_t queued, bool entryRoot);
   void GrowBarTotalToFound();
   // After each directory entered, with the estimate on: the bar steps, or, while the count goes
   // along with the walk, the directory is noted until the count is in.
-  void StepEstimate(size_t queued, bool entryRoot);
+  void StepEstimate(size_t queued, bool entryRoot, int depth);
   // A single directory read ahead without exclusions is counted by its readers as they read,
   // and the walk starts at once (the bar starts once the count is in): false when that does not
   // apply and the estimate counts before the walk.

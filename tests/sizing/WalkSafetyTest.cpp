@@ -112,6 +112,39 @@ TEST(WalkSafety, TheCountGoesAlongTheWalkWhereTheReadersReadEverything) {
   }
 }
 
+// Beyond what the buffer holds, the bar's total is taken from the subtrees the walk has
+// finished: halfway through a regular tree (four sub-directories to a directory, five levels,
+// 1,365 directories) it is near the real total, not just above the directories found so far.
+TEST(WalkSafety, BeyondTheBufferTheBarTotalFollowsTheFinishedSubtrees) {
+  test::TTempDir dir;
+  std::vector<std::string> level{"t"};
+  for (int depth = 0; depth < 5; ++depth) {
+    std::vector<std::string> next;
+    for (const std::string& parent : level)
+      for (int i = 0; i < 4; ++i) next.push_back(parent + "/d" + std::to_string(i));
+    level = std::move(next);
+  }
+  for (const std::string& leaf : level) dir.MakeFile(leaf + "/f", 1);
+  constexpr int kDirectories = 1 + 4 + 16 + 64 + 256 + 1024;
+  for (const bool readAhead : {false, true}) {
+    SCOPED_TRACE(readAhead ? "read-ahead" : "single thread");
+    TSizingSettings settings = Settings(readAhead);
+    settings.ReadAheadEntries = 6;
+    settings.ReadAheadDirectories = 3;
+    TRunHarness h(settings);
+    h.Input.Directory = dir / "t";
+    int totalHalfway = 0;
+    h.Progress.OnEvents = [&](long) {
+      if (totalHalfway == 0 && h.Progress.ProgressDone >= kDirectories / 2) totalHalfway = h.Progress.ProgressTotal;
+    };
+    ASSERT_TRUE(h.Run.StartSizing(false));
+    EXPECT_EQ(h.Output.TotalDirectories, kDirectories);
+    EXPECT_GT(totalHalfway, kDirectories * 3 / 4);
+    EXPECT_LT(totalHalfway, kDirectories * 5 / 4);
+    EXPECT_EQ(h.Progress.ProgressTotal, h.Progress.ProgressDone);  // ends full
+  }
+}
+
 TEST(WalkSafety, ATreeLargerThanTheReadAheadBufferIsEstimatedAsTheWalkGoes) {
   test::TTempDir dir;
   for (int i = 0; i < 40; ++i)
