@@ -10,7 +10,7 @@ namespace orvalis {
 class TFindHandle;  // an open enumeration; defined by the find-files routines
 
 // What the platform told about the entry beyond the portable fields.
-// Kept small on purpose: a read-ahead buffer holds one per entry of up to half a million.
+// Kept small on purpose: a read-ahead buffer holds one per entry of up to a quarter of a million.
 struct TPlatformEntry {
   bool HasStat = false;  // false for entries that did not come from a local listing (FTP)
   uint32_t Uid = 0;

@@ -69,7 +69,7 @@ struct TReadAheadLimits {
   // walk waits for is always read, whatever these say.
   // Filled up, the buffer is refilled once the walk has taken half of it, so the workers read
   // long stretches rather than waking for every listing taken.
-  size_t MaxBufferedEntries = 500000;  // some 50 MB at most
+  size_t MaxBufferedEntries = 250000;  // some 25 MB at most
   size_t MaxBufferedDirectories = 50000;
   // Sub-directories opened while their parent is open, waiting to be read; -1 for a quarter of
   // the process's descriptor limit (at most 1024). The others are opened by path.

@@ -49,7 +49,7 @@ struct TSizingSettings {
   // off, the run reads each directory itself when it comes to it. Results are the same.
   bool UseReadAhead = false;
   // What the read-ahead may hold before the walk takes it: entries and directories.
-  size_t ReadAheadEntries = 500000;
+  size_t ReadAheadEntries = 250000;
   size_t ReadAheadDirectories = 50000;
   int ReadAheadThreads = 2;
   // When readers are added to those: after a stretch of reading of ReadAheadGrowthWindow in

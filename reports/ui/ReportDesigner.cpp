@@ -169,8 +169,8 @@ TForm_ReportDesigner::TForm_ReportDesigner(TReportTemplate layout, TReportKind k
       delete item;  // the scene's item: removed from the scene by its destructor
     }
   });
-  AskItemText = [this](TReportItemKind kind, const QStringList& fields) {
-    if (kind == TReportItemKind::Label)
+  AskItemText = [this](TReportItemKind itemKind, const QStringList& fields) {
+    if (itemKind == TReportItemKind::Label)
       return QInputDialog::getText(this, windowTitle(), QStringLiteral("Label text:"));
     bool ok = false;
     const QString name = QInputDialog::getItem(this, windowTitle(), QStringLiteral("Field:"), fields, 0, true, &ok);
@@ -178,11 +178,11 @@ TForm_ReportDesigner::TForm_ReportDesigner(TReportTemplate layout, TReportKind k
   };
   // New items go to the selected item's band; without a selection labels to the header and
   // fields to the detail band.
-  const auto add = [this](TReportItemKind kind) {
-    const QString text = AskItemText(kind, FieldNames());
+  const auto add = [this](TReportItemKind itemKind) {
+    const QString text = AskItemText(itemKind, FieldNames());
     if (text.isEmpty()) return;
     const TDesignerItem* selected = Selected();
-    AddItem(kind, text, selected ? selected->Band : kind == TReportItemKind::Label ? 0 : 1);
+    AddItem(itemKind, text, selected ? selected->Band : itemKind == TReportItemKind::Label ? 0 : 1);
   };
   connect(Button_AddLabel, &QPushButton::clicked, this, [add] { add(TReportItemKind::Label); });
   connect(Button_AddField, &QPushButton::clicked, this, [add] { add(TReportItemKind::Field); });

@@ -76,7 +76,7 @@ TEST_F(BatchSafetyTest, UnknownArgumentsAreNamedOnStandardErrorAndInTheLog) {
   const auto run = Orvalis({"/B", "/D=" + (Data / "tree"), "/SAV=" + (Data / "typo.OUT"), "/SAVE=" + out, "--verbose"});
   EXPECT_EQ(run.ExitCode, 0) << run.Output;  // still ignored, as before
   EXPECT_TRUE(IsResultsFile(out));
-  for (const std::string expected :
+  for (const std::string& expected :
        {"Ignored argument: /SAV=" + (Data / "typo.OUT"), std::string("Ignored argument: --verbose")}) {
     EXPECT_NE(run.Output.find(expected), std::string::npos) << run.Output;
     EXPECT_NE(LogText().find(expected), std::string::npos) << expected;
@@ -113,7 +113,7 @@ TEST_F(BatchSafetyTest, SaveFollowsLinksAndNeverReplacesWhatIsNotARegularFile) {
   // A FIFO and a directory are refused and stay what they are.
   ASSERT_EQ(::mkfifo((Data / "pipe").c_str(), 0600), 0);
   Data.MakeDir("folder.OUT");
-  for (const std::string target : {Data / "pipe", Data / "folder.OUT"}) {
+  for (const std::string& target : {Data / "pipe", Data / "folder.OUT"}) {
     run = Orvalis({"/B", tree, "/SAVE=" + target});
     EXPECT_EQ(run.ExitCode, 1) << target;
     EXPECT_NE(run.Output.find("exists and is not a regular file"), std::string::npos) << run.Output;
