@@ -13,7 +13,6 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,14 +36,6 @@
 #include "sizing/DirListingSource.h"
 
 namespace {
-
-struct TDirent64 {
-  ino64_t Inode;
-  off64_t Offset;
-  unsigned short Length;
-  unsigned char Type;
-  char Name[1];  // as long as the name
-};
 
 // The floor: what reading the tree costs the kernel, with nothing of ours around it. inodeOrder:
 // a directory's names are read whole first and stated in the order of their inode numbers.
@@ -73,15 +64,15 @@ size_t ReadFloor(const std::string& root, int threads, bool inodeOrder = false) 
         if (S_ISDIR(status.stx_mode)) found.push_back(directory + "/" + name);
       };
       std::vector<std::pair<ino64_t, std::string>> names;
-      for (long read = 0; fd >= 0 && (read = ::syscall(SYS_getdents64, fd, buffer.data(), buffer.size())) > 0;) {
+      for (long read = 0; fd >= 0 && (read = ::getdents64(fd, buffer.data(), buffer.size())) > 0;) {
         for (long at = 0; at < read;) {
-          const auto* entry = reinterpret_cast<const TDirent64*>(buffer.data() + at);
-          at += entry->Length;
-          if (std::strcmp(entry->Name, ".") == 0 || std::strcmp(entry->Name, "..") == 0) continue;
+          const auto* entry = reinterpret_cast<const struct dirent64*>(buffer.data() + at);
+          at += entry->d_reclen;
+          if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
           if (inodeOrder)
-            names.emplace_back(entry->Inode, entry->Name);
+            names.emplace_back(entry->d_ino, entry->d_name);
           else
-            stat(entry->Name);
+            stat(entry->d_name);
         }
       }
       std::sort(names.begin(), names.end());

@@ -146,14 +146,27 @@ void TSizingRun::RunEstimate(TDateTime start) {
   Estimate = {};
   if (StartCountAlong()) return;
   GetSizingTotals(S.Input.Directory, files, directories);
+  StartBarWithCount(files, directories);
+}
+
+void TSizingRun::StartBarWithCount(double files, double directories) {
   S.Log.Log("----- End of GetSizingTotals");
   Estimate.Files = files;
   Estimate.Directories = directories;
   Estimate.BarTotal = std::min(directories, 2e9);
+  ShowTotalsLine(directories, files);
+  StartBarAtWalk(Estimate.BarTotal);
+  S.Progress.SetCurrentTask("Now Performing the Sizing - please wait...");
+}
+
+void TSizingRun::StartBarAtWalk(double total) {
+  S.Progress.StartProgressBar(static_cast<int>(std::min(total, 2e9)));
+  for (double walked = 0; walked < Estimate.Stepped; walked += 1) S.Progress.StepProgressBar();
+}
+
+void TSizingRun::ShowTotalsLine(double directories, double files) {
   S.Progress.SetTotalDirs("Total Directories :  " + FormatNumber(directories, 0) +
                           "    Total Files : " + FormatNumber(files, 0));
-  S.Progress.StartProgressBar(static_cast<int>(std::min(directories, 2e9)));
-  S.Progress.SetCurrentTask("Now Performing the Sizing - please wait...");
 }
 
 bool TSizingRun::StartCountAlong() {
@@ -166,7 +179,8 @@ bool TSizingRun::StartCountAlong() {
   RetirePrestarted();
   std::unique_ptr<TReadAheadListingSource> source =
       MakeReadAheadSource(directory, Config.ReadAheadEntries, 1, /*countAlong=*/true);
-  CountingAlong = source.get();
+  CountingSource = source.get();
+  CountLanded = false;
   Prestarted.emplace_back(0, std::move(source));
   return true;
 }
@@ -175,38 +189,34 @@ bool TSizingRun::LandCountAlong() {
   double files = 0;
   double directories = 0;
   bool partial = false;
-  if (!CountingAlong->CountedAlong(files, directories, partial)) return false;
+  if (!CountingSource->CountedAlong(files, directories, partial)) return false;
   // A partial count goes on in the readers: the bar takes the whole tree's figures once in.
-  CountingOn = partial ? CountingAlong : nullptr;
-  CountingAlong = nullptr;
-  S.Log.Log("----- End of GetSizingTotals");
-  if (partial) S.Log.Log("The estimate counted the directories read ahead; the rest is counted as the Sizing finds it");
+  if (partial)
+    CountLanded = true;
+  else
+    CountingSource = nullptr;
   Estimate.Partial = partial;
-  Estimate.Files = files;
-  Estimate.Directories = directories;
-  Estimate.BarTotal = std::min(directories, 2e9);
-  S.Progress.SetTotalDirs("Total Directories :  " + FormatNumber(directories, 0) +
-                          "    Total Files : " + FormatNumber(files, 0));
-  S.Progress.StartProgressBar(static_cast<int>(Estimate.BarTotal));
-  S.Progress.SetCurrentTask("Now Performing the Sizing - please wait...");
-  for (double walked = 0; walked < Estimate.Stepped; walked += 1) S.Progress.StepProgressBar();
-  if (partial) GrowBarTotalToFound();
+  StartBarWithCount(files, directories);
+  if (partial) {
+    S.Log.Log("The estimate counted the directories read ahead; the rest is counted as the Sizing finds it");
+    GrowBarTotalToFound();
+  }
   return true;
 }
 
 void TSizingRun::EndCountAlong() {
-  if (!CountingAlong) return;
-  CountingAlong = nullptr;
+  const bool landed = CountLanded;
+  CountingSource = nullptr;
+  if (landed) return;
   // The source fell back to reading live, or the run stopped: the walk's own count fills the bar.
   S.Log.Log("----- End of GetSizingTotals");
   Estimate.Partial = true;
   Estimate.BarTotal = Estimate.Stepped;
-  S.Progress.StartProgressBar(static_cast<int>(std::min(Estimate.Stepped, 2e9)));
-  for (double walked = 0; walked < Estimate.Stepped; walked += 1) S.Progress.StepProgressBar();
+  StartBarAtWalk(Estimate.Stepped);
 }
 
 void TSizingRun::StepEstimate(size_t queued, bool entryRoot, int depth) {
-  if (CountingAlong) {
+  if (CountingSource && !CountLanded) {
     // Known before the count is in, for the bar to start where the walk is.
     Estimate.Found += static_cast<double>(queued) + (entryRoot ? 1 : 0);
     Estimate.Stepped += 1;
@@ -221,14 +231,14 @@ void TSizingRun::StepEstimate(size_t queued, bool entryRoot, int depth) {
     Estimate.Stepped += 1;
   }
   S.Progress.StepProgressBar();
-  if (CountingOn) TakeWholeTreeCount();
+  if (CountingSource) TakeWholeTreeCount();
 }
 
 void TSizingRun::TakeWholeTreeCount() {
   double files = 0;
   double directories = 0;
-  if (!CountingOn->CountedWholeTree(files, directories)) return;
-  CountingOn = nullptr;
+  if (!CountingSource->CountedWholeTree(files, directories)) return;
+  CountingSource = nullptr;
   S.Log.Log("The estimate counted the whole tree");
   Estimate.Partial = false;
   Estimate.Recounted = true;
@@ -236,8 +246,7 @@ void TSizingRun::TakeWholeTreeCount() {
   Estimate.Directories = directories;
   Estimate.BarTotal = std::min(std::max(directories, Estimate.Stepped), 2e9);
   S.Progress.SetProgressBarTotal(static_cast<int>(Estimate.BarTotal));
-  S.Progress.SetTotalDirs("Total Directories :  " + FormatNumber(directories, 0) +
-                          "    Total Files : " + FormatNumber(files, 0));
+  ShowTotalsLine(directories, files);
 }
 
 void TSizingRun::GetSizingTotals(std::string_view directoryText, double& files, double& directories) {
@@ -296,7 +305,7 @@ std::unique_ptr<TDirListingSource> TSizingRun::TakePrestarted(size_t index) {
 void TSizingRun::RetireSource(const TDirListingSource& source) { ListingsRead += source.DirectoriesRead(); }
 
 void TSizingRun::RetirePrestarted() {
-  CountingAlong = CountingOn = nullptr;  // its source goes with them
+  CountingSource = nullptr;  // it goes with them
   for (const auto& [index, source] : Prestarted) RetireSource(*source);
   Prestarted.clear();
 }
@@ -385,15 +394,14 @@ void TSizingRun::SizeEntries() {
         std::unique_ptr<TDirListingSource> source = TakePrestarted(i);
         if (!source) source = MakeListingSource(entry);
         SizeListedDirectory(*source, entry, S.Tree.First(), nullptr);
-        if (source.get() == CountingAlong) EndCountAlong();
-        CountingOn = nullptr;  // the source goes
+        if (source.get() == CountingSource) EndCountAlong();
         RetireSource(*source);
         S.Log.Log("----- End   of SizeDirectory");
       }
       if (Aborted()) break;
     }
   } catch (const std::exception& error) {
-    CountingAlong = CountingOn = nullptr;  // its source is gone
+    CountingSource = nullptr;  // it is gone
     S.Log.Log("*** An Error occurred while sizing individual directory: " + currentEntry);
     S.Log.Log(std::string("--- ") + error.what());
   }
@@ -646,8 +654,7 @@ void TSizingRun::ExtrapolateBarTotal(size_t queued, int depth) {
 void TSizingRun::ShowBarTotal() {
   S.Progress.SetProgressBarTotal(static_cast<int>(Estimate.BarTotal));
   const double perDirectory = Estimate.Directories > 0 ? Estimate.Files / Estimate.Directories : 0;
-  S.Progress.SetTotalDirs("Total Directories :  " + FormatNumber(Estimate.BarTotal, 0) +
-                          "    Total Files : " + FormatNumber(Estimate.BarTotal * perDirectory, 0));
+  ShowTotalsLine(Estimate.BarTotal, Estimate.BarTotal * perDirectory);
 }
 
 void TSizingRun::LeaveDirectory(TWalkFrame& frame) {

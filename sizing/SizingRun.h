@@ -207,8 +207,14 @@ class TSizingRun {
   void EndCountAlong();
   // A partial count along the walk became the whole tree's: the bar and the totals take it.
   void TakeWholeTreeCount();
-  TReadAheadListingSource* CountingAlong = nullptr;  // the source counting, owned by Prestarted or the walk
-  TReadAheadListingSource* CountingOn = nullptr;     // the same after a partial count, until the whole is in
+  // The count is in: the totals line, and the bar from it at the directories walked so far.
+  void StartBarWithCount(double files, double directories);
+  void StartBarAtWalk(double total);
+  void ShowTotalsLine(double directories, double files);
+  // The source counting along the walk, owned by Prestarted or the walk, until the whole tree's
+  // count is in; CountLanded once a partial count has started the bar.
+  TReadAheadListingSource* CountingSource = nullptr;
+  bool CountLanded = false;
 };
 
 }  // namespace orvalis
