@@ -125,12 +125,10 @@ bool RequestsReports(const TCommandLine& cl) {
          !cl.NtfsPdfFile.empty() || !cl.NtfsRtfFile.empty() || !cl.NtfsExcelFile.empty();
 }
 
-int RunBatch(const TCommandLine& cl, TBatchReportSink* reports) {
-  TBatchPrompts prompts;
-  TBatchProgress progress;
-  TOrvalisSession session(TAppPaths::FromProcessEnvironment(), prompts, progress, true);
-  prompts.Log = &session.Log();
-  progress.Config = &session.Config();
+namespace {
+
+// The run after the session is set up; every early return is a failure already reported.
+int SizeAndSave(const TCommandLine& cl, TBatchReportSink* reports, TOrvalisSession& session, TBatchPrompts& prompts) {
   TKzAppConfig& config = session.Config();
   for (const std::string& argument : cl.Ignored)
     prompts.ShowMessage(TMessageKind::Information, "Ignored argument: " + argument);
@@ -195,6 +193,19 @@ int RunBatch(const TCommandLine& cl, TBatchReportSink* reports) {
   }
   if (!reportsDone) return 1;
   return ReportUnreadable(session.Run());
+}
+
+}  // namespace
+
+int RunBatch(const TCommandLine& cl, TBatchReportSink* reports, TBatchEnd end) {
+  TBatchPrompts prompts;
+  TBatchProgress progress;
+  TOrvalisSession session(TAppPaths::FromProcessEnvironment(), prompts, progress, true);
+  prompts.Log = &session.Log();
+  progress.Config = &session.Config();
+  const int status = SizeAndSave(cl, reports, session, prompts);
+  if (end == TBatchEnd::ProcessExits) session.Tree.LeaveToProcessExit();
+  return status;
 }
 
 }  // namespace orvalis

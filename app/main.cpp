@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
       std::setlocale(LC_NUMERIC, "C");
     }
     orvalis::TBatchReportSteps reports;
-    return orvalis::RunBatch(commandLine, &reports);
+    return orvalis::RunBatch(commandLine, &reports, orvalis::TBatchEnd::ProcessExits);
   }
   return orvalis::RunInteractive(argc, argv, commandLine);
 }

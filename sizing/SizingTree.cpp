@@ -35,6 +35,13 @@ TSizingNode& TSizingTree::AddEmptyNode(TSizingNode* parent) {
   return *TopNodes.back();
 }
 
+void TSizingTree::LeaveToProcessExit() {
+  static auto* const left = new std::vector<std::unique_ptr<TSizingNode>>();
+  for (auto& node : TopNodes) left->push_back(std::move(node));
+  TopNodes.clear();
+  Counter = 0;
+}
+
 std::unique_ptr<TSizingNode> TSizingTree::ReleaseTopLevel(size_t i) {
   std::unique_ptr<TSizingNode> node = std::move(TopNodes[i]);
   TopNodes.erase(TopNodes.begin() + static_cast<std::ptrdiff_t>(i));

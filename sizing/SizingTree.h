@@ -39,6 +39,11 @@ class TSizingTree {
 
   // Frees every node and its record.
   void Clear();
+  // Empties the tree without freeing it: the nodes go to a holder that lives until the process
+  // ends. For a process about to exit, which would otherwise spend its last tens of
+  // milliseconds freeing millions of records one by one. The holder stays reachable, so leak
+  // checkers do not report it.
+  void LeaveToProcessExit();
   // Lowers the ancestors' totals by the node's subtree, then frees the node and all below it.
   void DeleteNode(TSizingNode& node);
 
