@@ -47,6 +47,8 @@ class TDirListing {
   void Clear();
 };
 
+class TStatSharing;
+
 // Reads directory (a path; a trailing separator is allowed) into listing. A set stop flag ends
 // the reading early, leaving the listing incomplete.
 void ReadDirListing(std::string_view directory, TDirListing& listing, const std::atomic<bool>* stop = nullptr);
@@ -54,10 +56,48 @@ void ReadDirListing(std::string_view directory, TDirListing& listing, const std:
 // The same for readers that keep directories open: reads through fd, opening directory by path
 // first when fd holds none (fd stays empty when that fails); fd is left open. A sub-directory
 // can be opened by name relative to its open parent (-1 with errno set on failure), which
-// spares the kernel looking the whole path up again.
+// spares the kernel looking the whole path up again. With sharing, the entries beyond its
+// StatAlone are examined through it; the listing is the same.
 void ReadDirListing(TUniqueFd& fd, std::string_view directory, TDirListing& listing,
-                    const std::atomic<bool>* stop = nullptr);
+                    const std::atomic<bool>* stop = nullptr, TStatSharing* sharing = nullptr);
 int OpenListingSubdirectory(int parentFd, const char* name);
+
+// The statx of a big directory's remaining entries, named but not yet examined, to be shared
+// out in ranges: one thread statting twenty thousand entries keeps the walk waiting for it
+// while other threads could take a part each.
+class TListingStatWork {
+ public:
+  size_t Count() const { return Offsets.size(); }
+  // Examines entries [begin, end). Several threads may do so at once for ranges that do not
+  // overlap, in any order.
+  void StatRange(size_t begin, size_t end);
+
+ private:
+  friend void ReadDirListing(TUniqueFd&, std::string_view, TDirListing&, const std::atomic<bool>*, TStatSharing*);
+  // What examining an entry found: kept, skipped (it vanished, say), or the end of the listing.
+  static constexpr int kKept = 0;
+  static constexpr int kSkipped = -1;
+  static constexpr int kStopped = -2;  // the stop flag was set; a positive value is an errno
+  void Clear();
+  void Add(const char* name);
+
+  int DirFd = -1;
+  const std::atomic<bool>* Stop = nullptr;
+  std::string Names;             // each with its terminating NUL, for statx
+  std::vector<uint32_t> Offsets;  // of each name in Names
+  std::vector<TListedEntry> Entries;
+  std::vector<int> Outcomes;
+};
+
+// Who shares the statx of a big directory out among threads.
+class TStatSharing {
+ public:
+  virtual ~TStatSharing() = default;
+  // Entries a thread examines itself, as it lists them, before it shares the rest out.
+  virtual size_t StatAlone() const = 0;
+  // Examines every entry of work, in ranges on this thread and others; returns once all are.
+  virtual void StatAll(TListingStatWork& work) = 0;
+};
 
 // Whether a mask can be served from a listing: it names entries of the directory itself (no
 // separator, not "." or ".."). Masks without wildcards match there like any other.

@@ -440,7 +440,36 @@ void ReadDirListing(std::string_view directory, TDirListing& listing, const std:
 
 int OpenListingSubdirectory(int parentFd, const char* name) { return OpenDirectoryAt(parentFd, name); }
 
-void ReadDirListing(TUniqueFd& fd, std::string_view directory, TDirListing& listing, const std::atomic<bool>* stop) {
+void TListingStatWork::Clear() {
+  Names.clear();
+  Offsets.clear();
+}
+
+void TListingStatWork::Add(const char* name) {
+  Offsets.push_back(static_cast<uint32_t>(Names.size()));
+  Names.append(name, std::strlen(name) + 1);
+}
+
+void TListingStatWork::StatRange(size_t begin, size_t end) {
+  for (size_t i = begin; i < end; ++i) {
+    if (Stop && Stop->load(std::memory_order_relaxed)) {
+      Outcomes[i] = kStopped;
+      continue;
+    }
+    const char* name = Names.data() + Offsets[i];
+    struct statx stx;  // filled whole by the kernel on success, not read otherwise
+    int error = 0;
+    if (!StatEntry(DirFd, name, stx, error)) {
+      Outcomes[i] = error != 0 ? error : kSkipped;
+      continue;
+    }
+    EntryFromStatx(stx, name, Entries[i]);
+    Outcomes[i] = kKept;
+  }
+}
+
+void ReadDirListing(TUniqueFd& fd, std::string_view directory, TDirListing& listing, const std::atomic<bool>* stop,
+                    TStatSharing* sharing) {
   if (!fd.IsValid()) fd.Reset(OpenDirectory(directory));
   const int openError = fd.IsValid() ? 0 : errno;
   listing.Clear();
@@ -455,11 +484,20 @@ void ReadDirListing(TUniqueFd& fd, std::string_view directory, TDirListing& list
   // (and fault in) several times the memory it keeps.
   thread_local std::vector<TListedEntry> entries;
   thread_local std::string names;
+  thread_local TListingStatWork rest;
   entries.clear();
   names.clear();
+  rest.Clear();
+  const size_t statAlone = sharing ? sharing->StatAlone() : SIZE_MAX;
   int statError = 0;
   const int readError = ForEachDirent(fd.Get(), [&](const struct dirent64& d) {
     if (stop && stop->load(std::memory_order_relaxed)) return false;
+    // Past the first entries of a big directory only the names are gathered, to be examined
+    // in shared ranges once the directory is listed.
+    if (entries.size() >= statAlone) {
+      rest.Add(d.d_name);
+      return true;
+    }
     struct statx stx;  // filled whole by the kernel on success, not read otherwise
     if (!StatEntry(fd.Get(), d.d_name, stx, statError)) return statError == 0;
     TListedEntry& e = entries.emplace_back();
@@ -469,6 +507,27 @@ void ReadDirListing(TUniqueFd& fd, std::string_view directory, TDirListing& list
     names.append(d.d_name, e.NameLength);
     return true;
   });
+  if (rest.Count() > 0) {
+    rest.DirFd = fd.Get();
+    rest.Stop = stop;
+    rest.Entries.resize(rest.Count());
+    rest.Outcomes.assign(rest.Count(), TListingStatWork::kSkipped);
+    sharing->StatAll(rest);
+    // In listing order, as examining them one by one would have kept them.
+    for (size_t i = 0; i < rest.Count(); ++i) {
+      const int outcome = rest.Outcomes[i];
+      if (outcome == TListingStatWork::kSkipped) continue;
+      if (outcome != TListingStatWork::kKept) {
+        if (outcome > 0) statError = outcome;
+        break;
+      }
+      const char* name = rest.Names.data() + rest.Offsets[i];
+      TListedEntry& e = entries.emplace_back(rest.Entries[i]);
+      e.NameOffset = static_cast<uint32_t>(names.size());
+      e.NameLength = static_cast<uint32_t>(std::strlen(name));
+      names.append(name, e.NameLength);
+    }
+  }
   listing.Entries.assign(entries.begin(), entries.end());
   listing.Names.assign(names);
   listing.Error = statError != 0 ? statError : readError;

@@ -62,6 +62,7 @@ TReadAheadListingSource::TReadAheadListingSource(std::string root, TDirExclusion
       Abort(abort),
       Limits(limits),
       MaxHeldOpen(HeldOpenLimit(limits.MaxOpenDirectories, limits.SourcesAlive)),
+      SharedStats(limits.ShareStatRange),
       MaxReaders(ReaderLimit(limits, MaxHeldOpen)),
       GrowWhenBlocked(limits.GrowWhenBlocked),
       GrowthWindow(limits.GrowthWindow) {
@@ -146,7 +147,7 @@ void TReadAheadListingSource::Read(TSlots::iterator slot, TDirListing& listing, 
   Reads.fetch_add(1, std::memory_order_relaxed);
   TUniqueFd fd = std::move(slot->second.Opened);
   if (fd.IsValid()) HeldOpen.fetch_sub(1, std::memory_order_relaxed);
-  ReadDirListing(fd, path, listing, &Stop);
+  ReadDirListing(fd, path, listing, &Stop, Limits.ShareStatAbove > 0 ? &Sharing : nullptr);
   if (!fd.IsValid() || slot->first.size() >= kMaxReadAheadDepth) return;
   // The sub-directories become slots here, outside the lock; AddChildren only links them in.
   TKey key = slot->first;
@@ -196,11 +197,32 @@ std::unique_ptr<TDirListing> TReadAheadListingSource::ReadClaimed(std::unique_lo
   return listing;
 }
 
+void TReadAheadListingSource::TSharing::StatAll(TListingStatWork& work) {
+  Source.SharedStats.StatAll(work, [this] {
+    std::lock_guard guard(Source.Lock);
+    if (Source.IdleWorkers > 0) Source.WorkChanged.notify_all();
+    if (Source.WalkWaiting) Source.ListingChanged.notify_all();
+  });
+}
+
+bool TReadAheadListingSource::HelpWithSharedStat(std::unique_lock<std::mutex>& guard) {
+  if (!SharedStats.HasRange()) return false;
+  guard.unlock();
+  const bool helped = SharedStats.Help();
+  guard.lock();
+  return helped;
+}
+
 void TReadAheadListingSource::Work() {
   TReaderPace pace(GrowthWindow);
   std::unique_lock guard(Lock);
   for (;;) {
-    while (!Stopping() && !MayWorkerStart()) {
+    // A big directory being examined comes first: it is earlier in the walk than any pending.
+    if (HelpWithSharedStat(guard)) {
+      pace.Break();
+      continue;
+    }
+    while (!Stopping() && !MayWorkerStart() && !SharedStats.HasRange()) {
       // A worker standing aside for the count is not idle: new work must not wake it.
       const bool idle = !MayStart();
       if (idle) ++IdleWorkers;
@@ -208,6 +230,7 @@ void TReadAheadListingSource::Work() {
       if (idle) --IdleWorkers;
       pace.Break();
     }
+    if (SharedStats.HasRange()) continue;
     double blocked = -1;
     // Once no reader can be added, the reads go untimed.
     const bool timed = static_cast<int>(Workers.size()) < MaxReaders && GrowWhenBlocked > 0 && GrowWhenBlocked <= 1;
@@ -297,7 +320,8 @@ std::unique_ptr<TDirListing> TReadAheadListingSource::Next(const std::string& pa
         ConsiderAddingReader(-1);
         return listing;
       }
-      WaitFor(guard, first);
+      // Its reader may be sharing it out: the walk helps rather than waits.
+      if (!HelpWithSharedStat(guard)) WaitFor(guard, first);
     }
   }
   if (!Live) {

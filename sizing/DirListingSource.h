@@ -24,6 +24,7 @@
 #include "engine/DirectoryOpener.h"
 #include "platform/UniqueFd.h"
 #include "sizing/ReaderPace.h"
+#include "sizing/SharedStats.h"
 
 namespace orvalis {
 
@@ -93,6 +94,11 @@ struct TReadAheadLimits {
   // buffer holds, or the buffer fills. For a source without exclusions, whose workers read every
   // directory the walk enters.
   bool CountAlong = false;
+  // A big directory is examined by several threads: the entries beyond its first ShareStatAbove
+  // are shared out ShareStatRange at a time to whichever readers are between two listings and
+  // to the walk while it waits. 0 shares none.
+  size_t ShareStatAbove = 1024;
+  size_t ShareStatRange = 256;
 };
 
 // Readers to start with on a machine with this many usable processors. The walk keeps one busy;
@@ -162,6 +168,19 @@ class TReadAheadListingSource final : public TDirListingSource {
     TSlots Slots;
     std::set<TSlots::iterator, TByKey> Pending;
   };
+  // Shares a big directory's statx out through SharedStats, waking the readers and the walk.
+  class TSharing final : public TStatSharing {
+   public:
+    explicit TSharing(TReadAheadListingSource& source) : Source(source) {}
+    size_t StatAlone() const override { return Source.Limits.ShareStatAbove; }
+    void StatAll(TListingStatWork& work) override;
+
+   private:
+    TReadAheadListingSource& Source;
+  };
+  // Helps with a shared directory, the lock let go meanwhile (with Lock held by guard); false
+  // when there was nothing to help with.
+  bool HelpWithSharedStat(std::unique_lock<std::mutex>& guard);
   void Work();
   // Starts another reader (with Lock held), if a thread can be had.
   void AddReader();
@@ -246,6 +265,8 @@ class TReadAheadListingSource final : public TDirListingSource {
   std::atomic<bool> CountedAll{false};
   std::atomic<size_t> Reads{0};
   TLiveListingSource LiveSource;
+  TSharedStats SharedStats;
+  TSharing Sharing{*this};
   // Readers may be added up to this many; the threshold and window in force.
   const int MaxReaders;
   const double GrowWhenBlocked;

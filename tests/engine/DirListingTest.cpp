@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/DirListing.h"
@@ -147,4 +149,86 @@ TEST_F(DirListingTest, EntryTypesCountAsTheFullListingWould) {
   EXPECT_EQ(ReadEntryTypes(Dir / "missing", names), ENOENT);
   EXPECT_TRUE(names.Directories.empty());
   EXPECT_EQ(names.Files, 0);
+}
+
+namespace {
+
+// Every field of every entry, in order.
+std::string DescribeListing(const TDirListing& listing) {
+  std::string out = "opened=" + std::to_string(listing.Opened) + " error=" + std::to_string(listing.Error) + "\n";
+  for (const TListedEntry& e : listing.Entries)
+    out += std::string(listing.NameOf(e)) + " attr=" + std::to_string(e.Attr) + " size=" + std::to_string(e.Size) +
+           " w=" + std::to_string(e.WriteTime) + " a=" + std::to_string(e.AccessTime) +
+           " c=" + std::to_string(e.CreateTime) + " uid=" + std::to_string(e.Platform.Uid) +
+           " ino=" + std::to_string(e.Platform.Inode) + " links=" + std::to_string(e.Platform.Links) + "\n";
+  return out;
+}
+
+// Shares the ranges out to a few threads that take them last first, and can remove a file
+// after the names are read and before any is examined.
+class TScrambledSharing final : public TStatSharing {
+ public:
+  TScrambledSharing(size_t alone, size_t range, int threads) : Alone(alone), Range(range), Threads(threads) {}
+  size_t StatAlone() const override { return Alone; }
+  void StatAll(TListingStatWork& work) override {
+    ++Calls;
+    if (!RemoveFirst.empty()) ::unlink(RemoveFirst.c_str());
+    std::atomic<size_t> next{0};
+    const size_t ranges = (work.Count() + Range - 1) / Range;
+    std::vector<std::thread> helpers;
+    for (int t = 0; t < Threads; ++t)
+      helpers.emplace_back([&] {
+        for (size_t taken; (taken = next.fetch_add(1)) < ranges;) {
+          const size_t r = ranges - 1 - taken;
+          work.StatRange(r * Range, std::min((r + 1) * Range, work.Count()));
+        }
+      });
+    for (std::thread& helper : helpers) helper.join();
+  }
+  std::string RemoveFirst;
+  int Calls = 0;
+
+ private:
+  size_t Alone, Range;
+  int Threads;
+};
+
+}  // namespace
+
+TEST_F(DirListingTest, ABigDirectoryExaminedInSharedRangesListsTheSame) {
+  for (int i = 0; i < 700; ++i) Dir.MakeFile("d/many " + std::to_string(i) + (i % 3 ? ".txt" : ".bin"), i * 37);
+  Dir.MakeDir("d/sub dir");
+  TDirListing alone;
+  ReadDirListing(Dir / "d/", alone);
+  ASSERT_EQ(alone.Entries.size(), 711u);
+  const std::string expected = DescribeListing(alone);
+
+  struct TCase {
+    size_t Alone, Range;
+    int Threads;
+  };
+  const TCase cases[] = {{0, 1, 3}, {0, 64, 4}, {1, 7, 2}, {300, 100, 3}, {710, 5, 2}, {711, 5, 2}, {5000, 10, 2}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Alone) + " alone, ranges of " + std::to_string(c.Range));
+    TScrambledSharing sharing(c.Alone, c.Range, c.Threads);
+    TUniqueFd fd;
+    TDirListing shared;
+    ReadDirListing(fd, Dir / "d/", shared, nullptr, &sharing);
+    EXPECT_EQ(DescribeListing(shared), expected);
+    EXPECT_EQ(sharing.Calls, c.Alone < 711 ? 1 : 0);
+  }
+}
+
+TEST_F(DirListingTest, AnEntryGoneBeforeItsSharedRangeIsExaminedIsSkipped) {
+  for (int i = 0; i < 50; ++i) Dir.MakeFile("d/n" + std::to_string(i), i);
+  TScrambledSharing sharing(0, 4, 3);
+  sharing.RemoveFirst = Dir / "d/n17";
+  TUniqueFd fd;
+  TDirListing listing;
+  ReadDirListing(fd, Dir / "d/", listing, nullptr, &sharing);
+  TDirListing after;
+  ReadDirListing(Dir / "d/", after);
+  EXPECT_EQ(listing.Entries.size(), 59u);
+  EXPECT_EQ(listing.Error, 0);
+  EXPECT_EQ(DescribeListing(listing), DescribeListing(after));
 }

@@ -137,6 +137,21 @@ TEST_F(ReadAheadTest, HandsOutTheListingsOfTheLiveWalkInTheSameOrder) {
     EXPECT_EQ(Walk(ahead, Root(), exclusion), expected);
     EXPECT_FALSE(ahead.FellBackToLive());
   }
+  // Big directories examined by several readers (and the waiting walk) at once: the wide one
+  // in ranges of 7 beyond its first 10 entries, or every directory entry by entry.
+  const struct {
+    int Workers;
+    size_t Above, Range;
+  } shares[] = {{1, 10, 7}, {3, 10, 7}, {4, 1, 1}, {2, 0, 0}};
+  for (const auto& c : shares) {
+    SCOPED_TRACE(std::to_string(c.Workers) + " workers, shared above " + std::to_string(c.Above));
+    TReadAheadLimits limits;
+    limits.Workers = c.Workers;
+    limits.ShareStatAbove = c.Above;
+    limits.ShareStatRange = c.Range;
+    TReadAheadListingSource ahead(Root(), exclusion, abort, limits);
+    EXPECT_EQ(Walk(ahead, Root(), exclusion), expected);
+  }
 }
 
 // Readers added while the walk goes on (as a cold cache has them added) read ahead in the same
