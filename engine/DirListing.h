@@ -83,7 +83,7 @@ class TListingStatWork {
 
   int DirFd = -1;
   const std::atomic<bool>* Stop = nullptr;
-  std::string Names;             // each with its terminating NUL, for statx
+  std::string Names;              // each with its terminating NUL, for statx
   std::vector<uint32_t> Offsets;  // of each name in Names
   std::vector<TListedEntry> Entries;
   std::vector<int> Outcomes;
