@@ -17,6 +17,18 @@ constexpr auto kAbortPoll = std::chrono::milliseconds(20);
 // keys as long as the chain would cost memory by the square of its length).
 constexpr size_t kMaxReadAheadDepth = 256;
 
+// Takes the lock, trying a while before sleeping on it: it is held for microseconds at a
+// time, and each reader put to sleep costs whoever lets it go a wake-up system call.
+void LockSoon(std::unique_lock<std::mutex>& guard) {
+  for (int i = 0; i < 256; ++i) {
+    if (guard.try_lock()) return;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+  guard.lock();
+}
+
 }  // namespace
 
 std::unique_ptr<TDirListing> TLiveListingSource::Next(const std::string& path) {
@@ -191,7 +203,7 @@ std::unique_ptr<TDirListing> TReadAheadListingSource::ReadClaimed(std::unique_lo
   if (pace) pace->BeforeRead();
   Read(slot, *listing, children);
   if (pace) *blocked = pace->AfterRead();
-  guard.lock();
+  LockSoon(guard);
   --ReadsRunning;
   AddChildren(children);
   return listing;
@@ -209,13 +221,14 @@ bool TReadAheadListingSource::HelpWithSharedStat(std::unique_lock<std::mutex>& g
   if (!SharedStats.HasRange()) return false;
   guard.unlock();
   const bool helped = SharedStats.Help();
-  guard.lock();
+  LockSoon(guard);
   return helped;
 }
 
 void TReadAheadListingSource::Work() {
   TReaderPace pace(GrowthWindow);
-  std::unique_lock guard(Lock);
+  std::unique_lock guard(Lock, std::defer_lock);
+  LockSoon(guard);
   for (;;) {
     // A big directory being examined comes first: it is earlier in the walk than any pending.
     if (HelpWithSharedStat(guard)) {
@@ -287,7 +300,8 @@ std::unique_ptr<TDirListing> TReadAheadListingSource::Next(const std::string& pa
       return listing;
     }
   } else if (!Live) {
-    std::unique_lock guard(Lock);
+    std::unique_lock guard(Lock, std::defer_lock);
+    LockSoon(guard);
     // Spares go back while the lock is held anyway.
     while (!WalkSpares.empty() && Spares.size() < kMaxSpares) {
       Spares.push_back(std::move(WalkSpares.back()));
