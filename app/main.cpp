@@ -1,4 +1,5 @@
-// Orvalis: measures how disk space is used.
+// The window program: the main window, and batch runs that print or export reports (which
+// need Qt's painting). The Orvalis launcher starts it for those.
 #include <QGuiApplication>
 #include <clocale>
 #include <cstdio>
@@ -12,45 +13,14 @@
 #include "app/BatchReportSteps.h"
 #include "app/CommandLine.h"
 #include "app/InteractiveMode.h"
-
-namespace {
-
-constexpr const char* kUsage =
-    "Usage: Orvalis [options]\n"
-    "\n"
-    "Options (names are not case-sensitive):\n"
-    "  /D=<dir>[|<dir>...]  directories to size, separated by \"|\"\n"
-    "  /I=<file.INP>        input specification to load (a bare name is taken from the\n"
-    "                       InputSpecs folder)\n"
-    "  /RN                  start the Sizing at once\n"
-    "  /B                   batch mode: size, write the requested outputs and exit\n"
-    "  /SAVE=<file.OUT>     batch: save the results as an XML file\n"
-    "  /PDF=<file> /E=<file.xlsx> /SAVETREERTF=<file>  batch: the tree report as PDF,\n"
-    "                       spreadsheet or RTF, down to /TREELEVEL=<n>; /PR prints it\n"
-    "  /PDFA<code>=<file> /EXA<code>=<file> /PA<code>   batch: an analysis report as PDF,\n"
-    "                       spreadsheet or print; codes SIZE ATTR CRTDATE MODDATE ACCDATE\n"
-    "                       TIME FILETYPE FILEEXT FILEOWNER NAMESIZE (/PDFT10S=, /PDFT10D=\n"
-    "                       for the largest and oldest files)\n"
-    "  --help               this text\n"
-    "\n"
-    "Exit status of a batch run: 0 done; 1 failed (the reason is on standard error and in\n"
-    "the log); 2 the command line is wrong; 3 completed, some directories unreadable (their\n"
-    "figures are short; standard error names them).\n";
-
-bool WantsHelp(const std::vector<std::string>& args) {
-  for (const auto& a : args)
-    if (a == "--help" || a == "-h" || a == "/?" || a == "-?") return true;
-  return false;
-}
-
-}  // namespace
+#include "app/Usage.h"
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");  // files are written and read the same on every machine
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (WantsHelp(args)) {
-    std::fputs(kUsage, stdout);
+  if (orvalis::WantsHelp(args)) {
+    std::fputs(orvalis::kUsage, stdout);
     return 0;
   }
   const orvalis::TCommandLine commandLine = orvalis::ParseCommandLine(args);

@@ -1,0 +1,54 @@
+// Orvalis: measures how disk space is used. This program sizes in batch on its own and starts
+// the window program for everything else: a batch Sizing needs none of Qt's eighty libraries,
+// whose loading would otherwise cost every unattended run tens of milliseconds, and far more
+// once the page cache has dropped them.
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/BatchMode.h"
+#include "app/BatchReportSink.h"
+#include "app/CommandLine.h"
+#include "app/Usage.h"
+
+namespace {
+
+// The window program lies beside this one, wherever both were built or installed.
+std::string WindowProgram() {
+  std::string self(4096, '\0');
+  const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
+  if (length <= 0) return "Orvalis-window";
+  self.resize(static_cast<size_t>(length));
+  const size_t slash = self.rfind('/');
+  return (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + "Orvalis-window";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");  // files are written and read the same on every machine
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (orvalis::WantsHelp(args)) {
+    std::fputs(orvalis::kUsage, stdout);
+    return 0;
+  }
+  const orvalis::TCommandLine commandLine = orvalis::ParseCommandLine(args);
+  if (commandLine.Batch && !orvalis::RequestsReports(commandLine)) {
+    if (!commandLine.Error.empty()) {
+      std::fprintf(stderr, "Orvalis: %s\n", commandLine.Error.c_str());
+      return 2;
+    }
+    return orvalis::RunBatch(commandLine, nullptr, orvalis::TBatchEnd::ProcessExits);
+  }
+  // The same process goes on as the window program, with the same arguments.
+  const std::string window = WindowProgram();
+  ::execv(window.c_str(), argv);
+  std::fprintf(stderr, "Orvalis: cannot start the window program %s: %s\n", window.c_str(), std::strerror(errno));
+  return 1;
+}
