@@ -138,9 +138,9 @@ struct TDayOffsets {
   return d;
 }
 
-// A day's offsets in one word, so that every thread shares one table without a lock: the
-// readers of a Sizing would otherwise each look the same days up again, and localtime_r
-// serialises them on the library's lock. Bits from the top: 0, a valid bit, the day's tag (the
+// A day's offsets in one word, so that every thread shares one table without a lock behind its
+// own: the readers of a Sizing would otherwise each look the same days up again, and
+// localtime_r serialises them on the library's lock. Bits from the top: 0, a valid bit, the day's tag (the
 // day without the table index, 19 bits), the first and last offsets (18 bits each) and the
 // change's quarter hour (7 bits).
 constexpr size_t kCachedDays = 8192;  // a power of two: the index is the day's low bits
@@ -166,24 +166,34 @@ int32_t SignedField(uint64_t word) {
 
 std::array<std::atomic<uint64_t>, kCachedDays> gCachedDays{};
 
-// The offsets of a UTC day, from the shared table. Inline, with the look-up of a day not
-// cached kept apart: every date of a Sizing comes here.
-[[gnu::always_inline]] inline bool CachedDay(int64_t day, TDayOffsets& out) {
-  if (day < INT32_MIN + 1 || day > INT32_MAX) return false;
+// The offsets of a UTC day from the shared table, looked up there first.
+[[gnu::noinline]] TDayOffsets SharedDay(int64_t day) {
   std::atomic<uint64_t>& slot = gCachedDays[static_cast<size_t>(day) & (kCachedDays - 1)];
   const uint64_t word = slot.load(std::memory_order_relaxed);
   const auto tag = static_cast<uint64_t>(day >> kTagShift) & 0x7FFFFu;
+  TDayOffsets d;
   if ((word >> 43) == ((uint64_t{1} << 19) | tag)) {
-    out.Day = static_cast<int32_t>(day);
-    out.First = SignedField<18>(word >> 25);
-    out.Last = SignedField<18>(word >> 7);
-    out.ChangeBlock = static_cast<int32_t>(word & 0x7Fu);
-    return true;
+    d.Day = static_cast<int32_t>(day);
+    d.First = SignedField<18>(word >> 25);
+    d.Last = SignedField<18>(word >> 7);
+    d.ChangeBlock = static_cast<int32_t>(word & 0x7Fu);
+    return d;
   }
-  out = OffsetsOfDay(day);
+  d = OffsetsOfDay(day);
   // Threads that miss the same day at once store the same word.
-  if (Packable(out)) slot.store(PackDay(out), std::memory_order_relaxed);
-  return true;
+  if (Packable(d)) slot.store(PackDay(d), std::memory_order_relaxed);
+  return d;
+}
+
+// The offsets of a UTC day, from the thread's own table in front of the shared one. Inline:
+// every date of a Sizing comes here.
+[[gnu::always_inline]] inline const TDayOffsets* CachedDay(int64_t day) {
+  // Constant-initialised, so reaching it needs no per-call initialisation check.
+  thread_local std::array<TDayOffsets, kCachedDays> cache;
+  if (day < INT32_MIN + 1 || day > INT32_MAX) return nullptr;
+  TDayOffsets& entry = cache[static_cast<size_t>(day) & (kCachedDays - 1)];
+  if (entry.Day != day) entry = SharedDay(day);
+  return &entry;
 }
 
 // The instant the day's offset changes (the next day's start when it does not).
@@ -191,9 +201,9 @@ int64_t ChangeOf(const TDayOffsets& day) { return int64_t{day.Day} * kSecondsPer
 
 int64_t CachedOffsetOfBlock(int64_t block) {
   const int64_t instant = block * 900;
-  TDayOffsets day;
-  if (!CachedDay(FloorDiv<kSecondsPerDay>(instant), day)) return OffsetOfBlock(block);
-  return instant < ChangeOf(day) ? day.First : day.Last;
+  const TDayOffsets* day = CachedDay(FloorDiv<kSecondsPerDay>(instant));
+  if (!day) return OffsetOfBlock(block);
+  return instant < ChangeOf(*day) ? day->First : day->Last;
 }
 
 }  // namespace
@@ -275,11 +285,11 @@ uint32_t PackLocalDateTimeSlow(int64_t unixSeconds, TPackedStretch& stretch) {
   // or two from it (offsets stay within a day), so no second division is needed.
   const int64_t utcDayNumber = FloorDiv<kSecondsPerDay>(unixSeconds);
   const int64_t utcDayStart = utcDayNumber * kSecondsPerDay;
-  TDayOffsets day;
-  const bool cached = CachedDay(utcDayNumber, day);
-  const int64_t change = cached ? ChangeOf(day) : 0;
+  const TDayOffsets* utcDay = CachedDay(utcDayNumber);
+  const int64_t change = utcDay ? ChangeOf(*utcDay) : 0;
   const bool beforeChange = unixSeconds < change;
-  const int64_t offset = cached ? (beforeChange ? day.First : day.Last) : OffsetOfBlock(FloorDiv<900>(unixSeconds));
+  const int64_t offset =
+      utcDay ? (beforeChange ? utcDay->First : utcDay->Last) : OffsetOfBlock(FloorDiv<900>(unixSeconds));
   int64_t days = utcDayNumber;
   int64_t secondOfDay = unixSeconds - utcDayStart + offset;
   while (secondOfDay < 0) --days, secondOfDay += kSecondsPerDay;
@@ -287,7 +297,7 @@ uint32_t PackLocalDateTimeSlow(int64_t unixSeconds, TPackedStretch& stretch) {
   if (days < kFirstPackedDay || days >= kFirstPackedDay + kPackedDays) return 0;
   const int64_t localDayStart = days * kSecondsPerDay - offset;
   const uint32_t dateHalf = uint32_t{PackedDates()[static_cast<size_t>(days - kFirstPackedDay)]} << 16;
-  if (cached) {
+  if (utcDay) {
     // Where the offset holds within the UTC day, cut to the local day.
     const int64_t from = std::max(beforeChange ? utcDayStart : change, localDayStart);
     const int64_t to = std::min(beforeChange ? change : utcDayStart + kSecondsPerDay, localDayStart + kSecondsPerDay);
