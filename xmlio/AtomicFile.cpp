@@ -73,8 +73,13 @@ void TAtomicFileWriter::Fail(std::string_view what) const {
 }
 
 void TAtomicFileWriter::Flush() {
-  const char* data = Bytes().data();
-  size_t left = Bytes().size();
+  WriteOut(Bytes());
+  Clear();
+}
+
+void TAtomicFileWriter::WriteOut(std::string_view bytes) {
+  const char* data = bytes.data();
+  size_t left = bytes.size();
   while (left > 0) {
     const ssize_t written = ::write(Fd, data, left);
     if (written < 0) {
@@ -85,7 +90,6 @@ void TAtomicFileWriter::Flush() {
     left -= static_cast<size_t>(written);
     Written += static_cast<size_t>(written);
   }
-  Clear();
   if (Written - WritebackStarted >= kWritebackStep) {
     // Writeback starts now for what is written, without waiting: the sync at the end then waits
     // for the last stretch only, not for the whole file.

@@ -25,6 +25,8 @@ class TAtomicFileWriter final : public TByteSink {
   static constexpr size_t kFlushSize = 1 << 18;
   static constexpr size_t kWritebackStep = 1 << 22;
   void Flush() override;
+  void HandOn(std::string_view bytes) override { WriteOut(bytes); }
+  void WriteOut(std::string_view bytes);
   [[noreturn]] void Fail(std::string_view what) const;
 
   std::string TargetPath;

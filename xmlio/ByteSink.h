@@ -28,6 +28,17 @@ class TByteSink {
     Buffer[Used++] = c;
     if (Used >= FlushSize) Flush();
   }
+  // Bytes that the caller keeps until this returns (a piece of the file put together apart):
+  // a sink that hands its buffer on hands big ones on as they are, after what it holds, rather
+  // than copying them into its buffer first.
+  void WriteWhole(std::string_view bytes) {
+    if (bytes.size() < FlushSize / 16) {
+      Write(bytes);
+      return;
+    }
+    Flush();
+    HandOn(bytes);
+  }
   // Writes what format puts straight into the buffer: at most room bytes, their count returned.
   template <typename TFormat>
   void WriteFormatted(size_t room, TFormat&& format) {
@@ -40,6 +51,8 @@ class TByteSink {
   explicit TByteSink(size_t flushSize) : FlushSize(flushSize) {}
   // Hands Bytes() on and calls Clear().
   virtual void Flush() = 0;
+  // Hands bytes on at once, the buffer being empty; by default they go through it.
+  virtual void HandOn(std::string_view bytes) { Write(bytes); }
 
   std::string_view Bytes() const { return {Buffer.data(), Used}; }
   void Clear() { Used = 0; }

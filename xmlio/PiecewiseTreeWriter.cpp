@@ -223,7 +223,7 @@ void TPiecewiseTreeWriter::Write(TXmlWriter& xml, TByteSink& out, const TSizingN
     std::string bytes = std::move(piece.Bytes);
     guard.unlock();
     xml.OpenContent();
-    out.Write(std::string_view(bytes.data(), piece.Used));
+    out.WriteWhole(std::string_view(bytes.data(), piece.Used));
     guard.lock();
     if (spares.size() < piecesAhead) spares.push_back(std::move(bytes));
   }

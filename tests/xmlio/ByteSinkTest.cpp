@@ -22,6 +22,14 @@ class TCollectingSink final : public TByteSink {
     ++Flushes;
     Clear();
   }
+  void HandOn(std::string_view bytes) override {
+    EXPECT_TRUE(Bytes().empty());  // what was buffered went first
+    Flushed.append(bytes);
+    ++HandedOn;
+  }
+
+ public:
+  int HandedOn = 0;
 };
 
 // Writes of every kind, formatted ones asking for more room than they use and than the
@@ -63,6 +71,35 @@ TEST(ByteSink, EveryByteArrivesOnceInOrderThroughGrowthAndFlushes) {
       EXPECT_GT(sink.Flushes, 1) << flushSize;
     }
   }
+}
+
+// Pieces put together apart: big ones go on as they are, after what the sink holds; small ones
+// and those a memory sink keeps go through the buffer. The bytes are the same either way.
+TEST(ByteSink, WholePiecesArriveInOrderBigOnesWithoutTheBuffer) {
+  const std::string big(5000, 'b');
+  const std::string small = "<small/>";
+  // A piece goes on as it is from a sixteenth of the flush size.
+  const struct {
+    size_t FlushSize;
+    int HandedOn;
+  } cases[] = {{64, 20}, {1024, 13}, {size_t{1} << 20, 0}};
+  for (const auto& c : cases) {
+    const size_t flushSize = c.FlushSize;
+    TCollectingSink sink(flushSize);
+    std::string expected;
+    for (int i = 0; i < 20; ++i) {
+      sink.Write("<x>");
+      sink.WriteWhole(i % 3 ? big : small);
+      expected += "<x>" + (i % 3 ? big : small);
+    }
+    sink.Finish();
+    EXPECT_EQ(sink.Flushed, expected) << flushSize;
+    EXPECT_EQ(sink.HandedOn, c.HandedOn) << flushSize;
+  }
+  TMemorySink memory;
+  memory.Write("<x>");
+  memory.WriteWhole(big);
+  EXPECT_EQ(memory.Take(), "<x>" + big);
 }
 
 }  // namespace
