@@ -280,7 +280,74 @@ uint32_t PackLocalDateTime(int64_t unixSeconds) {
   return PackLocalDateTimeSlow(unixSeconds, unused);
 }
 
+namespace {
+
+// How the instants of one UTC day pack, for days with one offset whose two local days the
+// packed form can hold: the local day changes Split seconds into the UTC day, and the date
+// half before and after it. A file's dates spread over years, so most miss the stretch of the
+// file before; a table of days spares them the zone and calendar arithmetic.
+struct TPackedDay {
+  int32_t Day = INT32_MIN;
+  int32_t Split = 0;  // in (0, 86400]; 0 for a day packed the general way
+  uint32_t HalfBefore = 0;
+  uint32_t HalfAfter = 0;
+};
+
+[[gnu::noinline]] TPackedDay MakePackedDay(int64_t utcDay) {
+  TPackedDay packed;
+  packed.Day = static_cast<int32_t>(utcDay);
+  const TDayOffsets* offsets = CachedDay(utcDay);
+  if (!offsets || offsets->First != offsets->Last || offsets->First <= -kSecondsPerDay ||
+      offsets->First >= kSecondsPerDay)
+    return packed;
+  const int64_t offset = offsets->First;
+  // The local day at the UTC day's start, and the UTC second of the local midnight after it.
+  const int64_t firstLocalDay = FloorDiv<kSecondsPerDay>(utcDay * kSecondsPerDay + offset);
+  const int64_t split = (firstLocalDay + 1) * kSecondsPerDay - offset - utcDay * kSecondsPerDay;
+  const auto inRange = [](int64_t day) { return day >= kFirstPackedDay && day < kFirstPackedDay + kPackedDays; };
+  if (!inRange(firstLocalDay) || !inRange(firstLocalDay + 1)) return packed;
+  packed.Split = static_cast<int32_t>(split);
+  packed.HalfBefore = uint32_t{PackedDates()[static_cast<size_t>(firstLocalDay - kFirstPackedDay)]} << 16;
+  packed.HalfAfter = uint32_t{PackedDates()[static_cast<size_t>(firstLocalDay + 1 - kFirstPackedDay)]} << 16;
+  return packed;
+}
+
+uint32_t PackGeneral(int64_t unixSeconds, TPackedStretch& stretch);
+
+}  // namespace
+
 uint32_t PackLocalDateTimeSlow(int64_t unixSeconds, TPackedStretch& stretch) {
+  const int64_t utcDay = FloorDiv<kSecondsPerDay>(unixSeconds);
+  // Constant-initialised, so reaching it needs no per-call initialisation check.
+  thread_local std::array<TPackedDay, kCachedDays> days;
+  if (utcDay >= INT32_MIN + 1 && utcDay <= INT32_MAX) {
+    TPackedDay& day = days[static_cast<size_t>(utcDay) & (kCachedDays - 1)];
+    if (day.Day != utcDay) day = MakePackedDay(utcDay);
+    if (day.Split != 0) {
+      const int64_t dayStart = utcDay * kSecondsPerDay;
+      const auto second = static_cast<int32_t>(unixSeconds - dayStart);
+      // The stretch is where the offset holds within the UTC day, cut to the local day.
+      if (second < day.Split) {
+        stretch.From = dayStart;
+        stretch.Length = static_cast<uint64_t>(day.Split);
+        stretch.LocalDayStart = dayStart + day.Split - kSecondsPerDay;
+        stretch.DateHalf = day.HalfBefore;
+        return day.HalfBefore | PackTimeOfDay(static_cast<uint32_t>(second - day.Split + kSecondsPerDay));
+      }
+      stretch.From = dayStart + day.Split;
+      stretch.Length = static_cast<uint64_t>(kSecondsPerDay - day.Split);
+      stretch.LocalDayStart = dayStart + day.Split;
+      stretch.DateHalf = day.HalfAfter;
+      return day.HalfAfter | PackTimeOfDay(static_cast<uint32_t>(second - day.Split));
+    }
+  }
+  return PackGeneral(unixSeconds, stretch);
+}
+
+namespace {
+
+// Days where the offset changes, or whose local days lie at the packed form's ends.
+uint32_t PackGeneral(int64_t unixSeconds, TPackedStretch& stretch) {
   // The UTC day first: its cached offsets give the local time, whose day lies at most a step
   // or two from it (offsets stay within a day), so no second division is needed.
   const int64_t utcDayNumber = FloorDiv<kSecondsPerDay>(unixSeconds);
@@ -308,6 +375,8 @@ uint32_t PackLocalDateTimeSlow(int64_t unixSeconds, TPackedStretch& stretch) {
   }
   return dateHalf | PackTimeOfDay(static_cast<uint32_t>(secondOfDay));
 }
+
+}  // namespace
 
 // Built by the compiler: unpacking reaches the table without a first-use check.
 constexpr std::array<TPackedMonth, 128 * 16> kPackedMonths = [] {

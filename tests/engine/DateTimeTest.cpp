@@ -112,6 +112,35 @@ TEST(DateTime, PackingInSmallStepsAcrossOffsetChangesAndMidnights) {
   EXPECT_EQ(PackLocalDateTime(changes[0] + 1, stretch), PackLocalDateTime(changes[0] + 1));
 }
 
+TEST(DateTime, PackingInstantsSpreadOverTheWholePackedRange) {
+  // Dates of files spread over decades, as the generated trees have them: each one misses the
+  // stretch of the one before. From before 1980 to after 2107, days that share a table slot
+  // included, the C library's local time decides (zero outside the range).
+  uint64_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    return seed >> 11;
+  };
+  const int64_t from = -86400LL * 365 * 12;  // 1958
+  const int64_t span = 86400LL * 365 * 152;  // to 2110
+  TPackedStretch stretch;
+  for (int i = 0; i < 200000; ++i) {
+    const int64_t t = from + static_cast<int64_t>(next() % static_cast<uint64_t>(span));
+    const auto time = static_cast<time_t>(t);
+    struct tm local {};
+    ASSERT_NE(localtime_r(&time, &local), nullptr);
+    const TDateTimeParts parts{
+        local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0};
+    ASSERT_EQ(PackLocalDateTime(t, stretch), PackDateTimeParts(parts)) << t;
+    // The stretch left behind packs the next second of the same day too.
+    const auto later = static_cast<time_t>(t + 1);
+    ASSERT_NE(localtime_r(&later, &local), nullptr);
+    const TDateTimeParts laterParts{
+        local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0};
+    ASSERT_EQ(PackLocalDateTime(t + 1, stretch), PackDateTimeParts(laterParts)) << t + 1;
+  }
+}
+
 TEST(DateTime, TimesOutsideThePackedRangeStayZero) {
   EXPECT_EQ(PackLocalDateTime(LocalDateTimeToUnix(EncodeDateTime(1979, 12, 31, 23, 0, 0))), 0u);
   EXPECT_NE(PackLocalDateTime(LocalDateTimeToUnix(EncodeDateTime(1980, 1, 1, 0, 0, 0))), 0u);
