@@ -25,6 +25,17 @@ int64_t RoundedUpToBlocks(int64_t size, bool inRange) {
   return (size + Block - 1) & ~(Block - 1);
 }
 
+// The six block roundings of a file, decided once whether its size is in range.
+template <bool InRange>
+void AddBlockRoundings(TDirInfo& dir, int64_t size) {
+  dir.Act512DirSize += static_cast<double>(RoundedUpToBlocks<512>(size, InRange));
+  dir.Act4KBDirSize += static_cast<double>(RoundedUpToBlocks<4096>(size, InRange));
+  dir.Act8KBDirSize += static_cast<double>(RoundedUpToBlocks<8192>(size, InRange));
+  dir.Act16KBDirSize += static_cast<double>(RoundedUpToBlocks<16384>(size, InRange));
+  dir.Act32KBDirSize += static_cast<double>(RoundedUpToBlocks<32768>(size, InRange));
+  dir.Act64KBDirSize += static_cast<double>(RoundedUpToBlocks<65536>(size, InRange));
+}
+
 bool InActivityWindow(TDateTime d, TDateTime now, const TInputObject& input) {
   if (d <= kNoDate) return false;  // a date that could not be converted is never active
   if (input.ActivityUseNumofDays) return input.ActivityNumofDays >= now - d;
@@ -78,13 +89,10 @@ void AddFile(TDirInfo& dir, const TKzSearchRec& rec, bool onlyModificationDate, 
   // Sizes that cannot overflow (all but the last 64 KB below the limit) take the roundings
   // without a check each.
   const int64_t size = rec.Size;
-  const bool inRange = size >= 0 && size <= INT64_MAX - 65536;
-  dir.Act512DirSize += static_cast<double>(RoundedUpToBlocks<512>(size, inRange));
-  dir.Act4KBDirSize += static_cast<double>(RoundedUpToBlocks<4096>(size, inRange));
-  dir.Act8KBDirSize += static_cast<double>(RoundedUpToBlocks<8192>(size, inRange));
-  dir.Act16KBDirSize += static_cast<double>(RoundedUpToBlocks<16384>(size, inRange));
-  dir.Act32KBDirSize += static_cast<double>(RoundedUpToBlocks<32768>(size, inRange));
-  dir.Act64KBDirSize += static_cast<double>(RoundedUpToBlocks<65536>(size, inRange));
+  if (size >= 0 && size <= INT64_MAX - 65536)
+    AddBlockRoundings<true>(dir, size);
+  else
+    AddBlockRoundings<false>(dir, size);
 
   if (input.DoUpdateActivityStats) {
     const TDateTime now = input.AgeReference();
