@@ -51,6 +51,12 @@ class TBatchProgress final : public TSizingProgress {
   void SetFileStatus(std::string_view name, std::string_view directory) override {
     if (Config) Config->SetFileStatus(name, directory);
   }
+  void SetFileDirectory(std::string_view directory) override {
+    if (Config) Config->SetFileDirectory(directory);
+  }
+  void SetFileName(std::string_view name) override {
+    if (Config) Config->SetFileName(name);
+  }
   TKzAppConfig* Config = nullptr;
 };
 

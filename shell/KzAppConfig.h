@@ -133,10 +133,15 @@ class TKzAppConfig : public TKzIniFile {
     CurrentFile.Set = false;
   }
   void SetFileStatus(std::string_view name, std::string_view directory) {
+    if (directory != CurrentFile.Directory) SetFileDirectory(directory);
+    SetFileName(name);
+  }
+  // The same in two steps: the directory once, then each of its files.
+  void SetFileDirectory(std::string_view directory) { CurrentFile.Directory.assign(directory); }
+  void SetFileName(std::string_view name) {
     CurrentFile.Set = true;
     CurrentFile.NameLength = std::min(name.size(), CurrentFile.Name.size());
     std::memcpy(CurrentFile.Name.data(), name.data(), CurrentFile.NameLength);
-    if (directory != CurrentFile.Directory) CurrentFile.Directory.assign(directory);
   }
   // "File: " + name + "  Directory: " + directory after SetFileStatus, else SizingState.
   std::string WorkingOn() const;

@@ -25,7 +25,11 @@ class TSizingProgress {
   // What the program is working on and the routine at work (read by the error report).
   virtual void SetSizingState(std::string_view) {}
   virtual void SetCodeSection(std::string_view) {}
-  // The file being looked at; called per file, so implementations build text only when shown.
+  // The file being looked at: its directory once per directory, then each name in it. Called
+  // per file, so implementations build text only when shown; by default both come to
+  // SetFileStatus.
+  virtual void SetFileDirectory(std::string_view directory) { FileDirectory.assign(directory); }
+  virtual void SetFileName(std::string_view name) { SetFileStatus(name, FileDirectory); }
   virtual void SetFileStatus(std::string_view /*name*/, std::string_view /*directory*/) {}
 
   virtual void SetPane(TStatusPane, std::string_view) {}
@@ -60,6 +64,9 @@ class TSizingProgress {
 
   // Lets the user interface run; implementations throttle this themselves.
   virtual void ProcessEvents() {}
+
+ protected:
+  std::string FileDirectory;  // SetFileDirectory's, for SetFileName
 };
 
 // Keeps what a run showed, for tests and for batch mode.

@@ -584,9 +584,10 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
   bool interrupted = false;
   bool inFileSection = false;                // the section is named once per directory, not per file
   const bool dumping = S.Log.DumpEnabled();  // asked once per directory, not per file
+  S.Progress.SetFileDirectory(path);
   for (const std::string& mask : IncludeMasks()) {
     interrupted = !forEachSelected(mask, excludeMask, mustHaveMask, false, [&](const TKzSearchRec& rec) {
-      S.Progress.SetFileStatus(rec.Name, path);
+      S.Progress.SetFileName(rec.Name);
       if (IsDirectory(rec)) {
         if (everyFile) queueDirectory(rec);
       } else {

@@ -70,7 +70,12 @@ class TForm_Main::TMainProgress final : public TSizingProgress {
   void SetCodeSection(std::string_view text) override { W.S.Config.CodeSection = text; }
   // Every file goes into the error report's context; the panel shows one now and then.
   void SetFileStatus(std::string_view name, std::string_view directory) override {
-    W.S.Config.SetFileStatus(name, directory);
+    W.S.Config.SetFileDirectory(directory);
+    SetFileName(name);
+  }
+  void SetFileDirectory(std::string_view directory) override { W.S.Config.SetFileDirectory(directory); }
+  void SetFileName(std::string_view name) override {
+    W.S.Config.SetFileName(name);
     if (FileClock.isValid() && FileClock.elapsed() < kFileStatusIntervalMs) return;
     QLabel* label = W.Label_CurrentFile;
     label->setText(label->fontMetrics().elidedText(Q(W.S.Config.WorkingOn()), Qt::ElideMiddle, label->width()));

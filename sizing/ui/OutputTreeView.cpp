@@ -72,6 +72,8 @@ class TForm_OutputTreeView::TTreeProgress final : public TSizingProgress {
   void SetSizingState(std::string_view t) override { Outer.SetSizingState(t); }
   void SetCodeSection(std::string_view t) override { Outer.SetCodeSection(t); }
   void SetFileStatus(std::string_view n, std::string_view d) override { Outer.SetFileStatus(n, d); }
+  void SetFileDirectory(std::string_view d) override { Outer.SetFileDirectory(d); }
+  void SetFileName(std::string_view n) override { Outer.SetFileName(n); }
   void SetPane(TStatusPane p, std::string_view t) override { Outer.SetPane(p, t); }
   void SetCaption(std::string_view t) override { Outer.SetCaption(t); }
   void SetUnitText(std::string_view t) override {
