@@ -149,12 +149,14 @@ void TSizingRun::RunEstimate(TDateTime start) {
   StartBarWithCount(files, directories);
 }
 
-void TSizingRun::StartBarWithCount(double files, double directories) {
+void TSizingRun::StartBarWithCount(double files, double directories, double barTotal) {
   S.Log.Log("----- End of GetSizingTotals");
   Estimate.Files = files;
   Estimate.Directories = directories;
-  Estimate.BarTotal = std::min(directories, 2e9);
-  ShowTotalsLine(directories, files);
+  if (barTotal < 0) barTotal = directories;
+  Estimate.BarTotal = std::min(barTotal, 2e9);
+  const double perDirectory = directories > 0 ? files / directories : 0;
+  ShowTotalsLine(Estimate.BarTotal, barTotal == directories ? files : Estimate.BarTotal * perDirectory);
   StartBarAtWalk(Estimate.BarTotal);
   S.Progress.SetCurrentTask("Now Performing the Sizing - please wait...");
 }
@@ -185,7 +187,7 @@ bool TSizingRun::StartCountAlong() {
   return true;
 }
 
-bool TSizingRun::LandCountAlong() {
+bool TSizingRun::LandCountAlong(size_t queued, int depth) {
   double files = 0;
   double directories = 0;
   bool partial = false;
@@ -196,11 +198,15 @@ bool TSizingRun::LandCountAlong() {
   else
     CountingSource = nullptr;
   Estimate.Partial = partial;
-  StartBarWithCount(files, directories);
-  if (partial) {
-    S.Log.Log("The estimate counted the directories read ahead; the rest is counted as the Sizing finds it");
-    GrowBarTotalToFound();
+  if (!partial) {
+    StartBarWithCount(files, directories);
+    return true;
   }
+  // The readers are only a little ahead of the walk: the bar starts from the subtrees the walk
+  // has finished, not from the count alone, which would show it nearly full.
+  const double total = std::max({directories, Estimate.Found * 1.1, ExtrapolatedTotal(queued, depth)});
+  StartBarWithCount(files, directories, total);
+  S.Log.Log("The estimate counted the directories read ahead; the rest is counted as the Sizing finds it");
   return true;
 }
 
@@ -216,11 +222,12 @@ void TSizingRun::EndCountAlong() {
 }
 
 void TSizingRun::StepEstimate(size_t queued, bool entryRoot, int depth) {
+  NoteBranching(depth, queued);
   if (CountingSource && !CountLanded) {
     // Known before the count is in, for the bar to start where the walk is.
     Estimate.Found += static_cast<double>(queued) + (entryRoot ? 1 : 0);
     Estimate.Stepped += 1;
-    LandCountAlong();
+    LandCountAlong(queued, depth);
     return;
   }
   if (Estimate.Partial) {
@@ -476,7 +483,6 @@ TDirInfo& TSizingRun::SizeListedDirectory(TDirListingSource& source, std::string
     }
     if (!frame.Interrupted) LeaveDirectory(frame);
     const TDirInfo& done = frame.Node->Data();
-    if (Estimate.Partial) NoteSubtreeDone(frame.Depth, std::max(done.DirCount, 1.0));
     stack.pop_back();
     if (!stack.empty()) AddChild(stack.back().Node->Data(), done);
   }
@@ -624,29 +630,41 @@ void TSizingRun::GrowBarTotalToFound() {
   ShowBarTotal();
 }
 
-void TSizingRun::NoteSubtreeDone(int depth, double directories) {
+void TSizingRun::NoteBranching(int depth, size_t queued) {
   const auto at = static_cast<size_t>(depth);
-  if (Estimate.SubtreeSum.size() <= at) {
-    Estimate.SubtreeSum.resize(at + 1);
-    Estimate.SubtreeCount.resize(at + 1);
+  if (Estimate.EnteredAt.size() <= at) {
+    Estimate.EnteredAt.resize(at + 1);
+    Estimate.ChildrenAt.resize(at + 1);
   }
-  Estimate.SubtreeSum[at] += directories;
-  Estimate.SubtreeCount[at] += 1;
+  Estimate.EnteredAt[at] += 1;
+  Estimate.ChildrenAt[at] += static_cast<double>(queued);
+}
+
+double TSizingRun::ExtrapolatedTotal(size_t queued, int depth) const {
+  if (!WalkStack) return 0;
+  // The size of a subtree at each depth: itself and, for each sub-directory the directories
+  // entered at that depth had on average, a subtree one deeper. The walk enters directories of
+  // every size at each depth, so the branching it has seen is not biased towards the small
+  // subtrees it finishes first. A depth not entered yet counts as leaves.
+  const std::vector<double>& entered = Estimate.EnteredAt;
+  std::vector<double> expected(entered.size() + 1, 1.0);
+  for (size_t at = entered.size(); at-- > 0;)
+    if (entered[at] > 0) expected[at] = std::min(1.0 + Estimate.ChildrenAt[at] / entered[at] * expected[at + 1], 2e9);
+  const auto below = [&expected](int parentDepth) {
+    const auto at = static_cast<size_t>(parentDepth) + 1;
+    return at < expected.size() ? expected[at] : 1.0;
+  };
+  double total = Estimate.Stepped + static_cast<double>(queued) * below(depth);
+  for (const TWalkFrame& frame : *WalkStack)
+    total += static_cast<double>(frame.Queue.size() - frame.NextChild) * below(frame.Depth);
+  return total;
 }
 
 void TSizingRun::ExtrapolateBarTotal(size_t queued, int depth) {
   if (!WalkStack) return;
-  const auto expected = [this](size_t at) {
-    // A depth without a finished subtree yet counts each queued directory as itself alone.
-    if (at >= Estimate.SubtreeCount.size() || Estimate.SubtreeCount[at] == 0) return 1.0;
-    return Estimate.SubtreeSum[at] / Estimate.SubtreeCount[at];
-  };
-  double total = Estimate.Stepped + static_cast<double>(queued) * expected(static_cast<size_t>(depth) + 1);
-  for (const TWalkFrame& frame : *WalkStack)
-    total += static_cast<double>(frame.Queue.size() - frame.NextChild) * expected(static_cast<size_t>(frame.Depth) + 1);
   // Never below what the walk has found; changed only by more than a fiftieth, so the label
   // does not flicker.
-  total = std::min(std::max(total, Estimate.Found * 1.02), 2e9);
+  const double total = std::min(std::max(ExtrapolatedTotal(queued, depth), Estimate.Found * 1.02), 2e9);
   if (std::abs(total - Estimate.BarTotal) <= Estimate.BarTotal / 50) return;
   Estimate.BarTotal = total;
   ShowBarTotal();

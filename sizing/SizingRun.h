@@ -179,15 +179,19 @@ class TSizingRun {
     double BarTotal = 0;
     double Found = 0;    // directories the walk knows of: entered and queued
     double Stepped = 0;  // directories the bar has counted
-    // Directories below a depth whose subtrees the walk has finished, summed and counted by
-    // depth: what a queued directory at that depth may be expected to hold.
-    std::vector<double> SubtreeSum, SubtreeCount;
+    // Directories entered at each depth and the sub-directories they had: how a queued
+    // directory at a depth may be expected to branch below it.
+    std::vector<double> EnteredAt, ChildrenAt;
   } Estimate;
   const std::vector<TWalkFrame>* WalkStack = nullptr;  // the walk in progress, for the estimate
   // While the estimate is partial: the directories still queued on the walk's stack, each taken
-  // at the mean size of the subtrees finished at its depth, give the bar's total.
+  // at the size a subtree at its depth has when it branches as the directories entered at each
+  // depth below it did, give the bar's total.
   void ExtrapolateBarTotal(size_t queued, int depth);
-  void NoteSubtreeDone(int depth, double directories);
+  // The directories the walk has stepped, and the queued ones with what may be expected below
+  // them; 0 outside the walk.
+  double ExtrapolatedTotal(size_t queued, int depth) const;
+  void NoteBranching(int depth, size_t queued);
   void ShowBarTotal();
   // queued sub-directories of a directory just entered; entryRoot for a directory named by the
   // input, which no listing of the walk found.
@@ -202,13 +206,14 @@ class TSizingRun {
   bool StartCountAlong();
   // The count along the walk is final: the bar starts with it, having counted the directories
   // walked so far.
-  bool LandCountAlong();
+  bool LandCountAlong(size_t queued, int depth);
   // The walk ended (or the source went) before the count was final: the bar ends full.
   void EndCountAlong();
   // A partial count along the walk became the whole tree's: the bar and the totals take it.
   void TakeWholeTreeCount();
   // The count is in: the totals line, and the bar from it at the directories walked so far.
-  void StartBarWithCount(double files, double directories);
+  // barTotal, when given, is the bar's total instead of the directories counted.
+  void StartBarWithCount(double files, double directories, double barTotal = -1);
   void StartBarAtWalk(double total);
   void ShowTotalsLine(double directories, double files);
   // The source counting along the walk, owned by Prestarted or the walk, until the whole tree's

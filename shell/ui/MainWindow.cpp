@@ -42,6 +42,7 @@
 #include "shell/ui/TipsWindow.h"
 #include "shell/ui/input/InputBasicForm.h"
 #include "shell/ui/input/InputEditors.h"
+#include "sizing/BarScale.h"
 #include "sizing/SizingTree.h"
 #include "sizing/StatusPanes.h"
 #include "sizing/ui/DirDetailsModel.h"
@@ -100,8 +101,8 @@ class TForm_Main::TMainProgress final : public TSizingProgress {
     ToSplash();
   }
   void StartProgressBar(int total) override {
-    BarValue = 0;
-    W.RzProgressBar_Sizing->setRange(0, std::max(total, 1));
+    Bar.Start(total);
+    W.RzProgressBar_Sizing->setRange(0, TBarScale::kRange);
     ShowBarValue();
     W.RzProgressBar_Sizing->setVisible(true);
     ToSplash();
@@ -109,14 +110,13 @@ class TForm_Main::TMainProgress final : public TSizingProgress {
   // Counted per directory, drawn now and then: a new value costs the bar a layout query and
   // often a synchronous repaint, on the thread that walks the tree.
   void StepProgressBar() override {
-    if (BarValue < W.RzProgressBar_Sizing->maximum()) ++BarValue;
+    Bar.Step();
     if (BarClock.isValid() && BarClock.elapsed() < kBarIntervalMs) return;
     ShowBarValue();
   }
+  // A new estimate: the bar goes on from where it stands.
   void SetProgressBarTotal(int total) override {
-    QProgressBar* bar = W.RzProgressBar_Sizing;
-    bar->setMaximum(std::max(total, 1));
-    BarValue = std::min(BarValue, bar->maximum());
+    Bar.SetTotal(total);
     ShowBarValue();
   }
   void HideProgressBar() override { W.RzProgressBar_Sizing->setVisible(false); }
@@ -140,7 +140,7 @@ class TForm_Main::TMainProgress final : public TSizingProgress {
   void ProcessEvents() override {
     if (Clock.isValid() && Clock.elapsed() < kEventIntervalMs) return;
     // Steps held back while a slow directory is read.
-    if (BarClock.isValid() && BarValue != W.RzProgressBar_Sizing->value() && BarClock.elapsed() >= kBarIntervalMs)
+    if (BarClock.isValid() && Bar.Shown() != W.RzProgressBar_Sizing->value() && BarClock.elapsed() >= kBarIntervalMs)
       ShowBarValue();
     ToSplash();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -155,14 +155,14 @@ class TForm_Main::TMainProgress final : public TSizingProgress {
     if (!W.Splash || W.isVisible()) return;
     QString line = W.Label_CurrentTask->text();
     if (!W.Label_TotalDirs->text().isEmpty()) line += QLatin1Char('\n') + W.Label_TotalDirs->text();
-    if (W.RzProgressBar_Sizing->isVisible() && W.RzProgressBar_Sizing->maximum() > 1)
-      line += QStringLiteral("\nDirectories sized: %1 of %2").arg(BarValue).arg(W.RzProgressBar_Sizing->maximum());
+    if (W.RzProgressBar_Sizing->isVisible() && Bar.TotalShown() > 1)
+      line += QStringLiteral("\nDirectories sized: %1 of %2").arg(Bar.DoneShown()).arg(Bar.TotalShown());
     W.Splash->SetProgressLine(line);
   }
 
  private:
   void ShowBarValue() {
-    W.RzProgressBar_Sizing->setValue(BarValue);
+    W.RzProgressBar_Sizing->setValue(Bar.Shown());
     BarClock.restart();
   }
 
@@ -170,7 +170,7 @@ class TForm_Main::TMainProgress final : public TSizingProgress {
   QElapsedTimer Clock;
   QElapsedTimer FileClock;
   QElapsedTimer BarClock;
-  int BarValue = 0;  // directories sized; the bar shows it at most every kBarIntervalMs
+  TBarScale Bar;  // directories sized; the bar shows them at most every kBarIntervalMs
   int Cursors = 0;
 };
 

@@ -115,7 +115,9 @@ TEST(WalkSafety, TheCountGoesAlongTheWalkWhereTheReadersReadEverything) {
 // Beyond what the buffer holds, the bar's total is taken from the subtrees the walk has
 // finished: halfway through a regular tree (four sub-directories to a directory, five levels,
 // 1,365 directories) it is near the real total, not just above the directories found so far.
-TEST(WalkSafety, BeyondTheBufferTheBarTotalFollowsTheFinishedSubtrees) {
+// A regular tree beyond the buffer: every directory entered branches as the others at its depth,
+// so the total extrapolated from the branching is close from early on, not only halfway.
+TEST(WalkSafety, BeyondTheBufferTheBarTotalFollowsTheBranchingSeen) {
   test::TTempDir dir;
   std::vector<std::string> level{"t"};
   for (int depth = 0; depth < 5; ++depth) {
@@ -133,14 +135,19 @@ TEST(WalkSafety, BeyondTheBufferTheBarTotalFollowsTheFinishedSubtrees) {
     settings.ReadAheadDirectories = 3;
     TRunHarness h(settings);
     h.Input.Directory = dir / "t";
+    int totalAtAQuarter = 0;
     int totalHalfway = 0;
     h.Progress.OnEvents = [&](long) {
+      if (totalAtAQuarter == 0 && h.Progress.ProgressDone >= kDirectories / 4)
+        totalAtAQuarter = h.Progress.ProgressTotal;
       if (totalHalfway == 0 && h.Progress.ProgressDone >= kDirectories / 2) totalHalfway = h.Progress.ProgressTotal;
     };
     ASSERT_TRUE(h.Run.StartSizing(false));
     EXPECT_EQ(h.Output.TotalDirectories, kDirectories);
-    EXPECT_GT(totalHalfway, kDirectories * 3 / 4);
-    EXPECT_LT(totalHalfway, kDirectories * 5 / 4);
+    for (const int total : {totalAtAQuarter, totalHalfway}) {
+      EXPECT_GT(total, kDirectories * 9 / 10);
+      EXPECT_LT(total, kDirectories * 11 / 10);
+    }
     EXPECT_EQ(h.Progress.ProgressTotal, h.Progress.ProgressDone);  // ends full
   }
 }
