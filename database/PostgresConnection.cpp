@@ -1,19 +1,21 @@
 #include "database/PostgresConnection.h"
 
-#include <libpq-fe.h>
-
 #include <charconv>
 #include <cstring>
 
+#include "database/LibPq.h"
 #include "engine/TextCase.h"
 
 namespace orvalis {
 namespace {
 
-using TResultPtr = std::unique_ptr<PGresult, decltype(&PQclear)>;
+struct TClearResult {
+  void operator()(PGresult* result) const { Pq().PQclear(result); }
+};
+using TResultPtr = std::unique_ptr<PGresult, TClearResult>;
 
 [[noreturn]] void Fail(PGconn* conn, std::string_view what, const PGresult* result = nullptr) {
-  const char* message = result ? PQresultErrorMessage(result) : PQerrorMessage(conn);
+  const char* message = result ? Pq().PQresultErrorMessage(result) : Pq().PQerrorMessage(conn);
   std::string text(what);
   text += ": ";
   text += message && *message ? message : "unknown error";
@@ -77,10 +79,10 @@ class TTextParams {
 TResultPtr Run(PGconn* conn, std::string_view sql, std::span<const TDbValue> params) {
   const std::string numbered = NumberedParameters(sql);
   const TTextParams texts(params);
-  TResultPtr result(PQexecParams(conn, numbered.c_str(), texts.Count(), nullptr, texts.Values(), nullptr, nullptr, 0),
-                    &PQclear);
+  TResultPtr result(
+      Pq().PQexecParams(conn, numbered.c_str(), texts.Count(), nullptr, texts.Values(), nullptr, nullptr, 0));
   if (!result) Fail(conn, "Statement failed");
-  const auto status = PQresultStatus(result.get());
+  const auto status = Pq().PQresultStatus(result.get());
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
     Fail(conn, "Statement \"" + std::string(sql) + "\" failed", result.get());
   return result;
@@ -88,23 +90,24 @@ TResultPtr Run(PGconn* conn, std::string_view sql, std::span<const TDbValue> par
 
 class TPostgresRows final : public TDbRows {
  public:
-  explicit TPostgresRows(TResultPtr result) : Result(std::move(result)), Rows(PQntuples(Result.get())) {}
+  explicit TPostgresRows(TResultPtr result) : Result(std::move(result)), Rows(Pq().PQntuples(Result.get())) {}
   bool Next() override { return ++Row < Rows; }
-  bool IsNull(int column) const override { return PQgetisnull(Result.get(), Row, column) != 0; }
+  bool IsNull(int column) const override { return Pq().PQgetisnull(Result.get(), Row, column) != 0; }
   int64_t Whole(int column) const override {
     int64_t value = 0;
-    const char* text = PQgetvalue(Result.get(), Row, column);
+    const char* text = Pq().PQgetvalue(Result.get(), Row, column);
     std::from_chars(text, text + std::strlen(text), value);
     return value;
   }
   double Real(int column) const override {
     double value = 0;
-    const char* text = PQgetvalue(Result.get(), Row, column);
+    const char* text = Pq().PQgetvalue(Result.get(), Row, column);
     std::from_chars(text, text + std::strlen(text), value);
     return value;
   }
   std::string Text(int column) const override {
-    return {PQgetvalue(Result.get(), Row, column), static_cast<size_t>(PQgetlength(Result.get(), Row, column))};
+    return {Pq().PQgetvalue(Result.get(), Row, column),
+            static_cast<size_t>(Pq().PQgetlength(Result.get(), Row, column))};
   }
 
  private:
@@ -118,15 +121,15 @@ class TPostgresCopyWriter final : public TDbRowWriter {
  public:
   TPostgresCopyWriter(PGconn* conn, std::string_view table, std::span<const std::string_view> columns) : Conn(conn) {
     const std::string sql = "COPY " + SqlTableColumns(table, columns) + " FROM STDIN";
-    TResultPtr result(PQexec(conn, sql.c_str()), &PQclear);
-    if (!result || PQresultStatus(result.get()) != PGRES_COPY_IN) Fail(conn, "Cannot start " + sql, result.get());
+    TResultPtr result(Pq().PQexec(conn, sql.c_str()));
+    if (!result || Pq().PQresultStatus(result.get()) != PGRES_COPY_IN) Fail(conn, "Cannot start " + sql, result.get());
     Open = true;
   }
   ~TPostgresCopyWriter() override {
     // Abandoned: end the copy with an error so that the connection stays usable.
     if (Open) {
-      PQputCopyEnd(Conn, "abandoned");
-      while (PGresult* r = PQgetResult(Conn)) PQclear(r);
+      Pq().PQputCopyEnd(Conn, "abandoned");
+      while (PGresult* r = Pq().PQgetResult(Conn)) Pq().PQclear(r);
     }
   }
 
@@ -150,11 +153,11 @@ class TPostgresCopyWriter final : public TDbRowWriter {
   void Finish() override {
     Send();
     Open = false;
-    if (PQputCopyEnd(Conn, nullptr) != 1) Fail(Conn, "Cannot end COPY");
-    TResultPtr result(PQgetResult(Conn), &PQclear);
-    const bool ok = result && PQresultStatus(result.get()) == PGRES_COMMAND_OK;
-    std::string error = ok ? "" : (result ? PQresultErrorMessage(result.get()) : PQerrorMessage(Conn));
-    while (PGresult* r = PQgetResult(Conn)) PQclear(r);
+    if (Pq().PQputCopyEnd(Conn, nullptr) != 1) Fail(Conn, "Cannot end COPY");
+    TResultPtr result(Pq().PQgetResult(Conn));
+    const bool ok = result && Pq().PQresultStatus(result.get()) == PGRES_COMMAND_OK;
+    std::string error = ok ? "" : (result ? Pq().PQresultErrorMessage(result.get()) : Pq().PQerrorMessage(Conn));
+    while (PGresult* r = Pq().PQgetResult(Conn)) Pq().PQclear(r);
     if (!ok) throw TDatabaseError("COPY failed: " + error);
   }
 
@@ -174,7 +177,7 @@ class TPostgresCopyWriter final : public TDbRowWriter {
   }
   void Send() {
     if (Buffer.empty()) return;
-    if (PQputCopyData(Conn, Buffer.data(), static_cast<int>(Buffer.size())) != 1) Fail(Conn, "COPY failed");
+    if (Pq().PQputCopyData(Conn, Buffer.data(), static_cast<int>(Buffer.size())) != 1) Fail(Conn, "COPY failed");
     Buffer.clear();
   }
 
@@ -197,19 +200,19 @@ TPostgresConnection::TPostgresConnection(const std::string& uri, const std::stri
   // "dbname" comes last and is expanded, so a user named in the URI wins over the default.
   const char* keywords[] = {"user", "dbname", nullptr};
   const char* values[] = {defaultUser.empty() ? nullptr : defaultUser.c_str(), uri.c_str(), nullptr};
-  Conn = PQconnectdbParams(keywords, values, 1);
-  if (!Conn || PQstatus(Conn) != CONNECTION_OK) {
-    const std::string reason = Conn ? PQerrorMessage(Conn) : "out of memory";
-    PQfinish(Conn);
+  Conn = Pq().PQconnectdbParams(keywords, values, 1);
+  if (!Conn || Pq().PQstatus(Conn) != CONNECTION_OK) {
+    const std::string reason = Conn ? Pq().PQerrorMessage(Conn) : "out of memory";
+    Pq().PQfinish(Conn);
     Conn = nullptr;
     throw TDatabaseError("Cannot connect to " + RedactedLocation(uri) + ": " + reason);
   }
   // Notices ("... does not exist, skipping") would go to standard error.
-  PQsetNoticeProcessor(Conn, &IgnoreNotice, nullptr);
+  Pq().PQsetNoticeProcessor(Conn, &IgnoreNotice, nullptr);
   Execute("SET client_encoding = 'UTF8'");
 }
 
-TPostgresConnection::~TPostgresConnection() { PQfinish(Conn); }
+TPostgresConnection::~TPostgresConnection() { Pq().PQfinish(Conn); }
 
 void TPostgresConnection::Execute(std::string_view sql, std::span<const TDbValue> params) { Run(Conn, sql, params); }
 
@@ -239,8 +242,8 @@ void TPostgresConnection::BeginWrite() {
 void TPostgresConnection::Commit() { Execute("COMMIT"); }
 
 void TPostgresConnection::Rollback() noexcept {
-  if (PQtransactionStatus(Conn) == PQTRANS_IDLE) return;
-  PQclear(PQexec(Conn, "ROLLBACK"));
+  if (Pq().PQtransactionStatus(Conn) == PQTRANS_IDLE) return;
+  Pq().PQclear(Pq().PQexec(Conn, "ROLLBACK"));
 }
 
 bool TPostgresConnection::TableExists(std::string_view table) {
