@@ -146,10 +146,26 @@ void TReadAheadListingSource::WaitFor(std::unique_lock<std::mutex>& guard, TSlot
   WalkWaiting = false;
 }
 
-std::unique_ptr<TDirListing> TReadAheadListingSource::TakeSpare() {
-  if (Spares.empty()) return std::make_unique<TDirListing>();
-  auto listing = std::move(Spares.back());
-  Spares.pop_back();
+std::unique_ptr<TDirListing> TReadAheadListingSource::TakeSpare() { return Spares.Take(); }
+
+size_t TReadAheadListingSource::TSpares::BytesOf(const TDirListing& listing) {
+  return sizeof(TDirListing) + listing.Entries.capacity() * sizeof(TListedEntry) + listing.Names.capacity() +
+         listing.Directory.capacity();
+}
+
+bool TReadAheadListingSource::TSpares::Put(std::unique_ptr<TDirListing>& listing) {
+  const size_t bytes = BytesOf(*listing);
+  if (Listings.size() >= kMaxCount || Bytes + bytes > kMaxBytes) return false;
+  Bytes += bytes;
+  Listings.push_back(std::move(listing));
+  return true;
+}
+
+std::unique_ptr<TDirListing> TReadAheadListingSource::TSpares::Take() {
+  if (Listings.empty()) return std::make_unique<TDirListing>();
+  std::unique_ptr<TDirListing> listing = std::move(Listings.back());
+  Listings.pop_back();
+  Bytes -= BytesOf(*listing);
   return listing;
 }
 
@@ -178,28 +194,58 @@ void TReadAheadListingSource::Read(TSlots::iterator slot, TDirListing& listing, 
       if (opened.IsValid()) HeldOpen.fetch_add(1, std::memory_order_relaxed);
     }
     key.push_back(position++);
-    children.Pending.insert(
-        children.Slots.emplace(key, TSlot{std::move(child), nullptr, false, std::move(opened)}).first);
+    if (children.Spares.empty()) {
+      children.Slots.emplace_hint(children.Slots.end(), key,
+                                  TSlot{std::move(child), nullptr, false, std::move(opened)});
+    } else {
+      TSlotNode node = std::move(children.Spares.back());
+      children.Spares.pop_back();
+      node.key().assign(key.begin(), key.end());
+      TSlot& reused = node.mapped();
+      reused.Path.assign(child);
+      reused.Listing.reset();
+      reused.Reading = false;
+      reused.Opened = std::move(opened);
+      children.Slots.insert(children.Slots.end(), std::move(node));
+    }
     key.pop_back();
   }
 }
 
 void TReadAheadListingSource::AddChildren(TChildren& children) {
+  for (TSlotNode& node : children.Spares) SpareNodes.push_back(std::move(node));
   if (children.Slots.empty()) return;
-  Slots.merge(children.Slots);  // moves the nodes: iterators held by children.Pending stay valid
-  Pending.merge(children.Pending);
+  // Siblings follow each other in walk order: only the first is looked for, each of the others
+  // goes in just after the one before, which keeps the time the lock is held short.
+  auto slotAfter = Slots.upper_bound(children.Slots.begin()->first);
+  auto pendingAfter = Pending.end();
+  bool first = true;
+  while (!children.Slots.empty()) {
+    const TSlots::iterator slot = Slots.insert(slotAfter, children.Slots.extract(children.Slots.begin()));
+    slotAfter = std::next(slot);
+    const auto pending = first ? Pending.insert(slot).first : Pending.insert(pendingAfter, slot);
+    pendingAfter = std::next(pending);
+    first = false;
+  }
   if (IdleWorkers > 0) WorkChanged.notify_all();
 }
 
 std::unique_ptr<TDirListing> TReadAheadListingSource::ReadClaimed(std::unique_lock<std::mutex>& guard,
                                                                   TSlots::iterator slot, TReaderPace* pace,
                                                                   double* blocked) {
-  Pending.erase(slot);
+  if (*Pending.begin() == slot)
+    Pending.erase(Pending.begin());
+  else
+    Pending.erase(slot);
   slot->second.Reading = true;
   ++ReadsRunning;
   std::unique_ptr<TDirListing> listing = TakeSpare();
-  guard.unlock();
   TChildren children;
+  while (children.Spares.size() < kSpareNodesPerRead && !SpareNodes.empty()) {
+    children.Spares.push_back(std::move(SpareNodes.back()));
+    SpareNodes.pop_back();
+  }
+  guard.unlock();
   if (pace) pace->BeforeRead();
   Read(slot, *listing, children);
   if (pace) *blocked = pace->AfterRead();
@@ -292,10 +338,15 @@ bool TReadAheadListingSource::ReadFirstPending(std::unique_lock<std::mutex>& gua
   return true;
 }
 
+void TReadAheadListingSource::KeepSpareNode(TSlotNode node) {
+  if (SpareNodes.size() < kMaxSpareNodes) SpareNodes.push_back(std::move(node));
+}
+
 std::unique_ptr<TDirListing> TReadAheadListingSource::Next(const std::string& path) {
   if (!Live && !Taken.empty()) {
-    if (Taken.front().first == path) {
-      std::unique_ptr<TDirListing> listing = std::move(Taken.front().second);
+    if (Taken.front().mapped().Path == path) {
+      std::unique_ptr<TDirListing> listing = std::move(Taken.front().mapped().Listing);
+      if (WalkSpareNodes.size() < kMaxSpareNodes) WalkSpareNodes.push_back(std::move(Taken.front()));
       Taken.pop_front();
       return listing;
     }
@@ -303,9 +354,16 @@ std::unique_ptr<TDirListing> TReadAheadListingSource::Next(const std::string& pa
     std::unique_lock guard(Lock, std::defer_lock);
     LockSoon(guard);
     // Spares go back while the lock is held anyway.
-    while (!WalkSpares.empty() && Spares.size() < kMaxSpares) {
-      Spares.push_back(std::move(WalkSpares.back()));
-      WalkSpares.pop_back();
+    while (!WalkSpares.Empty()) {
+      std::unique_ptr<TDirListing> spare = WalkSpares.Take();
+      if (!Spares.Put(spare)) {
+        WalkSpares.Put(spare);  // room for it again: it just came out
+        break;
+      }
+    }
+    while (!WalkSpareNodes.empty() && SpareNodes.size() < kMaxSpareNodes) {
+      SpareNodes.push_back(std::move(WalkSpareNodes.back()));
+      WalkSpareNodes.pop_back();
     }
     for (;;) {
       if (Slots.empty() || Slots.begin()->second.Path != path || Abort.load(std::memory_order_relaxed)) break;
@@ -315,13 +373,12 @@ std::unique_ptr<TDirListing> TReadAheadListingSource::Next(const std::string& pa
         std::unique_ptr<TDirListing> listing = std::move(first->second.Listing);
         BufferedEntries -= listing->Entries.size();
         BufferedDirectories -= 1;
-        Slots.erase(first);
+        KeepSpareNode(Slots.extract(first));
         while (!Slots.empty() && Slots.begin()->second.Listing && Taken.size() < kMaxTaken) {
           const TSlots::iterator next = Slots.begin();
           BufferedEntries -= next->second.Listing->Entries.size();
           BufferedDirectories -= 1;
-          Taken.emplace_back(std::move(next->second.Path), std::move(next->second.Listing));
-          Slots.erase(next);
+          Taken.push_back(Slots.extract(next));
         }
         if (BufferChanged() && IdleWorkers > 0) WorkChanged.notify_all();
         return listing;
@@ -330,7 +387,7 @@ std::unique_ptr<TDirListing> TReadAheadListingSource::Next(const std::string& pa
         // No worker has come to it: rather than wait, the walk reads it itself.
         std::unique_ptr<TDirListing> listing = ReadClaimed(guard, first);
         if (Along.On) CountRead(first->first, *listing);
-        Slots.erase(first);
+        KeepSpareNode(Slots.extract(first));
         ConsiderAddingReader(-1);
         return listing;
       }
@@ -467,8 +524,8 @@ void TReadAheadListingSource::CountRead(const TKey& key, const TDirListing& list
 void TReadAheadListingSource::Recycle(std::unique_ptr<TDirListing> listing) {
   if (Live)
     LiveSource.Recycle(std::move(listing));
-  else if (WalkSpares.size() < kMaxSpares)
-    WalkSpares.push_back(std::move(listing));
+  else
+    WalkSpares.Put(listing);  // freed here when the pool is full
 }
 
 void TReadAheadListingSource::StopWorkers() {

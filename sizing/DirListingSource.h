@@ -163,10 +163,12 @@ class TReadAheadListingSource final : public TDirListingSource {
     bool operator()(TSlots::iterator a, TSlots::iterator b) const { return a->first < b->first; }
   };
 
-  // Sub-directories of a listing as new slots, made outside the lock.
+  using TSlotNode = TSlots::node_type;
+  // Sub-directories of a listing as new slots, made outside the lock, in nodes the walk has
+  // done with where there are some: their key and path keep their storage.
   struct TChildren {
     TSlots Slots;
-    std::set<TSlots::iterator, TByKey> Pending;
+    std::vector<TSlotNode> Spares;
   };
   // Shares a big directory's statx out through SharedStats, waking the readers and the walk.
   class TSharing final : public TStatSharing {
@@ -214,6 +216,7 @@ class TReadAheadListingSource final : public TDirListingSource {
   bool Stopping() const;
   void StopWorkers();
   std::unique_ptr<TDirListing> TakeSpare();  // with Lock held
+  void KeepSpareNode(TSlotNode node);        // with Lock held
 
   const TDirExclusion Exclusion;
   const std::atomic<bool>& Abort;
@@ -235,10 +238,33 @@ class TReadAheadListingSource final : public TDirListingSource {
   TSlots::iterator WaitedSlot;
   // The walk's own: listings taken ahead in walk order, and listings handed back.
   static constexpr size_t kMaxTaken = 256;
-  static constexpr size_t kMaxSpares = 64;
-  std::deque<std::pair<std::string, std::unique_ptr<TDirListing>>> Taken;
-  std::vector<std::unique_ptr<TDirListing>> WalkSpares;
-  std::vector<std::unique_ptr<TDirListing>> Spares;
+  // Listings kept for reuse, within a count and a size: the readers fill them again instead of
+  // growing new ones, and the walk does not free, one by one, what other threads allocated. As
+  // many as the walk takes at once, so none of those is freed; but not the storage of a few
+  // huge directories kept for the small ones.
+  class TSpares {
+   public:
+    // False (the listing left to the caller) when the pool is full.
+    bool Put(std::unique_ptr<TDirListing>& listing);
+    std::unique_ptr<TDirListing> Take();  // a new one when the pool is empty
+    bool Empty() const { return Listings.empty(); }
+
+   private:
+    static constexpr size_t kMaxCount = 1024;
+    static constexpr size_t kMaxBytes = size_t{8} << 20;
+    static size_t BytesOf(const TDirListing& listing);
+    std::vector<std::unique_ptr<TDirListing>> Listings;
+    size_t Bytes = 0;
+  };
+  std::deque<TSlotNode> Taken;
+  // Slot nodes the walk has done with, for the readers' next sub-directories: reused rather
+  // than freed by the walk, one by one, after other threads allocated them.
+  static constexpr size_t kMaxSpareNodes = 4096;
+  static constexpr size_t kSpareNodesPerRead = 4;
+  std::vector<TSlotNode> WalkSpareNodes;
+  std::vector<TSlotNode> SpareNodes;  // with Lock held
+  TSpares WalkSpares;
+  TSpares Spares;  // with Lock held
   std::atomic<bool> Stop{false};
   // Directories held open in slots, and how many may be (a share of the process's limit).
   std::atomic<int> HeldOpen{0};

@@ -13,6 +13,7 @@ void TSharedStats::StatAll(TListingStatWork& work, const std::function<void()>& 
   }
   auto shared = std::make_shared<TPosted>();
   shared->Work = &work;
+  shared->Count = count;
   shared->Ranges = ranges;
   {
     std::lock_guard guard(Lock);
@@ -47,7 +48,7 @@ bool TSharedStats::Help() {
 }
 
 void TSharedStats::Run(TPosted& posted) {
-  const size_t count = posted.Work->Count();
+  const size_t count = posted.Count;
   for (size_t range; (range = posted.Next.fetch_add(1, std::memory_order_relaxed)) < posted.Ranges;) {
     // Whoever takes the last range closes the work to helpers.
     if (range + 1 == posted.Ranges) Open.fetch_sub(1, std::memory_order_release);

@@ -33,6 +33,8 @@ class TSharedStats {
  private:
   struct TPosted {
     TListingStatWork* Work = nullptr;
+    size_t Count = 0;  // entries of Work, read once by its owner: a helper that comes too late
+                       // must not look at Work, which its owner may be filling again
     size_t Ranges = 0;
     std::atomic<size_t> Next{0};
     std::atomic<size_t> Done{0};
