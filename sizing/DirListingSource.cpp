@@ -233,7 +233,7 @@ void TReadAheadListingSource::AddChildren(TChildren& children) {
 std::unique_ptr<TDirListing> TReadAheadListingSource::ReadClaimed(std::unique_lock<std::mutex>& guard,
                                                                   TSlots::iterator slot, TReaderPace* pace,
                                                                   double* blocked) {
-  if (*Pending.begin() == slot)
+  if (!Pending.empty() && *Pending.begin() == slot)
     Pending.erase(Pending.begin());
   else
     Pending.erase(slot);
@@ -290,10 +290,14 @@ void TReadAheadListingSource::Work() {
       pace.Break();
     }
     if (SharedStats.HasRange()) continue;
+    // The wait may have ended for a range that another thread took meanwhile (the ranges are
+    // counted outside the lock): there may be nothing to read yet.
+    if (Stopping()) break;
+    if (!MayWorkerStart()) continue;
     double blocked = -1;
     // Once no reader can be added, the reads go untimed.
     const bool timed = static_cast<int>(Workers.size()) < MaxReaders && GrowWhenBlocked > 0 && GrowWhenBlocked <= 1;
-    if (Stopping() || !ReadFirstPending(guard, timed ? &pace : nullptr, &blocked)) break;
+    if (!ReadFirstPending(guard, timed ? &pace : nullptr, &blocked)) break;
     ConsiderAddingReader(blocked);
   }
   ListingChanged.notify_all();

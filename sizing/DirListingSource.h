@@ -198,8 +198,8 @@ class TReadAheadListingSource final : public TDirListingSource {
   // pace, when given, times the read for a worker.
   std::unique_ptr<TDirListing> ReadClaimed(std::unique_lock<std::mutex>& guard, TSlots::iterator slot,
                                            TReaderPace* pace = nullptr, double* blocked = nullptr);
-  // Reads the first pending slot and files its listing (with Lock held by guard); false when
-  // the source is stopping.
+  // Reads the first pending slot (there must be one) and files its listing (with Lock held by
+  // guard); false when the source is stopping.
   bool ReadFirstPending(std::unique_lock<std::mutex>& guard, TReaderPace* pace = nullptr, double* blocked = nullptr);
   bool MayStart() const;        // with Lock held
   bool MayWorkerStart() const;  // with Lock held
