@@ -1,5 +1,7 @@
 #include "app/Usage.h"
 
+#include <clocale>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,18 @@ bool WantsHelp(const std::vector<std::string>& args) {
   for (const auto& a : args)
     if (a == "--help" || a == "-h" || a == "/?" || a == "-?") return true;
   return false;
+}
+
+bool StartFromCommandLine(int argc, char** argv, TCommandLine& commandLine) {
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (WantsHelp(args)) {
+    std::fputs(kUsage, stdout);
+    return false;
+  }
+  commandLine = ParseCommandLine(args);
+  return true;
 }
 
 }  // namespace orvalis

@@ -1,13 +1,18 @@
-// The command line's help text, which both programs answer with.
+// The command line's help text, and the start that both programs share.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "app/CommandLine.h"
 
 namespace orvalis {
 
 extern const char* const kUsage;
 // Whether the arguments ask for the help text ("--help", "-h", "/?", "-?").
 bool WantsHelp(const std::vector<std::string>& args);
+// Sets the locale (numbers in files written and read the same on every machine) and reads the
+// arguments. False when they asked for the help text, which is printed: the program is done.
+bool StartFromCommandLine(int argc, char** argv, TCommandLine& commandLine);
 
 }  // namespace orvalis

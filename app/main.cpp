@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "app/BatchMode.h"
 #include "app/BatchReportSink.h"
@@ -16,14 +14,8 @@
 #include "app/Usage.h"
 
 int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");
-  std::setlocale(LC_NUMERIC, "C");  // files are written and read the same on every machine
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (orvalis::WantsHelp(args)) {
-    std::fputs(orvalis::kUsage, stdout);
-    return 0;
-  }
-  const orvalis::TCommandLine commandLine = orvalis::ParseCommandLine(args);
+  orvalis::TCommandLine commandLine;
+  if (!orvalis::StartFromCommandLine(argc, argv, commandLine)) return 0;
   if (!commandLine.Error.empty()) {
     std::fprintf(stderr, "Orvalis: %s\n", commandLine.Error.c_str());
     // The window's mode shows it too (and ends with the same status).

@@ -312,7 +312,8 @@ struct TPackedDay {
   return packed;
 }
 
-uint32_t PackGeneral(int64_t unixSeconds, TPackedStretch& stretch);
+// utcDayNumber: the UTC day of unixSeconds, as the caller has it already.
+uint32_t PackGeneral(int64_t unixSeconds, int64_t utcDayNumber, TPackedStretch& stretch);
 
 }  // namespace
 
@@ -341,16 +342,15 @@ uint32_t PackLocalDateTimeSlow(int64_t unixSeconds, TPackedStretch& stretch) {
       return day.HalfAfter | PackTimeOfDay(static_cast<uint32_t>(second - day.Split));
     }
   }
-  return PackGeneral(unixSeconds, stretch);
+  return PackGeneral(unixSeconds, utcDay, stretch);
 }
 
 namespace {
 
 // Days where the offset changes, or whose local days lie at the packed form's ends.
-uint32_t PackGeneral(int64_t unixSeconds, TPackedStretch& stretch) {
+uint32_t PackGeneral(int64_t unixSeconds, int64_t utcDayNumber, TPackedStretch& stretch) {
   // The UTC day first: its cached offsets give the local time, whose day lies at most a step
   // or two from it (offsets stay within a day), so no second division is needed.
-  const int64_t utcDayNumber = FloorDiv<kSecondsPerDay>(unixSeconds);
   const int64_t utcDayStart = utcDayNumber * kSecondsPerDay;
   const TDayOffsets* utcDay = CachedDay(utcDayNumber);
   const int64_t change = utcDay ? ChangeOf(*utcDay) : 0;

@@ -29,6 +29,15 @@ void LockSoon(std::unique_lock<std::mutex>& guard) {
   guard.lock();
 }
 
+// Moves spare nodes from the back of one pool to another while that holds fewer than limit.
+template <typename TNode>
+void MoveNodes(std::vector<TNode>& from, std::vector<TNode>& to, size_t limit) {
+  while (!from.empty() && to.size() < limit) {
+    to.push_back(std::move(from.back()));
+    from.pop_back();
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<TDirListing> TLiveListingSource::Next(const std::string& path) {
@@ -161,6 +170,16 @@ bool TReadAheadListingSource::TSpares::Put(std::unique_ptr<TDirListing>& listing
   return true;
 }
 
+void TReadAheadListingSource::TSpares::MoveTo(TSpares& other) {
+  while (!Listings.empty()) {
+    std::unique_ptr<TDirListing> listing = Take();
+    if (!other.Put(listing)) {
+      Put(listing);  // room for it again: it just came out
+      return;
+    }
+  }
+}
+
 std::unique_ptr<TDirListing> TReadAheadListingSource::TSpares::Take() {
   if (Listings.empty()) return std::make_unique<TDirListing>();
   std::unique_ptr<TDirListing> listing = std::move(Listings.back());
@@ -213,7 +232,7 @@ void TReadAheadListingSource::Read(TSlots::iterator slot, TDirListing& listing, 
 }
 
 void TReadAheadListingSource::AddChildren(TChildren& children) {
-  for (TSlotNode& node : children.Spares) SpareNodes.push_back(std::move(node));
+  MoveNodes(children.Spares, SpareNodes, kMaxSpareNodes);
   if (children.Slots.empty()) return;
   // Siblings follow each other in walk order: only the first is looked for, each of the others
   // goes in just after the one before, which keeps the time the lock is held short.
@@ -241,10 +260,7 @@ std::unique_ptr<TDirListing> TReadAheadListingSource::ReadClaimed(std::unique_lo
   ++ReadsRunning;
   std::unique_ptr<TDirListing> listing = TakeSpare();
   TChildren children;
-  while (children.Spares.size() < kSpareNodesPerRead && !SpareNodes.empty()) {
-    children.Spares.push_back(std::move(SpareNodes.back()));
-    SpareNodes.pop_back();
-  }
+  MoveNodes(SpareNodes, children.Spares, kSpareNodesPerRead);
   guard.unlock();
   if (pace) pace->BeforeRead();
   Read(slot, *listing, children);
@@ -358,17 +374,8 @@ std::unique_ptr<TDirListing> TReadAheadListingSource::Next(const std::string& pa
     std::unique_lock guard(Lock, std::defer_lock);
     LockSoon(guard);
     // Spares go back while the lock is held anyway.
-    while (!WalkSpares.Empty()) {
-      std::unique_ptr<TDirListing> spare = WalkSpares.Take();
-      if (!Spares.Put(spare)) {
-        WalkSpares.Put(spare);  // room for it again: it just came out
-        break;
-      }
-    }
-    while (!WalkSpareNodes.empty() && SpareNodes.size() < kMaxSpareNodes) {
-      SpareNodes.push_back(std::move(WalkSpareNodes.back()));
-      WalkSpareNodes.pop_back();
-    }
+    WalkSpares.MoveTo(Spares);
+    MoveNodes(WalkSpareNodes, SpareNodes, kMaxSpareNodes);
     for (;;) {
       if (Slots.empty() || Slots.begin()->second.Path != path || Abort.load(std::memory_order_relaxed)) break;
       const TSlots::iterator first = Slots.begin();

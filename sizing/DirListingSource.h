@@ -247,7 +247,8 @@ class TReadAheadListingSource final : public TDirListingSource {
     // False (the listing left to the caller) when the pool is full.
     bool Put(std::unique_ptr<TDirListing>& listing);
     std::unique_ptr<TDirListing> Take();  // a new one when the pool is empty
-    bool Empty() const { return Listings.empty(); }
+    // As many as other has room for; the rest stay.
+    void MoveTo(TSpares& other);
 
    private:
     static constexpr size_t kMaxCount = 1024;

@@ -8,6 +8,21 @@
 
 using namespace orvalis;
 
+namespace {
+
+// The reference the packing is held to: the C library's local time of t, packed. False when
+// the library cannot tell it.
+bool PackedByTheCLibrary(int64_t t, uint32_t& packed) {
+  const auto time = static_cast<time_t>(t);
+  struct tm local {};
+  if (!localtime_r(&time, &local)) return false;
+  packed = PackDateTimeParts(
+      {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0});
+  return true;
+}
+
+}  // namespace
+
 TEST(DateTime, EncodesDaysSince30Dec1899) {
   struct Case {
     int y, m, d;
@@ -97,12 +112,9 @@ TEST(DateTime, PackingInSmallStepsAcrossOffsetChangesAndMidnights) {
       TPackedStretch stretch;
       const int64_t from = step > 0 ? change - 2 * 86400 : change + 2 * 86400;
       for (int64_t t = from; step > 0 ? t < change + 2 * 86400 : t > change - 2 * 86400; t += step) {
-        const auto time = static_cast<time_t>(t);
-        struct tm local {};
-        ASSERT_NE(localtime_r(&time, &local), nullptr);
-        const TDateTimeParts parts{
-            local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0};
-        ASSERT_EQ(PackLocalDateTime(t, stretch), PackDateTimeParts(parts)) << t;
+        uint32_t expected = 0;
+        ASSERT_TRUE(PackedByTheCLibrary(t, expected)) << t;
+        ASSERT_EQ(PackLocalDateTime(t, stretch), expected) << t;
       }
     }
   // Out of the packed range, and back, through one stretch.
@@ -126,18 +138,12 @@ TEST(DateTime, PackingInstantsSpreadOverTheWholePackedRange) {
   TPackedStretch stretch;
   for (int i = 0; i < 200000; ++i) {
     const int64_t t = from + static_cast<int64_t>(next() % static_cast<uint64_t>(span));
-    const auto time = static_cast<time_t>(t);
-    struct tm local {};
-    ASSERT_NE(localtime_r(&time, &local), nullptr);
-    const TDateTimeParts parts{
-        local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0};
-    ASSERT_EQ(PackLocalDateTime(t, stretch), PackDateTimeParts(parts)) << t;
+    uint32_t expected = 0;
+    ASSERT_TRUE(PackedByTheCLibrary(t, expected)) << t;
+    ASSERT_EQ(PackLocalDateTime(t, stretch), expected) << t;
     // The stretch left behind packs the next second of the same day too.
-    const auto later = static_cast<time_t>(t + 1);
-    ASSERT_NE(localtime_r(&later, &local), nullptr);
-    const TDateTimeParts laterParts{
-        local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0};
-    ASSERT_EQ(PackLocalDateTime(t + 1, stretch), PackDateTimeParts(laterParts)) << t + 1;
+    ASSERT_TRUE(PackedByTheCLibrary(t + 1, expected)) << t + 1;
+    ASSERT_EQ(PackLocalDateTime(t + 1, stretch), expected) << t + 1;
   }
 }
 
@@ -163,12 +169,9 @@ TEST(DateTime, PackingAgreesWithTheLocalCalendarAcrossTheWholeRange) {
   const int64_t first = LocalDateTimeToUnix(EncodeDateTime(1979, 12, 31, 0, 0, 0));
   const int64_t last = LocalDateTimeToUnix(EncodeDateTime(2108, 1, 2, 0, 0, 0));
   for (int64_t t = first; t < last; t += 7 * 3600 + 13 * 60 + 17) {
-    const auto time = static_cast<time_t>(t);
-    struct tm local {};
-    ASSERT_NE(localtime_r(&time, &local), nullptr);
-    const TDateTimeParts parts{
-        local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0};
-    ASSERT_EQ(PackLocalDateTime(t), PackDateTimeParts(parts)) << t;
+    uint32_t expected = 0;
+    ASSERT_TRUE(PackedByTheCLibrary(t, expected)) << t;
+    ASSERT_EQ(PackLocalDateTime(t), expected) << t;
   }
   // The last second that fits and the first that does not.
   const int64_t end = LocalDateTimeToUnix(EncodeDateTime(2108, 1, 1, 0, 0, 0));
