@@ -151,8 +151,15 @@ bool TReadAheadListingSource::MayStart() const {
 void TReadAheadListingSource::WaitFor(std::unique_lock<std::mutex>& guard, TSlots::iterator slot) {
   WalkWaiting = true;
   WaitedSlot = slot;
+  FiledWhileWalkWaits = 0;
   ListingChanged.wait_for(guard, kAbortPoll);
   WalkWaiting = false;
+}
+
+bool TReadAheadListingSource::WalkMayGoOn() const {
+  if (!WaitedSlot->second.Listing) return false;
+  // Or no other read may start: the stretch would not grow.
+  return FiledWhileWalkWaits >= kWalkWakeBatch || !MayWorkerStart();
 }
 
 std::unique_ptr<TDirListing> TReadAheadListingSource::TakeSpare() { return Spares.Take(); }
@@ -352,9 +359,10 @@ bool TReadAheadListingSource::ReadFirstPending(std::unique_lock<std::mutex>& gua
   if (Along.On) CountRead(slot->first, *listing);
   slot->second.Listing = std::move(listing);
   slot->second.Reading = false;
-  // Wake the walk only when it waits for this listing, the count only when reading stalls:
-  // each wake is a system call.
-  if ((WalkWaiting && slot == WaitedSlot) || (CountWaiting && ReadingStalled())) ListingChanged.notify_all();
+  // Wake the walk only when its listing and a stretch after it are in, the count only when
+  // reading stalls: each wake is a system call.
+  if (WalkWaiting) ++FiledWhileWalkWaits;
+  if ((WalkWaiting && WalkMayGoOn()) || (CountWaiting && ReadingStalled())) ListingChanged.notify_all();
   return true;
 }
 

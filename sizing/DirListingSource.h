@@ -211,6 +211,8 @@ class TReadAheadListingSource final : public TDirListingSource {
   bool ReadingStalled() const;
   // Counts a listing read for CountAlong and settles the count when it is final (with Lock held).
   void CountRead(const TKey& key, const TDirListing& listing);
+  // Whether the waiting walk is to be woken (with Lock held).
+  bool WalkMayGoOn() const;
   // Waits (with Lock held by guard) for a worker to finish reading slot.
   void WaitFor(std::unique_lock<std::mutex>& guard, TSlots::iterator slot);
   bool Stopping() const;
@@ -236,6 +238,11 @@ class TReadAheadListingSource final : public TDirListingSource {
   bool CountWaiting = false;            // the estimate waits for the workers to stall
   std::atomic<bool> CountReads{false};  // the estimate reads along with the workers
   TSlots::iterator WaitedSlot;
+  // Listings filed since the walk began to wait. Caught up with the readers, the walk is woken
+  // once a stretch of listings is ready rather than for each one: otherwise every directory
+  // costs it a sleep and a wake-up, and on few cores it takes the readers' processor to do so.
+  static constexpr size_t kWalkWakeBatch = 32;
+  size_t FiledWhileWalkWaits = 0;
   // The walk's own: listings taken ahead in walk order, and listings handed back.
   static constexpr size_t kMaxTaken = 256;
   // Listings kept for reuse, within a count and a size: the readers fill them again instead of
