@@ -815,8 +815,10 @@ bool TSizingRun::StartSizing(bool addToSizing) {
     // before the tree is saved or shown: otherwise they stay resident beside what comes next.
     ReleaseFreeHeapMemory();
     S.Progress.TreeChanged();
-    // A total that grew along the walk ends where the walk ended: the bar is full.
-    if ((Estimate.Partial || Estimate.Recounted) && !Aborted() && Estimate.Stepped > 0)
+    // A total that grew along the walk ends where the walk ended: the bar is full. So does a
+    // count above what the walk found (the excluded directories are counted too).
+    if ((Estimate.Partial || Estimate.Recounted || Estimate.Stepped < Estimate.BarTotal) && !Aborted() &&
+        Estimate.Stepped > 0)
       S.Progress.SetProgressBarTotal(static_cast<int>(std::min(Estimate.Stepped, 2e9)));
 
     if (TSizingNode* first = S.Tree.First()) {

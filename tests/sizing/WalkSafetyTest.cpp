@@ -108,7 +108,9 @@ TEST(WalkSafety, TheCountGoesAlongTheWalkWhereTheReadersReadEverything) {
     EXPECT_EQ(walked < counted, c.Along);
     EXPECT_EQ(h.Progress.TotalDirs, c.TotalDirs);
     EXPECT_EQ(h.Progress.ProgressDone, h.Output.TotalDirectories);
-    EXPECT_EQ(h.Progress.ProgressTotalChanges, 0);
+    // The bar ends full; with the excluded directories counted, its total comes down to the walk's.
+    EXPECT_GE(h.Progress.ProgressDone, h.Progress.ProgressTotal);
+    EXPECT_EQ(h.Progress.ProgressTotalChanges, c.Excluded.empty() ? 0 : 1);
   }
 }
 
