@@ -86,7 +86,9 @@ struct TReadAheadLimits {
   // MaxWorkers, and no more than one per four directories the source may hold open. Above 1,
   // none is added; 0 or less adds one after every listing read. With no Workers none is added.
   int MaxWorkers = 16;
-  double GrowWhenBlocked = 0.5;
+  // A quarter: where the disk answers fast, the kernel's own work for a cold listing is most of
+  // a reader's time, and readers blocked a third of it still read faster with more in flight.
+  double GrowWhenBlocked = 0.25;
   std::chrono::nanoseconds GrowthWindow = std::chrono::milliseconds(10);
   // The estimate without waiting for it: the listings are counted as they are read (files and
   // directories below the root, as CountBelowRoot), from the first one, while the walk goes on.
