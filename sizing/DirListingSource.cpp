@@ -158,7 +158,7 @@ void TReadAheadListingSource::WaitFor(std::unique_lock<std::mutex>& guard, TSlot
 
 bool TReadAheadListingSource::WalkMayGoOn() const {
   if (!WaitedSlot->second.Listing) return false;
-  // Or no other read may start: the stretch would not grow.
+  // A stretch of listings after it, or as many as there will be soon: no other read may start.
   return FiledWhileWalkWaits >= kWalkWakeBatch || !MayWorkerStart();
 }
 
