@@ -13,6 +13,7 @@
 
 #include "app/CommandLine.h"
 #include "app/InteractiveSession.h"
+#include "platform/ProgramVersion.h"
 #include "shell/LogToFile.h"
 #include "shell/ui/DockArea.h"
 #include "shell/ui/MainWindow.h"
@@ -80,7 +81,7 @@ int RunInteractive(int argc, char** argv, const TCommandLine& commandLine) {
   }
   QApplication app(argc, argv);  // takes out the arguments Qt understands
   QApplication::setApplicationName(QStringLiteral("Orvalis"));
-  QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT ".0"));
+  QApplication::setApplicationVersion(QString::fromLatin1(GetProgramVersionString()));
 
   TMessageBoxPrompts prompts;
   TInteractiveSession session(TAppPaths::FromProcessEnvironment(), commandLine, prompts);

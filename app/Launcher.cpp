@@ -13,17 +13,14 @@
 #include "app/BatchReportSink.h"
 #include "app/CommandLine.h"
 #include "app/Usage.h"
+#include "platform/ExecutablePath.h"
 
 namespace {
 
 // The window program lies beside this one, wherever both were built or installed.
 std::string WindowProgram() {
-  std::string self(4096, '\0');
-  const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
-  if (length <= 0) return "Orvalis-window";
-  self.resize(static_cast<size_t>(length));
-  const size_t slash = self.rfind('/');
-  return (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + "Orvalis-window";
+  const std::string folder = orvalis::ExecutableDirectory();
+  return folder.empty() ? std::string("Orvalis-window") : folder + "/Orvalis-window";
 }
 
 }  // namespace

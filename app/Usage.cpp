@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ProgramVersion.h"
+
 namespace orvalis {
 
 const char* const kUsage =
@@ -24,6 +26,7 @@ const char* const kUsage =
     "                       TIME FILETYPE FILEEXT FILEOWNER NAMESIZE (/PDFT10S=, /PDFT10D=\n"
     "                       for the largest and oldest files)\n"
     "  --help               this text\n"
+    "  --version            the program's version\n"
     "\n"
     "Exit status of a batch run: 0 done; 1 failed (the reason is on standard error and in\n"
     "the log); 2 the command line is wrong; 3 completed, some directories unreadable (their\n"
@@ -35,12 +38,22 @@ bool WantsHelp(const std::vector<std::string>& args) {
   return false;
 }
 
+bool WantsVersion(const std::vector<std::string>& args) {
+  for (const auto& a : args)
+    if (a == "--version") return true;
+  return false;
+}
+
 bool StartFromCommandLine(int argc, char** argv, TCommandLine& commandLine) {
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (WantsHelp(args)) {
     std::fputs(kUsage, stdout);
+    return false;
+  }
+  if (WantsVersion(args)) {
+    std::printf("Orvalis %s\n", GetProgramVersionString());
     return false;
   }
   commandLine = ParseCommandLine(args);

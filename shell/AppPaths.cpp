@@ -5,13 +5,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "engine/PathRoutines.h"
-
-#ifndef ORVALIS_SHARE_DIR
-#define ORVALIS_SHARE_DIR "/usr/local/share/orvalis"
-#endif
+#include "platform/ExecutablePath.h"
 
 namespace orvalis {
 namespace {
@@ -62,10 +60,33 @@ TAppPaths TAppPaths::FromProcessEnvironment() {
 }
 
 std::string InstalledShareDirectory() {
-  // Run from the build tree (./run), the program takes its files from the source tree.
-  struct stat info {};
-  if (::stat(ORVALIS_SHARE_DIR, &info) == 0 && S_ISDIR(info.st_mode)) return ORVALIS_SHARE_DIR;
-  return ORVALIS_SOURCE_SHARE_DIR;
+  static const std::string found = FindShareDirectory(ExecutableDirectory(), std::getenv("XDG_DATA_DIRS"));
+  return found;
+}
+
+std::string FindShareDirectory(const std::string& executableDirectory, const char* xdgDataDirs) {
+  // bin/ and libexec/orvalis/ of one prefix; the build tree links its share/orvalis to the sources.
+  std::vector<std::string> candidates;
+  if (!executableDirectory.empty()) {
+    candidates.push_back(JoinPath(executableDirectory, "../share/orvalis"));
+    candidates.push_back(JoinPath(executableDirectory, "../../share/orvalis"));
+  }
+  const std::string dataDirs = xdgDataDirs && *xdgDataDirs ? xdgDataDirs : "/usr/local/share:/usr/share";
+  for (size_t start = 0; start <= dataDirs.size();) {
+    size_t end = dataDirs.find(':', start);
+    if (end == std::string::npos) end = dataDirs.size();
+    const std::string folder = dataDirs.substr(start, end - start);
+    if (folder.starts_with('/')) candidates.push_back(JoinPath(RemoveTrailingSeparator(folder), "orvalis"));
+    start = end + 1;
+  }
+  for (const std::string& candidate : candidates) {
+    struct stat info {};
+    const std::string reports = JoinPath(candidate, "Reports");
+    if (::stat(reports.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+      return std::filesystem::path(candidate).lexically_normal().string();
+  }
+  if (candidates.empty()) return "/usr/share/orvalis";
+  return std::filesystem::path(candidates.front()).lexically_normal().string();
 }
 
 }  // namespace orvalis

@@ -27,7 +27,10 @@ struct TAppPaths {
   static TAppPaths UnderHome(std::string_view home, std::string_view shareDirectory);
 };
 
-// The share folder the build installs to.
+// The folder of the files shipped with the program: share/orvalis of the prefix the program
+// lies in, else the first of the XDG data folders that holds them.
 std::string InstalledShareDirectory();
+// The same search from a given program folder and XDG_DATA_DIRS value (null when unset).
+std::string FindShareDirectory(const std::string& executableDirectory, const char* xdgDataDirs);
 
 }  // namespace orvalis

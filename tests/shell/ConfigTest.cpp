@@ -519,6 +519,34 @@ TEST(AppPathsTest, FoldersFromTheEnvironment) {
   }
 }
 
+// The shipped files are found from where the program lies, in bin/ or libexec/orvalis/ of any
+// prefix, then in the XDG data folders; never through a path compiled in.
+TEST(ShareDirectoryTest, FoundBesideTheProgramThenInTheDataFolders) {
+  test::TTempDir root;
+  root.MakeDir("opt/share/orvalis/Reports");
+  root.MakeDir("opt/bin");
+  root.MakeDir("opt/libexec/orvalis");
+  root.MakeDir("xdg1/orvalis");  // no Reports: not the shipped files
+  root.MakeDir("xdg2/orvalis/Reports");
+  const std::string xdg = root / "xdg1" + ":relative:" + root / "xdg2/";
+  struct TCase {
+    const char* Name;
+    std::string Program;
+    const char* DataDirs;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {"program in bin", root / "opt/bin", nullptr, root / "opt/share/orvalis"},
+      {"window program in libexec", root / "opt/libexec/orvalis", nullptr, root / "opt/share/orvalis"},
+      {"elsewhere: the first data folder that holds them", root / "xdg1", xdg.c_str(), root / "xdg2/orvalis"},
+      {"nowhere: beside the program", root / "none/bin", "/nonexistent", root / "none/share/orvalis"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(FindShareDirectory(c.Program, c.DataDirs), c.Expected);
+  }
+}
+
 // The error report's context follows the last call, and a directory of the same length as
 // the one before is not taken for it.
 TEST_F(AppConfigTest, WorkingOnFollowsTheLastStateOrFile) {
