@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -79,6 +80,11 @@ void SwitchOnRequestedStatistics(const TCommandLine& cl, TInputObject& input) {
     input.DoUpdateFileAccessStats = true;
 }
 
+// The log of the batch run in progress, for messages of the libraries it uses; what comes
+// before the log is open waits for it.
+TLogToFile* RunningBatchLog = nullptr;
+std::vector<std::string> EarlyLibraryMessages;
+
 int Fail(TOrvalisSession& session, const std::string& text) {
   session.Prompts().ShowMessage(TMessageKind::Warning, text);
   return 1;
@@ -131,13 +137,44 @@ bool RequestsReports(const TCommandLine& cl) {
          !cl.NtfsPdfFile.empty() || !cl.NtfsRtfFile.empty() || !cl.NtfsExcelFile.empty();
 }
 
+bool RequestsOutputs(const TCommandLine& cl) {
+  bool mails = !cl.TreeEmail.empty() || !cl.DriveInfoEmail.empty() || !cl.FileListEmail.empty();
+  for (const TAnalysisRequest& analysis : cl.Analyses) mails = mails || !analysis.EmailTo.empty();
+  return mails || RequestsReports(cl) || !cl.SaveFile.empty() || !cl.DatabaseSave.empty() ||
+         !cl.TreeColumnFile.empty() || !cl.FileListText.empty();
+}
+
+void WriteToBatchLog(std::string_view text) {
+  if (RunningBatchLog)
+    RunningBatchLog->WriteForced(text, 0);
+  else if (EarlyLibraryMessages.size() < 100)
+    EarlyLibraryMessages.emplace_back(text);
+}
+
 namespace {
+
+// What a run that was asked for nothing else shows: the totals, as du would.
+void PrintTotals(const TOrvalisSession& session) {
+  const TOutputObject& output = session.Output;
+  std::printf("%s\n  Total Size   : %lld bytes\n  Files        : %lld\n  Directories  : %lld\n",
+              output.DirectorySized.c_str(), static_cast<long long>(output.TotalSize),
+              static_cast<long long>(output.TotalFiles), static_cast<long long>(output.TotalDirectories));
+  std::fflush(stdout);
+}
 
 // The run after the session is set up; every early return is a failure already reported.
 int SizeAndSave(const TCommandLine& cl, TBatchReportSink* reports, TOrvalisSession& session, TBatchPrompts& prompts) {
   TKzAppConfig& config = session.Config();
   for (const std::string& argument : cl.Ignored)
     prompts.ShowMessage(TMessageKind::Information, "Ignored argument: " + argument);
+  // A cron line must not report success having delivered nothing.
+  if (!cl.NotCarriedOut.empty()) {
+    std::string options;
+    for (const std::string& option : cl.NotCarriedOut) options += (options.empty() ? "" : ", ") + option;
+    prompts.ShowMessage(TMessageKind::Warning,
+                        "Not available in this version: " + options + "; nothing was sized or written");
+    return 2;
+  }
 
   // An unattended run must not quietly size with other settings than the ones asked for.
   bool inputLoaded = false;
@@ -197,6 +234,7 @@ int SizeAndSave(const TCommandLine& cl, TBatchReportSink* reports, TOrvalisSessi
     if (key == 0) return Fail(session, "The Sizing was not saved to the database " + request.Alias);
     session.Log().LogLine("Saved to the database " + request.Alias + " as Sizing " + std::to_string(key));
   }
+  if (!RequestsOutputs(cl)) PrintTotals(session);
   if (!reportsDone) return 1;
   return ReportUnreadable(session.Run());
 }
@@ -209,7 +247,11 @@ int RunBatch(const TCommandLine& cl, TBatchReportSink* reports, TBatchEnd end) {
   TOrvalisSession session(TAppPaths::FromProcessEnvironment(), prompts, progress, true);
   prompts.Log = &session.Log();
   progress.Config = &session.Config();
+  RunningBatchLog = &session.Log();
+  for (const std::string& text : EarlyLibraryMessages) WriteToBatchLog(text);
+  EarlyLibraryMessages.clear();
   const int status = SizeAndSave(cl, reports, session, prompts);
+  RunningBatchLog = nullptr;
   if (end == TBatchEnd::ProcessExits) session.Tree.LeaveToProcessExit();
   return status;
 }

@@ -1,6 +1,8 @@
 // Unattended runs (/B): size, produce the requested outputs, exit without a window.
 #pragma once
 
+#include <string_view>
+
 namespace orvalis {
 
 struct TCommandLine;
@@ -12,6 +14,13 @@ constexpr int kExitSomeUnreadable = 3;
 // What follows the run: the process ends (the tree is left to the exit, not freed), or the
 // caller goes on (tests, which run many batches in one process).
 enum class TBatchEnd { CallerGoesOn, ProcessExits };
+
+// Whether the command line asks for anything but the totals (which a run without outputs prints).
+bool RequestsOutputs(const TCommandLine& commandLine);
+
+// Writes a line to the log of the batch run in progress, if any (messages of Qt and the like,
+// which must not reach standard error: cron mails whatever a job writes there).
+void WriteToBatchLog(std::string_view text);
 
 // Returns the process exit status. Without a report sink, report options are logged as
 // not available.

@@ -1,7 +1,8 @@
 #include "app/CommandLine.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -9,16 +10,23 @@
 #include "engine/TextCase.h"
 
 namespace orvalis {
+
+const std::array<TAnalysisCode, kBatchAnalysisCount> kAnalysisCodes{{{"SIZE", "files by size"},
+                                                                     {"ATTR", "files by attribute"},
+                                                                     {"CRTDATE", "files by creation date"},
+                                                                     {"MODDATE", "files by modification date"},
+                                                                     {"ACCDATE", "files by access date"},
+                                                                     {"TIME", "files by hour of the day"},
+                                                                     {"FILETYPE", "files by registered type"},
+                                                                     {"FILEEXT", "files by extension"},
+                                                                     {"FILEOWNER", "files by owner"},
+                                                                     {"T10S", "the ten largest files"},
+                                                                     {"T10D", "the ten oldest files"},
+                                                                     {"NAMESIZE", "files by name length"}}};
+
 namespace {
 
-enum class TMatch { Prefix, Exact, PrefixWithoutValue };
-
-struct TOption {
-  std::string Text;
-  TMatch Match;
-  size_t MaxLength;
-  std::function<void(TCommandLine&, std::string)> Apply;
-};
+using TApply = std::function<void(TCommandLine&, std::string)>;
 
 std::string StripQuotes(std::string value) {
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
@@ -36,81 +44,135 @@ void ReadLevel(TCommandLine& cl, const std::string& value, int& level) {
   level = parsed;
 }
 
-std::vector<TOption> BuildOptions() {
-  std::vector<TOption> options = {
-      {"/B", TMatch::Exact, 0, [](TCommandLine& c, std::string) { c.Batch = true; }},
-      {"/RN", TMatch::Exact, 0, [](TCommandLine& c, std::string) { c.RunNow = true; }},
-      {"/I=", TMatch::Prefix, 255, [](TCommandLine& c, std::string v) { c.InputFile = std::move(v); }},
-      {"/D=", TMatch::Prefix, 255, [](TCommandLine& c, std::string v) { c.Directory = std::move(v); }},
-      {"/TREELEVEL=", TMatch::Prefix, 255, [](TCommandLine& c, std::string v) { ReadLevel(c, v, c.TreeLevel); }},
-      {"/PR=", TMatch::Prefix, 255, [](TCommandLine& c, std::string v) { ReadLevel(c, v, c.PrintTreeLevel); }},
-      {"/PR", TMatch::PrefixWithoutValue, 0, [](TCommandLine& c, std::string) { c.PrintTreeLevel = -2; }},
-      {"/E=", TMatch::Prefix, 255, [](TCommandLine& c, std::string v) { c.TreeExcelFile = std::move(v); }},
-      {"/PDF=", TMatch::Prefix, 255, [](TCommandLine& c, std::string v) { c.TreePdfFile = std::move(v); }},
-      {"/SAVETREERTF=", TMatch::Prefix, 255, [](TCommandLine& c, std::string v) { c.TreeRtfFile = std::move(v); }},
-      {"/SAVETREECOLFILE=", TMatch::Prefix, 255,
-       [](TCommandLine& c, std::string v) { c.TreeColumnFile = std::move(v); }},
-      {"/EMAIL=", TMatch::Prefix, 500, [](TCommandLine& c, std::string v) { c.TreeEmail = std::move(v); }},
-      {"/EMAILRPTFMT=", TMatch::Prefix, 255,
-       [](TCommandLine& c, std::string v) {
-         const std::string format = UpperCase(v);
-         if (format == "RTF" || format == "PDF" || format == "EXCEL") c.EmailReportFormat = format;
-       }},
-      {"/PNTFS=", TMatch::Prefix, 255, [](TCommandLine& c, std::string v) { ReadLevel(c, v, c.PrintNtfsLevel); }},
-      {"/PNTFS", TMatch::Exact, 0, [](TCommandLine& c, std::string) { c.PrintNtfsLevel = -2; }},
-      {"/ENTFSPDF=", TMatch::Prefix, 255, [](TCommandLine& c, std::string v) { c.NtfsPdfFile = std::move(v); }},
-      {"/ENTFSRTF=", TMatch::Prefix, 255, [](TCommandLine& c, std::string v) { c.NtfsRtfFile = std::move(v); }},
-      {"/ENTFSEXCEL=", TMatch::Prefix, 255, [](TCommandLine& c, std::string v) { c.NtfsExcelFile = std::move(v); }},
-      {"/PDI", TMatch::Prefix, 0, [](TCommandLine& c, std::string) { c.PrintDriveInfo = true; }},
-      {"/PDFDI=", TMatch::Prefix, 255, [](TCommandLine& c, std::string v) { c.DriveInfoPdfFile = std::move(v); }},
-      {"/EXDI=", TMatch::Prefix, 255, [](TCommandLine& c, std::string v) { c.DriveInfoExcelFile = std::move(v); }},
-      {"/EDI=", TMatch::Prefix, 500, [](TCommandLine& c, std::string v) { c.DriveInfoEmail = std::move(v); }},
-      {"/PFLIST=", TMatch::Prefix, 500, [](TCommandLine& c, std::string v) { c.PrintFileList = std::move(v); }},
-      {"/PDFFLIST=", TMatch::Prefix, 755, [](TCommandLine& c, std::string v) { c.FileListPdf = std::move(v); }},
-      {"/EXFLIST=", TMatch::Prefix, 755, [](TCommandLine& c, std::string v) { c.FileListExcel = std::move(v); }},
-      {"/EFLIST=", TMatch::Prefix, 500, [](TCommandLine& c, std::string v) { c.FileListEmail = std::move(v); }},
-      {"/EFL=", TMatch::Prefix, 755, [](TCommandLine& c, std::string v) { c.FileListText = std::move(v); }},
-      {"/SAVE=", TMatch::Prefix, 255, [](TCommandLine& c, std::string v) { c.SaveFile = std::move(v); }},
-      {"/DBSAVE=", TMatch::Prefix, 500, [](TCommandLine& c, std::string v) { c.DatabaseSave = std::move(v); }},
+// A value-taking option; its text ends with "=".
+TCommandLineOption Valued(std::string text, size_t maxLength, std::string value, std::string help,
+                          TOptionSection section, TApply apply) {
+  return {std::move(text), TOptionMatch::Prefix, maxLength, std::move(value), std::move(help),
+          section,         std::move(apply)};
+}
+
+TCommandLineOption Flag(std::string text, std::string help, TOptionSection section, TApply apply) {
+  return {std::move(text), TOptionMatch::Exact, 0, {}, std::move(help), section, std::move(apply)};
+}
+
+// Sets a text member from the option's value.
+template <typename TMember>
+TApply Store(TMember member) {
+  return [member](TCommandLine& c, std::string v) { c.*member = std::move(v); };
+}
+
+TApply StoreLevel(int TCommandLine::*member) {
+  return [member](TCommandLine& c, std::string v) { ReadLevel(c, v, c.*member); };
+}
+
+std::vector<TCommandLineOption> BuildOptions() {
+  constexpr auto S = TOptionSection::Start;
+  constexpr auto B = TOptionSection::Batch;
+  std::vector<TCommandLineOption> options = {
+      Flag("/B", "batch mode: size, write the outputs asked for, exit", S,
+           [](TCommandLine& c, std::string) { c.Batch = true; }),
+      Flag("/RN", "start the Sizing at once (window)", S, [](TCommandLine& c, std::string) { c.RunNow = true; }),
+      Valued("/I=", 255, "<file.INP>", "input specification (a bare name: from the InputSpecs folder)", S,
+             Store(&TCommandLine::InputFile)),
+      Valued("/D=", 255, "<dir>[|<dir>...]", "directories to size, separated by \"|\"", S,
+             [](TCommandLine& c, std::string v) { c.Directory = std::move(v); }),
+      Valued("/TREELEVEL=", 255, "<n>", "level down to which the tree and permission reports go", B,
+             StoreLevel(&TCommandLine::TreeLevel)),
+      Valued("/PR=", 255, "<n>", "print the tree report down to level n", B, StoreLevel(&TCommandLine::PrintTreeLevel)),
+      Flag("/PR", "print the tree report down to /TREELEVEL=", B,
+           [](TCommandLine& c, std::string) { c.PrintTreeLevel = -2; }),
+      Valued("/E=", 255, "<file.xlsx>", "the tree report as a spreadsheet", B, Store(&TCommandLine::TreeExcelFile)),
+      Valued("/PDF=", 255, "<file.pdf>", "the tree report as PDF", B, Store(&TCommandLine::TreePdfFile)),
+      Valued("/SAVETREERTF=", 255, "<file.rtf>", "the tree report as RTF", B, Store(&TCommandLine::TreeRtfFile)),
+      Valued("/SAVETREECOLFILE=", 255, "<file.Txt>", "the tree as a fixed-column text file", B,
+             Store(&TCommandLine::TreeColumnFile)),
+      Valued("/EMAIL=", 500, "<to>[;<subject>]", "e-mail the tree report (addresses separated by blanks)", B,
+             Store(&TCommandLine::TreeEmail)),
+      Valued("/EMAILRPTFMT=", 255, "RTF|PDF|EXCEL", "format of e-mailed reports (default RTF)", B,
+             [](TCommandLine& c, std::string v) {
+               const std::string format = UpperCase(v);
+               if (format == "RTF" || format == "PDF" || format == "EXCEL") c.EmailReportFormat = format;
+             }),
+      Valued("/PNTFS=", 255, "<n>", "print the permissions report down to level n", B,
+             StoreLevel(&TCommandLine::PrintNtfsLevel)),
+      Flag("/PNTFS", "print the permissions report down to /TREELEVEL=", B,
+           [](TCommandLine& c, std::string) { c.PrintNtfsLevel = -2; }),
+      Valued("/ENTFSPDF=", 255, "<file.pdf>", "the permissions report as PDF", B, Store(&TCommandLine::NtfsPdfFile)),
+      Valued("/ENTFSRTF=", 255, "<file.rtf>", "the permissions report as RTF", B, Store(&TCommandLine::NtfsRtfFile)),
+      Valued("/ENTFSEXCEL=", 255, "<file.xlsx>", "the permissions report as a spreadsheet", B,
+             Store(&TCommandLine::NtfsExcelFile)),
+      Flag("/PDI", "print the drive information report", B,
+           [](TCommandLine& c, std::string) { c.PrintDriveInfo = true; }),
+      Valued("/PDFDI=", 255, "<file.pdf>", "the drive information report as PDF", B,
+             Store(&TCommandLine::DriveInfoPdfFile)),
+      Valued("/EXDI=", 255, "<file.xlsx>", "the drive information report as a spreadsheet", B,
+             Store(&TCommandLine::DriveInfoExcelFile)),
+      Valued("/EDI=", 500, "<to>[;<subject>]", "e-mail the drive information report", B,
+             Store(&TCommandLine::DriveInfoEmail)),
+      Valued("/PFLIST=", 500, "<flags>", "print the file list report", B, Store(&TCommandLine::PrintFileList)),
+      Valued("/PDFFLIST=", 755, "<file.pdf>;<flags>", "the file list report as PDF", B,
+             Store(&TCommandLine::FileListPdf)),
+      Valued("/EXFLIST=", 755, "<file.xlsx>;<flags>", "the file list report as a spreadsheet", B,
+             Store(&TCommandLine::FileListExcel)),
+      Valued("/EFLIST=", 500, "<to>;<subject>;<flags>", "e-mail the file list report", B,
+             Store(&TCommandLine::FileListEmail)),
+      Valued("/EFL=", 755, "<file.txt>;<flags>", "the file list as a fixed-column text file", B,
+             Store(&TCommandLine::FileListText)),
+      Valued("/SAVE=", 255, "<file.OUT>", "save the results as an XML file", B, Store(&TCommandLine::SaveFile)),
+      Valued("/DBSAVE=", 500, "<alias>,<name>[,<level>]", "save the Sizing into the database alias", B,
+             Store(&TCommandLine::DatabaseSave)),
   };
-  static constexpr std::array<std::string_view, kBatchAnalysisCount> kCodes{
-      "SIZE",     "ATTR",    "CRTDATE",   "MODDATE", "ACCDATE", "TIME",
-      "FILETYPE", "FILEEXT", "FILEOWNER", "T10S",    "T10D",    "NAMESIZE"};
-  for (size_t i = 0; i < kCodes.size(); ++i) {
-    const bool topTen = kCodes[i] == "T10S" || kCodes[i] == "T10D";
-    const std::string code(kCodes[i]);
-    options.push_back({(topTen ? "/P" : "/PA") + code, TMatch::Prefix, 0,
-                       [i](TCommandLine& c, std::string) { c.Analyses[i].Print = true; }});
-    options.push_back({(topTen ? "/E" : "/EA") + code + "=", TMatch::Prefix, 500,
-                       [i](TCommandLine& c, std::string v) { c.Analyses[i].EmailTo = std::move(v); }});
-    options.push_back({(topTen ? "/EX" : "/EXA") + code + "=", TMatch::Prefix, 500,
-                       [i](TCommandLine& c, std::string v) { c.Analyses[i].ExcelFile = std::move(v); }});
-    options.push_back({(topTen ? "/PDF" : "/PDFA") + code + "=", TMatch::Prefix, 500,
-                       [i](TCommandLine& c, std::string v) { c.Analyses[i].PdfFile = std::move(v); }});
+  for (size_t i = 0; i < kAnalysisCodes.size(); ++i) {
+    const std::string code = kAnalysisCodes[i].Code;
+    const std::string name = kAnalysisCodes[i].Name;
+    const bool topTen = code == "T10S" || code == "T10D";
+    constexpr auto A = TOptionSection::Analysis;
+    options.push_back(Flag((topTen ? "/P" : "/PA") + code, name, A,
+                           [i](TCommandLine& c, std::string) { c.Analyses[i].Print = true; }));
+    options.push_back(Valued((topTen ? "/E" : "/EA") + code + "=", 500, "<to>[;<subject>]", name, A,
+                             [i](TCommandLine& c, std::string v) { c.Analyses[i].EmailTo = std::move(v); }));
+    options.push_back(Valued((topTen ? "/EX" : "/EXA") + code + "=", 500, "<file.xlsx>", name, A,
+                             [i](TCommandLine& c, std::string v) { c.Analyses[i].ExcelFile = std::move(v); }));
+    options.push_back(Valued((topTen ? "/PDF" : "/PDFA") + code + "=", 500, "<file.pdf>", name, A,
+                             [i](TCommandLine& c, std::string v) { c.Analyses[i].PdfFile = std::move(v); }));
+  }
+  // Not built yet: refused before the Sizing rather than ignored.
+  for (TCommandLineOption& option : options) {
+    const std::string& t = option.Text;
+    if (t == "/SAVETREECOLFILE=" || t == "/EFL=" || t == "/EMAIL=" || t == "/EMAILRPTFMT=" || t == "/EDI=" ||
+        t == "/EFLIST=" || (t.starts_with("/EA") && t.ends_with("=")) || t == "/ET10S=" || t == "/ET10D=")
+      option.CarriedOut = false;
   }
   return options;
 }
 
-bool Matches(const TOption& option, const std::string& upper) {
-  switch (option.Match) {
-    case TMatch::Exact: return upper == option.Text;
-    case TMatch::Prefix: return upper.rfind(option.Text, 0) == 0;
-    case TMatch::PrefixWithoutValue: return upper.rfind(option.Text, 0) == 0 && upper.rfind(option.Text + "=", 0) != 0;
-  }
-  return false;
+bool Matches(const TCommandLineOption& option, const std::string& upper) {
+  if (option.Match == TOptionMatch::Exact) return upper == option.Text;
+  return upper.starts_with(option.Text);
+}
+
+bool IsExistingDirectory(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace
 
+const std::vector<TCommandLineOption>& CommandLineOptions() {
+  static const std::vector<TCommandLineOption> options = BuildOptions();
+  return options;
+}
+
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
-  const std::vector<TOption> options = BuildOptions();
+  const std::vector<TCommandLineOption>& options = CommandLineOptions();
   TCommandLine cl;
   for (const std::string& argument : arguments) {
     const std::string upper = UpperCase(argument);
     bool matched = false;
-    for (const TOption& option : options) {
+    for (const TCommandLineOption& option : options) {
       if (!Matches(option, upper)) continue;
       matched = true;
+      if (!option.CarriedOut) cl.NotCarriedOut.push_back(option.Text);
       std::string value;
       if (option.MaxLength > 0) {
         value = StripQuotes(argument.substr(option.Text.size()));
@@ -124,7 +186,13 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       }
       option.Apply(cl, std::move(value));
     }
-    if (!matched) cl.Ignored.push_back(argument);
+    if (matched) continue;
+    // "Orvalis /srv/data": the directory to size, as if /D= stood before it.
+    if (IsExistingDirectory(argument)) {
+      cl.Directory = cl.Directory && !cl.Directory->empty() ? *cl.Directory + "|" + argument : argument;
+      continue;
+    }
+    cl.Ignored.push_back(argument);
   }
   return cl;
 }

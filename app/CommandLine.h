@@ -1,10 +1,12 @@
 // The program's command line: the options of an interactive start and the batch request.
-// Options match without regard to case, either as a prefix or exactly; values keep their case.
-// A value longer than the option's maximum length is an error, never cut. An argument may set
-// several options; one that sets none is kept in Ignored for the caller to mention.
+// Options match without regard to case: those that take a value as a prefix ending in "=",
+// the others exactly. Values keep their case. A value longer than the option's maximum length
+// is an error, never cut. An argument may set several options; one that sets none and names an
+// existing directory is a directory to size, any other is kept in Ignored for the caller.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,9 +61,37 @@ struct TCommandLine {
 
   // Set when an argument could not be read (a level that is not an integer, a value too long).
   std::string Error;
-  // Arguments that match no option, in the order given.
+  // Options given that this build accepts but cannot carry out yet, as their texts.
+  std::vector<std::string> NotCarriedOut;
+  // Arguments that match no option and name no directory, in the order given.
   std::vector<std::string> Ignored;
 };
+
+enum class TOptionMatch { Prefix, Exact };
+
+// Where --help lists an option.
+enum class TOptionSection { Start, Batch, Analysis };
+
+// One row of the parser's table; --help is made from the same rows.
+struct TCommandLineOption {
+  std::string Text;  // upper case; ends with "=" when the option takes a value
+  TOptionMatch Match;
+  size_t MaxLength;   // 0: no value
+  std::string Value;  // the value's form for --help, as "<file>"
+  std::string Help;   // one line; the analyses' rows name their analysis
+  TOptionSection Section;
+  std::function<void(TCommandLine&, std::string)> Apply;
+  bool CarriedOut = true;
+};
+
+const std::vector<TCommandLineOption>& CommandLineOptions();
+
+// The analysis codes in TBatchAnalysis order, with the names --help gives them.
+struct TAnalysisCode {
+  const char* Code;
+  const char* Name;
+};
+extern const std::array<TAnalysisCode, kBatchAnalysisCount> kAnalysisCodes;
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 

@@ -2,35 +2,77 @@
 
 #include <clocale>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/ProgramVersion.h"
 
 namespace orvalis {
+namespace {
 
-const char* const kUsage =
-    "Usage: Orvalis [options]\n"
-    "\n"
-    "Options (names are not case-sensitive):\n"
-    "  /D=<dir>[|<dir>...]  directories to size, separated by \"|\"\n"
-    "  /I=<file.INP>        input specification to load (a bare name is taken from the\n"
-    "                       InputSpecs folder)\n"
-    "  /RN                  start the Sizing at once\n"
-    "  /B                   batch mode: size, write the requested outputs and exit\n"
-    "  /SAVE=<file.OUT>     batch: save the results as an XML file\n"
-    "  /PDF=<file> /E=<file.xlsx> /SAVETREERTF=<file>  batch: the tree report as PDF,\n"
-    "                       spreadsheet or RTF, down to /TREELEVEL=<n>; /PR prints it\n"
-    "  /PDFA<code>=<file> /EXA<code>=<file> /PA<code>   batch: an analysis report as PDF,\n"
-    "                       spreadsheet or print; codes SIZE ATTR CRTDATE MODDATE ACCDATE\n"
-    "                       TIME FILETYPE FILEEXT FILEOWNER NAMESIZE (/PDFT10S=, /PDFT10D=\n"
-    "                       for the largest and oldest files)\n"
-    "  --help               this text\n"
-    "  --version            the program's version\n"
-    "\n"
-    "Exit status of a batch run: 0 done; 1 failed (the reason is on standard error and in\n"
-    "the log); 2 the command line is wrong; 3 completed, some directories unreadable (their\n"
-    "figures are short; standard error names them).\n";
+constexpr size_t kHelpColumn = 32;
+
+void AddRow(std::string& text, const std::string& left, const std::string& help) {
+  std::string line = "  " + left;
+  line += line.size() + 1 < kHelpColumn ? std::string(kHelpColumn - line.size(), ' ')
+                                        : std::string("\n") + std::string(kHelpColumn, ' ');
+  text += line + help + "\n";
+}
+
+void AddSection(std::string& text, TOptionSection section) {
+  for (const TCommandLineOption& option : CommandLineOptions())
+    if (option.Section == section) AddRow(text, option.Text + option.Value, option.Help);
+}
+
+// The four options of each analysis on one line: print, e-mail, spreadsheet, PDF.
+void AddAnalyses(std::string& text) {
+  std::vector<std::string> order;
+  std::map<std::string, std::string> rows;
+  for (const TCommandLineOption& option : CommandLineOptions()) {
+    if (option.Section != TOptionSection::Analysis) continue;
+    if (!rows.contains(option.Help)) order.push_back(option.Help);
+    std::string& row = rows[option.Help];
+    row += (row.empty() ? "" : " ") + option.Text;
+  }
+  for (const std::string& name : order) AddRow(text, name, rows[name]);
+}
+
+}  // namespace
+
+std::string UsageText() {
+  std::string text =
+      "Usage: Orvalis [options] [directory...]\n"
+      "\n"
+      "Measures how disk space is used. Without /B the window opens. A directory given without\n"
+      "an option is the directory to size, as with /D=. Option names are not case-sensitive;\n"
+      "options without a value must be given whole.\n"
+      "\n"
+      "Start:\n";
+  AddSection(text, TOptionSection::Start);
+  text +=
+      "  --help                        this text\n"
+      "  --version                     the program's version\n\nBatch outputs (with /B):\n";
+  AddSection(text, TOptionSection::Batch);
+  text +=
+      "\nAnalysis reports (with /B): print, e-mail (=<to>[;<subject>]), spreadsheet (=<file.xlsx>),\n"
+      "PDF (=<file.pdf>):\n";
+  AddAnalyses(text);
+  text +=
+      "\n<flags> of the file list: the first character 1 takes the files of sub-directories too,\n"
+      "the third 1 the files' owners (\"1,1\" both). Addresses are separated by blanks.\n"
+      "\n"
+      "Examples:\n"
+      "  Orvalis /srv/data                          open the window on /srv/data\n"
+      "  Orvalis /B /srv/data                       size it and print the totals\n"
+      "  Orvalis /B /D=/srv/data /SAVE=/var/tmp/data.OUT /PDF=/var/tmp/tree.pdf /TREELEVEL=2\n"
+      "  Orvalis /B /D=/home /DBSAVE=main,Nightly /EMAIL=\"admin@example.org;Nightly sizes\"\n"
+      "\n"
+      "Exit status of a batch run: 0 done; 1 failed (the reason is on standard error and in\n"
+      "the log); 2 the command line is wrong; 3 completed, some directories unreadable (their\n"
+      "figures are short; standard error names them).\n";
+  return text;
+}
 
 bool WantsHelp(const std::vector<std::string>& args) {
   for (const auto& a : args)
@@ -49,7 +91,7 @@ bool StartFromCommandLine(int argc, char** argv, TCommandLine& commandLine) {
   std::setlocale(LC_NUMERIC, "C");
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (WantsHelp(args)) {
-    std::fputs(kUsage, stdout);
+    std::fputs(UsageText().c_str(), stdout);
     return false;
   }
   if (WantsVersion(args)) {

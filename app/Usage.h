@@ -8,7 +8,8 @@
 
 namespace orvalis {
 
-extern const char* const kUsage;
+// The help text, made from the parser's own table of options.
+std::string UsageText();
 // Whether the arguments ask for the help text ("--help", "-h", "/?", "-?").
 bool WantsHelp(const std::vector<std::string>& args);
 // Whether the arguments ask for the version ("--version").

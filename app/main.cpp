@@ -13,6 +13,19 @@
 #include "app/InteractiveMode.h"
 #include "app/Usage.h"
 
+namespace {
+
+// Batch runs often run from cron, which mails whatever reaches standard error: Qt's own notes
+// (a missing runtime folder, font fallbacks) go to the log; only the program's messages and
+// Qt's fatal errors reach the terminal.
+void LogQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  const QByteArray text = message.toLocal8Bit();
+  orvalis::WriteToBatchLog("Qt: " + text.toStdString());
+  if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "Orvalis: %s\n", text.constData());
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   orvalis::TCommandLine commandLine;
   if (!orvalis::StartFromCommandLine(argc, argv, commandLine)) return 0;
@@ -23,8 +36,9 @@ int main(int argc, char** argv) {
   }
   if (commandLine.Batch) {
     // Reports need fonts and paint devices, never a window: batch mode draws off screen.
+    qInstallMessageHandler(LogQtMessage);
     std::optional<QGuiApplication> reportApp;
-    if (orvalis::RequestsReports(commandLine)) {
+    if (orvalis::RequestsReports(commandLine) && commandLine.NotCarriedOut.empty()) {
       if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
       reportApp.emplace(argc, argv);
       std::setlocale(LC_NUMERIC, "C");

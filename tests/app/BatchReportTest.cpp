@@ -142,3 +142,14 @@ TEST_F(BatchReportTest, DriveReportListsTheRootFileSystem) {
   EXPECT_TRUE(sheet.at(root).at("E").Number) << "total size as a number";
   EXPECT_GT(sheet.at(root).at("E").Value, 0);
 }
+
+// Cron mails its owner whatever a job writes to standard error: Qt's notes (here the missing
+// runtime folder) go to the log, not there.
+TEST_F(BatchReportTest, ReportRunsWriteNothingButTheirOwnMessages) {
+  const auto run =
+      test::RunProgram(ORVALIS_BINARY, {"/B", "/D=" + (Data / "tree"), "/PDF=" + (Data / "tree.pdf")},
+                       {{"ORVALIS_HOME", Home.Path()}, {"QT_QPA_PLATFORM", "offscreen"}, {"XDG_RUNTIME_DIR", ""}});
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_EQ(run.Output, "");
+  EXPECT_TRUE(std::filesystem::exists(Data / "tree.pdf"));
+}

@@ -153,3 +153,33 @@ TEST(InteractiveStart, UnknownArgumentsAreNamedOnStandardError) {
   EXPECT_NE(run.Output.find("Ignored argument: /bogus"), std::string::npos) << run.Output;
   EXPECT_EQ(run.Output.find("Ignored argument: --screenshot"), std::string::npos) << run.Output;
 }
+
+// A cron line that asks for what this build cannot do fails before the Sizing, saying which
+// option; "/projects" (once a print job, as a prefix of /PR) is an unknown argument.
+TEST_F(BatchSafetyTest, OptionsNotCarriedOutAreRefusedBeforeTheSizing) {
+  Data.MakeFile("tree/a.txt", 10);
+  const std::string out = Data / "r.OUT";
+  const auto refused = Orvalis({"/B", "/D=" + (Data / "tree"), "/SAVE=" + out, "/EASIZE=admin@example.org"});
+  EXPECT_EQ(refused.ExitCode, 2) << refused.Output;
+  const std::string reason = "Not available in this version: /EASIZE=; nothing was sized or written";
+  EXPECT_NE(refused.Output.find(reason), std::string::npos) << refused.Output;
+  EXPECT_NE(LogText().find(reason), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(out));
+
+  const auto projects = Orvalis({"/B", "/D=" + (Data / "tree"), "/projects", "/SAVE=" + out});
+  EXPECT_EQ(projects.ExitCode, 0) << projects.Output;
+  EXPECT_EQ(projects.Output, "Orvalis: Ignored argument: /projects\n");
+  EXPECT_TRUE(IsResultsFile(out));
+}
+
+// Without any output asked for, the run shows its totals on standard output; a bare directory
+// is the one sized.
+TEST_F(BatchSafetyTest, ARunWithoutOutputsPrintsItsTotals) {
+  Data.MakeFile("tree/a.txt", 1000);
+  Data.MakeFile("tree/sub/b.log", 2500);
+  const auto run = Orvalis({"/B", Data / "tree"});
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_EQ(run.Output, Data / "tree" + "\n  Total Size   : 3500 bytes\n  Files        : 2\n  Directories  : 2\n");
+  const auto saved = Orvalis({"/B", Data / "tree", "/SAVE=" + (Data / "r.OUT")});
+  EXPECT_EQ(saved.Output, "");
+}

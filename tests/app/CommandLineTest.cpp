@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
+#include "app/Usage.h"
+#include "tests/support/TestSupport.h"
 
 using namespace orvalis;
 
@@ -34,7 +36,7 @@ TEST(CommandLine, LevelsAndTheirDefaults) {
   const Case cases[] = {{{}, -1, -1, -1},
                         {{"/PR", "/TREELEVEL=3"}, 3, -2, -1},
                         {{"/PR=2", "/TREELEVEL=3"}, 3, 2, -1},
-                        {{"/PRINT"}, -1, -2, -1},
+                        {{"/PRINT"}, -1, -1, -1},
                         {{"/PNTFS"}, -1, -1, -2},
                         {{"/pntfs=4"}, -1, -1, 4}};
   for (const auto& c : cases) {
@@ -71,4 +73,60 @@ TEST(CommandLine, InputFilesResolveAgainstTheInputSpecsFolder) {
             "/home/u/.local/share/Orvalis/InputSpecs/Weekly.INP");
   EXPECT_EQ(ResolveInputFile("/etc/specs/a.INP", "/x"), "/etc/specs/a.INP");
   EXPECT_EQ(ResolveInputFile("", "/x"), "");
+}
+
+// Options without a value must be given whole: "/projects" once started a print job (/PR).
+TEST(CommandLine, ValueLessOptionsMatchOnlyWhole) {
+  for (const std::string argument :
+       {"/projects", "/PRINT", "/pdix", "/PASIZEX", "/PT10Sx", "/PNTFSX", "/BX", "/RNow"}) {
+    const TCommandLine cl = ParseCommandLine({argument});
+    EXPECT_EQ(cl.PrintTreeLevel, -1) << argument;
+    EXPECT_EQ(cl.PrintNtfsLevel, -1) << argument;
+    EXPECT_FALSE(cl.PrintDriveInfo) << argument;
+    EXPECT_FALSE(cl.Batch || cl.RunNow) << argument;
+    for (const TAnalysisRequest& analysis : cl.Analyses) EXPECT_FALSE(analysis.Print) << argument;
+    EXPECT_EQ(cl.Ignored, std::vector<std::string>{argument});
+  }
+  const TCommandLine whole = ParseCommandLine({"/pdi", "/pasize", "/PT10D", "/pr"});
+  EXPECT_TRUE(whole.PrintDriveInfo);
+  EXPECT_TRUE(whole.Analyses[static_cast<int>(TBatchAnalysis::Size)].Print);
+  EXPECT_TRUE(whole.Analyses[static_cast<int>(TBatchAnalysis::Top10Date)].Print);
+  EXPECT_EQ(whole.PrintTreeLevel, -2);
+  EXPECT_TRUE(whole.Ignored.empty());
+}
+
+TEST(CommandLine, ABareExistingDirectoryIsTheDirectoryToSize) {
+  test::TTempDir data;
+  const std::string first = data.MakeDir("first");
+  const std::string second = data.MakeDir("second dir");
+  data.MakeFile("plain.txt", 3);
+
+  const TCommandLine one = ParseCommandLine({"/B", first});
+  ASSERT_TRUE(one.Directory);
+  EXPECT_EQ(*one.Directory, first);
+  EXPECT_TRUE(one.Ignored.empty());
+  // Several are sized together, after one given with /D=; a file or a missing path is no directory.
+  const TCommandLine more = ParseCommandLine({"/D=/srv", first, second, data / "plain.txt", data / "missing"});
+  EXPECT_EQ(*more.Directory, "/srv|" + first + "|" + second);
+  EXPECT_EQ(more.Ignored, (std::vector<std::string>{data / "plain.txt", data / "missing"}));
+}
+
+TEST(CommandLine, OptionsNotBuiltYetAreNamedForRefusal) {
+  const TCommandLine cl = ParseCommandLine({"/B", "/D=/x", "/SAVE=/tmp/a.OUT", "/EMAIL=a@b", "/EASIZE=a@b"});
+  EXPECT_EQ(cl.NotCarriedOut, (std::vector<std::string>{"/EMAIL=", "/EASIZE="}));
+  EXPECT_TRUE(ParseCommandLine({"/B", "/D=/x", "/SAVE=/tmp/a.OUT", "/PDF=/tmp/t.pdf"}).NotCarriedOut.empty());
+}
+
+// The help is made from the parser's table, so no option can be missing from it.
+TEST(CommandLine, HelpListsEveryOptionWithItsValueForm) {
+  const std::string help = UsageText();
+  for (const TCommandLineOption& option : CommandLineOptions()) {
+    const std::string shown = option.Section == TOptionSection::Analysis ? option.Text : option.Text + option.Value;
+    EXPECT_NE(help.find(shown), std::string::npos) << shown;
+  }
+  for (const std::string text : {"/DBSAVE=<alias>,<name>[,<level>]", "/SAVETREECOLFILE=<file.Txt>",
+                                 "/PASIZE /EASIZE= /EXASIZE= /PDFASIZE=", "Examples:", "--help"})
+    EXPECT_NE(help.find(text), std::string::npos) << text;
+  for (size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 100u) << help.substr(start, end - start);
 }
