@@ -19,6 +19,7 @@
 #include "engine/TextCase.h"
 #include "engine/UserPrompts.h"
 #include "platform/FileSystem.h"
+#include "platform/OutputNotice.h"
 #include "xmlio/InputSpecFile.h"
 #include "xmlio/ResultsFile.h"
 #include "xmlio/XmlErrors.h"
@@ -250,7 +251,10 @@ int RunBatch(const TCommandLine& cl, TBatchReportSink* reports, TBatchEnd end) {
   RunningBatchLog = &session.Log();
   for (const std::string& text : EarlyLibraryMessages) WriteToBatchLog(text);
   EarlyLibraryMessages.clear();
+  // Statements of outputs written unusually (in place, on further sheets) go to the log.
+  SetOutputNoticeSink([](const std::string& line) { RunningBatchLog->LogLine(line); });
   const int status = SizeAndSave(cl, reports, session, prompts);
+  SetOutputNoticeSink(nullptr);
   RunningBatchLog = nullptr;
   if (end == TBatchEnd::ProcessExits) session.Tree.LeaveToProcessExit();
   return status;

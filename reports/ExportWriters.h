@@ -1,7 +1,6 @@
 // The writers behind ExportReport, one per family of formats.
 #pragma once
 
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -15,10 +14,6 @@ void WriteXlsx(const TReportDocument& document, const QString& fileName);
 void WriteMarkup(const TReportDocument& document, bool xhtml, const QString& fileName);
 void WriteRtf(const TReportDocument& document, const QString& fileName);
 
-// Opens a file that replaces fileName only when committed; throws when it cannot be opened.
-void OpenForExport(QSaveFile& file);
-// Commits the file; throws with the reason when it cannot be written.
-void CommitExport(QSaveFile& file);
 [[noreturn]] void ThrowExportError(const QString& fileName, const QString& reason);
 
 }  // namespace orvalis

@@ -6,6 +6,7 @@
 
 #include "reports/ExportWriters.h"
 #include "reports/ReportTable.h"
+#include "reports/SafeExportFile.h"
 
 namespace orvalis {
 namespace {
@@ -31,10 +32,9 @@ void WriteLines(QTextStream& out, const std::vector<std::vector<QString>>& lines
 }  // namespace
 
 void WriteMarkup(const TReportDocument& document, bool xhtml, const QString& fileName) {
-  QSaveFile file(fileName);
-  OpenForExport(file);
+  TSafeExportFile file(fileName);
   const TReportTable table(document);
-  QTextStream out(&file);
+  QTextStream out(&file.Device());
   out.setEncoding(QStringConverter::Utf8);
   if (xhtml) {
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -77,8 +77,8 @@ void WriteMarkup(const TReportDocument& document, bool xhtml, const QString& fil
   WriteLines(out, table.FooterLines(), "footer");
   out << "</body>\n</html>\n";
   out.flush();
-  if (out.status() != QTextStream::Ok) ThrowExportError(fileName, file.errorString());
-  CommitExport(file);
+  out.flush();
+  file.Commit();
 }
 
 }  // namespace orvalis

@@ -1,4 +1,5 @@
 // PDF, page images and SVG: every page drawn by the one renderer, one page in memory at a time.
+#include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
 #include <QPageLayout>
@@ -11,6 +12,8 @@
 #include "reports/GifWriter.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportRenderer.h"
+#include "reports/SafeExportFile.h"
+#include "reports/XmlSafeText.h"
 
 namespace orvalis {
 namespace {
@@ -48,50 +51,53 @@ QSize PagePixels(const TReportTemplate& layout) {
 }
 
 void SaveImage(const QImage& image, TReportFormat format, const QString& fileName) {
-  QSaveFile file(fileName);
-  OpenForExport(file);
+  TSafeExportFile file(fileName);
   if (format == TReportFormat::Gif) {
     QString error;
-    if (!WriteGif(image, file, error)) ThrowExportError(fileName, error);
+    if (!WriteGif(image, file.Device(), error)) ThrowExportError(fileName, error);
   } else {
     const char* kind = format == TReportFormat::Jpeg ? "JPEG" : format == TReportFormat::Bmp ? "BMP" : "PNG";
-    QImageWriter writer(&file, kind);
+    QImageWriter writer(&file.Device(), kind);
     if (format == TReportFormat::Jpeg) {
       writer.setProgressiveScanWrite(true);
       writer.setQuality(90);
     }
     if (!writer.write(image)) ThrowExportError(fileName, writer.errorString());
   }
-  CommitExport(file);
+  file.Commit();
 }
 
 void SaveSvg(const TReportDocument& document, const TReportLayout& pages, int page, const QString& fileName) {
-  QSaveFile file(fileName);
-  OpenForExport(file);
+  TSafeExportFile file(fileName);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
   const QSize size = PagePixels(document.Layout);
-  QSvgGenerator svg;
-  svg.setOutputDevice(&file);
-  svg.setResolution(kImageDpi);
-  svg.setSize(size);
-  svg.setViewBox(QRect(QPoint(0, 0), size));
-  svg.setTitle(document.Title);
-  svg.setDescription(document.Subject);
   {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setResolution(kImageDpi);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(document.Title);
+    svg.setDescription(document.Subject);
     QPainter painter(&svg);
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     RenderReportPage(painter, document, pages, page, false);
   }
-  CommitExport(file);
+  // The generator writes names as they are; characters XML cannot carry are replaced.
+  const QByteArray safe = XmlSafeUtf8(bytes);
+  if (file.Device().write(safe) != safe.size()) ThrowExportError(fileName, file.Device().errorString());
+  file.Commit();
 }
 
 }  // namespace
 
 void WritePdf(const TReportDocument& document, const QString& fileName) {
-  QSaveFile file(fileName);
-  OpenForExport(file);
+  TSafeExportFile file(fileName);
   const TReportLayout pages(document);
   {
-    QPdfWriter pdf(&file);
+    QPdfWriter pdf(&file.Device());
     pdf.setPageLayout(ReportPageLayout(document.Layout));
     pdf.setTitle(document.Title);
     pdf.setCreator(document.Creator);
@@ -105,7 +111,7 @@ void WritePdf(const TReportDocument& document, const QString& fileName) {
     }
     painter.end();
   }
-  CommitExport(file);
+  file.Commit();
 }
 
 QStringList WritePageImages(const TReportDocument& document, TReportFormat format, const QString& fileName) {

@@ -10,14 +10,6 @@ void ThrowExportError(const QString& fileName, const QString& reason) {
   throw EReportExportError(("Cannot write the report to " + fileName + ": " + reason).toStdString());
 }
 
-void OpenForExport(QSaveFile& file) {
-  if (!file.open(QIODevice::WriteOnly)) ThrowExportError(file.fileName(), file.errorString());
-}
-
-void CommitExport(QSaveFile& file) {
-  if (!file.commit()) ThrowExportError(file.fileName(), file.errorString());
-}
-
 QString SpreadsheetFileName(const QString& fileName) {
   return fileName.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive) ? fileName + QStringLiteral("x") : fileName;
 }

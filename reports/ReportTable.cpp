@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "reports/ReportValues.h"
+#include "reports/XmlSafeText.h"
 
 namespace orvalis {
 namespace {
@@ -67,7 +68,7 @@ QString TReportTable::Text(int row, size_t column) const {
 }
 
 QString EscapeMarkup(const QString& text) {
-  QString escaped = text.toHtmlEscaped();  // & < > "
+  QString escaped = XmlSafeText(text).toHtmlEscaped();  // & < > "
   escaped.replace(u'\'', QStringLiteral("&#39;"));
   return escaped;
 }

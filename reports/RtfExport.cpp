@@ -3,6 +3,7 @@
 
 #include "reports/ExportWriters.h"
 #include "reports/ReportTable.h"
+#include "reports/SafeExportFile.h"
 
 namespace orvalis {
 namespace {
@@ -50,10 +51,9 @@ void WriteRow(QTextStream& out, const std::vector<QString>& cells, const std::ve
 }  // namespace
 
 void WriteRtf(const TReportDocument& document, const QString& fileName) {
-  QSaveFile file(fileName);
-  OpenForExport(file);
+  TSafeExportFile file(fileName);
   const TReportTable table(document);
-  QTextStream out(&file);
+  QTextStream out(&file.Device());
   out.setEncoding(QStringConverter::Latin1);
   out << "{\\rtf1\\ansi\\ansicpg1252\\deff0\n{\\fonttbl{\\f0\\fswiss Arial;}}\n"
       << "{\\info{\\title " << EscapeRtf(document.Title) << "}{\\author " << EscapeRtf(document.Author)
@@ -77,8 +77,7 @@ void WriteRtf(const TReportDocument& document, const QString& fileName) {
   WriteParagraphs(out, table.FooterLines(), false);
   out << "}\n";
   out.flush();
-  if (out.status() != QTextStream::Ok) ThrowExportError(fileName, file.errorString());
-  CommitExport(file);
+  file.Commit();
 }
 
 }  // namespace orvalis

@@ -1,6 +1,5 @@
 // Spreadsheets through libxlsxwriter: the header's lines, a row of column heads, then one row
 // per record with numbers as number cells and dates as date cells.
-#include <sys/stat.h>
 #include <xlsxwriter.h>
 
 #include <QDateTime>
@@ -16,11 +15,14 @@
 #include "reports/ExcelGrid.h"
 #include "reports/ExportWriters.h"
 #include "reports/ReportTable.h"
+#include "reports/SafeExportFile.h"
+#include "reports/XmlSafeText.h"
 
 namespace orvalis {
 namespace {
 
-QByteArray Utf8(const QString& text) { return text.toUtf8(); }
+// Strings XML cannot carry would make the workbook unreadable.
+QByteArray Utf8(const QString& text) { return XmlSafeUtf8(text.toUtf8()); }
 
 lxw_datetime ToCellDate(const QDateTime& value) {
   const QDate d = value.date();
@@ -125,15 +127,15 @@ void WriteRows(lxw_workbook* book, const TReportDocument& document, const TRepor
 }  // namespace
 
 void WriteXlsx(const TReportDocument& document, const QString& fileName) {
-  const QFileInfo target(fileName);
-  if (!target.absoluteDir().exists()) ThrowExportError(fileName, QStringLiteral("the folder does not exist"));
-  // The workbook is written beside the target and renamed over it when complete.
-  QTemporaryFile aside(target.absoluteDir().filePath(QStringLiteral(".orvalis-XXXXXX.xlsx")));
-  if (!aside.open()) ThrowExportError(fileName, aside.errorString());
-  aside.close();
+  // The target is checked and claimed first, so a refused one costs no spreadsheet.
+  TSafeExportFile target(fileName);
+  // The library writes to a name: a private temporary file, copied into the target when complete.
+  QTemporaryFile workbook(QDir(QDir::tempPath()).filePath(QStringLiteral("orvalis-XXXXXX.xlsx")));
+  if (!workbook.open()) ThrowExportError(fileName, workbook.errorString());
+  workbook.close();
   const TReportTable table(document);
   {
-    TWorkbook book(aside.fileName());
+    TWorkbook book(workbook.fileName());
     if (!book.Get()) ThrowExportError(fileName, QStringLiteral("the spreadsheet could not be started"));
     lxw_doc_properties properties{};
     QByteArray title = Utf8(document.Title), subject = Utf8(document.Subject), author = Utf8(document.Author);
@@ -145,22 +147,13 @@ void WriteXlsx(const TReportDocument& document, const QString& fileName) {
     const lxw_error result = book.Close();
     if (result != LXW_NO_ERROR) ThrowExportError(fileName, QString::fromUtf8(lxw_strerror(result)));
   }
-  // Like any other output: an existing file keeps its permissions, a new one gets the usual ones.
-  const QByteArray targetPath = QFile::encodeName(target.absoluteFilePath());
-  struct stat existing {};
-  mode_t mode = 0;
-  if (::stat(targetPath.constData(), &existing) == 0) {
-    mode = existing.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+  if (!workbook.open()) ThrowExportError(fileName, workbook.errorString());
+  while (!workbook.atEnd()) {
+    const QByteArray piece = workbook.read(1 << 20);
+    if (piece.isEmpty() && workbook.error() != QFileDevice::NoError) ThrowExportError(fileName, workbook.errorString());
+    if (target.Device().write(piece) != piece.size()) ThrowExportError(fileName, target.Device().errorString());
   }
-  ::chmod(QFile::encodeName(aside.fileName()).constData(), mode);
-  if (std::rename(QFile::encodeName(aside.fileName()).constData(),
-                  QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-    ThrowExportError(fileName, QString::fromLocal8Bit(std::strerror(errno)));
-  aside.setAutoRemove(false);
+  target.Commit();
 }
 
 }  // namespace orvalis

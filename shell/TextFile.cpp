@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/SafeTarget.h"
 #include "platform/UniqueFd.h"
 
 namespace orvalis {
@@ -16,29 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string ErrnoText(int error) { return std::strerror(error); }
-
-// The file the rename must replace: the target of a symbolic link, so that a linked
-// configuration stays linked.
-std::string RenameTarget(const std::string& path) {
-  std::error_code error;
-  if (fs::is_symlink(fs::symlink_status(path, error))) {
-    const fs::path target = fs::weakly_canonical(path, error);
-    if (!error) return target.string();
-  }
-  return path;
-}
-
-bool WriteAll(int fd, std::string_view content) {
-  while (!content.empty()) {
-    const ssize_t written = ::write(fd, content.data(), content.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    content.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -88,36 +66,18 @@ TTextFileRead ReadTextFile(const std::string& path) {
 }
 
 std::string WriteTextFileAtomically(const std::string& path, std::string_view content) {
-  const std::string target = RenameTarget(path);
-  const fs::path parent = fs::path(target).parent_path();
+  const fs::path parent = fs::path(path).parent_path();
   std::error_code error;
   if (!parent.empty()) {
     fs::create_directories(parent, error);
     if (error) return "cannot create folder " + parent.string() + ": " + error.message();
   }
-
-  mode_t mode = 0644;
-  struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
-
-  std::string temp = target + ".XXXXXX";
-  TUniqueFd fd(::mkstemp(temp.data()));
-  if (!fd.IsValid()) return "cannot create a file in " + parent.string() + ": " + ErrnoText(errno);
-
-  const auto fail = [&](const std::string& what) {
-    const int saved = errno;
-    fd.Reset();
-    ::unlink(temp.c_str());
-    return what + ": " + ErrnoText(saved);
-  };
-  if (!WriteAll(fd.Get(), content)) return fail("cannot write " + temp);
-  if (::fchmod(fd.Get(), mode) != 0) return fail("cannot set permissions of " + temp);
-  if (::fsync(fd.Get()) != 0) return fail("cannot flush " + temp);
-  fd.Reset();
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    const int saved = errno;
-    ::unlink(temp.c_str());
-    return "cannot replace " + target + ": " + ErrnoText(saved);
+  try {
+    TSafeTargetFile file(path);
+    file.Write(content);
+    file.Commit();
+  } catch (const ESafeTargetError& failure) {
+    return failure.what();
   }
   return {};
 }

@@ -19,8 +19,8 @@ TTextFileRead ReadTextFile(const std::string& path);
 
 // Writes content to a temporary file beside path and renames it over path, so a crash or a
 // full disk leaves either the old file or the new one, never half of one. Creates missing
-// parent folders, keeps the permission bits of a file it replaces and writes through a
-// symbolic link to its target. Returns an empty string on success, else the reason.
+// parent folders and goes through the safe-target routine (platform/SafeTarget.h). Returns an
+// empty string on success, else the reason.
 std::string WriteTextFileAtomically(const std::string& path, std::string_view content);
 
 }  // namespace orvalis

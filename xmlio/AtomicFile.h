@@ -1,12 +1,13 @@
-// Writes a file under a temporary name beside the target and renames it over the target only
-// when complete, so a failed or interrupted save never destroys the file already there. A
-// symbolic link is followed and the file it names replaced; a target that exists and is not a
-// regular file (a device, a FIFO, a directory) is refused.
+// Writes a results or input specification file through the safe-target routine: aside and
+// renamed over the target when complete, so a failed or interrupted save never destroys the file
+// already there.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/SafeTarget.h"
 #include "xmlio/ByteSink.h"
 
 namespace orvalis {
@@ -27,15 +28,11 @@ class TAtomicFileWriter final : public TByteSink {
   void Flush() override;
   void HandOn(std::string_view bytes) override { WriteOut(bytes); }
   void WriteOut(std::string_view bytes);
-  [[noreturn]] void Fail(std::string_view what) const;
 
   std::string TargetPath;
-  std::string ReplacedPath;  // TargetPath with symbolic links followed
-  std::string TempPath;
-  int Fd = -1;
+  std::optional<TSafeTargetFile> File;
   size_t Written = 0;
   size_t WritebackStarted = 0;
-  bool Committed = false;
 };
 
 }  // namespace orvalis

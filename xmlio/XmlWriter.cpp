@@ -5,37 +5,11 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "engine/XmlSafeText.h"
 #include "xmlio/ByteSink.h"
 
 namespace orvalis {
 namespace {
-
-// Length of the valid UTF-8 sequence at text[i] and its code point; 0 when the bytes are not
-// a well-formed sequence of a character XML allows.
-size_t DecodeUtf8(std::string_view text, size_t i, uint32_t& codePoint) {
-  const auto b0 = static_cast<unsigned char>(text[i]);
-  size_t length = 0;
-  uint32_t min = 0;
-  if ((b0 & 0xE0) == 0xC0) {
-    length = 2, codePoint = b0 & 0x1Fu, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    length = 3, codePoint = b0 & 0x0Fu, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    length = 4, codePoint = b0 & 0x07u, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    const auto b = static_cast<unsigned char>(text[i + k]);
-    if ((b & 0xC0) != 0x80) return 0;
-    codePoint = (codePoint << 6) | (b & 0x3Fu);
-  }
-  const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-  const bool nonCharacter = codePoint == 0xFFFE || codePoint == 0xFFFF;
-  if (codePoint < min || codePoint > 0x10FFFF || surrogate || nonCharacter) return 0;
-  return length;
-}
 
 // Bytes that XML cannot carry (control characters, bytes that are not UTF-8) are written as
 // the private-use character U+E000 + byte; a real character from U+E000 to U+E100 is written
@@ -187,7 +161,7 @@ void TXmlWriter::WriteEscaped(std::string_view value, TContext context) {
           WriteReference(Out, kByteMarks + c);
         } else {
           uint32_t codePoint = 0;
-          consumed = DecodeUtf8(value, i, codePoint);
+          consumed = DecodeXmlCharacter(value, i, codePoint);
           if (consumed == 0) {
             consumed = 1;
             WriteReference(Out, kByteMarks + c);  // not UTF-8: the byte itself, marked

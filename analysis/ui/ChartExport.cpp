@@ -12,6 +12,9 @@
 #include <QSvgGenerator>
 #include <QWidget>
 
+#include "platform/SafeTarget.h"
+#include "reports/XmlSafeText.h"
+
 namespace orvalis {
 namespace {
 
@@ -50,16 +53,33 @@ QByteArray ChartSvg(QWidget& chart, const QString& title) {
   return svg;
 }
 
+namespace {
+
+// Through the safe-target routine, as every file the user names.
+bool SaveChartBytes(const QByteArray& bytes, const QString& file) {
+  try {
+    TSafeTargetFile target(QFile::encodeName(file).toStdString());
+    target.Write(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    target.Commit();
+    return true;
+  } catch (const ESafeTargetError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
 bool SaveChartBitmap(QWidget& chart, const QString& file) {
   const bool png = QFileInfo(file).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
-  return ChartImage(chart).save(file, png ? "PNG" : "BMP");
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!ChartImage(chart).save(&buffer, png ? "PNG" : "BMP")) return false;
+  return SaveChartBytes(bytes, file);
 }
 
 bool SaveChartSvg(QWidget& chart, const QString& file, const QString& title) {
-  const QByteArray svg = ChartSvg(chart, title);
-  QFile out(file);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  return out.write(svg) == svg.size() && out.flush();
+  return SaveChartBytes(XmlSafeUtf8(ChartSvg(chart, title)), file);
 }
 
 void CopyChartToClipboard(QWidget& chart, bool withSvg, const QString& title) {

@@ -1,8 +1,10 @@
 // Batch mode's prints and exports, through the real program without a window.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/OwnerLookup.h"
 #include "tests/reports/ReportFiles.h"
@@ -90,6 +92,37 @@ TEST_F(BatchReportTest, FailuresAreReportedAndTheOtherOutputsStillWritten) {
   EXPECT_FALSE(std::filesystem::exists(Data / "missing"));
   EXPECT_TRUE(std::filesystem::exists(Data / "type.pdf"));
   EXPECT_TRUE(std::filesystem::exists(Data / "r.OUT"));
+}
+
+// Every tree report format and the results file go through one safe-target routine: a FIFO is
+// refused and stays one; another user's link in a shared sticky folder is not followed.
+TEST_F(BatchReportTest, ReportTargetsThatAreNoRegularFileOrAPlantedLinkAreRefused) {
+  namespace fs = std::filesystem;
+  const std::string shared = Data.MakeDir("shared");
+  ::chmod(shared.c_str(), 01777);
+  const bool root = ::geteuid() == 0;
+  for (const char* option : {"/PDF=", "/SAVETREERTF=", "/E=", "/SAVE="}) {
+    SCOPED_TRACE(option);
+    const std::string fifo = Data / "fifo";
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const auto run = Orvalis({option + fifo});
+    EXPECT_NE(run.ExitCode, 0);
+    EXPECT_NE(run.Output.find("is not a regular file; it is not replaced"), std::string::npos) << run.Output;
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+    if (!root) continue;  // only root can plant another user's link
+    const std::string victim = Data / "victim";
+    { std::ofstream(victim) << "precious"; }
+    const std::string link = shared + "/out.xlsx";
+    fs::remove(link);
+    ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    const auto planted = Orvalis({option + link});
+    EXPECT_NE(planted.ExitCode, 0);
+    EXPECT_NE(planted.Output.find("symbolic link of another user"), std::string::npos) << planted.Output;
+    EXPECT_EQ(test::ReadWholeFile(victim), "precious");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+  }
 }
 
 TEST_F(BatchReportTest, PermissionsReportWithoutAWindowSwitchesGatheringOn) {

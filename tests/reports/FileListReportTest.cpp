@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <QDateTime>
+#include <QXmlStreamReader>
 #include <filesystem>
+#include <sstream>
 
 #include "platform/OwnerLookup.h"
 #include "reports/DefaultTemplates.h"
@@ -14,6 +16,7 @@
 #include "reports/ReportExport.h"
 #include "tests/reports/ReportFiles.h"
 #include "tests/reports/ReportTestFixture.h"
+#include "tests/support/ProcessRunner.h"
 
 using namespace orvalis;
 
@@ -221,4 +224,57 @@ TEST(ShippedTemplates, AreTheBuiltInLayouts) {
     EXPECT_EQ(test::ReadWholeFile(shipped), test::ReadWholeFile(dir / name)) << name;
     EXPECT_NO_THROW(LoadReportTemplate(QString::fromStdString(shipped))) << name;
   }
+}
+
+namespace {
+
+// Every XML part of an .xlsx archive.
+std::vector<std::string> ArchiveXmlParts(const std::string& archive) {
+  std::vector<std::string> parts;
+  std::istringstream names(test::RunProgram("/usr/bin/unzip", {"-Z1", archive}).Output);
+  for (std::string name; std::getline(names, name);)
+    if (name.ends_with(".xml") || name.ends_with(".rels"))
+      parts.push_back(
+          test::RunProgram("/usr/bin/unzip",
+                           {"-p", archive, name == "[Content_Types].xml" ? "\\[Content_Types\\].xml" : name})
+              .Output);
+  return parts;
+}
+
+std::string XmlError(const std::string& xml) {
+  QXmlStreamReader reader(QByteArray::fromStdString(xml));
+  while (!reader.atEnd()) reader.readNext();
+  return reader.hasError() ? reader.errorString().toStdString() : std::string();
+}
+
+}  // namespace
+
+// Names holding characters XML cannot carry (BEL, ESC, U+FFFF, a byte that is not UTF-8) leave
+// every XML-based output well-formed, each such character replaced the same way.
+TEST(XmlBasedOutputs, CharactersXmlCannotCarryAreReplacedInEveryWriter) {
+  test::TSizedTree sized;
+  const std::string hostile = "bell\x07 esc\x1b ffff\xEF\xBF\xBF raw\xff end";
+  TDriveEntry drive{"/", "ext4", hostile, TDriveType::Fixed, true, 4096, 1024.0 * 1024, 1024.0 * 512};
+  TReportDocument document = BuildDriveReport(sized.Context(), {drive});
+  document.Title = QString::fromUtf8("Title \x07 \xEF\xBF\xBF");
+  const std::string replaced = "bell\xEF\xBF\xBD esc\xEF\xBF\xBD ffff\xEF\xBF\xBD raw\xEF\xBF\xBD end";
+  for (const TReportFormat format : {TReportFormat::Xhtml, TReportFormat::Html, TReportFormat::Svg}) {
+    const std::string file = sized.Dir / "drives.out";
+    const QStringList written = ExportReport(document, format, QString::fromStdString(file));
+    ASSERT_FALSE(written.isEmpty());
+    const std::string xml = test::ReadWholeFile(written.front().toStdString());
+    SCOPED_TRACE(xml.substr(0, 400));
+    if (format != TReportFormat::Html) EXPECT_EQ(XmlError(xml), "");
+    if (format != TReportFormat::Svg) EXPECT_NE(xml.find(replaced), std::string::npos);
+    EXPECT_EQ(xml.find('\x07'), std::string::npos);
+    EXPECT_EQ(xml.find('\x1b'), std::string::npos);
+    EXPECT_EQ(xml.find("\xEF\xBF\xBF"), std::string::npos);
+  }
+  const std::string xlsx = sized.Dir / "drives.xlsx";
+  ExportReport(document, TReportFormat::Excel, QString::fromStdString(xlsx));
+  const std::vector<std::string> parts = ArchiveXmlParts(xlsx);
+  ASSERT_GE(parts.size(), 5u);
+  for (const std::string& part : parts) EXPECT_EQ(XmlError(part), "") << part.substr(0, 400);
+  const test::TSheet sheet = test::ReadXlsx(xlsx);
+  EXPECT_EQ(sheet.at(test::FindRow(sheet, "Drive") + 1).at("C").Text, replaced);
 }
