@@ -1,7 +1,5 @@
 #include "platform/SafeTarget.h"
 
-#include "platform/OutputNotice.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <random>
+
+#include "platform/OutputNotice.h"
 
 namespace orvalis {
 namespace {
@@ -100,8 +100,7 @@ TSafeTargetFile::TSafeTargetFile(const std::string& target) : TargetPath(target)
     path = link.starts_with('/') ? link : split.Folder + "/" + link;
   }
   // Renaming over a device, a FIFO or a directory would put a plain file in its place.
-  if (exists && !S_ISREG(existing.st_mode))
-    Refuse("exists and is not a regular file; it is not replaced");
+  if (exists && !S_ISREG(existing.st_mode)) Refuse("exists and is not a regular file; it is not replaced");
 
   const mode_t mode = exists ? (existing.st_mode & 07777) : DefaultMode();
   int createError = 0;

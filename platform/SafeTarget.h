@@ -57,5 +57,4 @@ class TSafeTargetFile {
   bool Committed = false;
 };
 
-
 }  // namespace orvalis

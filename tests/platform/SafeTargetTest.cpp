@@ -1,7 +1,5 @@
 // The one routine every user-named output goes through: what it refuses, which links it follows,
 // what a replaced file keeps.
-#include "platform/SafeTarget.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +10,7 @@
 #include <sstream>
 
 #include "platform/OutputNotice.h"
+#include "platform/SafeTarget.h"
 #include "tests/support/TestSupport.h"
 
 using namespace orvalis;
@@ -65,7 +64,8 @@ TEST(SafeTarget, ATargetThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
   const TCase cases[] = {
       {"fifo", [](const fs::path& p) { return fs::is_fifo(fs::symlink_status(p)); }},
       {"folder", [](const fs::path& p) { return fs::is_directory(fs::symlink_status(p)); }},
-      {"link-to-fifo", [](const fs::path& p) { return fs::is_fifo(fs::status(p)) && fs::is_symlink(fs::symlink_status(p)); }},
+      {"link-to-fifo",
+       [](const fs::path& p) { return fs::is_fifo(fs::status(p)) && fs::is_symlink(fs::symlink_status(p)); }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
