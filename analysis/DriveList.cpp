@@ -53,9 +53,20 @@ std::vector<TDriveEntry> ReadMountTable(std::istream& mountInfo, const TRemovabl
   return drives;
 }
 
+void AddUnmountedRoot(std::vector<TDriveEntry>& drives, const std::string& rootFileSystem) {
+  if (rootFileSystem.empty()) return;
+  if (std::any_of(drives.begin(), drives.end(), [](const TDriveEntry& d) { return d.MountPoint == "/"; })) return;
+  TDriveEntry root{"/", rootFileSystem, ""};
+  root.Type = DriveTypeOfFileSystem(rootFileSystem);
+  drives.insert(drives.begin(), std::move(root));
+}
+
 std::vector<TDriveEntry> ReadMountTableFile(const std::string& path) {
   std::ifstream in(path);
-  return ReadMountTable(in, IsRemovableBlockDevice);
+  std::vector<TDriveEntry> drives = ReadMountTable(in, IsRemovableBlockDevice);
+  // Only this process's own table speaks of this process's root.
+  if (path == "/proc/self/mountinfo") AddUnmountedRoot(drives, FileSystemTypeOf("/"));
+  return drives;
 }
 
 void QueryDriveFigures(std::vector<TDriveEntry>& drives, std::chrono::milliseconds timeout, TStatVolume statVolume) {

@@ -33,6 +33,9 @@ bool IsPseudoFileSystem(std::string_view fsType);
 // One entry per mount point in the table's order (a later mount over the same point replaces
 // the earlier one); bind mounts of a sub-tree and pseudo file systems are left out.
 std::vector<TDriveEntry> ReadMountTable(std::istream& mountInfo, const TRemovableTest& isRemovable);
+// A chroot's / is often a folder of another file system, not a mount of its own, so the mount
+// table lacks it; it is still the drive the user's files are on. Adds it, first, when missing.
+void AddUnmountedRoot(std::vector<TDriveEntry>& drives, const std::string& rootFileSystem);
 std::vector<TDriveEntry> ReadMountTableFile(const std::string& path = "/proc/self/mountinfo");
 
 // statvfs of every drive, all at once on threads of their own. A drive without an answer by

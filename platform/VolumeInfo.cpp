@@ -1,5 +1,6 @@
 #include "platform/VolumeInfo.h"
 
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 
 #include <array>
@@ -93,6 +94,37 @@ std::string UnescapeMountField(std::string_view field) {
   return out;
 }
 
+std::string FileSystemTypeOf(std::string_view path) {
+  // The kernel's magic numbers of the file systems a drive may hold, by the names mountinfo uses.
+  struct TMagic {
+    unsigned long Magic;
+    const char* Name;
+  };
+  static constexpr std::array<TMagic, 18> kMagics{{{0xEF53, "ext4"},
+                                                  {0x58465342, "xfs"},
+                                                  {0x9123683E, "btrfs"},
+                                                  {0x2FC12FC1, "zfs"},
+                                                  {0xF2F52010, "f2fs"},
+                                                  {0x01021994, "tmpfs"},
+                                                  {0x858458F6, "ramfs"},
+                                                  {0x794C7630, "overlay"},
+                                                  {0x6969, "nfs"},
+                                                  {0xFF534D42, "cifs"},
+                                                  {0xFE534D42, "smb3"},
+                                                  {0x9660, "iso9660"},
+                                                  {0x15013346, "udf"},
+                                                  {0x4D44, "vfat"},
+                                                  {0x5346544E, "ntfs"},
+                                                  {0x2011BAB0, "exfat"},
+                                                  {0x65735546, "fuse"},
+                                                  {0x01021997, "9p"}}};
+  struct statfs info {};
+  if (path.empty() || ::statfs(std::string(path).c_str(), &info) != 0) return {};
+  for (const TMagic& known : kMagics)
+    if (static_cast<unsigned long>(info.f_type) == known.Magic) return known.Name;
+  return "unknown";
+}
+
 TMountPoint MountOf(std::string_view path) {
   TMountPoint best;
   char resolved[PATH_MAX];
@@ -110,6 +142,9 @@ TMountPoint MountOf(std::string_view path) {
     // Later lines over the same mount point shadow earlier ones.
     if (contains && mountPoint.size() >= best.MountPoint.size()) best = parsed.Mount;
   }
+  // In a chroot whose / is a plain folder no mount line covers it: the path lies on the root's
+  // own file system, which the kernel still names.
+  if (best.MountPoint.empty() && target.starts_with('/')) best = {"/", FileSystemTypeOf(target), ""};
   return best;
 }
 

@@ -29,8 +29,12 @@ struct TMountPoint {
   std::string FileSystem;
   std::string Source;
 };
-// Mount point holding path (the longest matching mount); empty fields when none is found.
+// Mount point holding path (the longest matching mount). Where no mount covers it (the root of a
+// chroot that is no mount point) the mount point is "/" with the file system the kernel reports.
 TMountPoint MountOf(std::string_view path);
+// The type of the file system holding path, as mountinfo names it ("ext4", "tmpfs"), from the
+// kernel's magic number: "unknown" for one not listed, empty when path cannot be reached.
+std::string FileSystemTypeOf(std::string_view path);
 std::string UnescapeMountField(std::string_view field);
 
 // One line of /proc/self/mountinfo. Root is the part of the file system mounted there ("/" for

@@ -66,6 +66,36 @@ TEST(DriveListTest, RootFiguresEqualStatvfsAndASlowVolumeTimesOutAsUnknown) {
   EXPECT_DOUBLE_EQ(drives[1].TotalBytes, 0);
 }
 
+// In a chroot whose / is a plain folder the mount table has no "/" line; the root is listed all
+// the same, once, and never over a mounted one.
+TEST(DriveListTest, AnUnmountedRootIsListedOnce) {
+  const TDriveEntry home{"/home", "ext4", "/dev/sda2"};
+  const TDriveEntry mountedRoot{"/", "xfs", "/dev/sda1"};
+  struct TCase {
+    const char* Name;
+    std::vector<TDriveEntry> Table;
+    const char* RootFileSystem;
+    std::vector<std::string> Expected;  // mount point:file system, in order
+  };
+  const TCase cases[] = {
+      {"root missing", {home}, "ext4", {"/:ext4", "/home:ext4"}},
+      {"root mounted", {mountedRoot, home}, "ext4", {"/:xfs", "/home:ext4"}},
+      {"root unreachable", {home}, "", {"/home:ext4"}},
+      {"empty table", {}, "tmpfs", {"/:tmpfs"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<TDriveEntry> drives = c.Table;
+    AddUnmountedRoot(drives, c.RootFileSystem);
+    std::vector<std::string> got;
+    for (const TDriveEntry& d : drives) got.push_back(d.MountPoint + ":" + d.FileSystem);
+    EXPECT_EQ(got, c.Expected);
+  }
+  std::vector<TDriveEntry> drives;
+  AddUnmountedRoot(drives, "tmpfs");
+  EXPECT_EQ(drives.front().Type, TDriveType::RamDisk);
+}
+
 TEST(DriveListTest, ThisMachinesMountTableHoldsTheRootFileSystem) {
   const auto drives = ReadMountTableFile();
   ASSERT_FALSE(drives.empty());

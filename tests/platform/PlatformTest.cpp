@@ -73,6 +73,11 @@ TEST(VolumeInfo, DriveTypeCodes) {
     EXPECT_EQ(DriveTypeOf("/dev/shm"), TDriveType::RamDisk);
   }
   EXPECT_EQ(MountOf("/").MountPoint, "/");
+  EXPECT_FALSE(MountOf("/").FileSystem.empty());
+  EXPECT_EQ(FileSystemTypeOf("/no/such/path"), "");
+  if (MountOf("/dev/shm").FileSystem == "tmpfs") {
+    EXPECT_EQ(FileSystemTypeOf("/dev/shm"), "tmpfs");
+  }
   EXPECT_EQ(UnescapeMountField("/mnt/my\\040disk"), "/mnt/my disk");
 }
 
