@@ -101,23 +101,23 @@ std::string FileSystemTypeOf(std::string_view path) {
     const char* Name;
   };
   static constexpr std::array<TMagic, 18> kMagics{{{0xEF53, "ext4"},
-                                                  {0x58465342, "xfs"},
-                                                  {0x9123683E, "btrfs"},
-                                                  {0x2FC12FC1, "zfs"},
-                                                  {0xF2F52010, "f2fs"},
-                                                  {0x01021994, "tmpfs"},
-                                                  {0x858458F6, "ramfs"},
-                                                  {0x794C7630, "overlay"},
-                                                  {0x6969, "nfs"},
-                                                  {0xFF534D42, "cifs"},
-                                                  {0xFE534D42, "smb3"},
-                                                  {0x9660, "iso9660"},
-                                                  {0x15013346, "udf"},
-                                                  {0x4D44, "vfat"},
-                                                  {0x5346544E, "ntfs"},
-                                                  {0x2011BAB0, "exfat"},
-                                                  {0x65735546, "fuse"},
-                                                  {0x01021997, "9p"}}};
+                                                   {0x58465342, "xfs"},
+                                                   {0x9123683E, "btrfs"},
+                                                   {0x2FC12FC1, "zfs"},
+                                                   {0xF2F52010, "f2fs"},
+                                                   {0x01021994, "tmpfs"},
+                                                   {0x858458F6, "ramfs"},
+                                                   {0x794C7630, "overlay"},
+                                                   {0x6969, "nfs"},
+                                                   {0xFF534D42, "cifs"},
+                                                   {0xFE534D42, "smb3"},
+                                                   {0x9660, "iso9660"},
+                                                   {0x15013346, "udf"},
+                                                   {0x4D44, "vfat"},
+                                                   {0x5346544E, "ntfs"},
+                                                   {0x2011BAB0, "exfat"},
+                                                   {0x65735546, "fuse"},
+                                                   {0x01021997, "9p"}}};
   struct statfs info {};
   if (path.empty() || ::statfs(std::string(path).c_str(), &info) != 0) return {};
   for (const TMagic& known : kMagics)
