@@ -20,6 +20,7 @@
 #include "engine/UserPrompts.h"
 #include "platform/FileSystem.h"
 #include "platform/OutputNotice.h"
+#include "shell/support/TestFault.h"
 #include "xmlio/InputSpecFile.h"
 #include "xmlio/ResultsFile.h"
 #include "xmlio/XmlErrors.h"
@@ -211,6 +212,7 @@ int SizeAndSave(const TCommandLine& cl, TBatchReportSink* reports, TOrvalisSessi
   WarnAboutNestedEntries(session.Prompts(), entries);
 
   if (!session.Run().StartSizing(false)) return Fail(session, "The Sizing did not start");
+  TestFaultPoint("batch-after-sizing");
   if (session.Tree.IsEmpty()) return Fail(session, "The Sizing produced no results");
 
   bool reportsDone = true;

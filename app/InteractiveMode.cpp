@@ -15,6 +15,7 @@
 #include "app/InteractiveSession.h"
 #include "platform/ProgramVersion.h"
 #include "shell/LogToFile.h"
+#include "shell/support/TestFault.h"
 #include "shell/ui/DockArea.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/MessageBoxPrompts.h"
@@ -87,6 +88,7 @@ int RunInteractive(int argc, char** argv, const TCommandLine& commandLine) {
   TInteractiveSession session(TAppPaths::FromProcessEnvironment(), commandLine, prompts);
   if (!session.Start([&prompts](TForm_Main& window) { prompts.SetParentWindow(&window); })) return 2;
   ReportIgnoredArguments(session.Log(), argc, argv);
+  QTimer::singleShot(0, &session.Window(), [] { TestFaultPoint("window-shown"); });
 
   if (const QString node = HiddenOption(argc, argv, "--show-input="); !node.isEmpty()) {
     TForm_Main& window = session.Window();

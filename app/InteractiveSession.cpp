@@ -10,6 +10,8 @@
 #include "shell/DateTimeFormat.h"
 #include "shell/KzAppConfig.h"
 #include "shell/LogToFile.h"
+#include "shell/support/KzExceptionHanlder.h"
+#include "shell/ui/ErrorReportContext.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/SplashScreen.h"
 
@@ -21,11 +23,15 @@ TInteractiveSession::TInteractiveSession(const TAppPaths& paths, TCommandLine co
   // The same program log as batch mode: "LogLogFile.Txt", archived.
   ProgramLog = MakeProgramLog(paths.DataDirectory);
   AppConfig = std::make_unique<TKzAppConfig>(paths, *ProgramLog, prompts);
+  EarlierReport = TakeNewErrorReport(paths.StateDirectory);
+  ExceptionHandler = std::make_unique<TKzExceptionHanlder>(*AppConfig, paths.StateDirectory);
+  ExceptionHandler->SetRegistration(AppConfig->RegisteredCompany, AppConfig->RegisteredUser);
 }
 
 TInteractiveSession::~TInteractiveSession() {
   MainWindow.reset();
   if (SplashWindow) delete SplashWindow.data();
+  delete ReportContext.data();
 }
 
 TForm_KzSplashScreen* TInteractiveSession::Splash() const { return SplashWindow.data(); }
@@ -66,6 +72,7 @@ bool TInteractiveSession::Start(const std::function<void(TForm_Main&)>& windowCr
     return false;
   }
 
+  ReportContext = new TErrorReportContext(*ExceptionHandler);
   ShowSplash();
   const std::string dashes52(52, '-');
   LogLine(dashes52, 3);

@@ -15,7 +15,9 @@
 
 namespace orvalis {
 
+class TErrorReportContext;
 class TForm_KzSplashScreen;
+class TKzExceptionHanlder;
 class TForm_Main;
 class TKzAppConfig;
 class TLogToFile;
@@ -37,6 +39,9 @@ class TInteractiveSession {
   TKzAppConfig& Config() { return *AppConfig; }
   TForm_Main& Window() { return *MainWindow; }
   TForm_KzSplashScreen* Splash() const;
+  TKzExceptionHanlder& ErrorReports() { return *ExceptionHandler; }
+  // The error report a fatal error wrote since the last start, or empty.
+  const std::string& NewErrorReport() const { return EarlierReport; }
 
   TInputObject Input;
   TOutputObject Output{Input};
@@ -49,6 +54,9 @@ class TInteractiveSession {
   TUserPrompts& Prompts;
   std::unique_ptr<TLogToFile> ProgramLog;
   std::unique_ptr<TKzAppConfig> AppConfig;
+  std::unique_ptr<TKzExceptionHanlder> ExceptionHandler;
+  std::string EarlierReport;
+  QPointer<TErrorReportContext> ReportContext;
   QPointer<TForm_KzSplashScreen> SplashWindow;
   std::unique_ptr<TForm_Main> MainWindow;
 };

@@ -14,6 +14,7 @@
 #include "app/CommandLine.h"
 #include "app/Usage.h"
 #include "platform/ExecutablePath.h"
+#include "shell/support/KzExceptionHanlder.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ std::string WindowProgram() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (orvalis::IsCrashInfoHelperCall(argc, argv)) return orvalis::RunCrashInfoHelper(argc, argv);
   orvalis::TCommandLine commandLine;
   if (!orvalis::StartFromCommandLine(argc, argv, commandLine)) return 0;
   if (commandLine.Batch && !orvalis::RequestsReports(commandLine)) {

@@ -15,6 +15,8 @@ TOrvalisSession::TOrvalisSession(const TAppPaths& paths, TUserPrompts& prompts, 
   ProgramLog = MakeProgramLog(paths.DataDirectory);
   AppConfig = std::make_unique<TKzAppConfig>(paths, *ProgramLog, prompts);
   TKzAppConfig* config = AppConfig.get();
+  ExceptionHandler = std::make_unique<TKzExceptionHanlder>(*config, paths.StateDirectory);
+  ExceptionHandler->SetRegistration(config->RegisteredCompany, config->RegisteredUser);
   SetCodeSectionSink([config](std::string_view text) { config->CodeSection = text; });
 
   const std::string dashes(51, '-');

@@ -11,6 +11,7 @@
 #include "shell/AppRunLog.h"
 #include "shell/KzAppConfig.h"
 #include "shell/LogToFile.h"
+#include "shell/support/KzExceptionHanlder.h"
 #include "sizing/FtpSizer.h"
 #include "sizing/RunLog.h"
 #include "sizing/SizingProgress.h"
@@ -31,6 +32,7 @@ class TOrvalisSession {
   TKzAppConfig& Config() { return *AppConfig; }
   TSizingRun& Run() { return *SizingRun; }
   TUserPrompts& Prompts() { return UserPrompts; }
+  TKzExceptionHanlder& ErrorReports() { return *ExceptionHandler; }
 
   TInputObject Input;
   TOutputObject Output{Input};
@@ -41,6 +43,7 @@ class TOrvalisSession {
   TUserPrompts& UserPrompts;
   std::unique_ptr<TLogToFile> ProgramLog;
   std::unique_ptr<TKzAppConfig> AppConfig;
+  std::unique_ptr<TKzExceptionHanlder> ExceptionHandler;
   std::unique_ptr<TAppRunLog> RunLog;
   std::unique_ptr<TFtpUnavailable> Ftp;
   std::unique_ptr<TSizingRun> SizingRun;

@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/InteractiveMode.h"
 #include "app/Usage.h"
+#include "shell/support/KzExceptionHanlder.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void LogQtMessage(QtMsgType type, const QMessageLogContext&, const QString& mess
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (orvalis::IsCrashInfoHelperCall(argc, argv)) return orvalis::RunCrashInfoHelper(argc, argv);
   orvalis::TCommandLine commandLine;
   if (!orvalis::StartFromCommandLine(argc, argv, commandLine)) return 0;
   if (!commandLine.Error.empty()) {

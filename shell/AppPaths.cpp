@@ -38,7 +38,7 @@ std::string HomeDirectory(const TEnvironmentLookup& lookup) {
 
 TAppPaths TAppPaths::UnderHome(std::string_view home, std::string_view shareDirectory) {
   const std::string root = RemoveTrailingSeparator(home);
-  return {root, root, RemoveTrailingSeparator(shareDirectory), JoinPath(root, kRegistryFile)};
+  return {root, root, RemoveTrailingSeparator(shareDirectory), JoinPath(root, kRegistryFile), JoinPath(root, "State")};
 }
 
 TAppPaths TAppPaths::FromEnvironment(const TEnvironmentLookup& lookup) {
@@ -48,7 +48,9 @@ TAppPaths TAppPaths::FromEnvironment(const TEnvironmentLookup& lookup) {
   const std::string userHome = HomeDirectory(lookup);
   const std::string config = AbsoluteVariable(lookup, "XDG_CONFIG_HOME").value_or(JoinPath(userHome, ".config"));
   const std::string data = AbsoluteVariable(lookup, "XDG_DATA_HOME").value_or(JoinPath(userHome, ".local/share"));
-  return {JoinPath(config, kAppFolder), JoinPath(data, kAppFolder), share, JoinPath(config, kRegistryFile)};
+  const std::string state = AbsoluteVariable(lookup, "XDG_STATE_HOME").value_or(JoinPath(userHome, ".local/state"));
+  return {JoinPath(config, kAppFolder), JoinPath(data, kAppFolder), share, JoinPath(config, kRegistryFile),
+          JoinPath(state, kAppFolder)};
 }
 
 TAppPaths TAppPaths::FromProcessEnvironment() {

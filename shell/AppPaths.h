@@ -19,6 +19,7 @@ struct TAppPaths {
   std::string DataDirectory;   // Data, InputSpecs, OutputResults, Reports, the log
   std::string ShareDirectory;  // Templates and the other files installed with the program
   std::string RegistryFile;    // the key-value file that stands in for the registry key
+  std::string StateDirectory;  // error reports: $XDG_STATE_HOME/Orvalis, or State below ORVALIS_HOME
 
   // None of the folders ends with a separator.
   static TAppPaths FromEnvironment(const TEnvironmentLookup& lookup);

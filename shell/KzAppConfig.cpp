@@ -120,6 +120,7 @@ void TKzAppConfig::VisitSettings(TVisitor& v) {
   v.Int("REPORTS", "Report_NTFSPerm_GridWidth", Report_NTFSPerm_GridWidth, 5000, 5000, -1);
   v.Int("REPORTS", "Report_Default_GridHeight", Report_Default_GridHeight, 4800, 4800, -1);
   v.Int("REPORTS", "Report_Default_GridWidth", Report_Default_GridWidth, 16324, 16934, -1);
+  v.Str("REPORTS", "ReportPrinter", ReportPrinter, "", "");
   v.Str("DIRS", "DirectoryDatabase", DirectoryDatabase, data + "Data", "");
   v.Str("DIRS", "DirectoryInputSpecs", DirectoryInputSpecs, data + "InputSpecs", "");
   v.Str("DIRS", "DirectoryTemplates", DirectoryTemplates, JoinPath(AppPaths.ShareDirectory, "Templates"), "");
@@ -133,6 +134,10 @@ void TKzAppConfig::VisitSettings(TVisitor& v) {
   v.Bool("MISC", "UseReadAhead", UseReadAhead, true);
   v.Int("MISC", "ReadAheadThreads", ReadAheadThreads, 0, 0, -1);
   v.Bool("MISC", "CountEveryHardLink", CountEveryHardLink, false);
+  v.Str("SUPPORT", "SupportEmail", SupportEmail, "", "");
+  v.Str("SUPPORT", "WebSite", WebSite, "", "");
+  v.Str("SUPPORT", "RegisteredCompany", RegisteredCompany, "", "");
+  v.Str("SUPPORT", "RegisteredUser", RegisteredUser, "", "");
   v.Int("DOCK", "InputDockLimitSize", InputDockLimitSize, 1, 1, -1);
   v.Int("DOCK", "OutputDockLimitSize", OutputDockLimitSize, 1, 1, -1);
 }

@@ -55,6 +55,12 @@ class TKzAppConfig : public TKzIniFile {
   // where the number of requests in flight sets the pace.
   int ReadAheadThreads = 0;         // 0: from the processors the process may use
   bool CountEveryHardLink = false;  // off: a file with several links counts once per Sizing
+  // SUPPORT: where the About box, the support mail and the web-site command go (no address
+  // ships with the program), and the two registration lines of an error report.
+  std::string SupportEmail;
+  std::string WebSite;
+  std::string RegisteredCompany;
+  std::string RegisteredUser;
   // POS
   bool UseSavePositions = true;
   bool FormMaximized = false;
@@ -101,6 +107,9 @@ class TKzAppConfig : public TKzIniFile {
   int Report_NTFSPerm_GridWidth = 5000;
   int Report_Default_GridHeight = 4800;
   int Report_Default_GridWidth = 16324;
+  // The printer reports print on (Select Printer): its name, then "|" and the page size and
+  // orientation of Configure Printer when one was chosen; empty for the system's default.
+  std::string ReportPrinter;
   // DIRS
   std::string DirectoryDatabase;
   std::string DirectoryInputSpecs;

@@ -10,6 +10,7 @@ namespace orvalis::test {
 struct TProcessResult {
   int ExitCode = -1;
   std::string Output;  // standard output and standard error together
+  int Signal = 0;      // the signal that ended the program, 0 when it exited
 };
 
 TProcessResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
