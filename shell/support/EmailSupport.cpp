@@ -1,7 +1,7 @@
 #include "shell/support/EmailSupport.h"
 
-#include "shell/DateTimeFormat.h"
 #include "engine/Clock.h"
+#include "shell/DateTimeFormat.h"
 #include "shell/support/KzSystemController.h"
 
 namespace orvalis {

@@ -20,9 +20,9 @@
 #include <typeinfo>
 
 #include "engine/PathRoutines.h"
-#include "shell/KzAppConfig.h"
 #include "platform/ExecutablePath.h"
 #include "platform/ProgramVersion.h"
+#include "shell/KzAppConfig.h"
 
 extern char** environ;
 
@@ -223,7 +223,7 @@ void RunHelper(const TFdOut& out) {
         Put(out, "\n-- Could Not gather the machine information: the helper process failed\n");
       return;
     }
-    const struct timespec pause {0, 100 * 1000 * 1000};
+    const struct timespec pause { 0, 100 * 1000 * 1000 };
     ::nanosleep(&pause, nullptr);
   }
   ::kill(child, SIGKILL);
@@ -390,8 +390,8 @@ bool TKzExceptionHanlder::ReportHandledException(std::string_view description) {
   if (!ReportHandled) return false;
   std::string text = ReportHeader();
   const std::string stars(81, '*');
-  text += stars + "\n****************************** Handled   Exception ******************************\n" + stars +
-          "\n\n";
+  text +=
+      stars + "\n****************************** Handled   Exception ******************************\n" + stars + "\n\n";
   PutProgramLine(TStringOut{text});
   text += "Exception    : ";
   text += description;
@@ -427,7 +427,8 @@ void TKzExceptionHanlder::RebuildHelperArguments() {
   auto args = std::make_unique<THelperArgs>();
   args->Strings.emplace_back("Orvalis");
   args->Strings.push_back(std::string(kCrashInfoOption) + ReportPath);
-  if (Screen) args->Strings.push_back("--screen=" + std::to_string(Screen->Width) + "x" + std::to_string(Screen->Height));
+  if (Screen)
+    args->Strings.push_back("--screen=" + std::to_string(Screen->Width) + "x" + std::to_string(Screen->Height));
   args->Strings.push_back("--reg-company=" + RegisteredCompany);
   args->Strings.push_back("--reg-user=" + RegisteredUser);
   for (const std::string& title : WindowTitles) args->Strings.push_back("--window=" + title);

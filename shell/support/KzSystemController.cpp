@@ -13,9 +13,9 @@
 #include <stdexcept>
 
 #include "analysis/DriveList.h"
+#include "engine/ListRoutines.h"
 #include "engine/NumberFormat.h"
 #include "engine/PathRoutines.h"
-#include "engine/ListRoutines.h"
 #include "platform/ExecutablePath.h"
 #include "platform/ProgramVersion.h"
 
@@ -195,8 +195,8 @@ std::string BiosDate(const std::string& text) {
 
 void BiosSection(TLines& lines, const TSystemInfoSources& from) {
   const std::string date = BiosDate(FirstLine(JoinPath(from.DmiFolder, "bios_date")));
-  const std::string name =
-      Trim(FirstLine(JoinPath(from.DmiFolder, "bios_vendor")) + " " + FirstLine(JoinPath(from.DmiFolder, "bios_version")));
+  const std::string name = Trim(FirstLine(JoinPath(from.DmiFolder, "bios_vendor")) + " " +
+                                FirstLine(JoinPath(from.DmiFolder, "bios_version")));
   lines.push_back("  Date:   " + date);
   lines.push_back("  Name:   " + name);
 }
@@ -227,8 +227,8 @@ void DriveSection(TLines& lines, const TSystemInfoSources& from) {
   for (const TDriveEntry& d : drives) {
     char fileSystem[64];
     std::snprintf(fileSystem, sizeof fileSystem, "%7s", d.FileSystem.c_str());
-    std::string line = "  " + d.MountPoint + " " + std::string(DriveTypeText(d.Type)) + "  Type: " + fileSystem +
-                       "  " + d.Source;
+    std::string line =
+        "  " + d.MountPoint + " " + std::string(DriveTypeText(d.Type)) + "  Type: " + fileSystem + "  " + d.Source;
     if (d.FiguresKnown)
       line += "  BlockSize: " + FormatNumber(d.ClusterSize, 6) + "  Total: " + FormatNumber(d.TotalBytes, 17) +
               "  Used: " + FormatNumber(d.TotalBytes - d.FreeBytes, 17) + "  Free: " + FormatNumber(d.FreeBytes, 17);
@@ -265,14 +265,17 @@ std::string TKzSystemController::GenerateSystemInfoText() const {
   Section(lines, "--- OS Information", "-- Could Not gather OS Information\n", [&] { OsSection(lines, From); });
   Section(lines, "--- Screen Information", "-- Could Not gather Screen Resolution Information",
           [&] { ScreenSection(lines, From); });
-  Section(lines, "--- Memory Information", "-- Could Not gather Memory Information", [&] { MemorySection(lines, From); });
+  Section(lines, "--- Memory Information", "-- Could Not gather Memory Information",
+          [&] { MemorySection(lines, From); });
   Section(lines, "--- Identification Information", "-- Could Not gather System Information",
           [&] { IdentificationSection(lines, From); });
   Section(lines, "--- CPU Information", "-- Could Not gather CPU Information", [&] { CpuSection(lines, From); });
   Section(lines, "--- Bios Information", "-- Could Not gather Bios Information", [&] { BiosSection(lines, From); });
-  Section(lines, "--- Folder Information", "-- Could Not gather Folder Information", [&] { FolderSection(lines, From); });
+  Section(lines, "--- Folder Information", "-- Could Not gather Folder Information",
+          [&] { FolderSection(lines, From); });
   Section(lines, "--- Drive Information", "-- Could Not gather Drive Information", [&] { DriveSection(lines, From); });
-  Section(lines, "--- Loaded Applications List", "-- Could Not gather the Task List", [&] { TaskSection(lines, From); });
+  Section(lines, "--- Loaded Applications List", "-- Could Not gather the Task List",
+          [&] { TaskSection(lines, From); });
   std::string text;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i) text += '\n';

@@ -41,9 +41,9 @@ std::string MailBodyText(const TMailRequest& request) {
 }
 
 int SendMailDefaultClient(const TMailRequest& request, const std::string& mailProgram) {
-  std::vector<std::string> args{mailProgram, "--utf8", "--subject",
-                                request.Subject.empty() ? std::string("NO SUBJECT") : request.Subject, "--body",
-                                MailBodyText(request)};
+  std::vector<std::string> args{mailProgram, "--utf8",
+                                "--subject", request.Subject.empty() ? std::string("NO SUBJECT") : request.Subject,
+                                "--body",    MailBodyText(request)};
   if (!request.Attachment.empty()) {
     args.emplace_back("--attach");
     args.push_back(request.Attachment);

@@ -28,7 +28,7 @@ void WriteFile(const std::string& path, const std::string& text) { std::ofstream
 class ErrorReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const struct rlimit noCore {0, 0};
+    const struct rlimit noCore { 0, 0 };
     ::setrlimit(RLIMIT_CORE, &noCore);  // the faults are wanted, their core files are not
     Tree = Dir.MakeDir("tree");
     Dir.MakeFile("tree/sub/a.txt", 1000);
@@ -106,10 +106,9 @@ TEST_F(ErrorReportTest, EachFatalErrorOfABatchRunWritesTheReportAndEndsByItsSign
 }
 
 TEST_F(ErrorReportTest, ACrashOfTheWindowProgramNamesItsScreenAndItsOwnWindows) {
-  const test::TProcessResult run =
-      test::RunProgram(ORVALIS_FAULT_WINDOW_BINARY, {"/D=" + Tree},
-                       {{"ORVALIS_HOME", Home}, {"ORVALIS_TEST_FAULT", "segv@window-shown"},
-                        {"QT_QPA_PLATFORM", "offscreen"}});
+  const test::TProcessResult run = test::RunProgram(
+      ORVALIS_FAULT_WINDOW_BINARY, {"/D=" + Tree},
+      {{"ORVALIS_HOME", Home}, {"ORVALIS_TEST_FAULT", "segv@window-shown"}, {"QT_QPA_PLATFORM", "offscreen"}});
   EXPECT_EQ(run.Signal, SIGSEGV) << run.Output;
   const std::string report = ReadAll(Report());
   ExpectHeader(report);
@@ -120,13 +119,13 @@ TEST_F(ErrorReportTest, ACrashOfTheWindowProgramNamesItsScreenAndItsOwnWindows) 
 }
 
 TEST_F(ErrorReportTest, HandledExceptionsAreReportedWithTheBannerOnlyWhileDebugIsActive) {
-  const std::string banner =
-      std::string(81, '*') + "\n****************************** Handled   Exception ******************************\n" +
-      std::string(81, '*') + "\n\n";
+  const std::string banner = std::string(81, '*') +
+                             "\n****************************** Handled   Exception ******************************\n" +
+                             std::string(81, '*') + "\n\n";
   for (const bool active : {false, true}) {
     SCOPED_TRACE(active);
-    WriteFile(Home + "/Orvalis.ini", std::string("[MISC]\nFirstRun=0\n[DEBUG]\nExceptionActive=") +
-                                         (active ? "1" : "0") + "\n");
+    WriteFile(Home + "/Orvalis.ini",
+              std::string("[MISC]\nFirstRun=0\n[DEBUG]\nExceptionActive=") + (active ? "1" : "0") + "\n");
     std::remove(Report().c_str());
     const test::TProcessResult run = RunBatch("handled@batch-after-sizing");
     EXPECT_EQ(run.ExitCode, 0) << run.Output;

@@ -47,9 +47,7 @@ TEST_F(SupportMailTest, TheRequestBecomesTheMailProgramsArguments) {
             "/tmp/report.txt\n--\nann@example.org\n--\nbob@example.org\n--\n");
 }
 
-TEST_F(SupportMailTest, EmptyBodyAndExtraTextBecomeBlanks) {
-  EXPECT_EQ(MailBodyText(TMailRequest{}), " \n \n");
-}
+TEST_F(SupportMailTest, EmptyBodyAndExtraTextBecomeBlanks) { EXPECT_EQ(MailBodyText(TMailRequest{}), " \n \n"); }
 
 TEST_F(SupportMailTest, TheSupportMailFallsBackToTheMailtoAddressUnlessTheMailProgramTookIt) {
   const TKzSystemController system(TProductIdentity{});
@@ -82,7 +80,8 @@ TEST_F(SupportMailTest, TheSupportMailFallsBackToTheMailtoAddressUnlessTheMailPr
             std::string::npos)
       << arguments;
   EXPECT_NE(arguments.find("\n\nEdit this section to remove any information you do not want to send to our support "
-                           "staff.\n" + std::string(60, '-') + "\n                  ADDITIONAL INFORMATION"),
+                           "staff.\n" +
+                           std::string(60, '-') + "\n                  ADDITIONAL INFORMATION"),
             std::string::npos);
   EXPECT_NE(arguments.find("help@orvalis.test\n--\n"), std::string::npos);
 }

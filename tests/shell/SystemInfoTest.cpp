@@ -19,13 +19,16 @@ class SystemInfoTest : public ::testing::Test {
     std::setlocale(LC_ALL, "C");
     Dmi = Dir.MakeDir("dmi");
     Network = Dir.MakeDir("network");
-    WriteFile(Dir / "os-release", "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n"
-                                  "VERSION_ID=\"12\"\nVARIANT_ID=server\n");
+    WriteFile(Dir / "os-release",
+              "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n"
+              "VERSION_ID=\"12\"\nVARIANT_ID=server\n");
     WriteFile(Dir / "debian_version", "12.5\n");
-    WriteFile(Dir / "meminfo", "MemTotal:       16384000 kB\nMemFree:         1000000 kB\n"
-                               "MemAvailable:    8192000 kB\nSwapTotal:       2048000 kB\nSwapFree:        1024000 kB\n");
-    WriteFile(Dir / "cpuinfo", "processor\t: 0\nvendor_id\t: AuthenticAMD\ncpu MHz\t\t: 2894.561\n"
-                               "processor\t: 1\nvendor_id\t: GenuineIntel\n");
+    WriteFile(Dir / "meminfo",
+              "MemTotal:       16384000 kB\nMemFree:         1000000 kB\n"
+              "MemAvailable:    8192000 kB\nSwapTotal:       2048000 kB\nSwapFree:        1024000 kB\n");
+    WriteFile(Dir / "cpuinfo",
+              "processor\t: 0\nvendor_id\t: AuthenticAMD\ncpu MHz\t\t: 2894.561\n"
+              "processor\t: 1\nvendor_id\t: GenuineIntel\n");
     WriteFile(Dmi + "/bios_date", "03/15/2021\n");
     WriteFile(Dmi + "/bios_vendor", "Kestrel Firmware\n");
     WriteFile(Dmi + "/bios_version", "1.42\n");
@@ -33,7 +36,8 @@ class SystemInfoTest : public ::testing::Test {
     WriteFile(Dir / "mountinfo",
               "22 1 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n"
               "23 22 0:21 / /proc rw - proc proc rw\n"
-              "40 22 0:50 / " + Network + " rw - cifs //fileserver/projects rw\n");
+              "40 22 0:50 / " +
+                  Network + " rw - cifs //fileserver/projects rw\n");
     Sources.OsRelease = Dir / "os-release";
     Sources.DebianVersion = Dir / "debian_version";
     Sources.MemInfo = Dir / "meminfo";
@@ -70,13 +74,21 @@ TEST_F(SystemInfoTest, EverySectionFromItsSource) {
   for (const std::string& expected : std::vector<std::string>{
            "\n\n--- Screen Information\n  Resolution:      1920 x 1080\n",
            "\n\n--- Memory Information\n"
-           "  Total Physical Memory:      " + std::string(" 16,777,216,000") + "\n"
-           "  Free Physical Memory :      " + std::string("  8,388,608,000") + "\n"
-           "  Total Virtual Memory :      " + std::string(" 18,874,368,000") + "\n"
-           "  Free Virtual Memory  :      " + std::string("  9,437,184,000") + "\n",
+           "  Total Physical Memory:      " +
+               std::string(" 16,777,216,000") +
+               "\n"
+               "  Free Physical Memory :      " +
+               std::string("  8,388,608,000") +
+               "\n"
+               "  Total Virtual Memory :      " +
+               std::string(" 18,874,368,000") +
+               "\n"
+               "  Free Virtual Memory  :      " +
+               std::string("  9,437,184,000") + "\n",
            "  Reg. Company  :    Kestrel Survey Ltd\n  Reg. User     :    \n",
            // The first processor's vendor; the frequency from /proc/cpuinfo without cpufreq.
-           "\n\n--- CPU Information\n  CPU Type    :   AMD\n  Manufacturer:   AuthenticAMD\n  Norm Freq.  :   2895 MHz\n",
+           "\n\n--- CPU Information\n  CPU Type    :   AMD\n  Manufacturer:   AuthenticAMD\n  Norm Freq.  :   2895 "
+           "MHz\n",
            "\n\n--- Bios Information\n  Date:   2021/03/15\n  Name:   Kestrel Firmware 1.42\n",
            "\n\n--- Folder Information\n  Config    :    /home/ann/.config\n  Data      :    /home/ann/.local/share\n"
            "  State     :    /var/state/ann\n  Temp      :    /scratch\n  Prog Files:    /opt/orvalis/bin\n",
