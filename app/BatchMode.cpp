@@ -202,10 +202,18 @@ int SizeAndSave(const TCommandLine& cl, TBatchReportSink* reports, TOrvalisSessi
 
   if (session.Input.Directory.empty()) return Fail(session, "No directory to size: give /D=<directory>");
   const std::vector<std::string> entries = SplitList(session.Input.Directory, '|');
+  // One missing entry of a list does not keep the others from being sized: the run names it,
+  // marks it and ends with the status of unreadable directories.
+  std::string missing;
+  bool anySizable = false;
   for (const std::string& entry : entries) {
-    if (Trim(entry).empty() || IsFtpEntry(entry)) continue;
-    if (!IsDirectory(entry)) return Fail(session, "Cannot size " + entry + ": not a readable directory");
+    if (Trim(entry).empty()) continue;
+    if (IsFtpEntry(entry) || IsDirectory(entry))
+      anySizable = true;
+    else if (missing.empty())
+      missing = entry;
   }
+  if (!missing.empty() && !anySizable) return Fail(session, "Cannot size " + missing + ": not a readable directory");
   // Refused as the window refuses them; an entry inside another is sized once, and said so.
   if (HasDuplicates(entries))
     return Fail(session, "Duplicates in Directories to be Sized.  Please remove duplicates and try again.");

@@ -1,12 +1,13 @@
 #include "engine/FileRoutines.h"
 
+#include "engine/DiskCommands.h"
 #include "engine/UserPrompts.h"
 #include "platform/FileSystem.h"
 
 namespace orvalis {
 
 bool DeleteDirectory(std::string_view path, TUserPrompts& prompts) {
-  if (RemoveDirectoryTree(path)) return true;
+  if (TDiskCommands().DeleteDirectoryTree(path).Done) return true;
   prompts.ShowMessage(TMessageKind::Warning, "Cannot Delete Directory");
   return false;
 }

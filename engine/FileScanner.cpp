@@ -1,5 +1,6 @@
 #include "engine/FileScanner.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/FindFiles.h"
@@ -61,6 +62,7 @@ std::string TKzFileScanner::TakeNextMask() {
 }
 
 int TKzFileScanner::FindFirstWithMask(std::string_view mask) {
+  CountedOnce.SetMask(mask);
   return FindFirst(JoinPath(FCurrentDir, mask), IncludeMask(), static_cast<uint32_t>(Input.ExcFileAttr), FSearchRec,
                    static_cast<uint32_t>(Input.MustHaveFileAttr));
 }
@@ -116,6 +118,7 @@ bool TKzFileScanner::Next() {
       FQueue.pop_front();
       FCurrentDir = std::move(next.Dir);
       RemainingMasks = std::move(next.FileSpecs);
+      CountedOnce.Start(std::count(RemainingMasks.begin(), RemainingMasks.end(), ';') + size_t{1});
       const std::string firstMask = TakeNextMask();
       CloseListing();
       if (Input.IncFileSpecs != kAllFiles && IncludeSubDirs) QueueSubDirectories();
@@ -131,7 +134,7 @@ bool TKzFileScanner::Next() {
         // A directory that is the last entry of one mask's listing must not end the whole
         // directory: like a rejected file, it moves on through the remaining masks.
         MoveOnThroughMasks();
-      } else if (Input.AcceptsFile(FSearchRec, FCurrentDir)) {
+      } else if (Input.AcceptsFile(FSearchRec, FCurrentDir) && CountedOnce.First(FSearchRec.Name)) {
         found = true;
         InListing = true;
       } else {

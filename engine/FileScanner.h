@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/FirstMaskMatch.h"
 #include "engine/SearchRec.h"
 
 namespace orvalis {
@@ -90,7 +91,8 @@ class TKzFileScanner {
   bool InListing = false;
   int FLastResult = 1;
   std::string RemainingMasks;
-  std::string PathScratch;  // reused for the paths of directories tested for exclusion
+  TFirstMaskMatch CountedOnce;  // the files of the current directory handed out so far
+  std::string PathScratch;      // reused for the paths of directories tested for exclusion
 };
 
 }  // namespace orvalis

@@ -9,14 +9,6 @@
 namespace orvalis {
 namespace fs = std::filesystem;
 
-bool RemoveDirectoryTree(std::string_view path) {
-  std::error_code error;
-  const fs::path target{std::string(path)};
-  if (!fs::is_directory(fs::symlink_status(target, error))) return false;
-  fs::remove_all(target, error);
-  return !error;
-}
-
 bool CopyDirectoryEntries(std::string_view source, std::string_view target) {
   std::error_code error;
   fs::create_directories(fs::path(std::string(target)), error);

@@ -8,8 +8,6 @@
 
 namespace orvalis {
 
-// Removes the directory and everything below it without following symbolic links.
-bool RemoveDirectoryTree(std::string_view path);
 // Creates target (with parents) and copies each entry of source into it, never overwriting.
 bool CopyDirectoryEntries(std::string_view source, std::string_view target);
 // Bytes the file occupies on disk (blocks x 512), nullopt when it cannot be read.

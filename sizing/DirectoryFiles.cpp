@@ -4,6 +4,7 @@
 #include "engine/DirAccumulation.h"
 #include "engine/DirListing.h"
 #include "engine/FindFiles.h"
+#include "engine/FirstMaskMatch.h"
 #include "engine/InputEnums.h"
 #include "engine/InputObject.h"
 #include "engine/ListRoutines.h"
@@ -24,8 +25,10 @@ TDirectoryFiles ListDirectoryFiles(const std::string& directory, TInputObject& i
   const std::string path = EnsureTrailingSeparator(directory);
   const auto exclude = static_cast<uint32_t>(input.ExcFileAttr);
   const auto mustHave = static_cast<uint32_t>(input.MustHaveFileAttr);
+  TFirstMaskMatch once;
   const auto add = [&](const TKzSearchRec& rec) {
-    if ((rec.Attr & FileAttr::Directory) || !input.AcceptsFile(rec, path, isNovellShare)) return;
+    if ((rec.Attr & FileAttr::Directory) || !input.AcceptsFile(rec, path, isNovellShare) || !once.First(rec.Name))
+      return;
     TFileInfo file;
     file.FileName = rec.Name;
     file.Size = static_cast<double>(rec.Size);
@@ -43,7 +46,10 @@ TDirectoryFiles ListDirectoryFiles(const std::string& directory, TInputObject& i
   TDirListing listing;
   bool listed = false;
   TKzSearchRec rec;
-  for (const std::string& mask : SplitList(input.IncFileSpecs, ';')) {
+  const std::vector<std::string> masks = SplitList(input.IncFileSpecs, ';');
+  once.Start(masks.size());
+  for (const std::string& mask : masks) {
+    once.SetMask(mask);
     if (ListingServesMask(mask)) {
       if (!listed) {
         ReadDirListing(path, listing);

@@ -1,7 +1,6 @@
 #include "sizing/NodeDirectory.h"
 
-#include <sys/stat.h>
-
+#include "engine/DiskCommands.h"
 #include "engine/ListRoutines.h"
 #include "engine/PathRoutines.h"
 #include "engine/SizingNode.h"
@@ -29,8 +28,8 @@ std::string ExistingDirectoryOf(const TSizingNode& node) {
       if (path.size() <= inside.size() || !path.starts_with(inside)) return {};
     }
   }
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
+  // Looked at relative to its parent, so that a path too long for the kernel still counts.
+  if (!TDiskCommands().IsDirectory(path)) return {};
   return path;
 }
 

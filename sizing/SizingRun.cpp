@@ -41,9 +41,11 @@ constexpr uint32_t kDirectoryBit = 0x10;
 
 bool IsDirectory(const TKzSearchRec& rec) { return (rec.Attr & kDirectoryBit) != 0; }
 
-bool IsExistingDirectory(const std::string& path) {
+// 0 for a directory, else why it cannot be sized.
+int DirectoryError(const std::string& path) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  if (::stat(path.c_str(), &info) != 0) return errno;
+  return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }
 
 }  // namespace
@@ -89,11 +91,23 @@ bool TSizingRun::Validate() {
     Notify("Duplicates in Directories to be Sized.  Please remove duplicates and try again.");
     return false;
   }
-  // A mistyped directory would size to an empty node; say so instead.
+  // A mistyped directory would size to an empty node; say so instead. In a list, the others
+  // are sized and the missing one is marked in the tree.
+  Missing.clear();
+  size_t sizable = 0;
+  std::string firstMissing;
   for (const std::string& entry : SplitList(in.Directory, '|')) {
     const std::string path = Trim(entry);
-    if (path.empty() || IsFtpEntry(path) || IsExistingDirectory(path)) continue;
-    Notify("The Directory to be Sized does not exist: " + path + "\n\r\n\rSizing/Analysis has been aborted");
+    if (path.empty()) continue;
+    if (IsFtpEntry(path) || DirectoryError(path) == 0) {
+      ++sizable;
+      continue;
+    }
+    if (firstMissing.empty()) firstMissing = path;
+    Missing.push_back(entry);
+  }
+  if (!firstMissing.empty() && sizable == 0) {
+    Notify("The Directory to be Sized does not exist: " + firstMissing + "\n\r\n\rSizing/Analysis has been aborted");
     return false;
   }
   return !Busy;
@@ -118,7 +132,13 @@ void TSizingRun::ClearSizing() {
 void TSizingRun::ReadVolumeFigures() {
   const std::string& directory = S.Input.Directory;
   const std::vector<std::string> entries = SplitList(directory, '|');
-  const std::string first = entries.empty() ? directory : Trim(entries.front());
+  // The volume of the first entry that is there.
+  std::string first = entries.empty() ? directory : Trim(entries.front());
+  for (const std::string& entry : entries)
+    if (std::find(Missing.begin(), Missing.end(), entry) == Missing.end()) {
+      first = Trim(entry);
+      break;
+    }
   if (IsFtpEntry(directory)) {
     S.Output.BlockSize = 1;
     S.Output.DriveSize = S.Output.DriveFree = S.Output.DriveUsed = 0;
@@ -390,7 +410,9 @@ void TSizingRun::SizeEntries() {
       currentEntry = entry;
       ProgressMarker = entry;
       if (Trim(entry).empty()) continue;
-      if (IsFtpEntry(entry)) {
+      if (std::find(Missing.begin(), Missing.end(), entry) != Missing.end()) {
+        AddMissingEntry(entry);
+      } else if (IsFtpEntry(entry)) {
         S.Ftp.SizeFtpEntry(entry, S.Tree.First());
       } else {
         uint32_t device = 0;
@@ -504,6 +526,23 @@ void TSizingRun::NoteUnreadable(TDirInfo& info, const std::string& path, int err
   S.Log.Log("Directory could not be read (" + std::generic_category().message(error) + ") - " + path);
 }
 
+void TSizingRun::AddMissingEntry(const std::string& entry) {
+  const std::string path = Trim(entry);
+  const int error = DirectoryError(path);
+  Notify("The Directory to be Sized does not exist: " + path + " (" +
+         std::generic_category().message(error ? error : ENOENT) + "); the other directories are sized");
+  // A node of its own with nothing in it, marked as not read, so that the results say so.
+  TSizingNode& node = S.Tree.AddEmptyNode(S.Tree.First());
+  TDirInfo& info = node.Data();
+  info.Name = EnsureTrailingSeparator(path);
+  info.DirId = S.Tree.NextId();
+  info.ParentDirId = node.Parent() ? node.Parent()->Data().DirId : 0;
+  info.Unreadable = true;
+  ++Unreadable.Count;
+  if (Unreadable.First.size() < kNamedUnreadable) Unreadable.First.push_back(path);
+  S.Log.Log("Directory could not be read (" + std::generic_category().message(error ? error : ENOENT) + ") - " + path);
+}
+
 void TSizingRun::ReportUnreadable() {
   if (Unreadable.Count == 0) return;
   S.Log.Log("Directories that could not be read: " + std::to_string(Unreadable.Count));
@@ -591,12 +630,14 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
   bool inFileSection = false;                // the section is named once per directory, not per file
   const bool dumping = S.Log.DumpEnabled();  // asked once per directory, not per file
   S.Progress.SetFileDirectory(path);
+  CountedOnce.Start(IncludeMasks().size());
   for (const std::string& mask : IncludeMasks()) {
+    CountedOnce.SetMask(mask);
     interrupted = !forEachSelected(mask, excludeMask, mustHaveMask, false, [&](const TKzSearchRec& rec) {
       S.Progress.SetFileName(rec.Name);
       if (IsDirectory(rec)) {
         if (everyFile) queueDirectory(rec);
-      } else {
+      } else if (CountedOnce.First(rec.Name)) {
         if (!std::exchange(inFileSection, true)) S.Progress.SetCodeSection("UpdateNewDirInfo");
         if (dumping) ScanDumpLine(rec.Name, depth, false);
         UpdateNewDirInfo(node, info, false, path, rec);

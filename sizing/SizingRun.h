@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/DateTime.h"
+#include "engine/FirstMaskMatch.h"
 #include "engine/SearchRec.h"
 #include "platform/ThreadPriority.h"
 #include "sizing/DirListingSource.h"
@@ -143,6 +144,8 @@ class TSizingRun {
   bool FirstVisit(const std::string& path, bool known, uint32_t device, uint64_t inode);
   void NoteUnreadable(TDirInfo& info, const std::string& path, int error);
   void ReportUnreadable();
+  // An entry of the list that is no directory: named, marked in the tree, counted as unreadable.
+  void AddMissingEntry(const std::string& entry);
   void UpdateNewDirInfo(TSizingNode& node, TDirInfo& info, bool onlyModificationDate, std::string_view dirPath,
                         const TKzSearchRec& rec);
   const std::vector<std::string>& IncludeMasks();  // the masks of IncFileSpecs
@@ -162,6 +165,7 @@ class TSizingRun {
   std::string StateText;  // the state shown per directory, in a reused buffer
   std::string MasksSplitFrom;
   std::vector<std::string> SplitMasks;
+  TFirstMaskMatch CountedOnce;  // the files of the directory being listed, by name
   // Identities (device, inode) met in this Sizing: directories entered, files with several links.
   TIdentitySet VisitedDirectories;
   TIdentitySet CountedLinks;
@@ -169,6 +173,7 @@ class TSizingRun {
     size_t Count = 0;
     std::vector<std::string> First;
   } Unreadable;
+  std::vector<std::string> Missing;  // entries of the directory list that are no directory
   // When the estimate could count only what the read-ahead buffer held, the progress bar's total
   // grows with the directories the walk finds instead of reading the rest of the tree twice.
   struct {

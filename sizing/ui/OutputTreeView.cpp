@@ -6,19 +6,19 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cstring>
 
 #include "engine/InputEnums.h"
 #include "engine/InputObject.h"
@@ -272,9 +272,7 @@ void TForm_OutputTreeView::CreateActions() {
   Action_DirDetails_OpenFolder = make(QString::fromLatin1(kOpenInFileManager), [this] { OpenFocusedFolder(); });
   Action_DirDetails_MoveToTrash = make(QStringLiteral("Move to T&rash"), [this] { RemoveFocusedFile(true); });
   Action_DirDetails_Delete = make(QStringLiteral("&Delete"), [this] { RemoveFocusedFile(false); });
-  Action_DirDetails_CopyPath = make(QStringLiteral("&Copy Path"), [this] {
-    if (const QString path = FocusedFilePath(); !path.isEmpty()) QApplication::clipboard()->setText(path);
-  });
+  Action_DirDetails_CopyPath = make(QStringLiteral("&Copy Path"), [this] { CopyPath(FocusedFilePath()); });
 }
 
 bool TForm_OutputTreeView::StartSizing(bool addToSizing, const TSizingSettings& settings) {
@@ -343,9 +341,11 @@ void TForm_OutputTreeView::DeleteNode(TSizingNode& node) {
 TSizingNode* TForm_OutputTreeView::FocusedNode() const { return TreeModel->NodeOf(dxTreeList_Main->currentIndex()); }
 
 void TForm_OutputTreeView::FocusNode(const TSizingNode* node) {
-  const QModelIndex index = TreeModel->IndexOf(node);
-  if (index.parent().isValid()) dxTreeList_Main->expand(index.parent());
-  dxTreeList_Main->setCurrentIndex(index);
+  // Every ancestor opened from the top, so that the views know each row on the way down.
+  std::vector<const TSizingNode*> above;
+  for (const TSizingNode* n = node ? node->Parent() : nullptr; n; n = n->Parent()) above.push_back(n);
+  for (auto it = above.rbegin(); it != above.rend(); ++it) dxTreeList_Main->expand(TreeModel->IndexOf(*it));
+  dxTreeList_Main->setCurrentIndex(TreeModel->IndexOf(node));
 }
 
 void TForm_OutputTreeView::SortByColumn(TTreeColumn column, bool addKey) {
@@ -468,7 +468,12 @@ void TForm_OutputTreeView::FillDetails() {
                                               !dxTreeList_DirDetails->isColumnHidden(kDetailsOwnerColumn));
   const auto count = static_cast<double>(listed.Files.size());
   DetailsRows->SetFiles(std::move(listed.Files));
-  RzStatusPane__DD_Files->setText(QStringLiteral("Files : ") + FormatLocaleNumber(count, 6));
+  QString files = QStringLiteral("Files : ") + FormatLocaleNumber(count, 6);
+  // Not an empty directory: one that could not be read (what was read stays listed).
+  if (listed.Error != 0)
+    files += QStringLiteral("  (could not be read: ") + QString::fromLocal8Bit(std::strerror(listed.Error)) +
+             QLatin1Char(')');
+  RzStatusPane__DD_Files->setText(files);
   RzStatusPane__DD_Size->setText(QStringLiteral("Size : ") + FormatLocaleNumber(listed.Bytes, 12) +
                                  QStringLiteral(" Bytes"));
   QApplication::restoreOverrideCursor();
@@ -495,9 +500,9 @@ void TForm_OutputTreeView::SetSizingInProgress(bool running) {
   dxTreeList_Main->header()->setSectionsClickable(!running);
 }
 
-QString TForm_OutputTreeView::FocusedPath() const {
+std::string TForm_OutputTreeView::FocusedPath() const {
   const TSizingNode* node = FocusedNode();
-  return node ? QString::fromStdString(ExistingDirectoryOf(*node)) : QString();
+  return node ? ExistingDirectoryOf(*node) : std::string();
 }
 
 void TForm_OutputTreeView::ShowExplorerPopUp(const QPoint& position) {
@@ -509,7 +514,7 @@ void TForm_OutputTreeView::ShowExplorerPopUp(const QPoint& position) {
     return;
   }
   dxTreeList_Main->setCurrentIndex(index);
-  const bool isDirectory = !FocusedPath().isEmpty();
+  const bool isDirectory = !FocusedPath().empty();
   QMenu menu(this);
   menu.addAction(Action_JumpToExplorer);
   menu.addAction(Action_OpenTerminal);
@@ -536,47 +541,58 @@ void TForm_OutputTreeView::ShowExplorerPopUp(const QPoint& position) {
 }
 
 void TForm_OutputTreeView::OpenFocusedFolder() {
-  const QString path = FocusedPath();
-  if (path.isEmpty()) return;
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-    S.Prompts.ShowMessage(TMessageKind::Warning, "Error Trying to start the File Manager: " + path.toStdString());
+  const std::string path = FocusedPath();
+  if (path.empty()) return;
+  if (!QDesktopServices::openUrl(FileUrl(path)))
+    S.Prompts.ShowMessage(TMessageKind::Warning, "Error Trying to start the File Manager: " + path);
 }
 
 void TForm_OutputTreeView::OpenTerminalHere() {
-  const QString path = FocusedPath();
-  if (path.isEmpty()) return;
+  const std::string path = FocusedPath();
+  if (path.empty()) return;
   // The user's choice first, then the system's registered terminal.
-  QStringList candidates;
-  if (const QString own = qEnvironmentVariable("TERMINAL"); !own.isEmpty()) candidates << own;
-  candidates << QStringLiteral("x-terminal-emulator") << QStringLiteral("xterm");
-  for (const QString& program : candidates)
-    if (QProcess::startDetached(program, {}, path)) return;
-  S.Prompts.ShowMessage(TMessageKind::Warning, "No terminal program could be started in " + path.toStdString());
+  std::vector<std::string> candidates;
+  if (const QByteArray own = qgetenv("TERMINAL"); !own.isEmpty()) candidates.push_back(own.toStdString());
+  candidates.insert(candidates.end(), {"x-terminal-emulator", "xterm"});
+  std::string reasons;
+  for (const std::string& program : candidates) {
+    const TDiskResult started = Disk.StartProgramIn(path, {program});
+    if (started.Done) return;
+    reasons += "\n" + started.Reason;
+  }
+  S.Prompts.ShowMessage(TMessageKind::Warning, "No terminal program could be started in " + path + reasons);
 }
 
 void TForm_OutputTreeView::RemoveFocusedDirectory(bool toTrash) {
   TSizingNode* node = FocusedNode();
-  const QString path = FocusedPath();
-  if (!node || path.isEmpty() || path == QStringLiteral("/") || Running) return;
-  const std::string question =
-      toTrash ? "Move \"" + path.toStdString() + "\" and everything in it to the trash?"
-              : "Delete \"" + path.toStdString() + "\" and everything in it?  This cannot be undone.";
+  const std::string path = FocusedPath();
+  if (!node || path.empty() || path == "/" || Running) return;
+  const std::string question = toTrash ? "Move \"" + path + "\" and everything in it to the trash?"
+                                       : "Delete \"" + path + "\" and everything in it?  This cannot be undone.";
   if (!S.Prompts.AskYesNo(question)) return;
-  const bool done = toTrash ? QFile::moveToTrash(path) : QDir(path).removeRecursively();
-  if (QFileInfo::exists(path)) {
-    S.Prompts.ShowMessage(
-        TMessageKind::Warning,
-        (toTrash ? "Could not move to the trash: " : "Could not delete all of: ") + path.toStdString());
-    if (!done) return;
-  }
+  const TDiskResult done = toTrash ? Disk.MoveToTrash(path) : Disk.DeleteDirectoryTree(path);
+  const bool gone = !Disk.Exists(path);
+  if (!done.Done || !gone)
+    S.Prompts.ShowMessage(TMessageKind::Warning,
+                          (toTrash ? "Could not move to the trash: " : "Could not delete all of: ") + path + "\n\n" +
+                              (done.Done ? std::string("It is still there.") : done.Reason));
   // The node goes only when the directory is really gone.
-  if (!QFileInfo::exists(path)) DeleteNode(*node);
+  if (gone) DeleteNode(*node);
 }
 
-void TForm_OutputTreeView::CopyFocusedPath() {
-  const TSizingNode* node = FocusedNode();
-  if (!node || node->DiskPath().empty()) return;
-  QApplication::clipboard()->setText(QString::fromStdString(RemoveTrailingSeparator(node->DiskPath())));
+void TForm_OutputTreeView::CopyFocusedPath() { CopyPath(FocusedPath()); }
+
+QUrl TForm_OutputTreeView::FileUrl(const std::string& path) {
+  return QUrl::fromEncoded(QByteArray::fromStdString(FileUrlOf(path)), QUrl::StrictMode);
+}
+
+void TForm_OutputTreeView::CopyPath(const std::string& path) {
+  if (path.empty()) return;
+  // As text a shell reads back byte for byte; file managers take the exact URL.
+  auto* data = new QMimeData;
+  data->setText(QString::fromStdString(ShellTextOf(path)));
+  data->setUrls({FileUrl(path)});
+  QApplication::clipboard()->setMimeData(data);
 }
 
 void TForm_OutputTreeView::CustomizeColumns() {
@@ -605,18 +621,18 @@ void TForm_OutputTreeView::CustomizeDetailsColumns() {
   dialog->show();
 }
 
-QString TForm_OutputTreeView::FocusedFilePath() const {
+std::string TForm_OutputTreeView::FocusedFilePath() const {
   const TFileInfo* file = DetailsRows->FileAt(dxTreeList_DirDetails->currentIndex());
-  const QString folder = FocusedPath();
-  if (!file || folder.isEmpty()) return {};
-  return QDir(folder).filePath(QString::fromStdString(file->FileName));
+  const std::string folder = FocusedPath();
+  if (!file || folder.empty()) return {};
+  return JoinPath(EnsureTrailingSeparator(folder), file->FileName);
 }
 
 void TForm_OutputTreeView::ShowDetailsPopUp(const QPoint& position) {
   const QModelIndex index = dxTreeList_DirDetails->indexAt(position);
   if (!index.isValid() || Running) return;
   dxTreeList_DirDetails->setCurrentIndex(index);
-  if (FocusedFilePath().isEmpty()) return;
+  if (FocusedFilePath().empty()) return;
   QMenu menu(this);
   menu.addAction(Action_DirDetails_Open);
   menu.addAction(Action_DirDetails_OpenFolder);
@@ -632,35 +648,31 @@ void TForm_OutputTreeView::ShowDetailsPopUp(const QPoint& position) {
 }
 
 void TForm_OutputTreeView::OpenFocusedFile() {
-  const QString path = FocusedFilePath();
-  if (path.isEmpty()) return;
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-    S.Prompts.ShowMessage(TMessageKind::Warning, "No program could be started to open " + path.toStdString());
+  const std::string path = FocusedFilePath();
+  if (path.empty()) return;
+  if (!QDesktopServices::openUrl(FileUrl(path)))
+    S.Prompts.ShowMessage(TMessageKind::Warning, "No program could be started to open " + path);
 }
 
 void TForm_OutputTreeView::RemoveFocusedFile(bool toTrash) {
   TSizingNode* node = FocusedNode();
-  const QString path = FocusedFilePath();
+  const std::string path = FocusedFilePath();
   const TFileInfo* listed = DetailsRows->FileAt(dxTreeList_DirDetails->currentIndex());
-  if (!node || !listed || path.isEmpty() || Running) return;
+  if (!node || !listed || path.empty() || Running) return;
   const TFileInfo file = *listed;
-  const std::string question = toTrash ? "Move the file \"" + path.toStdString() + "\" to the trash?"
-                                       : "Delete the file \"" + path.toStdString() + "\"?  This cannot be undone.";
+  const std::string question = toTrash ? "Move the file \"" + path + "\" to the trash?"
+                                       : "Delete the file \"" + path + "\"?  This cannot be undone.";
   if (!S.Prompts.AskYesNo(question)) return;
-  const QFileInfo info(path);
-  // Only the file listed: a directory or link put there since is left alone.
-  if (info.isDir() && !info.isSymLink()) {
-    S.Prompts.ShowMessage(TMessageKind::Warning, "Not a file any more, left alone: " + path.toStdString());
+  // Only the file listed: a directory put there since is left alone.
+  if (Disk.IsDirectory(path)) {
+    S.Prompts.ShowMessage(TMessageKind::Warning, "Not a file any more, left alone: " + path);
     return;
   }
-  if (toTrash)
-    QFile::moveToTrash(path);
-  else
-    QFile::remove(path);
-  const bool gone = !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
-  if (!gone) {
-    S.Prompts.ShowMessage(TMessageKind::Warning,
-                          (toTrash ? "Could not move to the trash: " : "Could not delete: ") + path.toStdString());
+  const TDiskResult done = toTrash ? Disk.MoveToTrash(path) : Disk.DeleteFile(path);
+  if (!done.Done || Disk.Exists(path)) {
+    S.Prompts.ShowMessage(TMessageKind::Warning, (toTrash ? "Could not move to the trash: " : "Could not delete: ") +
+                                                     path + "\n\n" +
+                                                     (done.Done ? std::string("It is still there.") : done.Reason));
     return;
   }
   RemoveFileFigures(*node, file, S.Output.BlockSize);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/DiskCommands.h"
 #include "shell/ui/BaseDockingForm.h"
 #include "sizing/SizingRun.h"
 #include "sizing/SizingTree.h"
@@ -18,6 +19,7 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QTreeView;
+class QUrl;
 
 namespace orvalis {
 
@@ -138,16 +140,19 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   void CustomizeColumns();
   void CustomizeDetailsColumns();
   void ShowDetailsPopUp(const QPoint& position);
-  QString FocusedFilePath() const;
+  std::string FocusedFilePath() const;
   void OpenFocusedFile();
   void RemoveFocusedFile(bool toTrash);
   void FitDateColumns();
   void ExpandBranch(bool expand);
   void AfterRun();
-  QString FocusedPath() const;
+  std::string FocusedPath() const;
+  static QUrl FileUrl(const std::string& path);
+  void CopyPath(const std::string& path);
   QString LayoutFile() const;
 
   TTreeViewServices S;
+  TDiskCommands Disk;
   TSizingTree SizingTree;
   TTreeSortOrder SortOrder;
   std::unique_ptr<TFtpSizer> Ftp;

@@ -160,6 +160,51 @@ TEST_F(BatchModeTest, UnreadableDirectoriesCompleteWithStatusThree) {
   EXPECT_FALSE(results->Tree.First()->Data().Unreadable);
 }
 
+TEST_F(BatchModeTest, AMissingEntryOfAListIsNamedMarkedAndTheRestSized) {
+  Data.MakeFile("one/a.txt", 1000);
+  Data.MakeFile("two/b.txt", 2500);
+  const std::string out = Data / "list.OUT";
+  const std::string missing = Data / "gone";
+  const auto run = Orvalis({"/B", "/D=" + (Data / "one") + "|" + missing + "|" + (Data / "two"), "/SAVE=" + out});
+  EXPECT_EQ(run.ExitCode, 3) << run.Output;
+  EXPECT_NE(run.Output.find("The Directory to be Sized does not exist: " + missing +
+                            " (No such file or directory); the other directories are sized"),
+            std::string::npos)
+      << run.Output;
+  EXPECT_NE(run.Output.find("some directories unreadable: 1 could not be read\n  " + missing + "\n"), std::string::npos)
+      << run.Output;
+  std::ifstream logFile(Home / "LogLogFile.Txt");
+  const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("The Directory to be Sized does not exist: " + missing), std::string::npos) << log;
+
+  const auto results = LoadResults(out);
+  ASSERT_TRUE(results);
+  EXPECT_EQ(results->Output.TotalSize, 3500);
+  const TSizingNode& root = *results->Tree.First();
+  ASSERT_EQ(root.ChildCount(), 3u);
+  const struct {
+    std::string Name;
+    bool Unreadable;
+    double Size;
+  } expected[] = {{Data / "one/", false, 1000}, {missing + "/", true, 0}, {Data / "two/", false, 2500}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(expected[i].Name);
+    const TSizingNode* child = nullptr;
+    for (size_t c = 0; c < root.ChildCount(); ++c)
+      if (root.Child(c).Data().Name == expected[i].Name) child = &root.Child(c);
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->Data().Unreadable, expected[i].Unreadable);
+    EXPECT_EQ(child->Data().DirSize, expected[i].Size);
+  }
+
+  // Every entry missing: nothing to size, refused as before.
+  const auto none = Orvalis({"/B", "/D=" + missing + "|" + (Data / "gone2"), "/SAVE=" + (Data / "none.OUT")});
+  EXPECT_EQ(none.ExitCode, 1) << none.Output;
+  EXPECT_NE(none.Output.find("Cannot size " + missing + ": not a readable directory"), std::string::npos)
+      << none.Output;
+  EXPECT_FALSE(std::filesystem::exists(Data / "none.OUT"));
+}
+
 TEST(CommandLineHelp, AnswersWithTheUsage) {
   for (const char* help : {"--help", "-h", "/?"}) {
     const auto run = test::RunProgram(ORVALIS_BINARY, {help});

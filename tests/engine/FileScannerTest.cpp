@@ -403,11 +403,13 @@ TEST_F(FileScannerTest, LeavesNoDescriptorsOpen) {
 }
 
 // The scanner, like the Sizing, enumerates a file under each mask it matches.
-TEST_F(FileScannerTest, FileMatchingTwoMasksIsHandedOutOncePerMask) {
+TEST_F(FileScannerTest, FileMatchingTwoMasksIsHandedOutOnce) {
   Dir.MakeFile("a.txt");
   Dir.MakeFile("b.txt");
+  Dir.MakeFile("s/a.txt");
   Input.IncFileSpecs = "*.txt;a*";
-  EXPECT_EQ(Sorted(Walk(Dir.Path())), (Paths{"a.txt", "a.txt", "b.txt"}));
+  // At the first mask that matches: the order of the masks, then of the listing.
+  EXPECT_EQ(Sorted(Walk(Dir.Path())), (Paths{"a.txt", "b.txt", "s/a.txt"}));
 }
 
 TEST_F(FileScannerTest, FindsTheFileAtTheBottomOfAChainLongerThanAPathMayBe) {

@@ -9,12 +9,14 @@
 #include <thread>
 
 #include "engine/DirAccumulation.h"
+#include "engine/FileScanner.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "engine/UserPrompts.h"
 #include "platform/OwnerLookup.h"
 #include "platform/ThreadPriority.h"
 #include "platform/VolumeInfo.h"
+#include "sizing/DirectoryFiles.h"
 #include "sizing/FtpSizer.h"
 #include "sizing/RunLog.h"
 #include "sizing/SizingProgress.h"
@@ -200,15 +202,16 @@ TEST_F(SizingRunTest, ValidationMessagesLeaveThePreviousSizing) {
     EXPECT_EQ(Tree.NodeCount(), 1u);
     EXPECT_DOUBLE_EQ(Tree.First()->Data().DirSize, 300);
 
-    Prompts.Clear();
-    Run.Settings().BatchMode = true;
-    EXPECT_FALSE(Run.StartSizing(false));  // batch mode refuses the same
-    // Batch mode's prompts carry the refusal to standard error and the log.
-    ASSERT_EQ(Prompts.Messages().size(), 1u);
+    // Batch mode refuses the same; duplicates it leaves to the batch run, which refuses them
+    // before the Sizing starts (and a missing entry of a list no longer stops the others).
     if (c.directory.find('|') == std::string::npos) {
-      EXPECT_EQ(Prompts.Messages()[0], c.message);
+      Prompts.Clear();
+      Run.Settings().BatchMode = true;
+      EXPECT_FALSE(Run.StartSizing(false));
+      // Batch mode's prompts carry the refusal to standard error and the log.
+      EXPECT_EQ(Prompts.Messages(), std::vector<std::string>{c.message});
+      Run.Settings().BatchMode = false;
     }
-    Run.Settings().BatchMode = false;
     Input.Directory = Dir / "a";
     Input.IncFileSpecs = "*.*";
     ASSERT_TRUE(Run.StartSizing(false));
@@ -268,6 +271,39 @@ TEST_F(SizingRunTest, MasksWithAndWithoutWildcardsIgnoreCaseAlike) {
     ASSERT_TRUE(Run.StartSizing(false));
     EXPECT_DOUBLE_EQ(Tree.First()->Data().DirSize, 1 + 2 + 4);
     EXPECT_DOUBLE_EQ(Tree.First()->Data().DirFiles, 3);
+  }
+}
+
+TEST_F(SizingRunTest, AFileMatchedByTwoMasksCountsOnce) {
+  Dir.MakeFile("t/photo.jpg", 1000);
+  Dir.MakeFile("t/PIC.JPG", 200);
+  Dir.MakeFile("t/note.txt", 30);
+  Dir.MakeFile("t/s/deep.Jpg", 4);
+  Input.Directory = Dir / "t";
+  Input.DoUpdateTop10SizeStats = true;
+  struct TCase {
+    const char* Masks;
+    double Size;
+    double Files;
+  };
+  for (const TCase c : {TCase{"*.jpg;*.JPG", 1204, 3}, TCase{"*.jpg;p*", 1204, 3}, TCase{"photo.jpg;*.jpg", 1204, 3},
+                        TCase{"*.jpg;*.txt;*", 1234, 4}, TCase{"*.txt;*.TXT;note.txt", 30, 1}}) {
+    SCOPED_TRACE(c.Masks);
+    Input.IncFileSpecs = c.Masks;
+    ASSERT_TRUE(Run.StartSizing(false));
+    const TDirInfo& t = Tree.First()->Data();
+    EXPECT_DOUBLE_EQ(t.DirSize, c.Size);
+    EXPECT_DOUBLE_EQ(t.DirFiles, c.Files);
+    EXPECT_EQ(Output.Top10FileSizeStats.Count(), static_cast<size_t>(c.Files));
+    // The details pane and the file scanner (file lists) list each file once too.
+    double listedBytes = ListDirectoryFiles(Dir / "t", Input, false, false).Bytes +
+                         ListDirectoryFiles(Dir / "t/s", Input, false, false).Bytes;
+    EXPECT_DOUBLE_EQ(listedBytes, c.Size);
+    TKzFileScanner scanner(Input);
+    scanner.Start(Dir / "t");
+    double scanned = 0;
+    while (scanner.Next()) scanned += static_cast<double>(scanner.SearchRec().Size);
+    EXPECT_DOUBLE_EQ(scanned, c.Size);
   }
 }
 
