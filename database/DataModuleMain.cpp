@@ -20,7 +20,7 @@ bool IsRegularFile(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Only a file that is a SQLite database (or empty) is ever deleted as one.
+// Only a file that is a SQLite database of Sizings (or an empty one) is ever deleted as one.
 bool LooksLikeSqliteFile(const std::string& path) {
   if (!IsRegularFile(path)) return false;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -28,10 +28,36 @@ bool LooksLikeSqliteFile(const std::string& path) {
   char header[16] = {};
   const ssize_t n = ::read(fd, header, sizeof header);
   ::close(fd);
-  return n == 0 || (n == 16 && std::memcmp(header, "SQLite format 3", 16) == 0);
+  if (n == 0) return true;
+  if (n != 16 || std::memcmp(header, "SQLite format 3", 16) != 0) return false;
+  try {
+    auto connection = OpenConnection(path, false);
+    return ClassifyDatabase(*connection) != TDatabaseKind::Foreign;
+  } catch (const TDatabaseError&) {
+    return false;
+  }
+}
+
+// The missing tables or columns explain a failed save only when there are some.
+bool SchemaLacksColumns(TDbConnection& db) {
+  try {
+    return LacksReadColumns(db);
+  } catch (const TDatabaseError&) {
+    return false;
+  }
 }
 
 }  // namespace
+
+std::string SaveFailureMessage(const std::string& name, const std::string& cause, bool schemaLacksColumns) {
+  std::string text = "Cannot save the Sizing to the database " + name + ": " + cause;
+  if (schemaLacksColumns) text += "\n\n" + std::string(kSaveErrorMessage);
+  return text;
+}
+
+TServerTimeouts ServerTimeouts(const TKzAppConfig& config) {
+  return {config.DatabaseConnectTimeout, config.DatabaseStatementTimeout};
+}
 
 std::string DatabaseMissingMessage(const std::string& location) {
   return "Database Dictionary " + RedactedLocation(location) +
@@ -59,11 +85,22 @@ bool TDataModule_Main::OpenDatabase(const std::string& name) {
     return false;
   }
   try {
-    auto connection = OpenConnection(location, false, AliasList.UserName);
-    if (IsEmptyDatabase(*connection)) {
-      CreateSchema(*connection);
-    } else if (!UpgradeDatabase(*connection, name, Prompts, ActivityTitle)) {
-      return false;
+    auto connection = OpenConnection(location, false, AliasList.UserName, ServerTimeouts(Config));
+    switch (ClassifyDatabase(*connection)) {
+      case TDatabaseKind::Foreign: Report(ForeignDatabaseMessage(RedactedLocation(location))); return false;
+      case TDatabaseKind::Empty: CreateSchema(*connection); break;
+      case TDatabaseKind::Orvalis:
+        if (ReadDBVersion(*connection) > kCurrentDBVersion) {
+          // Read from, never written: only when it has every table and column the program reads.
+          if (LacksReadColumns(*connection)) {
+            Report(NewerVersionMessage(name, ReadDBVersion(*connection)) +
+                   " It lacks tables or columns this program reads, so it is not opened.");
+            return false;
+          }
+        } else if (!UpgradeDatabase(*connection, name, Prompts, ActivityTitle)) {
+          return false;
+        }
+        break;
     }
     Db = std::move(connection);
     OpenedName = name;
@@ -92,7 +129,7 @@ int32_t TDataModule_Main::SaveSizingToDB(const TOutputObject& output, const TSiz
   try {
     return orvalis::SaveSizingToDB(*Db, output, tree, description, levels, step);
   } catch (const TDatabaseError& error) {
-    Report(std::string(kSaveErrorMessage) + "\n\n" + error.what());
+    Report(SaveFailureMessage(OpenedName, error.what(), SchemaLacksColumns(*Db)));
     return 0;
   }
 }
@@ -144,8 +181,10 @@ bool TDataModule_Main::CreateDatabase(const std::string& name) {
   try {
     std::filesystem::create_directories(Config.DirectoryDatabase);
     // An existing database file of that name is kept, never overwritten.
-    auto connection = OpenConnection(location, true, AliasList.UserName);
-    if (IsEmptyDatabase(*connection)) CreateSchema(*connection);
+    auto connection = OpenConnection(location, true, AliasList.UserName, ServerTimeouts(Config));
+    const TDatabaseKind kind = ClassifyDatabase(*connection);
+    if (kind == TDatabaseKind::Foreign) throw TDatabaseError(ForeignDatabaseMessage(location));
+    if (kind == TDatabaseKind::Empty) CreateSchema(*connection);
   } catch (const std::exception& error) {
     Report("Error Creating New Database " + name + ": " + error.what());
     return false;

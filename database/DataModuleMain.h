@@ -69,6 +69,10 @@ class TDataModule_Main {
 
 // The texts shown to the user.
 std::string DatabaseMissingMessage(const std::string& location);
+// The real cause first; the upgrade hint only when the database lacks tables or columns.
+std::string SaveFailureMessage(const std::string& name, const std::string& cause, bool schemaLacksColumns);
+// The server time limits the settings give.
+TServerTimeouts ServerTimeouts(const TKzAppConfig& config);
 inline constexpr std::string_view kSaveErrorMessage =
     "Error Writing to Database.  Table: Sizing_Main.\n\nHave you upgraded this Database?\n\n"
     "Contact Support for help updating your Database to the New Version.";

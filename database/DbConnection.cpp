@@ -25,8 +25,8 @@ bool IsPostgresLocation(std::string_view location) {
 }
 
 std::unique_ptr<TDbConnection> OpenConnection(const std::string& location, bool create,
-                                              const std::string& serverUserName) {
-  if (IsPostgresLocation(location)) return std::make_unique<TPostgresConnection>(location, serverUserName);
+                                              const std::string& serverUserName, const TServerTimeouts& timeouts) {
+  if (IsPostgresLocation(location)) return std::make_unique<TPostgresConnection>(location, serverUserName, timeouts);
   return std::make_unique<TSqliteConnection>(location, create);
 }
 

@@ -101,10 +101,18 @@ class TDbWriteTransaction {
   bool Done = false;
 };
 
+// How long a server may take, in seconds (0: no limit); a URI's own connect_timeout or
+// statement_timeout wins.
+struct TServerTimeouts {
+  int ConnectSeconds = 10;
+  int StatementSeconds = 600;
+};
+
 // Opens the database named by an alias value: a "postgresql://" (or "postgres://") URI, or
 // else the path of a SQLite file. A SQLite file is created only when create is set.
 std::unique_ptr<TDbConnection> OpenConnection(const std::string& location, bool create,
-                                              const std::string& serverUserName = {});
+                                              const std::string& serverUserName = {},
+                                              const TServerTimeouts& timeouts = {});
 bool IsPostgresLocation(std::string_view location);
 
 // Table and column names cannot be bound, so the statements that take them as text accept only

@@ -1,9 +1,11 @@
 #include "database/KzADSConfig.h"
 
 #include <charconv>
+#include <unordered_set>
 
 #include "engine/PathRoutines.h"
 #include "engine/TextCase.h"
+#include "engine/Utf8.h"
 #include "shell/TextFile.h"
 
 namespace orvalis {
@@ -13,6 +15,53 @@ std::string TrimBlanks(std::string_view text) {
   const size_t begin = text.find_first_not_of(" \t\r");
   if (begin == std::string_view::npos) return {};
   return std::string(text.substr(begin, text.find_last_not_of(" \t\r") - begin + 1));
+}
+
+// UTF-16 text (after its byte-order mark) as UTF-8; false on a broken surrogate pair.
+bool Utf16ToUtf8(std::string_view bytes, bool bigEndian, std::string& out) {
+  if (bytes.size() % 2 != 0) return false;
+  const auto unit = [&](size_t i) {
+    const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    return static_cast<char32_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
+  };
+  for (size_t i = 0; i < bytes.size(); i += 2) {
+    char32_t c = unit(i);
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 2 >= bytes.size()) return false;
+      const char32_t low = unit(i + 2);
+      if (low < 0xDC00 || low > 0xDFFF) return false;
+      c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+      i += 2;
+    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+      return false;
+    }
+    AppendUtf8(out, c);
+  }
+  return true;
+}
+
+// The text of the file as UTF-8: UTF-8 with or without its byte-order mark, or UTF-16 with one.
+// Anything holding NUL or other control bytes is not such a file: empty, with the reason set.
+std::string DecodedText(const std::string& raw, std::string& reason) {
+  std::string text;
+  if (raw.starts_with("\xEF\xBB\xBF")) {
+    text = raw.substr(3);
+  } else if (raw.starts_with("\xFF\xFE") || raw.starts_with("\xFE\xFF")) {
+    if (!Utf16ToUtf8(std::string_view(raw).substr(2), raw[0] == '\xFE', text)) {
+      reason = "it is not well-formed UTF-16 text";
+      return {};
+    }
+  } else {
+    text = raw;
+  }
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 && c != '\n' && c != '\r' && c != '\t') {
+      reason = "it is not a text file (UTF-8, or UTF-16 with a byte-order mark)";
+      return {};
+    }
+  }
+  return text;
 }
 
 }  // namespace
@@ -31,13 +80,22 @@ bool TKzADSConfig::Load() {
     return false;
   }
   if (!read.Exists) return Save();
+  std::string reason;
+  const std::string text = DecodedText(read.Text, reason);
+  if (!reason.empty()) {
+    // Written over, it would lose every alias it holds.
+    Unreadable = true;
+    Error = "Cannot read " + Path + ": " + reason + "; the file is left as it is";
+    return false;
+  }
 
   std::string section;
+  std::unordered_set<std::string> seen;  // upper-cased names, so that a long list reads in linear time
   size_t pos = 0;
-  while (pos <= read.Text.size()) {
-    size_t end = read.Text.find('\n', pos);
-    if (end == std::string::npos) end = read.Text.size();
-    const std::string_view raw(read.Text.data() + pos, end - pos);
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view raw(text.data() + pos, end - pos);
     pos = end + 1;
     const std::string line = TrimBlanks(raw);
     if (line.starts_with('[') && line.ends_with(']')) {
@@ -48,7 +106,7 @@ bool TKzADSConfig::Load() {
     const size_t eq = line.find('=');
     if (section == "DATABASES" && eq != std::string::npos && eq > 0) {
       const std::string name = TrimBlanks(line.substr(0, eq));
-      if (IndexOf(name) >= 0) continue;  // the first of duplicate keys wins
+      if (!seen.insert(UpperCase(name)).second) continue;  // the first of duplicate keys wins
       Names.push_back(name);
       Lines.push_back(name + "=" + TrimBlanks(line.substr(eq + 1)));
     } else if (section == "SETTINGS" && eq != std::string::npos &&

@@ -1,9 +1,11 @@
 #include "database/PostgresConnection.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
 #include "database/LibPq.h"
+#include "engine/ByteMarks.h"
 #include "engine/TextCase.h"
 
 namespace orvalis {
@@ -61,7 +63,7 @@ class TTextParams {
       } else if (const auto* real = std::get_if<double>(&params[i])) {
         AppendNumber(Texts[i], *real);
       } else if (const auto* text = std::get_if<std::string>(&params[i])) {
-        Texts[i] = *text;
+        Texts[i] = MarkNonUtf8Bytes(*text);
       } else {
         continue;  // null pointer: SQL NULL
       }
@@ -106,8 +108,10 @@ class TPostgresRows final : public TDbRows {
     return value;
   }
   std::string Text(int column) const override {
-    return {Pq().PQgetvalue(Result.get(), Row, column),
-            static_cast<size_t>(Pq().PQgetlength(Result.get(), Row, column))};
+    std::string text(Pq().PQgetvalue(Result.get(), Row, column),
+                     static_cast<size_t>(Pq().PQgetlength(Result.get(), Row, column)));
+    RestoreMarkedBytes(text);
+    return text;
   }
 
  private:
@@ -141,7 +145,7 @@ class TPostgresCopyWriter final : public TDbRowWriter {
       } else if (const auto* real = std::get_if<double>(&row[i])) {
         AppendNumber(Buffer, *real);
       } else if (const auto* text = std::get_if<std::string>(&row[i])) {
-        AppendEscaped(*text);
+        AppendEscaped(MarkNonUtf8Bytes(*text));
       } else {
         Buffer += "\\N";
       }
@@ -196,10 +200,14 @@ void IgnoreNotice(void*, const char*) {}
 
 }  // namespace
 
-TPostgresConnection::TPostgresConnection(const std::string& uri, const std::string& defaultUser) {
-  // "dbname" comes last and is expanded, so a user named in the URI wins over the default.
-  const char* keywords[] = {"user", "dbname", nullptr};
-  const char* values[] = {defaultUser.empty() ? nullptr : defaultUser.c_str(), uri.c_str(), nullptr};
+TPostgresConnection::TPostgresConnection(const std::string& uri, const std::string& defaultUser,
+                                         const TServerTimeouts& timeouts) {
+  // "dbname" comes last and is expanded, so a user or time limit named in the URI wins over
+  // the defaults given before it.
+  const std::string connectTimeout = std::to_string(std::max(timeouts.ConnectSeconds, 0));
+  const char* keywords[] = {"user", "connect_timeout", "dbname", nullptr};
+  const char* values[] = {defaultUser.empty() ? nullptr : defaultUser.c_str(), connectTimeout.c_str(), uri.c_str(),
+                          nullptr};
   Conn = Pq().PQconnectdbParams(keywords, values, 1);
   if (!Conn || Pq().PQstatus(Conn) != CONNECTION_OK) {
     const std::string reason = Conn ? Pq().PQerrorMessage(Conn) : "out of memory";
@@ -210,6 +218,11 @@ TPostgresConnection::TPostgresConnection(const std::string& uri, const std::stri
   // Notices ("... does not exist, skipping") would go to standard error.
   Pq().PQsetNoticeProcessor(Conn, &IgnoreNotice, nullptr);
   Execute("SET client_encoding = 'UTF8'");
+  // A server that stops answering must not hold a batch run for ever.
+  if (uri.find("statement_timeout") == std::string::npos) {
+    const TDbValue limit[] = {std::to_string(int64_t{std::max(timeouts.StatementSeconds, 0)} * 1000)};
+    Execute("SELECT set_config('statement_timeout', ?, false)", limit);
+  }
 }
 
 TPostgresConnection::~TPostgresConnection() { Pq().PQfinish(Conn); }
@@ -277,13 +290,12 @@ std::string RedactedLocation(std::string_view location) {
   std::string text(location);
   const size_t scheme = text.find("://");
   if (scheme != std::string::npos) {
+    // From the ":" after the user name to the last "@" before the options, as a password may
+    // hold a raw "@" or "/".
     const size_t start = scheme + 3;
-    const size_t at = text.find('@', start);
-    const size_t slash = text.find_first_of("/?", start);
-    if (at != std::string::npos && (slash == std::string::npos || at < slash)) {
-      const size_t colon = text.find(':', start);
-      if (colon != std::string::npos && colon < at) text.replace(colon + 1, at - colon - 1, "***");
-    }
+    const size_t at = text.substr(0, text.find('?', start)).rfind('@');
+    const size_t colon = text.find(':', start);
+    if (at != std::string::npos && at > start && colon < at) text.replace(colon + 1, at - colon - 1, "***");
   }
   for (size_t pos = 0; (pos = text.find("password=", pos)) != std::string::npos;) {
     const size_t begin = pos + 9;

@@ -1,6 +1,7 @@
 // A shared PostgreSQL server, through libpq. The location is any libpq connection URI;
 // passwords come from libpq's own means (the URI, PGPASSFILE/.pgpass, the environment) and are
-// never part of an error text.
+// never part of an error text. The server takes only UTF-8 text: names that are not UTF-8 are
+// kept in the results file's reversible form (engine/ByteMarks.h) and read back byte for byte.
 #pragma once
 
 #include <memory>
@@ -15,7 +16,8 @@ namespace orvalis {
 class TPostgresConnection final : public TDbConnection {
  public:
   // defaultUser: the role used when the URI names none (empty: libpq's own default).
-  explicit TPostgresConnection(const std::string& uri, const std::string& defaultUser = {});
+  explicit TPostgresConnection(const std::string& uri, const std::string& defaultUser = {},
+                               const TServerTimeouts& timeouts = {});
   ~TPostgresConnection() override;
 
   TDbEngine Engine() const override { return TDbEngine::PostgreSQL; }

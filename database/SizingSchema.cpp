@@ -77,7 +77,9 @@ std::vector<TTableDef> MakeTables() {
         {"DIRMODACTFILES", T::Real, kLater},
         {"DIRACCACTSIZE", T::Real, kLater},
         {"DIRACCACTFILES", T::Real, kLater},
-        {"DIRNAMEHASH", T::Text, kLater}}},
+        {"DIRNAMEHASH", T::Text, kLater},
+        // "T" for a directory that could not be read; absent (NULL) in rows of earlier versions.
+        {"UNREADABLE", T::Text, kLater}}},
       {"AccessDateStats", CategoryColumns("DateCatagory"), kLater},
       {"CreateDateStats", CategoryColumns("DateCatagory"), kLater},
       {"WriteDateStats", CategoryColumns("DateCatagory"), kLater},
@@ -312,6 +314,33 @@ bool IsEmptyDatabase(TDbConnection& connection) {
   return !connection.TableExists("Sizing_Main") && !connection.TableExists("DBInfo");
 }
 
+TDatabaseKind ClassifyDatabase(TDbConnection& connection) {
+  if (!IsEmptyDatabase(connection)) return TDatabaseKind::Orvalis;
+  // A server database may be shared with other programs' tables; a file is one program's own.
+  if (connection.Engine() != TDbEngine::SQLite) return TDatabaseKind::Empty;
+  auto rows = connection.Query("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'");
+  return rows->Next() && rows->Whole(0) > 0 ? TDatabaseKind::Foreign : TDatabaseKind::Empty;
+}
+
+std::string ForeignDatabaseMessage(std::string_view location) {
+  return std::string(location) +
+         " holds tables of another program and none of Orvalis's: it is not used as a database of Sizings, "
+         "and nothing was added to it.";
+}
+
+std::string NewerVersionMessage(std::string_view name, int version) {
+  return (name.empty() ? std::string("The database") : "The database " + std::string(name)) + " is of version " +
+         std::to_string(version) + "; this program knows version " + std::to_string(kCurrentDBVersion) +
+         " and does not write to a database of a newer version.";
+}
+
+bool LacksReadColumns(TDbConnection& connection) { return LacksColumns(connection); }
+
+void RequireWritableVersion(TDbConnection& connection, std::string_view name) {
+  const int version = ReadDBVersion(connection);
+  if (version > kCurrentDBVersion) throw TDatabaseError(NewerVersionMessage(name, version));
+}
+
 void CreateSchema(TDbConnection& connection) {
   TDbWriteTransaction transaction(connection);
   for (const TTableDef& table : SizingTables()) connection.Execute(CreateTableSql(connection.Engine(), table));
@@ -322,7 +351,13 @@ void CreateSchema(TDbConnection& connection) {
 
 bool UpgradeDatabase(TDbConnection& db, std::string_view name, TUserPrompts& prompts, const TActivityTitle& title) {
   try {
-    if (ReadDBVersion(db) == kCurrentDBVersion && !LacksColumns(db)) return true;
+    const int version = ReadDBVersion(db);
+    // A newer layout is never brought back to this one.
+    if (version > kCurrentDBVersion) {
+      prompts.ShowMessage(TMessageKind::Warning, NewerVersionMessage(name, version));
+      return false;
+    }
+    if (version == kCurrentDBVersion && !LacksColumns(db)) return true;
   } catch (const TDatabaseError&) {
     // The tables could not be listed: the upgrade below reports why.
   }
@@ -374,6 +409,15 @@ bool UpgradeDatabase(TDbConnection& db, std::string_view name, TUserPrompts& pro
     if (steps.Ok()) AddMissingColumns(db, steps, "TreeInfo", "Error While Altering TreeInfo table: ");
     for (std::string_view table : {"DirPermissions", "FileTypeStats", "ExtentStats", "OwnerStats"}) {
       if (steps.Ok()) AddMissingColumns(db, steps, table, "Error While Altering " + std::string(table) + " table: ");
+    }
+    // Any other table or column the layout has and the database lacks (a table made by an
+    // earlier layout without a later column among them).
+    for (const TTableDef& table : SizingTables()) {
+      const std::string t(table.Name);
+      if (steps.Ok() && !db.TableExists(t))
+        CreateMissingTable(db, steps, t,
+                           "Error While Creating " + t + " table: ", "Error While Creating " + t + " Index: ");
+      if (steps.Ok()) AddMissingColumns(db, steps, t, "Error While Altering " + t + " table: ");
     }
     if (steps.Ok()) CreateMissingIndexes(db, steps, "Error While Creating an Index: ");
 

@@ -50,6 +50,17 @@ std::string CreateIndexSql(const TIndexDef& index);
 int ReadDBVersion(TDbConnection& connection);
 // True when the database has no table of Sizings at all (a new file, an empty server database).
 bool IsEmptyDatabase(TDbConnection& connection);
+// What a database opened by an alias is: new (no tables), one of Orvalis's, or a SQLite file of
+// another program, which is never written to nor deleted.
+enum class TDatabaseKind { Empty, Orvalis, Foreign };
+TDatabaseKind ClassifyDatabase(TDbConnection& connection);
+std::string ForeignDatabaseMessage(std::string_view location);
+// A database of a newer version than the program's is read, never written.
+std::string NewerVersionMessage(std::string_view name, int version);
+// Throws TDatabaseError with NewerVersionMessage when the database is of a newer version.
+void RequireWritableVersion(TDbConnection& connection, std::string_view name);
+// True when a table or column the program reads is missing.
+bool LacksReadColumns(TDbConnection& connection);
 // Creates every table and index and the version row, in one transaction.
 void CreateSchema(TDbConnection& connection);
 
@@ -59,7 +70,8 @@ using TActivityTitle = std::function<void(std::string_view)>;
 // Brings a database of an earlier layout to the current version, all in one transaction:
 // either the database is current afterwards or nothing of it changed. A failure shows the
 // step's message with the engine's text, then the failure notice naming the database, and
-// returns false. Does nothing when the database is current.
+// returns false. Does nothing when the database is current; refuses (reported, false) a database
+// of a newer version.
 bool UpgradeDatabase(TDbConnection& connection, std::string_view name, TUserPrompts& prompts,
                      const TActivityTitle& title = {});
 

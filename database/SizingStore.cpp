@@ -1,6 +1,7 @@
 #include "database/SizingStore.h"
 
 #include <array>
+#include <climits>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -85,7 +86,8 @@ TRow TreeInfoRow(int64_t key, const TDirInfo& d) {
           d.DirModActFiles,
           d.DirAccActSize,
           d.DirAccActFiles,
-          DirNameHash(d.Name)};
+          DirNameHash(d.Name),
+          BoolToText(d.Unreadable)};
 }
 
 // The saved directories in pre-order: every top-level node and, below each, the nodes down to
@@ -217,12 +219,20 @@ int32_t SaveSizingToDB(TDbConnection& db, const TOutputObject& o, const TSizingT
   };
   const std::vector<const TSizingNode*> nodes = SavedNodes(tree, levels, step);
 
+  // Directory ids are 32-bit in every table.
+  if (nodes.size() > static_cast<size_t>(INT32_MAX))
+    throw TDatabaseError("The Sizing has " + std::to_string(nodes.size()) + " directories; a database holds at most " +
+                         std::to_string(INT32_MAX) + " of one Sizing");
   TDbWriteTransaction transaction(db, TDbWriteTransaction::KeyLock);
+  RequireWritableVersion(db, "");
   int64_t key = 1;
   {
     auto rows = db.Query("SELECT MAX(SizingKey) FROM Sizing_Main");
     if (rows->Next() && !rows->IsNull(0)) key = rows->Whole(0) + 1;
   }
+  if (key > INT32_MAX || key < 1)
+    throw TDatabaseError("The database holds Sizing keys up to " + std::to_string(key - 1) + "; the largest key is " +
+                         std::to_string(INT32_MAX) + ", so no new Sizing can be saved in it");
   WriteMain(db, key, o, description);
   WriteDirectories(db, key, nodes);
   WriteKeyed(db, "SizeStats", key, o.FileCustSizeStats, TSequenceColumn::Second);
@@ -252,6 +262,7 @@ int32_t SaveSizingToDB(TDbConnection& db, const TOutputObject& o, const TSizingT
 
 void DeleteSizing(TDbConnection& db, int32_t key) {
   TDbWriteTransaction transaction(db);
+  RequireWritableVersion(db, "");
   const TDbValue value[] = {int64_t{key}};
   for (const TTableDef& table : SizingTables()) {
     if (table.Name == "DBInfo") continue;
@@ -260,6 +271,9 @@ void DeleteSizing(TDbConnection& db, int32_t key) {
   transaction.Commit();
 }
 
-void PackTables(TDbConnection& db) { db.Pack(); }
+void PackTables(TDbConnection& db) {
+  RequireWritableVersion(db, "");
+  db.Pack();
+}
 
 }  // namespace orvalis

@@ -1,6 +1,7 @@
 #include "database/StoredSizing.h"
 
 #include <algorithm>
+#include <climits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -10,6 +11,7 @@
 #include "engine/OutputObject.h"
 #include "engine/PathRoutines.h"
 #include "engine/TextCase.h"
+#include "engine/TextConversions.h"
 #include "sizing/SizingTree.h"
 
 namespace orvalis {
@@ -54,14 +56,24 @@ constexpr std::string_view kTreeColumns =
     "CURRDIRSIZE, CURRDIRFILES, CURRACTDIRSIZE, CURRDIRCOUNT, CURRCOMPDIRSIZE, CLUSTERCOUNT, ACT512DIRSIZE, "
     "ACT4KBDIRSIZE, ACT8KBDIRSIZE, ACT16KBDIRSIZE, ACT32KBDIRSIZE, ACT64KBDIRSIZE, LASTCRTDATE, LASTMODDATE, "
     "LASTACCDATE, CURRLASTCRTDATE, CURRLASTMODDATE, CURRLASTACCDATE, DIRCRTACTSIZE, DIRCRTACTFILES, "
-    "DIRMODACTSIZE, DIRMODACTFILES, DIRACCACTSIZE, DIRACCACTFILES, DIRNAMEHASH";
+    "DIRMODACTSIZE, DIRMODACTFILES, DIRACCACTSIZE, DIRACCACTFILES, DIRNAMEHASH, UNREADABLE";
+
+// A key the program could not have written: none, or past 32 bits.
+int32_t StoredId(const TDbRows& r, int column, std::string_view what) {
+  const int64_t value = r.IsNull(column) ? -1 : r.Whole(column);
+  if (value < 0 || value > INT32_MAX)
+    throw TDatabaseError(
+        "The stored directories are damaged: a row has " +
+        (r.IsNull(column) ? std::string("no ") + std::string(what) : std::string(what) + " " + std::to_string(value)));
+  return static_cast<int32_t>(value);
+}
 
 TStoredDirRow DirRowOf(const TDbRows& r) {
   TStoredDirRow row;
   TDirInfo& d = row.Dir;
   int c = 0;
-  d.DirId = static_cast<int32_t>(r.Whole(c++));
-  d.ParentDirId = static_cast<int32_t>(r.Whole(c++));
+  d.DirId = StoredId(r, c++, "DIRID");
+  d.ParentDirId = StoredId(r, c++, "PARENTID");
   d.Name = r.Text(c++);
   d.DirType = TextToDirKind(r.Text(c++));
   d.Owner = r.Text(c++);
@@ -78,6 +90,7 @@ TStoredDirRow DirRowOf(const TDbRows& r) {
        {&d.DirCrtActSize, &d.DirCrtActFiles, &d.DirModActSize, &d.DirModActFiles, &d.DirAccActSize, &d.DirAccActFiles})
     *field = r.Real(c++);
   row.NameHash = r.Text(c++);
+  d.Unreadable = TextToBool(r.Text(c++));  // NULL in rows of earlier versions
   return row;
 }
 
@@ -185,6 +198,11 @@ std::vector<TTop10Stats::TEntry> ReadTop10(TDbConnection& db, std::string_view t
                        " names the missing parent " + std::to_string(parentId));
 }
 
+[[noreturn]] void ThrowDuplicate(int32_t id) {
+  throw TDatabaseError("The stored directories are damaged: the directory id " + std::to_string(id) +
+                       " is stored more than once");
+}
+
 // The directory rows as nodes: each row under the earlier row its PARENTID names.
 std::vector<std::unique_ptr<TSizingNode>> BuildNodes(std::vector<TStoredDirRow>& rows) {
   std::vector<std::unique_ptr<TSizingNode>> tops;
@@ -202,7 +220,7 @@ std::vector<std::unique_ptr<TSizingNode>> BuildNodes(std::vector<TStoredDirRow>&
       if (parent == byId.end()) ThrowDamaged(id, parentId);
       node = &parent->second->AddChild(std::move(info));
     }
-    byId[id] = node;
+    if (!byId.emplace(id, node).second) ThrowDuplicate(id);
   }
   return tops;
 }
@@ -313,6 +331,13 @@ TStoredSizing ReadStoredSizing(TDbConnection& db, int32_t key, const std::functi
   TStoredSizing stored;
   stored.Summary = ReadSizingSummary(db, key);
   if (stored.Summary.Key == 0) throw TDatabaseError("There is no Sizing " + std::to_string(key) + " in the database");
+  {
+    const TDbValue value[] = {int64_t{key}};
+    auto count = db.Query("SELECT COUNT(*) FROM Sizing_Main WHERE SizingKey = ?", value);
+    if (count->Next() && count->Whole(0) > 1)
+      throw TDatabaseError("The database is damaged: the Sizing key " + std::to_string(key) + " is stored " +
+                           std::to_string(count->Whole(0)) + " times");
+  }
   stored.Directories = ReadTreeRowsStepping(db, key, true, step);
   for (size_t kind = 0; kind < stored.Categories.size(); ++kind) {
     stored.Categories[kind] = ReadRows(db, key, static_cast<TStoredCategoryKind>(kind),
@@ -330,7 +355,7 @@ void CheckStoredTree(const std::vector<TStoredDirRow>& rows) {
   for (const TStoredDirRow& row : rows) {
     if (row.Dir.ParentDirId != 0 && !seen.contains(row.Dir.ParentDirId))
       ThrowDamaged(row.Dir.DirId, row.Dir.ParentDirId);
-    seen.insert(row.Dir.DirId);
+    if (!seen.insert(row.Dir.DirId).second) ThrowDuplicate(row.Dir.DirId);
   }
   if (rows.empty()) throw TDatabaseError("The Sizing has no stored directories");
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Utf8.h"
+
 namespace orvalis {
 
 // Length of the character XML allows at text[i] and its code point; 0 when the bytes there are

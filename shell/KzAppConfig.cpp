@@ -138,6 +138,8 @@ void TKzAppConfig::VisitSettings(TVisitor& v) {
   v.Str("SUPPORT", "WebSite", WebSite, "", "");
   v.Str("SUPPORT", "RegisteredCompany", RegisteredCompany, "", "");
   v.Str("SUPPORT", "RegisteredUser", RegisteredUser, "", "");
+  v.Int("MISC", "DatabaseConnectTimeout", DatabaseConnectTimeout, 10, 10, -1);
+  v.Int("MISC", "DatabaseStatementTimeout", DatabaseStatementTimeout, 600, 600, -1);
   v.Int("DOCK", "InputDockLimitSize", InputDockLimitSize, 1, 1, -1);
   v.Int("DOCK", "OutputDockLimitSize", OutputDockLimitSize, 1, 1, -1);
 }

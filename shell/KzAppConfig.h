@@ -61,6 +61,10 @@ class TKzAppConfig : public TKzIniFile {
   std::string WebSite;
   std::string RegisteredCompany;
   std::string RegisteredUser;
+  // Server databases: seconds to wait for a connection and for one statement, unless the
+  // alias's URI sets its own; 0 waits without limit.
+  int DatabaseConnectTimeout = 10;
+  int DatabaseStatementTimeout = 600;
   // POS
   bool UseSavePositions = true;
   bool FormMaximized = false;

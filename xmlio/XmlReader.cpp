@@ -1,5 +1,7 @@
 #include "xmlio/XmlReader.h"
 
+#include "engine/ByteMarks.h"
+
 // The system expat is built with DTD support; this makes its billion-laughs limits visible.
 #define XML_DTD
 #include <expat.h>
@@ -40,50 +42,6 @@ class TFd {
  private:
   int Fd;
 };
-
-// The writer's marks (see XmlWriter.h), in UTF-8: U+E000 + byte is EE 80 80 to EE 83 BF, the
-// escape U+E100 is EE 84 80. Only bytes the writer marks are restored: U+E000 stays itself, so
-// no file can put a NUL into a name.
-constexpr uint32_t kByteMarks = 0xE000;
-constexpr uint32_t kMarkEscape = 0xE100;
-
-bool IsMarkedByte(uint32_t byte) { return (byte >= 0x01 && byte <= 0x1F) || (byte >= 0x80 && byte <= 0xFF); }
-
-// The mark or escape whose UTF-8 starts at text[i], else 0.
-uint32_t MarkAt(const std::string& text, size_t i) {
-  if (text[i] != '\xEE' || i + 2 >= text.size()) return 0;
-  const auto b1 = static_cast<unsigned char>(text[i + 1]);
-  const auto b2 = static_cast<unsigned char>(text[i + 2]);
-  if (b1 < 0x80 || b1 > 0x84 || b2 < 0x80 || b2 > 0xBF) return 0;
-  const uint32_t codePoint = 0xE000u + ((b1 & 0x3Fu) << 6 | (b2 & 0x3Fu));
-  return codePoint <= kMarkEscape ? codePoint : 0;
-}
-
-size_t Utf8Length(char lead) {
-  const auto b = static_cast<unsigned char>(lead);
-  return b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-}
-
-void RestoreMarkedBytes(std::string& text) {
-  if (text.find('\xEE') == std::string::npos) return;
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    const uint32_t mark = MarkAt(text, i);
-    if (mark == kMarkEscape && i + 3 < text.size()) {
-      i += 3;  // the character after the escape is taken as it stands
-      const size_t length = std::min(Utf8Length(text[i]), text.size() - i);
-      out.append(text, i, length);
-      i += length;
-    } else if (mark && IsMarkedByte(mark - kByteMarks)) {
-      out += static_cast<char>(mark - kByteMarks);
-      i += 3;
-    } else {
-      out += text[i++];
-    }
-  }
-  text = std::move(out);
-}
 
 class TExpatSession {
  public:

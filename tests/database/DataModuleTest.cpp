@@ -1,6 +1,10 @@
 // The alias list and the database operations the windows and batch mode call, with their
 // messages.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +13,7 @@
 #include "database/DatabaseSetup.h"
 #include "database/KzADSConfig.h"
 #include "database/PostgresConnection.h"
+#include "database/SizingSchema.h"
 #include "engine/UserPrompts.h"
 #include "shell/KzAppConfig.h"
 #include "shell/LogToFile.h"
@@ -154,6 +159,149 @@ TEST_F(DataModuleTest, DeletingADatabaseRemovesOnlyItsOwnFile) {
   EXPECT_GE(Aliases.IndexOf("Folder"), 0);
 }
 
+// Another program's SQLite file named by an alias: neither given the tables nor deleted.
+TEST_F(DataModuleTest, AForeignSqliteFileIsNeitherWrittenNorDeleted) {
+  const std::string foreign = Dir / "notes.sqlite";
+  {
+    auto db = OpenConnection(foreign, true);
+    db->Execute("CREATE TABLE notes (id INTEGER, body TEXT)");
+    db->Execute("INSERT INTO notes VALUES (1, 'keep me')");
+  }
+  Aliases.Add("Notes", foreign);
+  EXPECT_FALSE(Module.OpenDatabase("Notes"));
+  ASSERT_EQ(Prompts.Messages().size(), 1u);
+  EXPECT_EQ(Prompts.Messages()[0], foreign +
+                                       " holds tables of another program and none of Orvalis's: it is not used "
+                                       "as a database of Sizings, and nothing was added to it.");
+  {
+    auto db = OpenConnection(foreign, false);
+    auto tables = db->Query("SELECT COUNT(*) FROM sqlite_master");
+    ASSERT_TRUE(tables->Next());
+    EXPECT_EQ(tables->Whole(0), 1) << "no table was added";
+  }
+  Prompts.Clear();
+  EXPECT_FALSE(Module.DeleteDatabase("Notes"));
+  EXPECT_TRUE(fs::exists(foreign));
+  ASSERT_EQ(Prompts.Messages().size(), 1u);
+  EXPECT_TRUE(Prompts.Messages()[0].starts_with("Cannot Delete Directory")) << Prompts.Messages()[0];
+}
+
+// A save that fails for a reason of the system says that reason first; the upgrade hint is for
+// a database that lacks tables or columns.
+TEST_F(DataModuleTest, ASaveFailureStartsWithItsRealCause) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
+  const std::string small = Dir.MakeDir("small");
+  if (::system(("mount -t tmpfs -o size=1m tmpfs " + small).c_str()) != 0) GTEST_SKIP() << "cannot mount";
+  Aliases.Add("Full", small + "/full.sqlite");
+  {
+    auto db = OpenConnection(small + "/full.sqlite", true);
+    CreateSchema(*db);
+  }
+  ASSERT_TRUE(Module.OpenDatabase("Full"));
+  ::system(("dd if=/dev/zero of=" + small + "/filler bs=64k count=100 2>/dev/null").c_str());
+  test::TSampleSizing big;
+  for (int i = 0; i < 3000; ++i) big.Tree.AddNode(big.Tree.First(), std::make_unique<TDirInfo>());
+  EXPECT_EQ(Module.SaveSizingToDB(big.Output, big.Tree, std::string(2000, 'd'), -1), 0);
+  Module.Disconnect();
+  ::system(("umount " + small).c_str());
+  ASSERT_EQ(Prompts.Messages().size(), 1u);
+  const std::string message = Prompts.Messages()[0];
+  EXPECT_TRUE(message.starts_with("Cannot save the Sizing to the database Full: ")) << message;
+  EXPECT_NE(message.find("full"), std::string::npos) << message;
+  EXPECT_EQ(message.find("Have you upgraded"), std::string::npos) << message;
+}
+
+// ADS.ini as other editors save it: UTF-16 and UTF-8 with a byte-order mark are read; a file
+// that is no text is refused and never written over.
+TEST_F(DataModuleTest, AliasFilesInOtherEncodingsAreReadAndUnreadableOnesKept) {
+  const std::string lines = "[SETTINGS]\r\nCOMMCALLTRACE=1\r\n[Databases]\r\nTeam=postgresql://orvalis@dbhost/s;D\r\n";
+  const auto utf16 = [&](bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : lines) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return out;
+  };
+  struct TCase {
+    const char* Kind;
+    std::string Bytes;
+    bool Readable;
+  };
+  const TCase cases[] = {
+      {"UTF-8 with a mark", "\xEF\xBB\xBF" + lines, true},
+      {"UTF-16 little-endian", utf16(false), true},
+      {"UTF-16 big-endian", utf16(true), true},
+      {"UTF-16 without a mark", utf16(false).substr(2), false},
+      {"binary", std::string("\x00\x01\x02PK\x03\x04", 8) + lines, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    { std::ofstream(Aliases.FilePath(), std::ios::binary) << c.Bytes; }
+    TKzADSConfig read(Config->DirectoryADSINI);
+    EXPECT_EQ(read.Load(), c.Readable) << read.LastError();
+    if (c.Readable) {
+      EXPECT_EQ(read.DictionaryPathOf("Team"), "postgresql://orvalis@dbhost/s");
+      EXPECT_TRUE(read.Save());
+      TKzADSConfig again(Config->DirectoryADSINI);
+      ASSERT_TRUE(again.Load());
+      EXPECT_EQ(again.Names, std::vector<std::string>{"Team"});
+    } else {
+      EXPECT_NE(read.LastError().find("the file is left as it is"), std::string::npos) << read.LastError();
+      read.SetDefaults(Config->DirectoryDatabase);
+      EXPECT_FALSE(read.Save());
+      EXPECT_EQ(ReadAll(Aliases.FilePath()), c.Bytes);
+    }
+  }
+}
+
+// A long alias list reads in linear time (it took minutes when each name was checked against
+// all before it): every name read, the first of two equal names kept.
+TEST_F(DataModuleTest, AHundredThousandAliasesAreAllRead) {
+  std::string text = "[Databases]\n";
+  for (int i = 0; i < 100000; ++i) text += "DB" + std::to_string(i) + "=/srv/d" + std::to_string(i) + ".sqlite;D\n";
+  text += "db7=/elsewhere.sqlite;D\n";
+  { std::ofstream(Aliases.FilePath()) << text; }
+  TKzADSConfig read(Config->DirectoryADSINI);
+  ASSERT_TRUE(read.Load());
+  EXPECT_EQ(read.Names.size(), 100000u);
+  EXPECT_EQ(read.DictionaryPathOf("DB99999"), "/srv/d99999.sqlite");
+  EXPECT_EQ(read.DictionaryPathOf("db7"), "/srv/d7.sqlite");
+}
+
+// A server that takes the connection and never answers, and a statement that runs too long:
+// both end with the server's limit instead of waiting for ever.
+TEST_F(DataModuleTest, AServerThatNeverAnswersTimesOut) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  Config->DatabaseConnectTimeout = 2;
+  Aliases.Add("Silent", "postgresql://orvalis@127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x");
+  EXPECT_FALSE(Module.OpenDatabase("Silent"));
+  ::close(listener);
+  ASSERT_EQ(Prompts.Messages().size(), 1u);
+  EXPECT_NE(Prompts.Messages()[0].find("timeout"), std::string::npos) << Prompts.Messages()[0];
+
+  auto* cluster = test::TPostgresCluster::Shared();
+  if (!cluster) GTEST_SKIP() << test::TPostgresCluster::Reason();
+  Config->DatabaseStatementTimeout = 1;
+  const std::string uri = cluster->NewDatabase();
+  Aliases.Add("Slow", uri);
+  ASSERT_TRUE(Module.OpenDatabase("Slow")) << testing::PrintToString(Prompts.Messages());
+  try {
+    Module.Connection()->Execute("SELECT pg_sleep(5)");
+    ADD_FAILURE() << "the statement ran past its limit";
+  } catch (const TDatabaseError& error) {
+    EXPECT_NE(std::string(error.what()).find("statement timeout"), std::string::npos) << error.what();
+  }
+  // The URI's own limit wins over the setting.
+  Aliases.Add("Patient", uri + "&options=-c%20statement_timeout%3D0");
+  ASSERT_TRUE(Module.OpenDatabase("Patient")) << testing::PrintToString(Prompts.Messages());
+  EXPECT_NO_THROW(Module.Connection()->Execute("SELECT pg_sleep(1.5)"));
+}
+
 TEST_F(DataModuleTest, DeletingTheLastDatabaseClearsTheDefaultName) {
   EXPECT_TRUE(Module.DeleteDatabase("DB1"));  // no file yet: only the alias goes
   EXPECT_EQ(Config->DefaultDBAliasName, "DB1");
@@ -219,6 +367,16 @@ TEST(RedactedLocationTest, PasswordsNeverShow) {
   EXPECT_EQ(RedactedLocation("postgresql://orvalis@dbhost/sizings?password=secret&sslmode=require"),
             "postgresql://orvalis@dbhost/sizings?password=***&sslmode=require");
   EXPECT_EQ(RedactedLocation("/home/me/Data/DB1.sqlite"), "/home/me/Data/DB1.sqlite");
+  // A raw "@" or "/" in the password: everything up to the last "@" is hidden.
+  struct TCase {
+    const char* Location;
+    const char* Shown;
+  };
+  const TCase raw[] = {
+      {"postgresql://orvalis:p@ss@dbhost/sizings", "postgresql://orvalis:***@dbhost/sizings"},
+      {"postgresql://orvalis:a/b@c@dbhost:5432/s", "postgresql://orvalis:***@dbhost:5432/s"},
+  };
+  for (const TCase& c : raw) EXPECT_EQ(RedactedLocation(c.Location), c.Shown);
 }
 
 }  // namespace

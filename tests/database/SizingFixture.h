@@ -54,7 +54,9 @@ struct TSampleSizing {
     root.Data().Rights.Add("alice  [RWCEMFA]");
     root.Data().Rights.Add("bob  [R]");
     TSizingNode& a = Tree.AddNode(&root, Dir("it's \"a\";b=c", 2));
-    Tree.AddNode(&a, Dir("deeper", 3));
+    Tree.AddNode(&a, Dir("deeper", 3)).Data().Unreadable = true;
+    // Not UTF-8, and a real private-use character that looks like the stores' byte marks.
+    Tree.AddNode(&a, Dir("bad\xff\xfe-\xc3( \xEE\x80\x80 \xEE\x84\x80", 5)).Data().Owner = "caf\xe9";
     TSizingNode& b = Tree.AddNode(&root, Dir(std::string(4000, 'n'), 4));
     b.Data().Owner = "bob";
     Tree.Renumber();
@@ -63,7 +65,7 @@ struct TSampleSizing {
     Output.RunDateTime = Day(14, 20);
     Output.TotalSize = 9'000'000'000'123;
     Output.TotalFiles = 5'000'000'001;
-    Output.TotalDirectories = 4;
+    Output.TotalDirectories = 5;
     Output.BlockSize = 4096;
     Output.TotalDuration = 77;
     Output.DriveSize = 1.5e12;
@@ -109,6 +111,7 @@ inline void ExpectSameDir(const TDirInfo& e, const TDirInfo& a) {
   EXPECT_EQ(e.DirAttr, a.DirAttr);
   EXPECT_EQ(e.DirId, a.DirId);
   EXPECT_EQ(e.ParentDirId, a.ParentDirId);
+  EXPECT_EQ(e.Unreadable, a.Unreadable);
   const double TDirInfo::*reals[] = {
       &TDirInfo::DirFiles,        &TDirInfo::DirSize,        &TDirInfo::DirCount,       &TDirInfo::ActDirSize,
       &TDirInfo::CompDirSize,     &TDirInfo::DirCrtActSize,  &TDirInfo::DirCrtActFiles, &TDirInfo::DirModActSize,

@@ -278,6 +278,8 @@ TEST_P(SizingStoreTest, AnOlderLayoutIsUpgradedOnceAndKeepsItsSizings) {
 
   const auto rows = ReadTreeRows(*db, 1, false);
   ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(db->ColumnNames("TreeInfo").back(), "UNREADABLE");
+  EXPECT_FALSE(rows[1].Dir.Unreadable);  // no mark in rows of earlier versions
   EXPECT_EQ(rows[1].NameHash, DirNameHash("data"));
   EXPECT_EQ(rows[1].NameHash, "E44F9E348E41CB272EFA87387728571B");  // MD5 of "DATA"
 
@@ -330,6 +332,88 @@ TEST_P(SizingStoreTest, AFailedUpgradeIsReportedAndLeavesTheDatabaseAsItWas) {
   EXPECT_FALSE(db->TableExists("NovellRights"));
   EXPECT_FALSE(db->TableExists("NameSizeStats"));
   EXPECT_EQ(ReadDBVersion(*db), 0);
+}
+
+// A rights table of the four columns the layout first had, in a database stamped current: the
+// missing column is added on opening, and rights save and load again.
+TEST_P(SizingStoreTest, ATableOfAnEarlierLayoutGetsItsMissingColumnsOnOpening) {
+  Db->Execute("DROP TABLE NovellRights");
+  Db->Execute("CREATE TABLE NovellRights (SizingKey INTEGER, DirId INTEGER, OpSysUser TEXT, TrusteeRights TEXT)");
+  ASSERT_EQ(ReadDBVersion(*Db), kCurrentDBVersion);
+  TRecordingPrompts prompts;
+  ASSERT_TRUE(UpgradeDatabase(*Db, "Four", prompts)) << testing::PrintToString(prompts.Messages());
+  EXPECT_EQ(Db->ColumnNames("NovellRights").back(), "SEQUENCE");
+  const int32_t key = SaveSizingToDB(*Db, Sample.Output, Sample.Tree, "rights", -1);
+  test::TSampleSizing loaded(false);
+  ApplyStoredSizing(ReadStoredSizing(*Db, key), loaded.Output, loaded.Tree);
+  test::ExpectSameSizing(Sample, loaded);
+}
+
+// A database of a newer version: read, never restamped nor written.
+TEST_P(SizingStoreTest, ADatabaseOfANewerVersionIsReadButNeverWritten) {
+  const int32_t key = SaveSizingToDB(*Db, Sample.Output, Sample.Tree, "before", -1);
+  Db->Execute("UPDATE DBInfo SET DBVersion = 9000");
+  TRecordingPrompts prompts;
+  EXPECT_FALSE(UpgradeDatabase(*Db, "Future", prompts));
+  ASSERT_EQ(prompts.Messages().size(), 1u);
+  EXPECT_EQ(prompts.Messages()[0],
+            "The database Future is of version 9000; this program knows version 8005 and does not write to a "
+            "database of a newer version.");
+  EXPECT_EQ(ReadDBVersion(*Db), 9000);
+  const int64_t rows = RowsOfEveryTable();
+  try {
+    SaveSizingToDB(*Db, Sample.Output, Sample.Tree, "after", -1);
+    ADD_FAILURE() << "saved into a newer database";
+  } catch (const TDatabaseError& error) {
+    EXPECT_NE(std::string(error.what()).find("version 9000"), std::string::npos) << error.what();
+  }
+  EXPECT_THROW(DeleteSizing(*Db, key), TDatabaseError);
+  EXPECT_EQ(RowsOfEveryTable(), rows);
+  test::TSampleSizing loaded(false);
+  ApplyStoredSizing(ReadStoredSizing(*Db, key), loaded.Output, loaded.Tree);
+  test::ExpectSameSizing(Sample, loaded);
+}
+
+TEST_P(SizingStoreTest, AKeyPastThirtyTwoBitsIsRefusedNotWrapped) {
+  Db->Execute("INSERT INTO Sizing_Main (SIZINGKEY, DESCRIPTION) VALUES (2147483647, 'last')");
+  const int64_t rows = RowsOfEveryTable();
+  try {
+    SaveSizingToDB(*Db, Sample.Output, Sample.Tree, "one too many", -1);
+    ADD_FAILURE() << "a key past 2147483647 was given";
+  } catch (const TDatabaseError& error) {
+    EXPECT_NE(std::string(error.what()).find("no new Sizing can be saved"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(RowsOfEveryTable(), rows);
+}
+
+// Hand-edited rows: each damage is named on loading, and the Sizing in the window stays.
+TEST_P(SizingStoreTest, DuplicateOrMissingKeysAreNamedOnLoading) {
+  struct TCase {
+    const char* Damage;
+    const char* Named;
+  };
+  const TCase cases[] = {
+      {"INSERT INTO TreeInfo (SIZINGKEY, DIRID, PARENTID, DIRNAME) VALUES (1, 3, 1, 'twin')",
+       "the directory id 3 is stored more than once"},
+      {"UPDATE TreeInfo SET DIRID = NULL WHERE SizingKey = 1 AND DIRID = 3", "a row has no DIRID"},
+      {"UPDATE TreeInfo SET PARENTID = NULL WHERE SizingKey = 1 AND DIRID = 3", "a row has no PARENTID"},
+      {"INSERT INTO Sizing_Main (SIZINGKEY, DESCRIPTION) VALUES (1, 'twin')", "the Sizing key 1 is stored 2 times"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Damage);
+    for (const TTableDef& table : SizingTables())
+      if (table.Name != "DBInfo") Db->Execute("DELETE FROM " + std::string(table.Name));
+    ASSERT_EQ(SaveSizingToDB(*Db, Sample.Output, Sample.Tree, "", -1), 1);
+    Db->Execute(c.Damage);
+    test::TSampleSizing current;
+    try {
+      ApplyStoredSizing(ReadStoredSizing(*Db, 1), current.Output, current.Tree);
+      ADD_FAILURE() << "the damage was not named";
+    } catch (const TDatabaseError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.Named), std::string::npos) << error.what();
+    }
+    test::ExpectSameSizing(Sample, current);
+  }
 }
 
 TEST(SqliteStoreTest, ACorruptFileIsReportedNotOpened) {
