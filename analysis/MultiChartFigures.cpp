@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "database/DbConnection.h"
+#include "engine/DisplayUnits.h"
 
 namespace orvalis {
 namespace {
@@ -120,11 +121,42 @@ std::vector<std::string> MultiChartTitle(const std::string& product, TMultiChart
           directory, "Catagory: " + category};
 }
 
-std::string MultiChartDateLabel(TDateTime date) {
-  const TDateTimeParts p = DecodeDateTime(date);
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d/%02d/%02d", p.Year % 100, p.Month, p.Day);
-  return text;
+std::vector<std::string> MultiChartDateLabels(const std::vector<TDateTime>& dates) {
+  const auto text = [](TDateTime date, int detail) {
+    const TDateTimeParts p = DecodeDateTime(date);
+    char out[32];
+    if (detail == 0)
+      std::snprintf(out, sizeof out, "%04d-%02d-%02d", p.Year, p.Month, p.Day);
+    else if (detail == 1)
+      std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d", p.Year, p.Month, p.Day, p.Hour, p.Minute);
+    else
+      std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", p.Year, p.Month, p.Day, p.Hour, p.Minute,
+                    p.Second);
+    return std::string(out);
+  };
+  std::vector<std::string> labels;
+  for (const TDateTime date : dates) {
+    int detail = 0;
+    for (; detail < 2; ++detail) {
+      const std::string mine = text(date, detail);
+      const bool shared =
+          std::count_if(dates.begin(), dates.end(), [&](TDateTime other) { return text(other, detail) == mine; }) > 1;
+      if (!shared) break;
+    }
+    labels.push_back(text(date, detail));
+  }
+  return labels;
+}
+
+bool IsSizeValue(TMultiChartMode mode, size_t valueIndex) {
+  const std::vector<TMultiChartValue>& values = MultiChartValues(mode);
+  return valueIndex < values.size() && values[valueIndex].Field.ends_with("Size");
+}
+
+std::string MultiChartValueAxisTitle(TMultiChartMode mode, size_t valueIndex, TSizeUnit unit) {
+  const std::vector<TMultiChartValue>& values = MultiChartValues(mode);
+  const std::string name(values[std::min(valueIndex, values.size() - 1)].TitleName);
+  return IsSizeValue(mode, valueIndex) ? name + " (" + std::string(SizeUnitName(unit)) + ")" : name;
 }
 
 }  // namespace orvalis

@@ -12,6 +12,7 @@
 
 #include "database/StoredSizing.h"
 #include "engine/DateTime.h"
+#include "engine/InputEnums.h"
 
 namespace orvalis {
 
@@ -88,7 +89,13 @@ TMultiChartAxis MultiChartAxis(const std::vector<double>& values, int maxMod, in
 std::vector<std::string> MultiChartTitle(const std::string& product, TMultiChartMode mode, TStoredCategoryKind kind,
                                          size_t valueIndex, const std::string& directory, const std::string& category);
 
-// The date under a point: "yy/MM/dd".
-std::string MultiChartDateLabel(TDateTime date);
+// The dates under the points, in ISO 8601 ("2026-10-02"); where two points share a day both
+// get their time as well ("2026-10-02 14:30"), and the seconds where that still is not enough.
+std::vector<std::string> MultiChartDateLabels(const std::vector<TDateTime>& dates);
+
+// Whether a value of the mode is a size (converted to the user's unit) rather than a count.
+bool IsSizeValue(TMultiChartMode mode, size_t valueIndex);
+// The value axis' title: the value's name and, for sizes, the unit ("Size (MB)").
+std::string MultiChartValueAxisTitle(TMultiChartMode mode, size_t valueIndex, TSizeUnit unit);
 
 }  // namespace orvalis

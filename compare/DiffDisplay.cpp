@@ -30,6 +30,22 @@ std::string DirectoryText(const TDirDiffInfo& row, bool fullNames) {
 
 }  // namespace
 
+bool IsSizeColumn(TDiffTreeColumn column) {
+  return column == TDiffTreeColumn::Size || column == TDiffTreeColumn::CompressedSize ||
+         column == TDiffTreeColumn::ActualSize;
+}
+
+bool IsSizeColumn(TDiffListColumn column) {
+  return column == TDiffListColumn::DiffSize || column == TDiffListColumn::OrigSize ||
+         column == TDiffListColumn::NewSize;
+}
+
+std::string WithUnit(std::string_view caption, bool size, TSizeUnit unit) {
+  std::string text(caption);
+  if (size) text += " (" + std::string(SizeUnitName(unit)) + ")";
+  return text;
+}
+
 std::string DiffSizeText(double bytes, TSizeUnit unit) { return FormatNumber(ToDisplayUnit(bytes, unit), 15) + " "; }
 std::string DiffCountText(double count) { return FormatNumber(count, 15) + " "; }
 std::string PercentText(int32_t percent) { return std::to_string(percent) + " "; }
@@ -47,6 +63,11 @@ double TreeValue(const TDirDiffInfo& r, TDiffTreeColumn column, TDiffValues valu
 std::string TreeCellText(const TDirDiffInfo& row, TDiffTreeColumn column, TDiffValues values, TSizeUnit unit,
                          bool fullNames) {
   if (column == TDiffTreeColumn::Directory) return DirectoryText(row, fullNames);
+  if (row.NotRecorded) {
+    // Only the side that recorded the directory has figures.
+    if (column == TDiffTreeColumn::PercentDiff) return "not recorded ";
+    if (values == TDiffValues::Diff || (values == TDiffValues::Old ? !row.InOld : !row.InNew)) return {};
+  }
   if (column == TDiffTreeColumn::PercentDiff) return PercentText(row.PercentDiff);
   const double value = TreeValue(row, column, values);
   return IsCount(column) ? DiffCountText(value) : DiffSizeText(value, unit);
@@ -69,7 +90,8 @@ std::string ListCellText(const TDirAnalysisDiffInfo& row, TDiffListColumn column
 TDiffRowStyle StyleOfRow(TDiffStatus status, int32_t percent, const TKzAppConfig& c) {
   TDiffRowStyle style;
   switch (status) {
-    case TDiffStatus::NoChange: style = {c.DiffNoDiffBackColor, c.DiffNoDiffFontColor, c.DiffNoDiffFontBold}; break;
+    case TDiffStatus::NoChange:
+    case TDiffStatus::NotRecorded: style = {c.DiffNoDiffBackColor, c.DiffNoDiffFontColor, c.DiffNoDiffFontBold}; break;
     case TDiffStatus::Increase:
       style = {c.DiffIncreaseBackColor, c.DiffIncreaseFontColor, c.DiffIncreaseFontBold};
       break;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compare/DiffStatus.h"
@@ -22,6 +23,12 @@ inline constexpr int kDiffListColumnCount = 8;
 
 // What the tree's five value columns show ("Values:").
 enum class TDiffValues { Diff = 0, Old = 1, New = 2 };
+
+// The size columns, whose heads name the unit.
+bool IsSizeColumn(TDiffTreeColumn column);
+bool IsSizeColumn(TDiffListColumn column);
+// "Size (KB)" for a size column, the caption itself otherwise.
+std::string WithUnit(std::string_view caption, bool size, TSizeUnit unit);
 
 // A size in the unit chosen, "%15.0n" and a blank. Counts are never converted by the unit.
 std::string DiffSizeText(double bytes, TSizeUnit unit);

@@ -54,12 +54,14 @@ double NewValue(const TDirDiffInfo& row, TTreeCompareField field) {
 }
 
 TDiffStatus RowStatus(const TDirDiffInfo& row, TTreeCompareField field) {
+  if (row.NotRecorded) return TDiffStatus::NotRecorded;
   if (!row.InOld) return TDiffStatus::NewDirectory;
   if (!row.InNew) return TDiffStatus::RemovedDirectory;
   return SignStatus(NewValue(row, field) - OldValue(row, field));
 }
 
 int32_t PercentDiff(const TDirDiffInfo& row, TTreeCompareField field) {
+  if (row.NotRecorded) return 0;
   if (row.InOld != row.InNew) return 100;
   return PercentDiff(OldValue(row, field), NewValue(row, field));
 }

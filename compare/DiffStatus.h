@@ -14,7 +14,14 @@ enum class TTreeCompareField { Size = 0, Files = 1, SubDirectories = 2, Compress
 // Numbered as the items of the list's "Compare Field:" box.
 enum class TListCompareField { Size = 0, Files = 1 };
 
-enum class TDiffStatus { NoChange = 0, Increase = 1, Decrease = 2, NewDirectory = 3, RemovedDirectory = 4 };
+enum class TDiffStatus {
+  NoChange = 0,
+  Increase = 1,
+  Decrease = 2,
+  NewDirectory = 3,
+  RemovedDirectory = 4,
+  NotRecorded = 5  // below the saved level of one Sizing
+};
 
 // The percentage by which n differs from o, a decrease counted positive, rounded half to even;
 // 100 when o is 0 and n is not. Clamped to the 32-bit range, so 1 byte to 1 TB cannot overflow.

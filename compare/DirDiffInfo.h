@@ -13,6 +13,9 @@ struct TDirDiffInfo {
   bool InOld = false;
   double NewSize = 0, NewFiles = 0, NewSubDir = 0, NewActSize = 0, NewCompSize = 0;
   bool InNew = false;
+  // Deeper than the level one of the two Sizings was saved down to: that Sizing did not record
+  // it, so it is neither new nor removed and has no difference.
+  bool NotRecorded = false;
   double DiffSize = 0, DiffFiles = 0, DiffSubDir = 0, DiffActSize = 0, DiffCompSize = 0;
   int32_t PercentDiff = 0;
   int32_t DirId = 0;  // the older Sizing's ids; 0 for directories only in the newer one

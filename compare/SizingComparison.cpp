@@ -78,6 +78,16 @@ void MergeNewerRows(TDiffTree& tree, const std::vector<TStoredDirRow>& newerRows
   tree.ForEach([](TDiffNode& n) { n.Data().ComputeDifferences(); });
 }
 
+void MarkUnrecordedRows(const TDiffTree& tree, int olderLevels, int newerLevels) {
+  const auto below = [](int depth, int levels) { return levels >= 0 && depth > levels; };
+  tree.ForEach([&](TDiffNode& node) {
+    TDirDiffInfo& row = node.Data();
+    row.NotRecorded =
+        (!row.InOld && below(node.Depth(), olderLevels)) || (!row.InNew && below(node.Depth(), newerLevels));
+    if (row.NotRecorded) row.DiffSize = row.DiffFiles = row.DiffSubDir = row.DiffActSize = row.DiffCompSize = 0;
+  });
+}
+
 std::vector<TDirAnalysisDiffInfo> LoadDiffCategories(const std::vector<TStoredCategoryRow>& olderRows) {
   std::vector<TDirAnalysisDiffInfo> list;
   list.reserve(olderRows.size());
@@ -126,6 +136,8 @@ void MergeNewerCategories(std::vector<TDirAnalysisDiffInfo>& list, const std::ve
 TDiffTree CompareStoredTrees(TDbConnection& olderDb, int32_t olderKey, TDbConnection& newerDb, int32_t newerKey) {
   TDiffTree tree = LoadDiffTree(ReadTreeRows(olderDb, olderKey, false));
   MergeNewerRows(tree, ReadTreeRows(newerDb, newerKey, false));
+  MarkUnrecordedRows(tree, ReadSizingSummary(olderDb, olderKey).SavedLevels,
+                     ReadSizingSummary(newerDb, newerKey).SavedLevels);
   return tree;
 }
 

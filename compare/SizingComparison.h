@@ -24,6 +24,10 @@ TDiffTree LoadDiffTree(const std::vector<TStoredDirRow>& olderRows);
 // One pass over the rows, one hash lookup each.
 void MergeNewerRows(TDiffTree& tree, const std::vector<TStoredDirRow>& newerRows);
 
+// Marks the rows one side lacks only because it was saved down to a level above them (levels
+// -1: all saved) and takes their differences away.
+void MarkUnrecordedRows(const TDiffTree& tree, int olderLevels, int newerLevels);
+
 std::vector<TDirAnalysisDiffInfo> LoadDiffCategories(const std::vector<TStoredCategoryRow>& olderRows);
 // Categories match by their exact text first, else regardless of the case of a to z; the
 // unmatched ones are appended.

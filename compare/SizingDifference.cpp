@@ -25,11 +25,15 @@ void TSizingDifference::WarnIfReversed() {
 
 void TSizingDifference::SelectOlder(TSizingSelection side) {
   OldSide = std::move(side);
+  DiffTree = TDiffTree();
+  DiffList.clear();
   WarnIfReversed();
 }
 
 void TSizingDifference::SelectNewer(TSizingSelection side) {
   NewSide = std::move(side);
+  DiffTree = TDiffTree();
+  DiffList.clear();
   WarnIfReversed();
 }
 
@@ -87,10 +91,17 @@ bool TSizingDifference::CompareTrees() {
   if (!ReadyToCompare()) return false;
   TDataModule_Main module(Aliases, Config, Prompts);
   TDiffTree tree;
+  int olderLevels = -1;
   const bool read = ReadBothSides(
       module, Prompts, OldSide, NewSide, "Newer",
-      [&](TDbConnection& db) { tree = LoadDiffTree(ReadTreeRows(db, OldSide.Key, false)); },
-      [&](TDbConnection& db) { MergeNewerRows(tree, ReadTreeRows(db, NewSide.Key, false)); });
+      [&](TDbConnection& db) {
+        tree = LoadDiffTree(ReadTreeRows(db, OldSide.Key, false));
+        olderLevels = ReadSizingSummary(db, OldSide.Key).SavedLevels;
+      },
+      [&](TDbConnection& db) {
+        MergeNewerRows(tree, ReadTreeRows(db, NewSide.Key, false));
+        MarkUnrecordedRows(tree, olderLevels, ReadSizingSummary(db, NewSide.Key).SavedLevels);
+      });
   if (!read) return false;
   DiffTree = std::move(tree);
   RefreshTreePercentages();

@@ -33,7 +33,8 @@ class TSizingDifference {
 
   const TSizingSelection& Older() const { return OldSide; }
   const TSizingSelection& Newer() const { return NewSide; }
-  // The choice is kept; the reselect message when the newer side is then the earlier one.
+  // The choice is kept; the reselect message when the newer side is then the earlier one. The
+  // rows of the last comparisons go: they no longer belong to the labels.
   void SelectOlder(TSizingSelection side);
   void SelectNewer(TSizingSelection side);
 
@@ -51,6 +52,8 @@ class TSizingDifference {
   void SetAnalysisKind(int kind);
 
   TTreeCompareField TreeField = TTreeCompareField::Size;
+  // The unit of every size the comparison shows and prints, its own choice.
+  TSizeUnit Unit = TSizeUnit::Bytes;
   TListCompareField ListField = TListCompareField::Size;
   // The several-column sorts of the views (stable).
   void SortTree(const std::vector<TDiffSortKey>& keys, bool fullNames);

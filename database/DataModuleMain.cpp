@@ -173,6 +173,8 @@ bool TDataModule_Main::CreateDatabase(const std::string& name) {
     Report("A database name cannot be empty or hold \"/\", \"..\", \"=\", \";\", \"[\" or \"]\": " + name);
     return false;
   }
+  // Another program (or an editor) may have added the name since the list was read.
+  AliasList.Load();
   if (AliasList.IndexOf(name) >= 0) {
     Report("New Database Name already exists.  Cannot Add!");
     return false;
@@ -189,8 +191,7 @@ bool TDataModule_Main::CreateDatabase(const std::string& name) {
     Report("Error Creating New Database " + name + ": " + error.what());
     return false;
   }
-  AliasList.Add(name, location);
-  if (!AliasList.Save()) {
+  if (!AliasList.AddAndSave(name, location)) {
     Report("Failure during Creation of New of Database: " + AliasList.LastError());
     return false;
   }
@@ -218,8 +219,7 @@ bool TDataModule_Main::DeleteDatabase(const std::string& name) {
       return false;
     }
   }
-  AliasList.Remove(name);
-  if (!AliasList.Save()) Report("Failure during Deletion of Database: " + AliasList.LastError());
+  if (!AliasList.RemoveAndSave(name)) Report("Failure during Deletion of Database: " + AliasList.LastError());
   if (AliasList.Names.empty()) {
     Config.DefaultDBAliasName.clear();
     Config.SaveSettings();

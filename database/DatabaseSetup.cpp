@@ -54,14 +54,22 @@ TDatabaseSaveRequest ParseDatabaseSave(std::string_view value) {
   const size_t first = value.find(',');
   request.Alias = std::string(value.substr(0, first));
   if (first == std::string_view::npos) return request;
-  const std::string_view rest = value.substr(first + 1);
-  const size_t second = rest.find(',');
-  request.Description = std::string(rest.substr(0, second));
-  if (second == std::string_view::npos) return request;
-  const std::string_view level = rest.substr(second + 1).substr(0, 10);
-  int parsed = -1;
-  const auto result = std::from_chars(level.data(), level.data() + level.size(), parsed);
-  if (result.ec == std::errc() && result.ptr == level.data() + level.size() && !level.empty()) request.Levels = parsed;
+  std::string_view rest = value.substr(first + 1);
+  // The level is the number after the last comma; any other comma belongs to the description.
+  const size_t last = rest.rfind(',');
+  if (last != std::string_view::npos) {
+    const std::string_view tail = rest.substr(last + 1);
+    const bool number = !tail.empty() && tail.find_first_not_of("-0123456789") == std::string_view::npos;
+    if (number || tail.empty()) {
+      const std::string_view level = tail.substr(0, 10);
+      int parsed = -1;
+      const auto result = std::from_chars(level.data(), level.data() + level.size(), parsed);
+      if (result.ec == std::errc() && result.ptr == level.data() + level.size() && !level.empty())
+        request.Levels = parsed;
+      rest = rest.substr(0, last);
+    }
+  }
+  request.Description = std::string(rest);
   return request;
 }
 

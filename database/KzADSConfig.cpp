@@ -1,6 +1,7 @@
 #include "database/KzADSConfig.h"
 
 #include <charconv>
+#include <optional>
 #include <unordered_set>
 
 #include "engine/PathRoutines.h"
@@ -191,6 +192,76 @@ void TKzADSConfig::Remove(std::string_view name) {
   if (i < 0) return;
   Names.erase(Names.begin() + i);
   Lines.erase(Lines.begin() + i);
+}
+
+bool TKzADSConfig::AddAndSave(const std::string& name, const std::string& location) {
+  const std::string line = location + ";D";
+  return RewriteDatabaseLine(name, &line);
+}
+
+bool TKzADSConfig::RemoveAndSave(std::string_view name) { return RewriteDatabaseLine(name, nullptr); }
+
+bool TKzADSConfig::RewriteDatabaseLine(std::string_view name, const std::string* location) {
+  const TTextFileRead read = ReadTextFile(Path);
+  if (!read.Error.empty()) {
+    Error = "Cannot read " + Path + ": " + read.Error;
+    return false;
+  }
+  if (!read.Exists) {
+    // Nothing to keep: the whole list as this program knows it.
+    Remove(name);
+    if (location) Names.push_back(std::string(name)), Lines.push_back(std::string(name) + "=" + *location);
+    return Save();
+  }
+  std::string reason;
+  const std::string text = DecodedText(read.Text, reason);
+  if (!reason.empty()) {
+    Error = "Cannot read " + Path + ": " + reason + "; the file is left as it is";
+    return false;
+  }
+  std::vector<std::string> lines;
+  for (size_t pos = 0; pos <= text.size();) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    lines.emplace_back(text, pos, end - pos);
+    pos = end + 1;
+  }
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();  // the text ended with a line break
+  std::string section;
+  std::optional<size_t> sectionEnd;  // after the last line of [Databases] that is not blank
+  bool done = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string line = TrimBlanks(lines[i]);
+    if (line.starts_with('[') && line.ends_with(']')) {
+      section = UpperCase(line.substr(1, line.size() - 2));
+      if (section == "DATABASES") sectionEnd = i + 1;
+      continue;
+    }
+    if (section != "DATABASES") continue;
+    if (!line.empty()) sectionEnd = i + 1;
+    const size_t eq = line.find('=');
+    if (done || eq == std::string::npos || !SameTextIgnoringCase(TrimBlanks(line.substr(0, eq)), name)) continue;
+    if (location) {
+      lines[i] = std::string(name) + "=" + *location;
+      done = true;
+    } else {
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i--));
+      if (sectionEnd && *sectionEnd > i + 1) --*sectionEnd;
+    }
+  }
+  if (location && !done) {
+    if (!sectionEnd) {
+      lines.emplace_back();
+      lines.emplace_back("[Databases]");
+      sectionEnd = lines.size();
+    }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*sectionEnd), std::string(name) + "=" + *location);
+  }
+  std::string written;
+  for (const std::string& line : lines) written += line + "\n";
+  Error = WriteTextFileAtomically(Path, written);
+  if (!Error.empty()) return false;
+  return Load();
 }
 
 bool TKzADSConfig::IsValidName(std::string_view name) {

@@ -39,6 +39,11 @@ class TKzADSConfig {
   int IndexOf(std::string_view name) const;
   void Add(const std::string& name, const std::string& location);
   void Remove(std::string_view name);
+  // Read the file again, change only the line of that database (comments, unknown lines and
+  // lines added by hand meanwhile stay as they are), write it and reload the lists. False with
+  // LastError when the file cannot be read or written.
+  bool AddAndSave(const std::string& name, const std::string& location);
+  bool RemoveAndSave(std::string_view name);
 
   // The file of a database named name in the data folder.
   static std::string DefaultLocation(const std::string& databaseFolder, std::string_view name);
@@ -53,6 +58,8 @@ class TKzADSConfig {
   std::string Error;
   bool Unreadable = false;
   std::string OtherSections;  // sections of the file this class does not own, kept as written
+  // Replaces (or, with no location, removes) the line of name in the file as it is now.
+  bool RewriteDatabaseLine(std::string_view name, const std::string* location);
 };
 
 }  // namespace orvalis

@@ -135,7 +135,9 @@ std::vector<TTableDef> MakeTables() {
         {"DRIVETYPE", T::Text},
         {"ISNOVELLSHARE", T::Text, kLater},
         {"ActivityStartDate", T::Stamp, kLater},
-        {"ActivityEndDate", T::Stamp, kLater}}},
+        {"ActivityEndDate", T::Stamp, kLater},
+        // The level the directories were saved down to, -1 for all; empty in older databases.
+        {"SAVEDLEVELS", T::Int32, kLater}}},
   };
 }
 

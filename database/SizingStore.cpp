@@ -108,12 +108,12 @@ std::vector<const TSizingNode*> SavedNodes(const TSizingTree& tree, int levels, 
   return saved;
 }
 
-void WriteMain(TDbConnection& db, int64_t key, const TOutputObject& o, const std::string& description) {
+void WriteMain(TDbConnection& db, int64_t key, const TOutputObject& o, const std::string& description, int levels) {
   TTableRows rows(db, "Sizing_Main");
   rows.Add({key, StampValue(o.RunDateTime), description, o.DirectorySized, o.TotalSize, o.TotalFiles,
             o.TotalDirectories, int64_t{o.BlockSize}, int64_t{o.TotalDuration}, o.DriveSize, o.DriveUsed, o.DriveFree,
             IntToText(o.DriveType), BoolToText(o.IsNovellShare), StampValue(o.ActivityStartDate),
-            StampValue(o.ActivityEndDate)});
+            StampValue(o.ActivityEndDate), int64_t{levels < 0 ? -1 : levels}});
   rows.Finish();
 }
 
@@ -233,7 +233,7 @@ int32_t SaveSizingToDB(TDbConnection& db, const TOutputObject& o, const TSizingT
   if (key > INT32_MAX || key < 1)
     throw TDatabaseError("The database holds Sizing keys up to " + std::to_string(key - 1) + "; the largest key is " +
                          std::to_string(INT32_MAX) + ", so no new Sizing can be saved in it");
-  WriteMain(db, key, o, description);
+  WriteMain(db, key, o, description, levels);
   WriteDirectories(db, key, nodes);
   WriteKeyed(db, "SizeStats", key, o.FileCustSizeStats, TSequenceColumn::Second);
   advance();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -19,7 +20,8 @@ namespace {
 
 constexpr std::string_view kSummaryColumns =
     "SIZINGKEY, SIZINGDATETIME, DESCRIPTION, SIZEDDIRECTORY, TOTALSIZE, TOTALFILES, TOTALDIRS, BLOCKSIZE, "
-    "DURATION, DRIVESIZE, DRIVEUSED, DRIVEFREE, DRIVETYPE, ISNOVELLSHARE, ActivityStartDate, ActivityEndDate";
+    "DURATION, DRIVESIZE, DRIVEUSED, DRIVEFREE, DRIVETYPE, ISNOVELLSHARE, ActivityStartDate, ActivityEndDate, "
+    "SAVEDLEVELS";
 
 TDateTime StampAt(const TDbRows& rows, int column) {
   return rows.IsNull(column) ? kNoDate : StampToDateTime(rows.Text(column));
@@ -48,6 +50,7 @@ TSizingSummary SummaryOf(const TDbRows& r) {
   s.IsNovellShare = !novell.empty() && TextToBool(novell);
   s.ActivityStartDate = StampAt(r, 14);
   s.ActivityEndDate = StampAt(r, 15);
+  s.SavedLevels = r.IsNull(16) ? -1 : static_cast<int32_t>(r.Whole(16));
   return s;
 }
 
@@ -282,6 +285,21 @@ std::vector<TSizingSummary> ListSizings(TDbConnection& db) {
   std::vector<TSizingSummary> list;
   while (rows->Next()) list.push_back(SummaryOf(*rows));
   return list;
+}
+
+std::string IsoDateTimeText(TDateTime date) {
+  const TDateTimeParts p = DecodeDateTime(date);
+  char text[24];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", p.Year, p.Month, p.Day, p.Hour, p.Minute);
+  return text;
+}
+
+std::string StoredSizingLabel(const std::string& database, const TSizingSummary& summary) {
+  return database + ", \"" + summary.Description + "\", " + IsoDateTimeText(summary.SizingDateTime);
+}
+
+std::string SavedLevelsText(int32_t levels) {
+  return levels < 0 ? std::string("all levels") : "down to level " + std::to_string(levels);
 }
 
 TSizingSummary ReadSizingSummary(TDbConnection& db, int32_t key) {

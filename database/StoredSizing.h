@@ -39,7 +39,18 @@ struct TSizingSummary {
   bool IsNovellShare = false;
   TDateTime ActivityStartDate = 0;
   TDateTime ActivityEndDate = 0;
+  // The directories were saved down to this level (the root is 0); -1 all of them.
+  int32_t SavedLevels = -1;
 };
+
+// A stored Sizing named for people: database, description and date, as in
+// DB1, "Nightly", 2026-11-02 02:00.
+std::string StoredSizingLabel(const std::string& database, const TSizingSummary& summary);
+// The date and time of a Sizing in ISO 8601 to the minute: "2026-11-02 02:00".
+std::string IsoDateTimeText(TDateTime date);
+
+// "all levels" or "down to level 2", as the dialogs show a Sizing's saved depth.
+std::string SavedLevelsText(int32_t levels);
 
 // One stored directory: its record (ids as stored) and its name digest.
 struct TStoredDirRow {

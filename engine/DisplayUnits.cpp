@@ -15,6 +15,26 @@ double ToDisplayUnit(double bytes, TSizeUnit unit) {
   return bytes;
 }
 
+double InSizeUnit(double bytes, TSizeUnit unit) {
+  switch (unit) {
+    case TSizeUnit::MB: return bytes / 1048576.0;
+    case TSizeUnit::KB: return bytes / 1024.0;
+    case TSizeUnit::GB: return bytes / 1073741824.0;
+    case TSizeUnit::Bytes: break;
+  }
+  return bytes;
+}
+
+std::string_view SizeUnitName(TSizeUnit unit) {
+  switch (unit) {
+    case TSizeUnit::MB: return "MB";
+    case TSizeUnit::KB: return "KB";
+    case TSizeUnit::GB: return "GB";
+    case TSizeUnit::Bytes: break;
+  }
+  return "Bytes";
+}
+
 std::string FormatDuration(int64_t seconds) {
   const int64_t h = seconds / 3600;
   const int64_t m = seconds % 3600 / 60;

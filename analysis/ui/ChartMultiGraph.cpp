@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +22,8 @@
 #include <algorithm>
 
 #include "analysis/ui/ChartExport.h"
+#include "engine/DisplayUnits.h"
+#include "engine/InputObject.h"
 #include "engine/UserPrompts.h"
 #include "reports/ui/MultiChartReportOptions.h"
 
@@ -50,6 +53,14 @@ TForm_ChartMultiGraph::TForm_ChartMultiGraph(TMultiChartServices& services, QWid
   Series_MultiLine->setPointLabelsVisible(false);
   Series_MultiLine->setColor(QColor(0x00, 0x80, 0x80));
   chart->addSeries(Series_MultiLine);
+  DateAxis = new QCategoryAxis(chart);
+  DateAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  DateAxis->setTitleText(QStringLiteral("Sizing Date"));
+  ValueAxis = new QValueAxis(chart);
+  chart->addAxis(DateAxis, Qt::AlignBottom);
+  chart->addAxis(ValueAxis, Qt::AlignLeft);
+  Series_MultiLine->attachAxis(DateAxis);
+  Series_MultiLine->attachAxis(ValueAxis);
   Chart_Multi = new QChartView(chart, split);
   Chart_Multi->setObjectName(QStringLiteral("Chart_Multi"));
   Chart_Multi->setRenderHint(QPainter::Antialiasing);
@@ -173,10 +184,6 @@ void TForm_ChartMultiGraph::Draw() {
   const size_t value = static_cast<size_t>(std::max(0, page.Value->currentIndex()));
   QChart& chart = *Chart_Multi->chart();
   Series_MultiLine->clear();
-  for (QAbstractAxis* axis : chart.axes()) {
-    chart.removeAxis(axis);
-    delete axis;
-  }
   QFont font = chart.titleFont();
   font.setPointSize(10);
   font.setBold(true);
@@ -187,39 +194,47 @@ void TForm_ChartMultiGraph::Draw() {
   for (const std::string& line : lines) shown << QString::fromStdString(line).toHtmlEscaped();
   chart.setTitle(shown.join(QStringLiteral("<br>")));
 
-  // One point per Sizing, evenly spaced, its date under it.
-  auto* dates = new QCategoryAxis;
-  dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  // The points stand at their Sizings' times, each date under its point. The axes stay the
+  // same objects from chart to chart: axes replaced while the window was hidden left their
+  // labels and grid lines behind on the next showing.
+  for (const QString& label : DateAxis->categoriesLabels()) DateAxis->remove(label);
+  const TSizeUnit unit = S.Reports.Output.Input().ShowSizeIn;
+  const bool size = IsSizeValue(ChartMode, value);
   std::vector<double> plotted;
-  QStringList used;
-  for (size_t i = 0; i < Gathered->Points.size(); ++i) {
-    const TMultiChartPoint& point = Gathered->Points[i];
-    const double y = value < point.Values.size() ? point.Values[value] : 0;
-    Series_MultiLine->append(static_cast<double>(i), y);
+  std::vector<TDateTime> times;
+  for (const TMultiChartPoint& point : Gathered->Points) {
+    const double raw = value < point.Values.size() ? point.Values[value] : 0;
+    const double y = size ? InSizeUnit(raw, unit) : raw;
+    Series_MultiLine->append(point.Date, y);
     plotted.push_back(y);
-    // Labels must differ: a second Sizing of the same day gets an invisible blank.
-    QString label = QString::fromStdString(MultiChartDateLabel(point.Date));
-    while (used.contains(label)) label += QLatin1Char(' ');
-    used << label;
-    dates->append(label, static_cast<double>(i));
+    times.push_back(point.Date);
   }
-  dates->setRange(-0.5, std::max<double>(0.5, static_cast<double>(Gathered->Points.size()) - 0.5));
-  dates->setTitleText(QStringLiteral("Sizing Date"));
-  auto* values = new QValueAxis;
-  values->setLabelFormat(QStringLiteral("%.0f"));
+  const auto [first, last] = std::minmax_element(times.begin(), times.end());
+  const double from = times.empty() ? 0 : *first;
+  const double span = times.empty() ? 0 : *last - *first;
+  const double margin = std::max(span * 0.06, 0.5);
+  DateAxis->setRange(from - margin, from + span + margin);
+  // Points closer than a label's width keep their date in the grid only.
+  const std::vector<std::string> labels = MultiChartDateLabels(times);
+  double lastLabelled = -1e300;
+  for (size_t i = 0; i < times.size(); ++i) {
+    if (times[i] - lastLabelled < (span + 2 * margin) / 12) continue;
+    DateAxis->append(QString::fromStdString(labels[i]), times[i]);
+    lastLabelled = times[i];
+  }
   const TMultiChartAxis axis = MultiChartAxis(plotted, page.MaxMod->value(), page.MinMod->value());
   if (axis.Manual) {
-    values->setRange(axis.Min, axis.Max);
+    ValueAxis->setRange(axis.Min, axis.Max);
   } else {
     // Automatic: a range around the one value that Qt rounds to even steps.
     const double only = plotted.empty() ? 0 : plotted.front();
-    values->setRange(std::min(0.0, only), only == 0 ? 1 : std::max(0.0, only) * 1.1);
-    values->applyNiceNumbers();
+    ValueAxis->setRange(std::min(0.0, only), only == 0 ? 1 : std::max(0.0, only) * 1.1);
+    ValueAxis->applyNiceNumbers();
   }
-  chart.addAxis(dates, Qt::AlignBottom);
-  chart.addAxis(values, Qt::AlignLeft);
-  Series_MultiLine->attachAxis(dates);
-  Series_MultiLine->attachAxis(values);
+  ValueAxis->setLabelFormat(size && unit != TSizeUnit::Bytes ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
+  ValueAxis->setTitleText(QString::fromStdString(MultiChartValueAxisTitle(ChartMode, value, unit)));
+  // A hidden chart lays its title out only when asked: otherwise the next showing keeps the old one.
+  if (QGraphicsLayout* layout = chart.layout()) layout->activate();
 }
 
 QByteArray TForm_ChartMultiGraph::ChartPicture() const {

@@ -12,6 +12,8 @@
 #include "analysis/ui/MultiChartServices.h"
 
 class QAction;
+class QCategoryAxis;
+class QValueAxis;
 class QChartView;
 class QComboBox;
 class QLineSeries;
@@ -43,6 +45,8 @@ class TForm_ChartMultiGraph final : public QDialog {
 
   QChartView* Chart_Multi = nullptr;
   QLineSeries* Series_MultiLine = nullptr;
+  QCategoryAxis* DateAxis = nullptr;
+  QValueAxis* ValueAxis = nullptr;
   QStackedWidget* PageControl = nullptr;
   QTableView* dxDBGrid_TreeGrid = nullptr;
   QTableView* dxDBGrid_AnalysisGrid = nullptr;

@@ -51,7 +51,8 @@ TDiffIcons::TDiffIcons(const QString& folder) {
 
 int TDiffIcons::ImageIndex(TDiffStatus status) {
   switch (status) {
-    case TDiffStatus::NoChange: return 4;
+    case TDiffStatus::NoChange:
+    case TDiffStatus::NotRecorded: return 4;
     case TDiffStatus::Increase: return 2;
     case TDiffStatus::Decrease: return 1;
     case TDiffStatus::NewDirectory: return 0;

@@ -19,6 +19,11 @@ void TDiffListModel::EndReplace() {
   endResetModel();
 }
 
+void TDiffListModel::UnitChanged() {
+  emit headerDataChanged(Qt::Horizontal, 0, kDiffListColumnCount - 1);
+  RefreshAll();
+}
+
 void TDiffListModel::RefreshAll() {
   if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, kDiffListColumnCount - 1));
 }
@@ -44,7 +49,7 @@ QVariant TDiffListModel::data(const QModelIndex& index, int role) const {
   const auto column = static_cast<TDiffListColumn>(index.column());
   const TDiffStatus status = RowStatus(row, Difference.ListField);
   switch (role) {
-    case Qt::DisplayRole: return QString::fromStdString(ListCellText(row, column, Input.ShowSizeIn));
+    case Qt::DisplayRole: return QString::fromStdString(ListCellText(row, column, Difference.Unit));
     case Qt::TextAlignmentRole:
       return column == TDiffListColumn::Catagory ? QVariant() : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::DecorationRole: return column == TDiffListColumn::Catagory ? QVariant(Icons.Of(status)) : QVariant();
@@ -64,7 +69,8 @@ QVariant TDiffListModel::headerData(int section, Qt::Orientation orientation, in
                                                               "Orig Size", "New Size", "Orig Files", "New Files"};
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kDiffListColumnCount)
     return {};
-  return QString::fromLatin1(kCaptions[section]);
+  return QString::fromStdString(
+      WithUnit(kCaptions[section], IsSizeColumn(static_cast<TDiffListColumn>(section)), Difference.Unit));
 }
 
 }  // namespace orvalis

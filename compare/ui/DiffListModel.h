@@ -25,6 +25,8 @@ class TDiffListModel final : public QAbstractTableModel {
   void BeginReplace() { beginResetModel(); }
   void EndReplace();
   void RefreshAll();
+  // The comparison's unit changed: the cells and the heads again.
+  void UnitChanged();
 
   void sort(int column, Qt::SortOrder order) override;
   int rowCount(const QModelIndex& parent = {}) const override;

@@ -18,6 +18,7 @@ QString StatusText(TDiffStatus status) {
     case TDiffStatus::Decrease: return QStringLiteral("Decrease");
     case TDiffStatus::NewDirectory: return QStringLiteral("New");
     case TDiffStatus::RemovedDirectory: return QStringLiteral("Removed");
+    case TDiffStatus::NotRecorded: return QStringLiteral("Not recorded");
   }
   return {};
 }

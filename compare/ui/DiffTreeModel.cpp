@@ -31,6 +31,11 @@ void TDiffTreeModel::RefreshAll() {
   emit layoutChanged();
 }
 
+void TDiffTreeModel::UnitChanged() {
+  emit headerDataChanged(Qt::Horizontal, 0, kDiffTreeColumnCount - 1);
+  RefreshAll();
+}
+
 void TDiffTreeModel::sort(int column, Qt::SortOrder order) {
   if (column < 0 || column >= kDiffTreeColumnCount) return;
   std::erase_if(Keys, [column](const TDiffSortKey& k) { return k.Column == column; });
@@ -90,7 +95,7 @@ QVariant TDiffTreeModel::data(const QModelIndex& index, int role) const {
   const TDiffStatus status = RowStatus(row, Difference.TreeField);
   switch (role) {
     case Qt::DisplayRole:
-      return QString::fromStdString(TreeCellText(row, column, Shown, Input.ShowSizeIn, Input.ShowFullDirName));
+      return QString::fromStdString(TreeCellText(row, column, Shown, Difference.Unit, Input.ShowFullDirName));
     case Qt::TextAlignmentRole:
       return column == TDiffTreeColumn::Directory ? QVariant() : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::DecorationRole: return column == TDiffTreeColumn::Directory ? QVariant(Icons.Of(status)) : QVariant();
@@ -110,7 +115,8 @@ QVariant TDiffTreeModel::headerData(int section, Qt::Orientation orientation, in
       "Directory", "% Diff", "Size", "Files", "Sub-Directories", "Compressed. Size", "Actual Size"};
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kDiffTreeColumnCount)
     return {};
-  return QString::fromLatin1(kCaptions[section]);
+  return QString::fromStdString(
+      WithUnit(kCaptions[section], IsSizeColumn(static_cast<TDiffTreeColumn>(section)), Difference.Unit));
 }
 
 }  // namespace orvalis

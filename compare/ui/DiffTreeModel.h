@@ -29,6 +29,8 @@ class TDiffTreeModel final : public QAbstractItemModel {
   void SetValues(TDiffValues values);
   TDiffValues Values() const { return Shown; }
   void RefreshAll();
+  // The comparison's unit changed: the cells and the heads again.
+  void UnitChanged();
 
   // Sort keys, the latest column first; the others keep deciding ties in their order.
   const std::vector<TDiffSortKey>& SortKeys() const { return Keys; }

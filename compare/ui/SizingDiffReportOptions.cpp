@@ -4,11 +4,13 @@
 #include <QDateTime>
 #include <QFormLayout>
 #include <QSpinBox>
+#include <algorithm>
 
 #include "compare/DiffReportRows.h"
 #include "compare/SizingDifference.h"
 #include "compare/ui/DiffReportSources.h"
 #include "engine/Clock.h"
+#include "engine/DisplayUnits.h"
 #include "engine/OutputObject.h"
 #include "reports/AnalysisRows.h"
 #include "reports/ReportBuilder.h"
@@ -34,11 +36,32 @@ TReportContext ContextOf(const TKzAppConfig& config) {
   return {none.Output, none.Tree, config.Product, config.DirectoryReports, config.Paths().ShareDirectory};
 }
 
+// Every size column's head names the unit: the detail field's caption and the header label
+// above it.
+void NameSizeUnit(TReportTemplate& layout, TSizeUnit unit) {
+  static const QStringList kSizeFields{QStringLiteral("DiffSize"), QStringLiteral("DiffCompSize"),
+                                       QStringLiteral("DiffActSize"), QStringLiteral("OldSize"),
+                                       QStringLiteral("NewSize")};
+  const QString suffix = QStringLiteral(" (") + Q(std::string(SizeUnitName(unit))) + QStringLiteral(")");
+  QStringList heads;
+  for (TReportItem& item : layout.Detail.Items) {
+    if (item.Kind != TReportItemKind::Field || !kSizeFields.contains(item.Text, Qt::CaseInsensitive)) continue;
+    if (!item.Caption.isEmpty()) heads << item.Caption;
+    item.Caption += suffix;
+  }
+  for (TReportItem& item : layout.Header.Items)
+    if (item.Kind == TReportItemKind::Label && heads.contains(item.Text)) {
+      item.Text += suffix;
+      item.FontSize = std::min(item.FontSize, 7.0);  // the longer head in the column's width
+    }
+}
+
 // The layout, title, footer and the header fields both reports share.
 TReportDocument NewDiffDocument(TReportKind kind, const TReportContext& context, const TSizingDifference& difference,
                                 const QString& directory, std::shared_ptr<TFieldListSource> header) {
   TReportDocument document;
   document.Layout = LoadTemplateFor(kind, context);
+  NameSizeUnit(document.Layout, difference.Unit);
   const auto suffix = InfoOf(kind).TitleSuffix;
   document.Title =
       Q(context.Product.ProductName) + QString::fromUtf8(suffix.data(), static_cast<qsizetype>(suffix.size()));
@@ -90,7 +113,7 @@ std::optional<TReportDocument> TForm_RO_SizingDiffReport::PrepareReport() {
     const auto shown = CheckBox_ShowVisibleBranches->isChecked() ? IsExpanded : std::function<bool(const TDiffNode&)>();
     document.Details = std::make_shared<TDiffTreeReportRows>(
         CollectDiffTreeReportRows(*focused, SpinEdit_Level->value(), shown, CheckBox_OnlyDifferences->isChecked()),
-        S.Difference.TreeField, S.Input.ShowSizeIn);
+        S.Difference.TreeField, S.Difference.Unit);
     return document;
   } catch (const std::exception& error) {
     Problem(QString::fromUtf8(error.what()));
@@ -120,7 +143,7 @@ std::optional<TReportDocument> TForm_RO_SizingDiffAnalysisReport::PrepareReport(
     TReportDocument document = NewDiffDocument(Kind, Context, S.Difference, category, header);
     document.Details =
         std::make_shared<TDiffListReportRows>(CollectDiffListReportRows(list, CheckBox_OnlyDifferences->isChecked()),
-                                              S.Difference.ListField, S.Input.ShowSizeIn);
+                                              S.Difference.ListField, S.Difference.Unit);
     return document;
   } catch (const std::exception& error) {
     Problem(QString::fromUtf8(error.what()));

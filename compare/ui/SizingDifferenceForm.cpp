@@ -15,6 +15,8 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 
 #include "compare/ui/DiffComparisonForm.h"
 #include "compare/ui/DiffIcons.h"
@@ -24,6 +26,7 @@
 #include "database/DataModuleMain.h"
 #include "database/ui/ChooseSizing.h"
 #include "database/ui/SimpleActivity.h"
+#include "engine/InputObject.h"
 #include "engine/UserPrompts.h"
 #include "shell/KzAppConfig.h"
 #include "shell/KzIniFile.h"
@@ -55,6 +58,12 @@ constexpr TStatisticNode kStatistics[] = {
 };
 constexpr int kKindRole = Qt::UserRole + 1;
 
+// The items of "Size Unit:", in their order.
+constexpr std::array<TSizeUnit, 4> kUnits{TSizeUnit::Bytes, TSizeUnit::KB, TSizeUnit::MB, TSizeUnit::GB};
+int UnitIndex(TSizeUnit unit) {
+  return static_cast<int>(std::find(kUnits.begin(), kUnits.end(), unit) - kUnits.begin()) % 4;
+}
+
 QComboBox* Combo(QWidget* parent, std::initializer_list<const char*> items) {
   auto* box = new QComboBox(parent);
   for (const char* item : items) box->addItem(QString::fromLatin1(item));
@@ -65,6 +74,7 @@ QComboBox* Combo(QWidget* parent, std::initializer_list<const char*> items) {
 
 TForm_SizingDifference::TForm_SizingDifference(TSizingDifferenceServices services, QWidget* parent)
     : QDialog(parent), S(std::move(services)), Core(S.Aliases, S.Config, S.Prompts) {
+  Core.Unit = S.Input.ShowSizeIn;  // where the comparison starts; its own box decides from then on
   Icons = std::make_unique<TDiffIcons>(Q(S.Config.Paths().ShareDirectory));
   Tree = new TDiffTreeModel(Core, S.Config, S.Input, *Icons, this);
   List = new TDiffListModel(Core, S.Config, S.Input, *Icons, this);
@@ -152,6 +162,10 @@ QWidget* TForm_SizingDifference::BuildTreePage() {
   bar->addWidget(new QLabel(QStringLiteral("Values:"), page));
   ComboBox_Values = Combo(page, {"Diff", "Old", "New"});
   bar->addWidget(ComboBox_Values);
+  bar->addWidget(new QLabel(QStringLiteral("Size Unit:"), page));
+  ComboBox_Unit = Combo(page, {"Bytes", "KB", "MB", "GB"});
+  ComboBox_Unit->setCurrentIndex(UnitIndex(Core.Unit));
+  bar->addWidget(ComboBox_Unit);
   Button_CompareTree = new QPushButton(QStringLiteral("Compare"), page);
   Button_TreeReport = new QPushButton(QStringLiteral("&Comparison Tree Report"), page);
   bar->addWidget(Button_CompareTree);
@@ -176,6 +190,11 @@ QWidget* TForm_SizingDifference::BuildTreePage() {
 
   connect(Button_CompareTree, &QPushButton::clicked, this, &TForm_SizingDifference::CompareTreesClick);
   connect(Button_TreeReport, &QPushButton::clicked, this, &TForm_SizingDifference::TreeReportClick);
+  connect(ComboBox_Unit, &QComboBox::currentIndexChanged, this, [this](int index) {
+    Core.Unit = kUnits[static_cast<size_t>(std::clamp(index, 0, 3))];
+    Tree->UnitChanged();
+    List->UnitChanged();
+  });
   connect(ComboBox_Values, &QComboBox::currentIndexChanged, this,
           [this](int index) { Tree->SetValues(static_cast<TDiffValues>(index)); });
   connect(ComboBox_TreeCompareField, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -317,6 +336,9 @@ void TForm_SizingDifference::ChooseSide(bool older) {
   }
   auto chosen = ChooseSizing();
   if (!chosen) return;
+  // The rows of the previous pair go with it.
+  Tree->BeginReplace();
+  List->BeginReplace();
   if (older) {
     Core.SelectOlder(std::move(*chosen));
     Label_Older->setText(Q(Core.Older().LabelText()));
@@ -324,6 +346,8 @@ void TForm_SizingDifference::ChooseSide(bool older) {
     Core.SelectNewer(std::move(*chosen));
     Label_Newer->setText(Q(Core.Newer().LabelText()));
   }
+  Tree->EndReplace();
+  List->EndReplace();
 }
 
 bool TForm_SizingDifference::RunWithActivity(const std::function<bool()>& compare) {

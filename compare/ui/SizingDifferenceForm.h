@@ -76,6 +76,7 @@ class TForm_SizingDifference final : public QDialog {
   QStackedWidget* Pages = nullptr;
   QComboBox* ComboBox_TreeCompareField = nullptr;
   QComboBox* ComboBox_Values = nullptr;
+  QComboBox* ComboBox_Unit = nullptr;
   QComboBox* ComboBox_ListCompareField = nullptr;
   QPushButton* Button_CompareTree = nullptr;
   QPushButton* Button_CompareList = nullptr;

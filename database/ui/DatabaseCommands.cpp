@@ -85,6 +85,7 @@ bool TMainDatabaseCommands::LoadSizing(int32_t key, const std::function<void()>&
   TDbConnection* db = DataModule->Connection();
   if (!db) return false;
   TStoredSizing stored;
+  TSizingSummary summary;
   try {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     stored = ReadStoredSizing(*db, key, step);
@@ -95,10 +96,12 @@ bool TMainDatabaseCommands::LoadSizing(int32_t key, const std::function<void()>&
     Prompts.ShowMessage(TMessageKind::Warning, "Cannot load Sizing " + std::to_string(key) + ": " + error.what());
     return false;
   }
+  summary = stored.Summary;
   // Everything is read and whole: only now does the current Sizing go.
   Main.ClearSizingOutput();
   ApplyStoredSizing(std::move(stored), Output, Main.Form_OutputTreeView()->Tree());
-  Main.FileCommands().ShowRestoredSizing();
+  Main.FileCommands().ShowRestoredSizing(QStringLiteral("Stored Sizing: ") +
+                                         QString::fromStdString(StoredSizingLabel(DataModule->OpenName(), summary)));
   return true;
 }
 

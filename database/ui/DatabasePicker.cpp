@@ -64,8 +64,13 @@ bool TDatabasePicker::PickDatabase(const QString& name) {
   Filling = true;  // showing the pick is no new pick
   if (!found.isEmpty()) ListBox_Databases->setCurrentItem(found.front());
   Filling = false;
-  // A database that does not open leaves the list as it was.
-  if (!Module.OpenDatabase(name.toStdString())) return false;
+  // A database that does not open lists nothing: the previous one's Sizings under its name
+  // would be loaded from the wrong database.
+  if (!Module.OpenDatabase(name.toStdString())) {
+    Selected.clear();
+    RefreshSizings();
+    return false;
+  }
   Selected = name;
   RefreshSizings();
   return true;

@@ -8,10 +8,11 @@
 namespace orvalis {
 namespace {
 
-constexpr std::array<const char*, 14> kColumns{"Sizing Key",      "Date of Sizing", "Description", "Duration of Sizing",
-                                               "Directory Sized", "Total Size",     "Total Files", "Total Directories",
-                                               "Block Size",      "Drive Size",     "Drive Used",  "Drive Free",
-                                               "Drive Type",      "Is Novell Share"};
+// "Levels Saved" beside the directory: a Sizing saved down to a level compares as such.
+constexpr std::array<const char*, 15> kColumns{
+    "Sizing Key",   "Date of Sizing", "Description", "Duration of Sizing", "Directory Sized",
+    "Levels Saved", "Total Size",     "Total Files", "Total Directories",  "Block Size",
+    "Drive Size",   "Drive Used",     "Drive Free",  "Drive Type",         "Is Novell Share"};
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -35,8 +36,9 @@ QVariant TSizingListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const TSizingSummary& s = Rows[static_cast<size_t>(index.row())];
   if (role == Qt::TextAlignmentRole)
-    return index.column() == 2 || index.column() == 4 ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                                                      : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    return index.column() == 2 || index.column() == 4 || index.column() == 5
+               ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+               : QVariant(Qt::AlignRight | Qt::AlignVCenter);
   if (role != Qt::DisplayRole) return {};
   switch (index.column()) {
     case 0: return s.Key;
@@ -44,15 +46,16 @@ QVariant TSizingListModel::data(const QModelIndex& index, int role) const {
     case 2: return Q(s.Description);
     case 3: return s.Duration;
     case 4: return Q(s.SizedDirectory);
-    case 5: return QString::number(static_cast<double>(s.TotalSize), 'f', 0);
-    case 6: return QString::number(static_cast<double>(s.TotalFiles), 'f', 0);
-    case 7: return QString::number(static_cast<double>(s.TotalDirs), 'f', 0);
-    case 8: return s.BlockSize;
-    case 9: return QString::number(s.DriveSize, 'f', 0);
-    case 10: return QString::number(s.DriveUsed, 'f', 0);
-    case 11: return QString::number(s.DriveFree, 'f', 0);
-    case 12: return s.DriveType;
-    case 13: return Q(BoolToText(s.IsNovellShare));
+    case 5: return Q(SavedLevelsText(s.SavedLevels));
+    case 6: return QString::number(static_cast<double>(s.TotalSize), 'f', 0);
+    case 7: return QString::number(static_cast<double>(s.TotalFiles), 'f', 0);
+    case 8: return QString::number(static_cast<double>(s.TotalDirs), 'f', 0);
+    case 9: return s.BlockSize;
+    case 10: return QString::number(s.DriveSize, 'f', 0);
+    case 11: return QString::number(s.DriveUsed, 'f', 0);
+    case 12: return QString::number(s.DriveFree, 'f', 0);
+    case 13: return s.DriveType;
+    case 14: return Q(BoolToText(s.IsNovellShare));
   }
   return {};
 }

@@ -101,10 +101,10 @@ void TMainFileCommands::LoadOutputFromXml() {
     // The file could not be opened: nothing was read, the cleared Sizing stays empty.
     S.Prompts.ShowMessage(TMessageKind::Warning, error.what());
   }
-  ShowRestoredSizing();
+  ShowRestoredSizing(QStringLiteral("Results file: ") + file);
 }
 
-void TMainFileCommands::ShowRestoredSizing() {
+void TMainFileCommands::ShowRestoredSizing(const QString& source) {
   TForm_OutputTreeView& view = *S.Main.Form_OutputTreeView();
   view.Model().ResetFromTree();
   view.RefreshTreeCells();
@@ -112,8 +112,10 @@ void TMainFileCommands::ShowRestoredSizing() {
   const TSizingNode* first = view.Tree().First();
   view.FocusNode(first);
   S.Main.RefreshStatusPanes();
+  S.Main.SetSizingSource(first ? source : QString());
   if (first)
-    S.Main.SetCaption(Q(S.Config.Product.ProductName) + QStringLiteral(" - Restored: ") + Q(first->Data().Name));
+    S.Main.SetCaption(Q(S.Config.Product.ProductName) + QStringLiteral(" - Restored: ") + Q(first->Data().Name) +
+                      QStringLiteral(" - ") + source);
 }
 
 void TMainFileCommands::SaveOutputToXml() {

@@ -48,7 +48,8 @@ class TMainFileCommands final : public QObject {
   void LoadOutputFromXml();
   void SaveOutputToXml();
   // The tree, views, status panes and caption after a Sizing was loaded into the tree.
-  void ShowRestoredSizing();
+  // source: where it came from, for the caption and the status bar ("Results file: ...").
+  void ShowRestoredSizing(const QString& source);
 
  private:
   TFileCommandServices S;

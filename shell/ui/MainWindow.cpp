@@ -399,7 +399,23 @@ void TForm_Main::CreateStatusBar() {
     StatusPanes[i]->setMinimumWidth(110);
     statusBar()->addWidget(StatusPanes[i], i == 0 ? 2 : 1);
   }
+  StatusPane_Source = new QLabel(statusBar());
+  StatusPane_Source->setObjectName(QStringLiteral("RzStatusPane_Source"));
+  StatusPane_Source->setFrameShape(QFrame::StyledPanel);
+  StatusPane_Source->hide();
+  statusBar()->addWidget(StatusPane_Source, 3);
 }
+
+void TForm_Main::SetSizingSource(const QString& source) {
+  StatusPane_Source->setText(source);
+  StatusPane_Source->setToolTip(source);
+  StatusPane_Source->setVisible(!source.isEmpty());
+  TreeView->SetDetailsNote(source.isEmpty() ? QString()
+                                            : QStringLiteral("The files listed are on disk today, not those of the ") +
+                                                  source.left(1).toLower() + source.mid(1) + QLatin1Char('.'));
+}
+
+QString TForm_Main::SizingSource() const { return StatusPane_Source->text(); }
 
 void TForm_Main::CreateProgressPanel() {
   auto* panel = new QFrame(this);
@@ -492,10 +508,12 @@ void TForm_Main::RefreshViewsAfterSizing() {
 void TForm_Main::ClearSizingOutput() {
   TreeView->ClearTree();
   S.Output.Reset();
+  SetSizingSource({});
 }
 
 void TForm_Main::RunSizing(bool addToSizing) {
   if (InProgress) return;
+  if (!addToSizing) SetSizingSource({});
   TSizingSettings settings = RunSettingsFromConfig(S.Config, BatchMode);
   settings.NetWareClientPresent = false;
   TreeView->StartSizing(addToSizing, settings);

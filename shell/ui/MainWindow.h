@@ -74,6 +74,11 @@ class TForm_Main final : public QMainWindow {
   void PositionProgressPanel();
   void SetStatusPane(TStatusPane pane, const QString& text);
   QString StatusPaneText(TStatusPane pane) const;
+  // Where the Sizing shown comes from when it was not sized now ("Stored Sizing: DB1, ..." or
+  // "Results file: ..."); empty for a Sizing of this session. Shown in a status pane and over
+  // the file list, which always lists the files on disk today.
+  void SetSizingSource(const QString& source);
+  QString SizingSource() const;
   // The five panes rewritten from the first node (empty texts without a Sizing).
   void RefreshStatusPanes();
   // The start-up splash: closed when the window first shows; until then it reports on a /RN
@@ -154,6 +159,7 @@ class TForm_Main final : public QMainWindow {
   TCompareSizingsCommand* Compare = nullptr;
   TAnalysisViews* Analysis = nullptr;
   QLabel* StatusPanes[5] = {};
+  QLabel* StatusPane_Source = nullptr;
   bool InProgress = false;
   bool HintsOn = true;
   bool FirstShow = true;

@@ -179,6 +179,12 @@ TForm_OutputTreeView::TForm_OutputTreeView(TTreeViewServices services, QWidget* 
   dxTreeList_DirDetails->setColumnWidth(TDirDetailsModel::FileName, 220);
   for (int c : {TDirDetailsModel::CrtDate, TDirDetailsModel::ModDate, TDirDetailsModel::AccDate})
     dxTreeList_DirDetails->setColumnWidth(c, DateColumnWidth(*dxTreeList_DirDetails));
+  Label_DetailsNote = new QLabel(DetailsPane);
+  Label_DetailsNote->setObjectName(QStringLiteral("Label_DetailsNote"));
+  Label_DetailsNote->setWordWrap(true);
+  Label_DetailsNote->setStyleSheet(QStringLiteral("background: #fff6d5; padding: 2px;"));
+  Label_DetailsNote->hide();
+  detailsLayout->addWidget(Label_DetailsNote);
   detailsLayout->addWidget(dxTreeList_DirDetails);
   auto* detailsStatus = new QHBoxLayout;
   RzStatusPane__DD_Files = new QLabel(QStringLiteral("Files : "), DetailsPane);
@@ -488,6 +494,13 @@ void TForm_OutputTreeView::FillPermissions() {
   const TSizingNode* node = FocusedNode();
   PermissionsPane->FillPermissions(node ? node : SizingTree.First(), S.Output.IsNovellShare);
 }
+
+void TForm_OutputTreeView::SetDetailsNote(const QString& note) {
+  Label_DetailsNote->setText(note);
+  Label_DetailsNote->setVisible(!note.isEmpty());
+}
+
+QString TForm_OutputTreeView::DetailsNote() const { return Label_DetailsNote->text(); }
 
 QString TForm_OutputTreeView::DetailsStatusText() const {
   return RzStatusPane__DD_Files->text() + QLatin1Char('|') + RzStatusPane__DD_Size->text();

@@ -60,6 +60,9 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   QTreeView& DirDetails() { return *dxTreeList_DirDetails; }
   TDirDetailsModel& DetailsModel() { return *DetailsRows; }
   QString DetailsStatusText() const;
+  // Said over the file list, for example that a stored Sizing's directories list today's files.
+  void SetDetailsNote(const QString& note);
+  QString DetailsNote() const;
 
   // Every cell rewritten from the records (units and names included).
   void RefreshTreeCells();
@@ -166,6 +169,7 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   TDirDetailsModel* DetailsRows = nullptr;
   QLabel* RzStatusPane__DD_Files = nullptr;
   QLabel* RzStatusPane__DD_Size = nullptr;
+  QLabel* Label_DetailsNote = nullptr;
   bool ShowDetails = false;
   bool ShowPermissions = false;
   bool Running = false;

@@ -257,7 +257,32 @@ TEST(MultiChartTitleTest, TitlesNameTheValueTheKindAndTheCategory) {
       (std::vector<std::string>{"Orvalis - Chart: Analysis By Modified Time  (by Files)", "/srv", "Catagory: 1400"}));
   EXPECT_EQ(MultiChartKinds()[5].Entry, "Create ");
   EXPECT_EQ(MultiChartKinds()[2].Entry, "Create");
-  EXPECT_EQ(MultiChartDateLabel(EncodeDateTime(2026, 9, 1, 2, 0, 0)), "26/09/01");
+}
+
+TEST(MultiChartValueAxisTest, SizesNameTheirUnitCountsDoNot) {
+  // The value axis names the value and, for sizes, the unit the user chose.
+  EXPECT_EQ(MultiChartValueAxisTitle(TMultiChartMode::Tree, 0, TSizeUnit::MB), "Size (MB)");
+  EXPECT_EQ(MultiChartValueAxisTitle(TMultiChartMode::Tree, 7, TSizeUnit::KB), "Activity Modify Size (KB)");
+  EXPECT_EQ(MultiChartValueAxisTitle(TMultiChartMode::Tree, 1, TSizeUnit::GB), "Files");
+  EXPECT_EQ(MultiChartValueAxisTitle(TMultiChartMode::Analysis, 0, TSizeUnit::Bytes), "Size (Bytes)");
+}
+
+TEST(MultiChartDateLabelTest, DatesAreIsoAndTwoSizingsOfOneDayAreToldApart) {
+  const TDateTime morning = EncodeDateTime(2026, 10, 2, 9, 5, 0);
+  const TDateTime evening = EncodeDateTime(2026, 10, 2, 18, 30, 0);
+  const TDateTime sameMinute = EncodeDateTime(2026, 10, 2, 18, 30, 42);
+  const TDateTime other = EncodeDateTime(2026, 11, 2, 9, 5, 0);
+  struct TCase {
+    std::vector<TDateTime> Dates;
+    std::vector<std::string> Labels;
+  } cases[] = {
+      {{other}, {"2026-11-02"}},  // never "26/11/02", whose year and day read either way
+      {{morning, other}, {"2026-10-02", "2026-11-02"}},
+      {{morning, evening, other}, {"2026-10-02 09:05", "2026-10-02 18:30", "2026-11-02"}},
+      {{evening, sameMinute}, {"2026-10-02 18:30:00", "2026-10-02 18:30:42"}},
+      {{EncodeDateTime(1999, 1, 31, 0, 0, 0)}, {"1999-01-31"}},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(MultiChartDateLabels(c.Dates), c.Labels);
 }
 
 }  // namespace

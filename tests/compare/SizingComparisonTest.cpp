@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "compare/DiffDisplay.h"
 #include "compare/DiffReportRows.h"
 #include "compare/SizingComparison.h"
 #include "tests/compare/ComparisonFixture.h"
@@ -107,6 +108,45 @@ TEST_F(SizingComparisonTest, EveryDirectoryOfEitherSizingAppearsOnceUnderItsReal
   EXPECT_EQ(tree.Find(Tree.Name("a"))->Data().PercentDiff, 50);
   EXPECT_EQ(RowStatus(tree.Find(Tree.Name("ab"))->Data(), TTreeCompareField::Files), TDiffStatus::NoChange);
   EXPECT_EQ(tree.Find(Tree.Name("gone"))->Data().PercentDiff, 100);
+}
+
+// A Sizing saved down to level 1 against a full one of the same tree, either way round: the
+// level-2 directories are "not recorded" on the shallow side, never new or removed, and the
+// rows both hold compare as usual.
+TEST_F(SizingComparisonTest, RowsBelowASavedLevelAreNotRecordedNeverNewOrRemoved) {
+  test::TRunHarness& after = *Tree.After;
+  after.Output.RunDateTime = EncodeDateTime(2026, 11, 3, 2, 0, 0);
+  const int32_t shallow = SaveSizingToDB(*Db, after.Output, after.Tree, "level 1", 1);
+  after.Output.RunDateTime = EncodeDateTime(2026, 11, 4, 2, 0, 0);
+  const int32_t full = SaveSizingToDB(*Db, after.Output, after.Tree, "all", -1);
+  EXPECT_EQ(ReadSizingSummary(*Db, shallow).SavedLevels, 1);
+  EXPECT_EQ(ReadSizingSummary(*Db, full).SavedLevels, -1);
+  EXPECT_EQ(SavedLevelsText(1), "down to level 1");
+  EXPECT_EQ(SavedLevelsText(-1), "all levels");
+
+  const std::pair<int32_t, int32_t> orders[] = {{shallow, full}, {full, shallow}};
+  for (const auto& [older, newer] : orders) {
+    SCOPED_TRACE(older == shallow ? "shallow older" : "shallow newer");
+    TDiffTree tree = CompareStoredTrees(*Db, older, *Db, newer);
+    RefreshPercentDiffs(tree, TTreeCompareField::Size);
+    EXPECT_EQ(tree.Count(), 8u);  // the root, a, ab, data, same, new and the two at level 2
+    tree.ForEach([&](TDiffNode& node) {
+      const TDirDiffInfo& r = node.Data();
+      SCOPED_TRACE(r.DirName);
+      const bool deep = r.DirName == Tree.Name("ab/x") || r.DirName == Tree.Name("new/sub");
+      EXPECT_EQ(RowStatus(r, TTreeCompareField::Size), deep ? TDiffStatus::NotRecorded : TDiffStatus::NoChange);
+      EXPECT_EQ(r.PercentDiff, 0);
+      EXPECT_FALSE(r.HasDifference());
+      if (deep) {
+        EXPECT_EQ(TreeCellText(r, TDiffTreeColumn::PercentDiff, TDiffValues::Diff, TSizeUnit::Bytes, true),
+                  "not recorded ");
+        EXPECT_EQ(TreeCellText(r, TDiffTreeColumn::Size, TDiffValues::Diff, TSizeUnit::Bytes, true), "");
+        // The side that recorded it still shows its figure.
+        const TDiffValues recorded = r.InOld ? TDiffValues::Old : TDiffValues::New;
+        EXPECT_NE(TreeCellText(r, TDiffTreeColumn::Size, recorded, TSizeUnit::Bytes, true), "");
+      }
+    });
+  }
 }
 
 TEST_F(SizingComparisonTest, OlderSqliteAgainstNewerPostgresGivesTheSameRows) {

@@ -57,7 +57,7 @@ TEST_F(SizingDifferenceTest, RefusesUntilBothSidesAreChosenInOrder) {
   EXPECT_EQ(Difference.Older().LabelText(), "2026/11/02 02:00 - after");
 }
 
-TEST_F(SizingDifferenceTest, ComparesTheChosenSizingsAndKeepsThemWhenASideFails) {
+TEST_F(SizingDifferenceTest, ComparesTheChosenSizingsAndDropsTheRowsWhenASideIsChosenAgain) {
   Difference.SelectOlder(Side("History", OldKey, 1, "before"));
   Difference.SelectNewer(Side("history", NewKey, 2, "after"));  // alias names in any case
   ASSERT_TRUE(Difference.CompareTrees());
@@ -73,16 +73,19 @@ TEST_F(SizingDifferenceTest, ComparesTheChosenSizingsAndKeepsThemWhenASideFails)
   ASSERT_EQ(Difference.List().size(), 1u);
   EXPECT_EQ(Difference.List()[0].PercentDiff, 334);
 
-  // The newer side's database is gone: the message names that side, the rows stay.
+  // Another newer side: the rows of the previous pair go at once, they would stand under the
+  // new labels. Its database is gone: the message names that side.
   Difference.SelectNewer(Side("Lost", NewKey, 2, "after"));
+  EXPECT_TRUE(Difference.Tree().Empty());
+  EXPECT_TRUE(Difference.List().empty());
   EXPECT_FALSE(Difference.CompareTrees());
   EXPECT_FALSE(Difference.CompareCategories());
   const auto messages = Prompts.Messages();
   ASSERT_EQ(messages.size(), 4u);
   EXPECT_EQ(messages[1], "Cannot find Database for Newer Alias (Lost)");
   EXPECT_EQ(messages[3], "Cannot find Database for New Alias (Lost)");
-  EXPECT_EQ(Difference.Tree().Count(), 11u);
-  EXPECT_EQ(Difference.List().size(), 1u);
+  EXPECT_TRUE(Difference.Tree().Empty());
+  EXPECT_TRUE(Difference.List().empty());
 
   // The older side unknown by name.
   Prompts.Clear();
@@ -90,9 +93,13 @@ TEST_F(SizingDifferenceTest, ComparesTheChosenSizingsAndKeepsThemWhenASideFails)
   EXPECT_FALSE(Difference.CompareTrees());
   ASSERT_EQ(Prompts.Messages().size(), 2u);
   EXPECT_EQ(Prompts.Messages()[1], "Cannot find Database for Older Alias (Nowhere)");
-  EXPECT_EQ(Difference.Tree().Count(), 11u);
+  EXPECT_TRUE(Difference.Tree().Empty());
 
   // Choosing another statistic empties the list.
+  Difference.SelectOlder(Side("History", OldKey, 1, "before"));
+  Difference.SelectNewer(Side("History", NewKey, 2, "after"));
+  ASSERT_TRUE(Difference.CompareCategories());
+  EXPECT_FALSE(Difference.List().empty());
   Difference.SetAnalysisKind(0);
   EXPECT_TRUE(Difference.List().empty());
 }

@@ -68,6 +68,44 @@ TEST_F(DataModuleTest, AFreshAliasListHoldsTheTwoDefaultDatabases) {
   EXPECT_EQ(again.DictionaryPathOf("TEAM"), "postgresql://orvalis@dbhost:5432/sizings");
 }
 
+// The window holds its copy of the list for hours; a line added by hand meanwhile (as for a
+// server database), comments and unknown lines survive New Database and Delete Database.
+TEST_F(DataModuleTest, CreatingAndDeletingADatabaseKeepsWhatWasAddedByHand) {
+  const std::string before = ReadAll(Aliases.FilePath());
+  {
+    std::ofstream file(Aliases.FilePath(), std::ios::trunc);
+    file << "; kept by the administrator\n"
+         << before << "Team=postgresql://orvalis@dbhost:5432/sizings;D\n"
+         << "; a comment in the list\n\n[Mirror]\nHost=backup\n";
+  }
+  ASSERT_TRUE(Module.CreateDatabase("History"));
+  const std::string created = ReadAll(Aliases.FilePath());
+  EXPECT_NE(created.find("; kept by the administrator\n"), std::string::npos) << created;
+  EXPECT_NE(created.find("Team=postgresql://orvalis@dbhost:5432/sizings;D\n"), std::string::npos) << created;
+  EXPECT_NE(created.find("; a comment in the list\n"), std::string::npos) << created;
+  EXPECT_NE(created.find("[Mirror]\nHost=backup\n"), std::string::npos) << created;
+  // The new line goes into the Databases section, before the next section.
+  const size_t added = created.find("History=" + Config->DirectoryDatabase + "/History.sqlite;D\n");
+  ASSERT_NE(added, std::string::npos) << created;
+  EXPECT_LT(added, created.find("[Mirror]"));
+  EXPECT_EQ(Aliases.Names, (std::vector<std::string>{"DB1", "SampleData", "Team", "History"}));
+
+  // A name added by hand after that is not overwritten by a New Database of the same name.
+  std::string text = ReadAll(Aliases.FilePath());
+  text.insert(text.find("; a comment"), "Nightly=postgresql://dbhost/nightly;D\n");
+  std::ofstream(Aliases.FilePath(), std::ios::trunc) << text;
+  EXPECT_FALSE(Module.CreateDatabase("nightly"));
+  EXPECT_NE(ReadAll(Aliases.FilePath()).find("Nightly=postgresql://dbhost/nightly;D\n"), std::string::npos);
+
+  ASSERT_TRUE(Module.DeleteDatabase("History"));
+  const std::string deleted = ReadAll(Aliases.FilePath());
+  EXPECT_EQ(deleted.find("History="), std::string::npos) << deleted;
+  for (const char* kept :
+       {"; kept by the administrator", "Team=postgresql", "Nightly=postgresql", "; a comment", "[Mirror]\nHost=backup"})
+    EXPECT_NE(deleted.find(kept), std::string::npos) << kept << "\n" << deleted;
+  EXPECT_EQ(Aliases.Names, (std::vector<std::string>{"DB1", "SampleData", "Team", "Nightly"}));
+}
+
 TEST_F(DataModuleTest, AnUnreadableTraceSettingIsNamedAndTheDatabasesStillLoad) {
   {
     std::ofstream file(Aliases.FilePath());
@@ -391,7 +429,11 @@ TEST(DatabaseSaveOptionTest, AliasNameAndLevel) {
   const TCase cases[] = {
       {"DB1,Nightly", "DB1", "Nightly", -1},
       {"DB1,Nightly,3", "DB1", "Nightly", 3},
-      {"DB1,Nightly,x3", "DB1", "Nightly", -1},
+      // A description may hold commas: only a number after the last one is the level.
+      {"DB1,Nightly,x3", "DB1", "Nightly,x3", -1},
+      {"DB1,Weekly, all of /srv,2", "DB1", "Weekly, all of /srv", 2},
+      {"DB1,Weekly, all of /srv", "DB1", "Weekly, all of /srv", -1},
+      {"DB1,a,b,", "DB1", "a,b", -1},
       {"DB1,Nightly,", "DB1", "Nightly", -1},
       {"DB1,Nightly,12345678901", "DB1", "Nightly", 1234567890},
       {"DB1", "DB1", "", -1},

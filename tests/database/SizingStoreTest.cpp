@@ -270,7 +270,10 @@ TEST_P(SizingStoreTest, AnOlderLayoutIsUpgradedOnceAndKeepsItsSizings) {
     EXPECT_TRUE(db->TableExists(table)) << table;
   EXPECT_FALSE(db->TableExists("DATESTATS"));
   const auto mainColumns = db->ColumnNames("Sizing_Main");
-  EXPECT_EQ(mainColumns.back(), "ACTIVITYENDDATE");
+  ASSERT_GE(mainColumns.size(), 2u);
+  EXPECT_EQ(mainColumns[mainColumns.size() - 2], "ACTIVITYENDDATE");
+  EXPECT_EQ(mainColumns.back(), "SAVEDLEVELS");  // the Sizings stored before it count as saved whole
+  EXPECT_EQ(ReadSizingSummary(*db, 1).SavedLevels, -1);
   const auto indexes = db->IndexNames("Sizing_Main");
   EXPECT_EQ(std::count(indexes.begin(), indexes.end(), "RDB$141"), 0);
   const auto permIndexes = db->IndexNames("DirPermissions");

@@ -281,10 +281,77 @@ class TComparisonWindowTest : public QObject {
       return std::optional<TSizingSelection>(lost);
     };
     form->SpeedButton_Newer->click();
+    // The rows of the previous pair are gone with it: they would stand under the new labels.
+    QCOMPARE(form->TreeModel().rowCount(), 0);
     form->Button_CompareTree->click();
     QCOMPARE(s.Prompts.Messages().back(), std::string("Cannot find Database for Newer Alias (Nowhere)"));
-    QCOMPARE(form->TreeModel().rowCount(), 1);
-    QCOMPARE(form->Difference().Tree().Count(), size_t{11});
+    QCOMPARE(form->TreeModel().rowCount(), 0);
+    form->Button_TreeReport->click();
+    QCOMPARE(s.Prompts.Messages().back(), std::string("No Report/Lines to Print - Perfrom sizing comparison first!"));
+  }
+
+  // Choosing another Sizing for either side empties both the tree and the statistic list.
+  void ChoosingAnotherSizingEmptiesTheOldRows() {
+    TComparisonSession s;
+    auto form = s.Form();
+    s.Choose(*form);
+    form->Button_CompareTree->click();
+    form->NavigatorClicked(form->Navigator->findItems(QStringLiteral("Owner"), Qt::MatchRecursive)[0]);
+    form->Button_CompareList->click();
+    QVERIFY(form->ListModel().rowCount() > 0);
+    QVERIFY(form->TreeModel().rowCount() > 0);
+    form->ChooseSizing = [&] { return std::optional<TSizingSelection>(s.Side(s.OldKey, 1, "before")); };
+    form->SpeedButton_Older->click();
+    QCOMPARE(form->TreeModel().rowCount(), 0);
+    QCOMPARE(form->ListModel().rowCount(), 0);
+    QVERIFY(form->Difference().Tree().Empty() && form->Difference().List().empty());
+  }
+
+  // The comparison's own unit: cells and heads follow its box at once, whatever the main
+  // window's input says, and so do the report's column heads.
+  void TheComparisonsUnitNamesEverySizeColumn() {
+    TComparisonSession s;
+    s.Input.ShowSizeIn = TSizeUnit::Bytes;
+    auto form = s.Form();
+    s.Choose(*form);
+    form->Button_CompareTree->click();
+    form->ComboBox_Values->setCurrentIndex(2);
+    TDiffTreeModel& model = form->TreeModel();
+    const QModelIndex root = model.index(0, 0);
+    const auto head = [&](TDiffTreeColumn c) { return model.headerData(int(c), Qt::Horizontal, Qt::DisplayRole); };
+    QCOMPARE(Cell(root, TDiffTreeColumn::Size).trimmed(), QStringLiteral("2,020"));
+    QCOMPARE(head(TDiffTreeColumn::Size).toString(), QStringLiteral("Size (Bytes)"));
+    QSignalSpy heads(&model, &QAbstractItemModel::headerDataChanged);
+    form->ComboBox_Unit->setCurrentText(QStringLiteral("KB"));
+    QCOMPARE(heads.count(), 1);
+    QCOMPARE(Cell(root, TDiffTreeColumn::Size).trimmed(), QStringLiteral("2"));  // 2020 bytes
+    QCOMPARE(Cell(root, TDiffTreeColumn::Files).trimmed(), QStringLiteral("8"));
+    struct THead {
+      TDiffTreeColumn Column;
+      const char* Text;
+    } heads_[] = {{TDiffTreeColumn::Size, "Size (KB)"},
+                  {TDiffTreeColumn::CompressedSize, "Compressed. Size (KB)"},
+                  {TDiffTreeColumn::ActualSize, "Actual Size (KB)"},
+                  {TDiffTreeColumn::Files, "Files"},
+                  {TDiffTreeColumn::SubDirectories, "Sub-Directories"}};
+    for (const THead& h : heads_) QCOMPARE(head(h.Column).toString(), QString::fromLatin1(h.Text));
+    QCOMPARE(form->ListModel().headerData(int(TDiffListColumn::OrigSize), Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("Orig Size (KB)"));
+    // The main window's setting changing later does not reach an open comparison.
+    s.Input.ShowSizeIn = TSizeUnit::GB;
+    QCOMPARE(Cell(root, TDiffTreeColumn::Size).trimmed(), QStringLiteral("2"));
+
+    const std::string pdf = s.Data / "unit.pdf";
+    form->RunDialog = [&](QDialog& shown) {
+      auto* dialog = dynamic_cast<TForm_RO_SizingDiffReport*>(&shown);
+      QVERIFY(dialog);
+      RunToPdf(*dialog, pdf);
+    };
+    form->dxTreeList_Diff->setCurrentIndex(root);
+    form->Button_TreeReport->click();
+    const std::string text = test::PdfText(pdf, true);
+    QVERIFY2(Has(text, "Diff Size (KB)") && Has(text, "Old Size (KB)") && Has(text, "New Size (KB)"), text.c_str());
+    QVERIFY2(!Has(text, "Old Files (KB)"), text.c_str());
   }
 
   void ColumnWidthsAreKeptBetweenWindows() {

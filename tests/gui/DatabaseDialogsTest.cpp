@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "database/DataModuleMain.h"
+#include "database/KzADSConfig.h"
 #include "database/SizingSchema.h"
 #include "database/ui/ChooseSizing.h"
 #include "database/ui/DatabaseCommands.h"
@@ -116,6 +117,12 @@ class TDatabaseDialogsTest : public QObject {
                                    });
     QCOMPARE(s.Tree().NodeCount(), nodes);
     QVERIFY2(s.Window->windowTitle().contains(QStringLiteral(" - Restored: ")), qPrintable(s.Window->windowTitle()));
+    // The stored Sizing is named: database, description and date, in the caption and status bar.
+    const QRegularExpression stored(
+        QStringLiteral("Stored Sizing: DB1, \"First\", \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$"));
+    QVERIFY2(stored.match(s.Window->windowTitle()).hasMatch(), qPrintable(s.Window->windowTitle()));
+    QVERIFY2(stored.match(s.Window->SizingSource()).hasMatch(), qPrintable(s.Window->SizingSource()));
+    QVERIFY(s.Window->Form_OutputTreeView()->DetailsNote().contains(QStringLiteral("on disk today")));
 
     // Deleting asks first: No keeps it, Yes deletes it.
     s.WithDialog<TForm_LoadFromDB>([&] { s.Commands().LoadFromDatabase(); },
@@ -271,6 +278,43 @@ class TDatabaseDialogsTest : public QObject {
     QCOMPARE(d.Picker->SelectedDatabase(), QStringLiteral("DB1"));
     QCOMPARE(d.Picker->Sizings().size(), size_t{1});
     QVERIFY(s.Prompts.Messages().empty());
+  }
+
+  // A database that cannot be opened lists nothing and is not the selected one: the previous
+  // database's Sizings under its name would be loaded from the wrong place.
+  void ADatabaseThatFailsToOpenListsNoSizings() {
+    TDatabaseSession s;
+    s.SaveWithDescription(QStringLiteral("in DB1"));
+    TKzADSConfig& aliases = s.Commands().Module().Aliases();
+    QVERIFY(aliases.AddAndSave("Gone", s.Data / "no-such-folder/gone.sqlite"));
+    TForm_LoadFromDB d(s.Commands().Services(), s.Window.get());
+    d.Prepare();
+    QCOMPARE(d.Picker->Sizings().size(), size_t{1});
+    s.Prompts.Clear();
+    QVERIFY(!d.Picker->PickDatabase(QStringLiteral("Gone")));
+    QCOMPARE(s.Prompts.Messages().size(), size_t{1});  // why it did not open
+    QCOMPARE(d.Picker->Sizings().size(), size_t{0});
+    QCOMPARE(d.Picker->SelectedDatabase(), QString());
+    QVERIFY(d.Picker->CurrentSizing() == nullptr);
+  }
+
+  // The level a Sizing was saved down to is listed beside it.
+  void TheListsShowTheLevelsSaved() {
+    TDatabaseSession s;
+    TDataModule_Main& module = s.Commands().Module();
+    QVERIFY(module.OpenDatabase("DB1"));
+    const TSizingTree& tree = s.Tree();
+    QVERIFY(module.SaveSizingToDB(s.Output, tree, "shallow", 1) > 0);
+    QVERIFY(module.SaveSizingToDB(s.Output, tree, "whole", -1) > 0);
+    TForm_ChooseSizing d(s.Commands().Services(), s.Window.get());
+    d.Prepare();
+    QAbstractItemModel* model = d.Picker->Grid_Sizings->model();
+    int levels = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+      if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Levels Saved")) levels = c;
+    QVERIFY(levels >= 0);
+    QCOMPARE(model->index(0, levels).data().toString(), QStringLiteral("all levels"));
+    QCOMPARE(model->index(1, levels).data().toString(), QStringLiteral("down to level 1"));
   }
 
   void AnEmptyDescriptionIsAskedAboutAndNoSavesNothing() {

@@ -372,7 +372,16 @@ void TGuiTest::SaveAndLoadOutputAndInputThroughTheCommands() {
   QCOMPARE(s.Output.TotalSize, 4000);
   QCOMPARE(s.Window->StatusPaneText(TStatusPane::Size), sizePane);
   QCOMPARE(s.Window->StatusPaneText(TStatusPane::Files), QStringLiteral("Files :   2"));
-  QCOMPARE(s.Window->windowTitle(), QStringLiteral("Orvalis - Restored: ") + name);
+  // Which file is shown: in the caption, a status pane and over the list of today's files.
+  QCOMPARE(s.Window->windowTitle(),
+           QStringLiteral("Orvalis - Restored: ") + name + QStringLiteral(" - Results file: ") + chosen);
+  QCOMPARE(s.Window->SizingSource(), QStringLiteral("Results file: ") + chosen);
+  QCOMPARE(s.View().DetailsNote(),
+           QStringLiteral("The files listed are on disk today, not those of the results file: ") + chosen + ".");
+  s.Window->Action_ClearSizing->trigger();
+  QCOMPARE(s.Window->SizingSource(), QString());
+  QCOMPARE(s.View().DetailsNote(), QString());
+  files.Action_LoadOutputXML->trigger();
   QCOMPARE(s.View().FocusedNode(), s.View().Tree().First());
 
   // Refused while a Sizing runs; nothing changes.

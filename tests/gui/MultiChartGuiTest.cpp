@@ -25,6 +25,7 @@
 #include <QtTest>
 #include <map>
 
+#include "analysis/ui/ChartExport.h"
 #include "analysis/ui/ChartMultiGraph.h"
 #include "analysis/ui/ChartMultiSelect.h"
 #include "analysis/ui/MultiCategoryListModel.h"
@@ -227,8 +228,13 @@ class TMultiChartGuiTest : public QObject {
     QVERIFY2(title.startsWith(QStringLiteral("Orvalis - Chart: Directory  (By Size)<br>")), qPrintable(title));
     QVERIFY(title.endsWith(QString::fromStdString(s.History.PathOf("docs"))));
     auto* dates = qobject_cast<QCategoryAxis*>(g.Chart_Multi->chart()->axes(Qt::Horizontal).front());
-    QCOMPARE(dates->categoriesLabels(), (QStringList{QStringLiteral("26/08/01"), QStringLiteral("26/09/01"),
-                                                     QStringLiteral("26/10/01"), QStringLiteral("26/11/01")}));
+    QCOMPARE(dates->categoriesLabels(), (QStringList{QStringLiteral("2026-08-01"), QStringLiteral("2026-09-01"),
+                                                     QStringLiteral("2026-10-01"), QStringLiteral("2026-11-01")}));
+    // Each point at its Sizing's time: August to September is 31 days, September to October 30.
+    const QList<QPointF> points = g.Series_MultiLine->points();
+    QCOMPARE(points[1].x() - points[0].x(), 31.0);
+    QCOMPARE(points[2].x() - points[1].x(), 30.0);
+    QCOMPARE(s.ValueAxis()->titleText(), QStringLiteral("Size (Bytes)"));
     // The missing month pulls the minimum to 0; the maximum is 8,000 x 1.2.
     QCOMPARE(s.ValueAxis()->min(), 0.0);
     QCOMPARE(s.ValueAxis()->max(), 9600.0);
@@ -249,6 +255,40 @@ class TMultiChartGuiTest : public QObject {
     QCOMPARE(s.ValueAxis()->max(), 3.6);
     g.Action_Refresh->trigger();
     QCOMPARE(s.ValueAxis()->max(), 4.5);
+  }
+
+  // Charting again in the same select window draws the new chart alone: no axis labels or grid
+  // lines of the one before, on the screen or in the report's picture.
+  void ChartingAgainDrawsOnlyTheNewChart() {
+    TChartSession s;
+    // As the select window runs it: shown modally, closed, shown again for the next chart.
+    s.Select->ShowGraph = [](QDialog& graph) {
+      graph.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&graph));
+      graph.hide();
+    };
+    for (const char* name : {"docs ", "src "}) {
+      s.Select->dxTreeList_Tree->setCurrentIndex(s.ChildNamed(QString::fromLatin1(name)));
+      s.Select->ChartIt();
+    }
+    const TMultiDirNode* src = s.Select->TreeModel().NodeOf(s.ChildNamed(QStringLiteral("src ")));
+    QVERIFY(src);
+    TForm_ChartMultiGraph fresh(*s.Services);
+    fresh.ChartDirectory(src->Data().Directory, src->Data().NameHash);
+    QImage pictures[2];
+    int axes[2];
+    TForm_ChartMultiGraph* graphs[2] = {&s.Graph(), &fresh};
+    for (int g = 0; g < 2; ++g) {
+      graphs[g]->show();
+      QVERIFY(QTest::qWaitForWindowExposed(graphs[g]));
+      pictures[g] = ChartImage(*graphs[g]->Chart_Multi);
+      axes[g] = static_cast<int>(graphs[g]->Chart_Multi->chart()->axes().size());
+      graphs[g]->hide();
+    }
+    QCOMPARE(axes[0], 2);
+    QCOMPARE(axes[1], 2);
+    QCOMPARE(pictures[0].size(), pictures[1].size());
+    QVERIFY(pictures[0] == pictures[1]);
   }
 
   void ChartingACategoryAndTheMessagesWhenNothingIsSelected() {
