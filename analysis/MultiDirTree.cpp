@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "database/DbConnection.h"
+#include "engine/FlatRelease.h"
 #include "engine/PathRoutines.h"
 #include "engine/TextCase.h"
 
@@ -40,6 +40,8 @@ int CompareOn(const TMultiDirInfo& a, const TMultiDirInfo& b, TMultiDirColumn co
 
 }  // namespace
 
+TMultiDirNode::~TMultiDirNode() { ReleaseSubtreeFlat(Children, &TMultiDirNode::Children); }
+
 void TMultiDirTree::Load(const std::vector<TStoredDirRow>& rows) {
   Root.reset();
   if (rows.empty()) return;
@@ -74,14 +76,17 @@ void TMultiDirTree::Sort(const std::vector<TMultiDirSortKey>& keys, bool fullNam
     }
     return false;
   };
-  const std::function<void(TMultiDirNode&)> sortBelow = [&](TMultiDirNode& node) {
-    std::stable_sort(node.Children.begin(), node.Children.end(), before);
-    for (size_t i = 0; i < node.Children.size(); ++i) {
-      node.Children[i]->RowInParent = static_cast<int>(i);
-      sortBelow(*node.Children[i]);
+  // A worklist rather than a call per level: a chain of any depth sorts.
+  std::vector<TMultiDirNode*> pending{Root.get()};
+  while (!pending.empty()) {
+    TMultiDirNode* node = pending.back();
+    pending.pop_back();
+    std::stable_sort(node->Children.begin(), node->Children.end(), before);
+    for (size_t i = 0; i < node->Children.size(); ++i) {
+      node->Children[i]->RowInParent = static_cast<int>(i);
+      pending.push_back(node->Children[i].get());
     }
-  };
-  sortBelow(*Root);
+  }
 }
 
 }  // namespace orvalis

@@ -14,6 +14,9 @@ namespace orvalis {
 class TMultiDirNode {
  public:
   explicit TMultiDirNode(TMultiDirInfo info, TMultiDirNode* parent) : Info(std::move(info)), Parent(parent) {}
+  TMultiDirNode(const TMultiDirNode&) = delete;
+  TMultiDirNode& operator=(const TMultiDirNode&) = delete;
+  ~TMultiDirNode();  // without one call per level, whatever the depth
 
   const TMultiDirInfo& Data() const { return Info; }
   TMultiDirNode* ParentNode() const { return Parent; }

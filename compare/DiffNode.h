@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "compare/DirDiffInfo.h"
+#include "engine/FlatRelease.h"
 
 namespace orvalis {
 
@@ -16,6 +17,8 @@ class TDiffNode {
       : Info(std::move(info)), ParentNode(parent), RowInParent(row), NodeDepth(depth) {}
   TDiffNode(const TDiffNode&) = delete;
   TDiffNode& operator=(const TDiffNode&) = delete;
+  // A chain of any depth is freed without one call per level.
+  ~TDiffNode() { ReleaseSubtreeFlat(Children, &TDiffNode::Children); }
 
   TDirDiffInfo& Data() { return Info; }
   const TDirDiffInfo& Data() const { return Info; }
@@ -27,13 +30,21 @@ class TDiffNode {
   size_t ChildCount() const { return Children.size(); }
   TDiffNode& Child(size_t index) const { return *Children[index]; }
 
-  // Orders the children of this node and of every node below it (stable), keeping rows numbered.
+  // Orders the children of this node and of every node below it (stable), keeping rows
+  // numbered; a worklist instead of a call per level, so that any depth sorts.
   template <typename Less>
   void SortBranch(const Less& less) {
-    std::stable_sort(Children.begin(), Children.end(), [&less](const auto& a, const auto& b) { return less(*a, *b); });
-    for (size_t i = 0; i < Children.size(); ++i) {
-      Children[i]->RowInParent = static_cast<int>(i);
-      Children[i]->SortBranch(less);
+    std::vector<TDiffNode*> pending{this};
+    while (!pending.empty()) {
+      TDiffNode* node = pending.back();
+      pending.pop_back();
+      auto& children = node->Children;
+      std::stable_sort(children.begin(), children.end(),
+                       [&less](const auto& a, const auto& b) { return less(*a, *b); });
+      for (size_t i = 0; i < children.size(); ++i) {
+        children[i]->RowInParent = static_cast<int>(i);
+        pending.push_back(children[i].get());
+      }
     }
   }
 

@@ -1,16 +1,10 @@
 #include "engine/SizingNode.h"
 
+#include "engine/FlatRelease.h"
+
 namespace orvalis {
 
-TSizingNode::~TSizingNode() {
-  std::vector<std::unique_ptr<TSizingNode>> pending = std::move(ChildNodes);
-  while (!pending.empty()) {
-    std::unique_ptr<TSizingNode> node = std::move(pending.back());
-    pending.pop_back();
-    for (auto& child : node->ChildNodes) pending.push_back(std::move(child));
-    node->ChildNodes.clear();
-  }
-}
+TSizingNode::~TSizingNode() { ReleaseSubtreeFlat(ChildNodes, &TSizingNode::ChildNodes); }
 
 std::unique_ptr<TSizingNode> TSizingNode::ReleaseChild(size_t i) {
   std::unique_ptr<TSizingNode> child = std::move(ChildNodes[i]);

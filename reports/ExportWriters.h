@@ -11,6 +11,8 @@ namespace orvalis {
 void WritePdf(const TReportDocument& document, const QString& fileName);
 QStringList WritePageImages(const TReportDocument& document, TReportFormat format, const QString& fileName);
 void WriteXlsx(const TReportDocument& document, const QString& fileName);
+// Rows on one sheet before the spreadsheet goes on to another: the format's limit; tests lower it.
+int& XlsxRowsPerSheet();
 void WriteMarkup(const TReportDocument& document, bool xhtml, const QString& fileName);
 void WriteRtf(const TReportDocument& document, const QString& fileName);
 

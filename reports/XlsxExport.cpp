@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/OutputNotice.h"
 #include "reports/ExcelGrid.h"
 #include "reports/ExportWriters.h"
 #include "reports/ReportTable.h"
@@ -78,9 +79,9 @@ void SetGridSizes(lxw_worksheet* sheet, const TReportDocument& document, const T
   }
 }
 
-void WriteRows(lxw_workbook* book, const TReportDocument& document, const TReportTable& table) {
-  lxw_worksheet* sheet = workbook_add_worksheet(book, "Report");
-  SetGridSizes(sheet, document, table);
+// The rows of the report over as many sheets as the format's row limit asks for, each further
+// sheet starting with the column heads again. Returns the number of sheets.
+int WriteRows(lxw_workbook* book, const TReportDocument& document, const TReportTable& table) {
   lxw_format* bold = workbook_add_format(book);
   format_set_bold(bold);
   lxw_format* grouped = workbook_add_format(book);
@@ -90,18 +91,42 @@ void WriteRows(lxw_workbook* book, const TReportDocument& document, const TRepor
   lxw_format* date = workbook_add_format(book);
   format_set_num_format(date, "yyyy-mm-dd hh:mm:ss");
 
+  const auto& columns = table.Columns();
+  const lxw_row_t limit = static_cast<lxw_row_t>(std::max(XlsxRowsPerSheet(), 2));
+  int sheets = 0;
+  lxw_worksheet* sheet = nullptr;
   lxw_row_t row = 0;
+  const auto writeHeads = [&] {
+    for (size_t c = 0; c < columns.size(); ++c)
+      worksheet_write_string(sheet, row, static_cast<lxw_col_t>(c), Utf8(columns[c].Head).constData(), bold);
+    ++row;
+  };
+  const auto newSheet = [&] {
+    ++sheets;
+    const std::string name = sheets == 1 ? std::string("Report") : "Report " + std::to_string(sheets);
+    sheet = workbook_add_worksheet(book, name.c_str());
+    SetGridSizes(sheet, document, table);
+    row = 0;
+  };
+  // A row of its own on the current sheet, a new sheet (heads first) when this one is full.
+  const auto nextRow = [&] {
+    if (row < limit) return;
+    newSheet();
+    writeHeads();
+  };
+
+  newSheet();
   for (const auto& line : table.HeaderLines()) {
+    nextRow();
     for (size_t c = 0; c < line.size(); ++c)
       worksheet_write_string(sheet, row, static_cast<lxw_col_t>(c), Utf8(line[c]).constData(),
                              row == 0 ? bold : nullptr);
     ++row;
   }
-  const auto& columns = table.Columns();
-  for (size_t c = 0; c < columns.size(); ++c)
-    worksheet_write_string(sheet, row, static_cast<lxw_col_t>(c), Utf8(columns[c].Head).constData(), bold);
-  ++row;
+  nextRow();
+  writeHeads();
   for (int record = 0; record < table.RowCount(); ++record, ++row) {
+    nextRow();
     for (size_t c = 0; c < columns.size(); ++c) {
       const QVariant value = table.Value(record, c);
       const auto col = static_cast<lxw_col_t>(c);
@@ -118,10 +143,12 @@ void WriteRows(lxw_workbook* book, const TReportDocument& document, const TRepor
     }
   }
   for (const auto& line : table.FooterLines()) {
+    nextRow();
     for (size_t c = 0; c < line.size(); ++c)
       worksheet_write_string(sheet, row, static_cast<lxw_col_t>(c), Utf8(line[c]).constData(), nullptr);
     ++row;
   }
+  return sheets;
 }
 
 }  // namespace
@@ -134,6 +161,7 @@ void WriteXlsx(const TReportDocument& document, const QString& fileName) {
   if (!workbook.open()) ThrowExportError(fileName, workbook.errorString());
   workbook.close();
   const TReportTable table(document);
+  int sheets = 1;
   {
     TWorkbook book(workbook.fileName());
     if (!book.Get()) ThrowExportError(fileName, QStringLiteral("the spreadsheet could not be started"));
@@ -143,7 +171,7 @@ void WriteXlsx(const TReportDocument& document, const QString& fileName) {
     properties.subject = subject.data();
     properties.author = author.data();
     workbook_set_properties(book.Get(), &properties);
-    WriteRows(book.Get(), document, table);
+    sheets = WriteRows(book.Get(), document, table);
     const lxw_error result = book.Close();
     if (result != LXW_NO_ERROR) ThrowExportError(fileName, QString::fromUtf8(lxw_strerror(result)));
   }
@@ -154,6 +182,15 @@ void WriteXlsx(const TReportDocument& document, const QString& fileName) {
     if (target.Device().write(piece) != piece.size()) ThrowExportError(fileName, target.Device().errorString());
   }
   target.Commit();
+  if (sheets > 1)
+    OutputNotice(fileName.toStdString() + ": " + std::to_string(table.RowCount()) +
+                 " rows are more than one sheet holds; they continue on " + std::to_string(sheets) +
+                 " sheets, each with the column heads");
+}
+
+int& XlsxRowsPerSheet() {
+  static int rows = LXW_ROW_MAX;
+  return rows;
 }
 
 }  // namespace orvalis

@@ -286,3 +286,27 @@ TEST(MultiChartDateLabelTest, DatesAreIsoAndTwoSizingsOfOneDayAreToldApart) {
 }
 
 }  // namespace
+
+// A chain of 100,000 levels sorts on a header click and is freed without one call per level.
+TEST(MultiDirTreeTest, AHundredThousandLevelsSortAndFree) {
+  constexpr int kDepth = 100000;
+  std::vector<TStoredDirRow> rows(kDepth + 1);
+  for (int32_t id = 1; id <= kDepth; ++id) {
+    rows[id - 1].Dir.DirId = id;
+    rows[id - 1].Dir.ParentDirId = id - 1;
+    rows[id - 1].Dir.Name = "/d" + std::to_string(id);
+    rows[id - 1].Dir.DirSize = id;
+  }
+  rows[kDepth].Dir.DirId = kDepth + 1;  // a smaller sibling of the deepest row
+  rows[kDepth].Dir.ParentDirId = kDepth - 1;
+  rows[kDepth].Dir.Name = "/twin";
+  auto tree = std::make_unique<TMultiDirTree>();
+  tree->Load(rows);
+  tree->Sort({{TMultiDirColumn::Size, true}}, true);
+  const TMultiDirNode* node = tree->RootNode();
+  for (int level = 1; level < kDepth - 1; ++level) node = node->Child(0);
+  ASSERT_EQ(node->ChildCount(), 2);
+  EXPECT_EQ(node->Child(0)->Data().Directory, "/twin");
+  EXPECT_EQ(node->Child(1)->Row(), 1);
+  tree.reset();
+}

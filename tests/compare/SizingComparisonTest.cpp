@@ -334,3 +334,22 @@ TEST(DiffReportRowsTest, TheBranchFollowsLevelVisibilityAndDifferences) {
 }
 
 }  // namespace
+
+// A chain of 100,000 levels sorts, walks and is freed without one call per level.
+TEST(DiffTreeDepthTest, AHundredThousandLevelsSortWalkAndFree) {
+  constexpr int kDepth = 100000;
+  std::vector<TStoredDirRow> rows;
+  rows.reserve(kDepth + 1);
+  for (int32_t id = 1; id <= kDepth; ++id) rows.push_back(Row(id, id - 1, "/d" + std::to_string(id), id));
+  rows.push_back(Row(kDepth + 1, kDepth - 1, "/twin", 1));  // a sibling of the deepest row, to sort
+  auto tree = std::make_unique<TDiffTree>(LoadDiffTree(rows));
+  tree->Sort([](const TDiffNode& a, const TDiffNode& b) { return a.Data().OldSize < b.Data().OldSize; });
+  const TDiffNode* twin = tree->Find("/twin");
+  ASSERT_NE(twin, nullptr);
+  EXPECT_EQ(twin->Row(), 0) << "the smaller sibling comes first";
+  EXPECT_EQ(tree->Find("/d" + std::to_string(kDepth))->Row(), 1);
+  size_t walked = 0;
+  tree->ForEach([&](TDiffNode&) { ++walked; });
+  EXPECT_EQ(walked, rows.size());
+  tree.reset();
+}

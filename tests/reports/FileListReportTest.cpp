@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/OutputNotice.h"
 #include "platform/OwnerLookup.h"
 #include "reports/DefaultTemplates.h"
+#include "reports/ExportWriters.h"
 #include "reports/ReportBuilder.h"
 #include "reports/ReportExport.h"
 #include "tests/reports/ReportFiles.h"
@@ -277,4 +279,39 @@ TEST(XmlBasedOutputs, CharactersXmlCannotCarryAreReplacedInEveryWriter) {
   for (const std::string& part : parts) EXPECT_EQ(XmlError(part), "") << part.substr(0, 400);
   const test::TSheet sheet = test::ReadXlsx(xlsx);
   EXPECT_EQ(sheet.at(test::FindRow(sheet, "Drive") + 1).at("C").Text, replaced);
+}
+
+// Past the format's row limit (lowered here to 10) the rows go on to further sheets, each with
+// the column heads, and the log says so.
+TEST(SpreadsheetRowLimit, RowsContinueOnFurtherSheetsWithTheirHeads) {
+  test::TSizedTree sized;
+  std::vector<TDriveEntry> drives;
+  for (int i = 0; i < 25; ++i)
+    drives.push_back({"/mnt/d" + std::to_string(i), "ext4", "dev" + std::to_string(i), TDriveType::Fixed, true, 4096,
+                      1024.0 * 1024, 1024.0});
+  const TReportDocument document = BuildDriveReport(sized.Context(), drives);
+  const int saved = XlsxRowsPerSheet();
+  XlsxRowsPerSheet() = 10;
+  static std::string notice;
+  SetOutputNoticeSink([](const std::string& line) { notice = line; });
+  const std::string xlsx = sized.Dir / "drives.xlsx";
+  ExportReport(document, TReportFormat::Excel, QString::fromStdString(xlsx));
+  SetOutputNoticeSink(nullptr);
+  XlsxRowsPerSheet() = saved;
+
+  std::vector<std::string> devices;
+  int sheets = 0;
+  for (int number = 1;; ++number) {
+    const test::TSheet sheet = test::ReadXlsx(xlsx, number);
+    if (sheet.empty()) break;
+    ++sheets;
+    EXPECT_LE(sheet.rbegin()->first, 10) << "sheet " << number;
+    if (number > 1) EXPECT_EQ(sheet.at(1).at("A").Text, "Drive") << "sheet " << number << " starts with the heads";
+    for (const auto& [row, cells] : sheet)
+      if (cells.count("C") && cells.at("C").Text.starts_with("dev")) devices.push_back(cells.at("C").Text);
+  }
+  EXPECT_GE(sheets, 3);
+  ASSERT_EQ(devices.size(), 25u) << "every record once";
+  for (int i = 0; i < 25; ++i) EXPECT_EQ(devices[static_cast<size_t>(i)], "dev" + std::to_string(i));
+  EXPECT_NE(notice.find("continue on " + std::to_string(sheets) + " sheets"), std::string::npos) << notice;
 }

@@ -54,9 +54,9 @@ double PdfWordLeft(const std::string& file, const std::string& word) {
   return -1;
 }
 
-TSheet ReadXlsx(const std::string& file) {
+TSheet ReadXlsx(const std::string& file, int sheetNumber) {
   const std::vector<std::string> strings = SharedStrings(file);
-  const std::string xml = Unzip(file, "xl/worksheets/sheet1.xml");
+  const std::string xml = Unzip(file, "xl/worksheets/sheet" + std::to_string(sheetNumber) + ".xml");
   TSheet sheet;
   QXmlStreamReader reader(QByteArray::fromStdString(xml));
   while (!reader.atEnd()) {

@@ -19,9 +19,9 @@ struct TSheetCell {
   double Value = 0;
 };
 
-// Cells of the first worksheet by row (from 1) and column letter(s).
+// Cells of a worksheet (the first unless told) by row (from 1) and column letter(s).
 using TSheet = std::map<int, std::map<std::string, TSheetCell>>;
-TSheet ReadXlsx(const std::string& file);
+TSheet ReadXlsx(const std::string& file, int sheetNumber = 1);
 // The row whose column A holds text, or 0.
 int FindRow(const TSheet& sheet, const std::string& text);
 
