@@ -8,7 +8,8 @@
 namespace orvalis {
 
 template <class Node>
-void ReleaseSubtreeFlat(std::vector<std::unique_ptr<Node>>& children, std::vector<std::unique_ptr<Node>> Node::*member) {
+void ReleaseSubtreeFlat(std::vector<std::unique_ptr<Node>>& children,
+                        std::vector<std::unique_ptr<Node>> Node::*member) {
   std::vector<std::unique_ptr<Node>> pending = std::move(children);
   while (!pending.empty()) {
     std::unique_ptr<Node> node = std::move(pending.back());
