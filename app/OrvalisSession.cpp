@@ -26,10 +26,11 @@ TOrvalisSession::TOrvalisSession(const TAppPaths& paths, TUserPrompts& prompts, 
   ProgramLog->LogLine(dashes);
 
   RunLog = std::make_unique<TAppRunLog>(*ProgramLog);
-  Ftp = std::make_unique<TFtpUnavailable>(prompts);
+  Ftp = std::make_unique<TFtpSites>(*config, prompts);
   const TSizingSettings settings = RunSettingsFromConfig(*config, batchMode);
   SizingRun = std::make_unique<TSizingRun>(
-      TSizingServices{Input, Output, Tree, SortOrder, prompts, progress, *RunLog, *Ftp, config->AbortSizing}, settings);
+      TSizingServices{Input, Output, Tree, SortOrder, prompts, progress, *RunLog, Ftp->Sizer(), config->AbortSizing},
+      settings);
 }
 
 TOrvalisSession::~TOrvalisSession() { SetCodeSectionSink({}); }

@@ -18,6 +18,7 @@
 #include "sizing/SizingRun.h"
 #include "sizing/SizingTree.h"
 #include "sizing/TreeSortOrder.h"
+#include "sizing/ftp/FtpSites.h"
 
 namespace orvalis {
 
@@ -45,7 +46,7 @@ class TOrvalisSession {
   std::unique_ptr<TKzAppConfig> AppConfig;
   std::unique_ptr<TKzExceptionHanlder> ExceptionHandler;
   std::unique_ptr<TAppRunLog> RunLog;
-  std::unique_ptr<TFtpUnavailable> Ftp;
+  std::unique_ptr<TFtpSites> Ftp;
   std::unique_ptr<TSizingRun> SizingRun;
 };
 

@@ -1,10 +1,9 @@
 #include "database/LibPq.h"
 
-#include <dlfcn.h>
-
 #include <string>
 
 #include "database/DbConnection.h"
+#include "platform/SharedLibrary.h"
 
 namespace orvalis {
 namespace {
@@ -14,47 +13,36 @@ struct TLoaded {
   std::string Error;  // empty once loaded
 };
 
-template <typename TFunction>
-void Bind(void* library, const char* name, TFunction& function, std::string& missing) {
-  function = reinterpret_cast<TFunction>(::dlsym(library, name));
-  if (!function && missing.empty()) missing = name;
-}
-
 TLoaded Load() {
   TLoaded loaded;
   // The soname first: a machine with the client library but without its development files
   // has only that.
-  void* library = nullptr;
   std::string why;
-  for (const char* name : {"libpq.so.5", "libpq.so"}) {
-    library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
-    if (library) break;
-    if (why.empty()) why = ::dlerror();
-  }
+  void* library = OpenFirstLibrary({"libpq.so.5", "libpq.so"}, why);
   if (!library) {
     loaded.Error = "Cannot load the PostgreSQL client library libpq.so.5: " + why;
     return loaded;
   }
   TLibPq& f = loaded.Functions;
   std::string missing;
-  Bind(library, "PQclear", f.PQclear, missing);
-  Bind(library, "PQconnectdbParams", f.PQconnectdbParams, missing);
-  Bind(library, "PQerrorMessage", f.PQerrorMessage, missing);
-  Bind(library, "PQexec", f.PQexec, missing);
-  Bind(library, "PQexecParams", f.PQexecParams, missing);
-  Bind(library, "PQfinish", f.PQfinish, missing);
-  Bind(library, "PQgetisnull", f.PQgetisnull, missing);
-  Bind(library, "PQgetlength", f.PQgetlength, missing);
-  Bind(library, "PQgetResult", f.PQgetResult, missing);
-  Bind(library, "PQgetvalue", f.PQgetvalue, missing);
-  Bind(library, "PQntuples", f.PQntuples, missing);
-  Bind(library, "PQputCopyData", f.PQputCopyData, missing);
-  Bind(library, "PQputCopyEnd", f.PQputCopyEnd, missing);
-  Bind(library, "PQresultErrorMessage", f.PQresultErrorMessage, missing);
-  Bind(library, "PQresultStatus", f.PQresultStatus, missing);
-  Bind(library, "PQsetNoticeProcessor", f.PQsetNoticeProcessor, missing);
-  Bind(library, "PQstatus", f.PQstatus, missing);
-  Bind(library, "PQtransactionStatus", f.PQtransactionStatus, missing);
+  BindSymbol(library, "PQclear", f.PQclear, missing);
+  BindSymbol(library, "PQconnectdbParams", f.PQconnectdbParams, missing);
+  BindSymbol(library, "PQerrorMessage", f.PQerrorMessage, missing);
+  BindSymbol(library, "PQexec", f.PQexec, missing);
+  BindSymbol(library, "PQexecParams", f.PQexecParams, missing);
+  BindSymbol(library, "PQfinish", f.PQfinish, missing);
+  BindSymbol(library, "PQgetisnull", f.PQgetisnull, missing);
+  BindSymbol(library, "PQgetlength", f.PQgetlength, missing);
+  BindSymbol(library, "PQgetResult", f.PQgetResult, missing);
+  BindSymbol(library, "PQgetvalue", f.PQgetvalue, missing);
+  BindSymbol(library, "PQntuples", f.PQntuples, missing);
+  BindSymbol(library, "PQputCopyData", f.PQputCopyData, missing);
+  BindSymbol(library, "PQputCopyEnd", f.PQputCopyEnd, missing);
+  BindSymbol(library, "PQresultErrorMessage", f.PQresultErrorMessage, missing);
+  BindSymbol(library, "PQresultStatus", f.PQresultStatus, missing);
+  BindSymbol(library, "PQsetNoticeProcessor", f.PQsetNoticeProcessor, missing);
+  BindSymbol(library, "PQstatus", f.PQstatus, missing);
+  BindSymbol(library, "PQtransactionStatus", f.PQtransactionStatus, missing);
   if (!missing.empty()) loaded.Error = "The PostgreSQL client library has no " + missing;
   // Kept loaded for the process's life: connections may be open until its end.
   return loaded;

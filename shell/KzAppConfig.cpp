@@ -11,6 +11,7 @@
 #include "shell/LogToFile.h"
 #include "shell/RegistryKey.h"
 #include "sizing/SizingProgress.h"
+#include "sizing/ftp/FtpPasswordCipher.h"
 
 namespace orvalis {
 namespace {
@@ -140,6 +141,9 @@ void TKzAppConfig::VisitSettings(TVisitor& v) {
   v.Str("SUPPORT", "RegisteredUser", RegisteredUser, "", "");
   v.Int("MISC", "DatabaseConnectTimeout", DatabaseConnectTimeout, 10, 10, -1);
   v.Int("MISC", "DatabaseStatementTimeout", DatabaseStatementTimeout, 600, 600, -1);
+  v.Int("FTP", "FTPTimeout", FTPTimeout, 30, 30, -1);
+  v.Str("FTP", "FTPPassphrase", FTPPassphrase, std::string(kDefaultFtpPassphrase), "");
+  v.Str("FTP", "FTPTrustedCertificates", FTPTrustedCertificates, "", "");
   v.Int("DOCK", "InputDockLimitSize", InputDockLimitSize, 1, 1, -1);
   v.Int("DOCK", "OutputDockLimitSize", OutputDockLimitSize, 1, 1, -1);
 }

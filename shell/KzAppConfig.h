@@ -122,6 +122,12 @@ class TKzAppConfig : public TKzIniFile {
   std::string DirectoryReports;
   std::string DirectoryADSINI;
   std::string DirectoryAppINI;  // written only, for information
+  // FTP
+  int FTPTimeout = 30;  // seconds to connect, for each answer and for a listing that stalls
+  // The passphrase of the password cipher in "FTPServers.dat"; the default is the one every
+  // installation has used, so files written before still read.
+  std::string FTPPassphrase;
+  std::string FTPTrustedCertificates;  // a PEM file trusted beside the system's, for TLS sites
   // DOCK
   int InputDockLimitSize = 1;
   int OutputDockLimitSize = 1;

@@ -413,7 +413,9 @@ void TSizingRun::SizeEntries() {
       if (std::find(Missing.begin(), Missing.end(), entry) != Missing.end()) {
         AddMissingEntry(entry);
       } else if (IsFtpEntry(entry)) {
-        S.Ftp.SizeFtpEntry(entry, S.Tree.First());
+        S.Ftp.SizeFtpEntry(
+            entry, S.Tree.First(),
+            {S.Input, S.Output, S.Tree, S.Progress, S.Prompts, S.Log, S.AbortSizing, Config.AllowInterruptSizing});
       } else {
         uint32_t device = 0;
         uint64_t inode = 0;

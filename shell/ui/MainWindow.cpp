@@ -45,6 +45,8 @@
 #include "sizing/BarScale.h"
 #include "sizing/SizingTree.h"
 #include "sizing/StatusPanes.h"
+#include "sizing/ftp/FtpSites.h"
+#include "sizing/ui/ConfigFTPSitesForm.h"
 #include "sizing/ui/DirDetailsModel.h"
 #include "sizing/ui/OutputTreeView.h"
 #include "sizing/ui/SizingTreeModel.h"
@@ -178,18 +180,21 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
     : QMainWindow(parent),
       S(services),
       RunLog(std::make_unique<TAppRunLog>(S.Log)),
-      Progress(std::make_unique<TMainProgress>(*this)) {
+      Progress(std::make_unique<TMainProgress>(*this)),
+      FtpSites(std::make_unique<TFtpSites>(S.Config, S.Prompts)) {
   setObjectName(QStringLiteral("Form_Main"));
   resize(792, 577);
   SetCaption(Q(S.Config.Product.ProductName));
 
-  TreeView = new TForm_OutputTreeView(TTreeViewServices{S.Input, S.Output, S.Prompts, *Progress, *RunLog,
-                                                        S.Config.AbortSizing, S.Config.Paths().IniDirectory},
-                                      this);
+  TreeView =
+      new TForm_OutputTreeView(TTreeViewServices{S.Input, S.Output, S.Prompts, *Progress, *RunLog, S.Config.AbortSizing,
+                                                 S.Config.Paths().IniDirectory, FtpSites.get()},
+                               this);
   TreeView->hide();
   Editors = new TInputEditors(S.Input, S.Config, S.Prompts, this);
   connect(Editors, &TInputEditors::TreeRepaintWanted, this, [this] { TreeView->TreeList().viewport()->update(); });
   connect(Editors, &TInputEditors::TreeGridSwitched, this, [this] { TreeView->TreeList().viewport()->update(); });
+  connect(Editors->Basic(), &TForm_Input_Basic::FtpSitesWanted, this, &TForm_Main::ConfigureFtpSites);
   connect(Editors, &TInputEditors::OwnerColumnWanted, this, [this] {
     TreeView->DirDetails().setColumnHidden(TDirDetailsModel::Owner, false);
     TreeView->FillDetails();
@@ -261,6 +266,11 @@ TForm_Main::~TForm_Main() {
   Analysis->CloseAll();
   InputDockSite->DockList().CloseAll();
   OutputDockSite->DockList().CloseAll();
+}
+
+void TForm_Main::ConfigureFtpSites() {
+  TForm_ConfigFTPSites dialog(FtpSites->List(), FtpSites->ClientSettings(), S.Prompts, this);
+  if (dialog.exec() == QDialog::Accepted) FtpSites->Save(S.Prompts);
 }
 
 void TForm_Main::CreateActions() {

@@ -26,6 +26,7 @@ class TInputEditors;
 class TForm_KzSplashScreen;
 class TForm_OutputTreeView;
 class TForm_Tips;
+class TFtpSites;
 class TMainFileCommands;
 class TReportCommands;
 class TMainDatabaseCommands;
@@ -60,6 +61,9 @@ class TForm_Main final : public QMainWindow {
   // The analysis, graph, cluster and drives views.
   TAnalysisViews& AnalysisViews() const { return *Analysis; }
   TCompareSizingsCommand& CompareCommand() const { return *Compare; }
+  TFtpSites& Ftp() const { return *FtpSites; }
+  // "Configure FTP Sites", opened from the Basic input editor.
+  void ConfigureFtpSites();
 
   void SetSizingInProgress(bool running);
   bool SizingInProgress() const { return InProgress; }
@@ -145,6 +149,7 @@ class TForm_Main final : public QMainWindow {
   TMainServices S;
   std::unique_ptr<TAppRunLog> RunLog;
   std::unique_ptr<TMainProgress> Progress;
+  std::unique_ptr<TFtpSites> FtpSites;
   TDockArea* InputDockSite = nullptr;
   TDockArea* OutputDockSite = nullptr;
   QTreeWidget* dxTreeList_InputNavigator = nullptr;

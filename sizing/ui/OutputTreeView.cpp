@@ -33,6 +33,7 @@
 #include "sizing/NodeDirectory.h"
 #include "sizing/RunLog.h"
 #include "sizing/SizingProgress.h"
+#include "sizing/ftp/FtpSites.h"
 #include "sizing/ui/ColumnCustomizeDialog.h"
 #include "sizing/ui/DirDetailsDelegate.h"
 #include "sizing/ui/DirDetailsModel.h"
@@ -129,7 +130,7 @@ class TForm_OutputTreeView::TTreeProgress final : public TSizingProgress {
 TForm_OutputTreeView::TForm_OutputTreeView(TTreeViewServices services, QWidget* parent)
     : TForm_BaseOutputDock(QStringLiteral("Tree"), parent),
       S(std::move(services)),
-      Ftp(std::make_unique<TFtpUnavailable>(S.Prompts)),
+      NoFtp(std::make_unique<TFtpUnavailable>(S.Prompts)),
       Progress(std::make_unique<TTreeProgress>(*this, S.Progress)) {
   // Largest directories first until the user picks other keys.
   SortOrder.SetSortedColumns({{TTreeColumn::DirSize, TSortMark::Up}});
@@ -284,9 +285,9 @@ void TForm_OutputTreeView::CreateActions() {
 bool TForm_OutputTreeView::StartSizing(bool addToSizing, const TSizingSettings& settings) {
   if (Running) return false;
   Running = true;
-  TSizingRun run(
-      TSizingServices{S.Input, S.Output, SizingTree, SortOrder, S.Prompts, *Progress, S.Log, *Ftp, S.AbortSizing},
-      settings);
+  TSizingRun run(TSizingServices{S.Input, S.Output, SizingTree, SortOrder, S.Prompts, *Progress, S.Log,
+                                 S.Ftp ? static_cast<TFtpSizer&>(S.Ftp->Sizer()) : *NoFtp, S.AbortSizing},
+                 settings);
   bool started = false;
   try {
     started = run.StartSizing(addToSizing);
@@ -464,7 +465,11 @@ void TForm_OutputTreeView::FillDetails() {
   DetailsRows->Clear();
   RzStatusPane__DD_Files->setText(QStringLiteral("Files : ") + FormatLocaleNumber(0, 6));
   RzStatusPane__DD_Size->setText(QStringLiteral("Size : ") + FormatLocaleNumber(0, 12) + QStringLiteral(" Bytes"));
-  if (!node || IsFtpEntry(node->Data().Name)) return;  // FTP listings come later
+  if (!node) return;
+  if (IsFtpEntry(node->Data().Name)) {
+    FillFtpDetails(*node);
+    return;
+  }
   // A root has no files, and a title is no directory.
   const std::string real = ExistingDirectoryOf(*node);
   if (real.empty()) return;
@@ -483,6 +488,21 @@ void TForm_OutputTreeView::FillDetails() {
   RzStatusPane__DD_Size->setText(QStringLiteral("Size : ") + FormatLocaleNumber(listed.Bytes, 12) +
                                  QStringLiteral(" Bytes"));
   QApplication::restoreOverrideCursor();
+}
+
+void TForm_OutputTreeView::FillFtpDetails(const TSizingNode& node) {
+  if (!S.Ftp) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The window repaints while the server answers; clicks wait until the list is in.
+  TDirectoryFiles listed = S.Ftp->Details().List(node.Data().Name, S.Input, S.Prompts, [] {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  });
+  QApplication::restoreOverrideCursor();
+  const auto count = static_cast<double>(listed.Files.size());
+  DetailsRows->SetFiles(std::move(listed.Files));
+  RzStatusPane__DD_Files->setText(QStringLiteral("Files : ") + FormatLocaleNumber(count, 6));
+  RzStatusPane__DD_Size->setText(QStringLiteral("Size : ") + FormatLocaleNumber(listed.Bytes, 12) +
+                                 QStringLiteral(" Bytes"));
 }
 
 void TForm_OutputTreeView::FillPermissions() {

@@ -26,6 +26,7 @@ namespace orvalis {
 class TDirDetailsModel;
 class TPermissionsPane;
 class TFtpSizer;
+class TFtpSites;
 class TInputObject;
 class TOutputObject;
 class TRunLog;
@@ -41,6 +42,7 @@ struct TTreeViewServices {
   TRunLog& Log;
   std::atomic<bool>& AbortSizing;
   std::string IniDirectory;  // where "FrameSettings.ini" lives
+  TFtpSites* Ftp = nullptr;  // the configured FTP sites; none: "FTP:" entries are not sized
 };
 
 class TForm_OutputTreeView final : public TForm_BaseOutputDock {
@@ -147,6 +149,7 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   void OpenFocusedFile();
   void RemoveFocusedFile(bool toTrash);
   void FitDateColumns();
+  void FillFtpDetails(const TSizingNode& node);
   void ExpandBranch(bool expand);
   void AfterRun();
   std::string FocusedPath() const;
@@ -158,7 +161,7 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   TDiskCommands Disk;
   TSizingTree SizingTree;
   TTreeSortOrder SortOrder;
-  std::unique_ptr<TFtpSizer> Ftp;
+  std::unique_ptr<TFtpSizer> NoFtp;
   std::unique_ptr<TTreeProgress> Progress;
   TSizingTreeModel* TreeModel = nullptr;
   QTreeView* dxTreeList_Main = nullptr;

@@ -405,7 +405,9 @@ TEST_F(SizingRunTest, ScanDumpListsDirectoriesAndEveryEnumeratedFile) {
 TEST_F(SizingRunTest, AnErrorEndsTheDirectoryLoopAndIsLoggedWithItsText) {
   class TBrokenFtp final : public TFtpSizer {
    public:
-    void SizeFtpEntry(std::string_view, TSizingNode*) override { throw std::runtime_error("connection refused"); }
+    void SizeFtpEntry(std::string_view, TSizingNode*, const TFtpSizingServices&) override {
+      throw std::runtime_error("connection refused");
+    }
   } broken;
   TSizingRun run({Input, Output, Tree, Harness.Order, Prompts, Progress, Log, broken, Abort}, TSizingSettings{});
   Dir.MakeFile("a/x", 5);

@@ -26,8 +26,11 @@ class TScriptedProgress final : public TRecordingSizingProgress {
 };
 
 struct TRunHarness {
-  explicit TRunHarness(TSizingSettings settings)
-      : Output(Input), Ftp(Prompts), Run({Input, Output, Tree, Order, Prompts, Progress, Log, Ftp, Abort}, settings) {}
+  // ftp: the sizer of "FTP:" entries; by default they are refused.
+  explicit TRunHarness(TSizingSettings settings, TFtpSizer* ftp = nullptr)
+      : Output(Input),
+        Ftp(Prompts),
+        Run({Input, Output, Tree, Order, Prompts, Progress, Log, ftp ? *ftp : Ftp, Abort}, settings) {}
   TInputObject Input;
   TOutputObject Output;
   TSizingTree Tree;

@@ -62,9 +62,12 @@ TForm_Input_Basic::TForm_Input_Basic(TInputEditorServices services, QWidget* par
                                           QStringLiteral("Go up one directory"));
   SpeedButton_MultipleDirs = ToolButton(page, QStringLiteral("SpeedButton_MultipleDirs"), QStringLiteral("Multi"),
                                         QStringLiteral("Size Multiple Directories - Entry Form"));
+  SpeedButton_FTPSites = ToolButton(page, QStringLiteral("SpeedButton_FTPSites"), QStringLiteral("FTP"),
+                                    QStringLiteral("Configure FTP Sites (size one with FTP:alias/path)"));
   auto* directoryRow = new QHBoxLayout;
   directoryRow->addWidget(Edit_DirectoryName, 1);
-  for (QToolButton* b : {SpeedButton_Directory, SpeedButton_UpOneDirectory, SpeedButton_MultipleDirs})
+  for (QToolButton* b :
+       {SpeedButton_Directory, SpeedButton_UpOneDirectory, SpeedButton_MultipleDirs, SpeedButton_FTPSites})
     directoryRow->addWidget(b);
   auto* directoryLabel = new QLabel(QStringLiteral("Directory to be Sized:"), page);
   directoryLabel->setBuddy(Edit_DirectoryName);
@@ -123,6 +126,7 @@ TForm_Input_Basic::TForm_Input_Basic(TInputEditorServices services, QWidget* par
   connect(SpeedButton_UpOneDirectory, &QToolButton::clicked, this, &TForm_Input_Basic::GoUpOneDirectory);
   connect(SpeedButton_ExcludedDirs, &QToolButton::clicked, this, &TForm_Input_Basic::EditExcludedDirs);
   connect(SpeedButton_MultipleDirs, &QToolButton::clicked, this, &TForm_Input_Basic::EditMultipleDirs);
+  connect(SpeedButton_FTPSites, &QToolButton::clicked, this, &TForm_Input_Basic::FtpSitesWanted);
   ShowInputSpec();
 }
 

@@ -42,6 +42,7 @@ class TForm_Input_Basic final : public TInputEditorForm {
   QToolButton* SpeedButton_Directory = nullptr;
   QToolButton* SpeedButton_UpOneDirectory = nullptr;
   QToolButton* SpeedButton_MultipleDirs = nullptr;
+  QToolButton* SpeedButton_FTPSites = nullptr;
   QLineEdit* Edit_FileSpecs = nullptr;
   QLineEdit* Edit_ExcFileSpecs = nullptr;
   QLineEdit* Edit_ExcludedDirs = nullptr;
@@ -59,6 +60,10 @@ class TForm_Input_Basic final : public TInputEditorForm {
   };
   std::vector<TStatsBox> StatsBoxes;
   QCheckBox* StatsBox(bool TInputObject::*field) const;
+
+ signals:
+  // "Configure FTP Sites" was asked for; the main window opens it.
+  void FtpSitesWanted();
 
  private:
   QWidget* CreateStatsGroup();

@@ -1,0 +1,60 @@
+#include "sizing/ftp/FtpDirectoryDetails.h"
+
+#include "engine/InputObject.h"
+#include "engine/ListRoutines.h"
+#include "engine/SearchRec.h"
+#include "engine/TextCase.h"
+#include "engine/UserPrompts.h"
+#include "sizing/ftp/FtpConnect.h"
+#include "sizing/ftp/FtpListingParser.h"
+#include "sizing/ftp/KzFTPSiteList.h"
+
+namespace orvalis {
+
+TDirectoryFiles TFtpDirectoryDetails::List(const std::string& nodeName, TInputObject& input, TUserPrompts& prompts,
+                                           const std::function<void()>& pump) {
+  TDirectoryFiles files;
+  const TFtpEntryName name = SplitFtpEntry(nodeName);
+  if (!SameTextIgnoringCase(name.Server, LastServer) || !Details.Connected()) {
+    if (!ConnectFtpClient(Sites, name.Server, Details, prompts, pump)) {
+      prompts.ShowMessage(TMessageKind::Warning, "Failed to connect to the File List FTP Server:" + name.Server);
+      LastServer.clear();
+      return files;
+    }
+    LastServer = name.Server;
+  }
+  const std::string directory = "/" + name.Path;
+  const TFtpListResult listed = RunOffThread([this, &directory] { return Details.List(directory); }, pump);
+  if (!listed.Ok && !listed.Cut) {
+    prompts.ShowMessage(TMessageKind::Warning, ChangeDirProblem(directory, name.Server, listed.Error));
+    files.Error = 1;
+    return files;
+  }
+  const TFtpListing items =
+      listed.Mlsd ? ParseMlsdListing(listed.Text) : ParseListListing(listed.Text, DecodeDateTime(TClock::Now()));
+  for (const std::string& mask : SplitList(input.IncFileSpecs, ';')) {
+    for (const TFtpItem& item : items.Items) {
+      if (item.Kind == TFtpItemKind::Directory) continue;
+      if (mask != "*.*" && !MaskMatcher.Matches(item.Name, mask, prompts)) continue;
+      TKzSearchRec rec;
+      rec.Name = item.Name;
+      rec.WriteTime = item.WriteTime;
+      rec.Size = item.Size;
+      rec.Owner = item.Owner.empty() ? "Unknown Owner" : item.Owner;
+      if (!input.AcceptsFile(rec, nodeName, false)) continue;
+      TFileInfo file;
+      file.FileName = item.Name;
+      file.Size = static_cast<double>(item.Size);
+      file.CompSize = file.Size;
+      file.ModDate = UnpackDateTime(item.WriteTime).value_or(kNoDate);
+      file.CrtDate = file.AccDate = kNoDate;
+      file.Attr = 0;
+      file.Owner = rec.Owner;
+      files.Bytes += file.Size;
+      files.Files.push_back(std::move(file));
+    }
+  }
+  return files;
+}
+
+}  // namespace orvalis

@@ -1,0 +1,91 @@
+#!/usr/bin/python3
+"""An FTP server for the tests: serves --root on 127.0.0.1 at a free port and writes the port
+to --port-file once it listens. Anonymous unless --user is given; --tls-dir makes a throwaway
+certificate there and requires explicit TLS; --list-only hides MLSD, so clients fall back to LIST."""
+import argparse
+import os
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def make_certificate(directory):
+    from OpenSSL import crypto
+    key = crypto.PKey()
+    key.generate_key(crypto.TYPE_RSA, 2048)
+    cert = crypto.X509()
+    cert.get_subject().CN = "127.0.0.1"
+    cert.set_serial_number(1)
+    cert.gmtime_adj_notBefore(-60)
+    cert.gmtime_adj_notAfter(3600)
+    cert.set_issuer(cert.get_subject())
+    cert.set_pubkey(key)
+    cert.add_extensions([
+        crypto.X509Extension(b"subjectAltName", False, b"IP:127.0.0.1,DNS:localhost"),
+        crypto.X509Extension(b"basicConstraints", True, b"CA:TRUE"),
+    ])
+    cert.sign(key, "sha256")
+    pem = os.path.join(directory, "server.pem")
+    with open(pem, "wb") as f:
+        f.write(crypto.dump_certificate(crypto.FILETYPE_PEM, cert))
+        f.write(crypto.dump_privatekey(crypto.FILETYPE_PEM, key))
+    with open(os.path.join(directory, "trusted.pem"), "wb") as f:
+        f.write(crypto.dump_certificate(crypto.FILETYPE_PEM, cert))
+    return pem
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--port-file", required=True)
+    parser.add_argument("--user")
+    parser.add_argument("--password", default="")
+    parser.add_argument("--tls-dir")
+    parser.add_argument("--list-only", action="store_true")
+    args = parser.parse_args()
+
+    authorizer = DummyAuthorizer()
+    if args.user:
+        authorizer.add_user(args.user, args.password, args.root, perm="elr")
+    else:
+        authorizer.add_anonymous(args.root)
+
+    if args.tls_dir:
+        from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
+
+        class DataHandler(TLS_DTPHandler):
+            # Clients that start TLS on the data connection before sending the command (as
+            # libcurl does) would find it closed: this server version drops a data connection
+            # that is read from before a transfer, handshake included.
+            def readable(self):
+                if getattr(self, "_ssl_accepting", False):
+                    return True
+                return super().readable()
+
+        handler = type("Handler", (TLS_FTPHandler,), {})
+        handler.dtp_handler = DataHandler
+        handler.certfile = make_certificate(args.tls_dir)
+        handler.tls_control_required = True
+        handler.tls_data_required = True
+    else:
+        handler = type("Handler", (FTPHandler,), {})
+    handler.authorizer = authorizer
+    if args.list_only:
+        handler.proto_cmds = {k: v for k, v in handler.proto_cmds.items() if k not in ("MLSD", "MLST")}
+
+    server = FTPServer(("127.0.0.1", 0), handler)
+    port = server.socket.getsockname()[1]
+    temp = args.port_file + ".tmp"
+    with open(temp, "w") as f:
+        f.write(str(port))
+    os.rename(temp, args.port_file)
+    try:
+        server.serve_forever(handle_exit=True)
+    finally:
+        server.close_all()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
