@@ -1,5 +1,7 @@
 #include "sizing/ftp/FtpConnect.h"
 
+#include "engine/ExclusionMatcher.h"
+#include "engine/ListRoutines.h"
 #include "engine/UserPrompts.h"
 #include "sizing/ftp/FtpClient.h"
 #include "sizing/ftp/KzFTPSiteList.h"
@@ -30,6 +32,21 @@ bool ConnectFtpClient(TKzFTPSiteList& sites, std::string_view server, TFtpClient
   prompts.ShowMessage(TMessageKind::Warning,
                       "Problem connecting to the FTP Server: " + site.Address + "\n\r" + "\n\r" + "Error: " + error);
   return false;
+}
+
+std::vector<const TFtpItem*> FilesOfMasks(const std::vector<TFtpItem>& items, std::string_view masks,
+                                          TExclusionMatcher& matcher, TUserPrompts& prompts) {
+  std::vector<const TFtpItem*> files;
+  std::vector<bool> taken(items.size(), false);
+  for (const std::string& mask : SplitList(masks, ';')) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (taken[i] || items[i].Kind == TFtpItemKind::Directory) continue;
+      if (mask != "*.*" && !matcher.Matches(items[i].Name, mask, prompts)) continue;
+      taken[i] = true;
+      files.push_back(&items[i]);
+    }
+  }
+  return files;
 }
 
 std::string ChangeDirProblem(std::string_view directory, std::string_view server, std::string_view error) {

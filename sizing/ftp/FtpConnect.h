@@ -5,9 +5,13 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "sizing/ftp/FtpListingParser.h"
 
 namespace orvalis {
 
+class TExclusionMatcher;
 class TFtpClient;
 class TKzFTPSiteList;
 class TUserPrompts;
@@ -25,6 +29,11 @@ TFtpEntryName SplitFtpEntry(std::string_view entry);
 // false without a message when no site is named so.
 bool ConnectFtpClient(TKzFTPSiteList& sites, std::string_view server, TFtpClient& client, TUserPrompts& prompts,
                       const std::function<void()>& pump);
+
+// The files of a listing that the include masks select, mask by mask, each file once (at the
+// first mask that matches); "*.*" selects every file.
+std::vector<const TFtpItem*> FilesOfMasks(const std::vector<TFtpItem>& items, std::string_view masks,
+                                          TExclusionMatcher& matcher, TUserPrompts& prompts);
 
 // The message of a directory the server would not change to.
 std::string ChangeDirProblem(std::string_view directory, std::string_view server, std::string_view error);

@@ -32,27 +32,24 @@ TDirectoryFiles TFtpDirectoryDetails::List(const std::string& nodeName, TInputOb
   }
   const TFtpListing items =
       listed.Mlsd ? ParseMlsdListing(listed.Text) : ParseListListing(listed.Text, DecodeDateTime(TClock::Now()));
-  for (const std::string& mask : SplitList(input.IncFileSpecs, ';')) {
-    for (const TFtpItem& item : items.Items) {
-      if (item.Kind == TFtpItemKind::Directory) continue;
-      if (mask != "*.*" && !MaskMatcher.Matches(item.Name, mask, prompts)) continue;
-      TKzSearchRec rec;
-      rec.Name = item.Name;
-      rec.WriteTime = item.WriteTime;
-      rec.Size = item.Size;
-      rec.Owner = item.Owner.empty() ? "Unknown Owner" : item.Owner;
-      if (!input.AcceptsFile(rec, nodeName, false)) continue;
-      TFileInfo file;
-      file.FileName = item.Name;
-      file.Size = static_cast<double>(item.Size);
-      file.CompSize = file.Size;
-      file.ModDate = UnpackDateTime(item.WriteTime).value_or(kNoDate);
-      file.CrtDate = file.AccDate = kNoDate;
-      file.Attr = 0;
-      file.Owner = rec.Owner;
-      files.Bytes += file.Size;
-      files.Files.push_back(std::move(file));
-    }
+  for (const TFtpItem* selected : FilesOfMasks(items.Items, input.IncFileSpecs, MaskMatcher, prompts)) {
+    const TFtpItem& item = *selected;
+    TKzSearchRec rec;
+    rec.Name = item.Name;
+    rec.WriteTime = item.WriteTime;
+    rec.Size = item.Size;
+    rec.Owner = item.Owner.empty() ? "Unknown Owner" : item.Owner;
+    if (!input.AcceptsFile(rec, nodeName, false)) continue;
+    TFileInfo file;
+    file.FileName = item.Name;
+    file.Size = static_cast<double>(item.Size);
+    file.CompSize = file.Size;
+    file.ModDate = UnpackDateTime(item.WriteTime).value_or(kNoDate);
+    file.CrtDate = file.AccDate = kNoDate;
+    file.Attr = 0;
+    file.Owner = rec.Owner;
+    files.Bytes += file.Size;
+    files.Files.push_back(std::move(file));
   }
   return files;
 }

@@ -167,17 +167,9 @@ TFtpDirectorySizer::TFrame TFtpDirectorySizer::FtpSizeDirectory(const TFtpListRe
     frame.Queue.push_back({item.Name, item.Owner.empty() ? kUnknownOwner : item.Owner});
   }
   run.Progress.SetCodeSection("UpdateNewDirInfo");
-  for (const std::string& mask : SplitList(in.IncFileSpecs, ';')) {
-    for (const TFtpItem& item : items.Items) {
-      if (item.Kind == TFtpItemKind::Directory) continue;
-      if (mask != "*.*" && !MaskMatcher.Matches(item.Name, mask, run.Prompts)) continue;
-      AddItem(node, info, item, info.Name);
-    }
-    if (Interrupted()) {
-      frame.Interrupted = true;
-      break;
-    }
-  }
+  for (const TFtpItem* item : FilesOfMasks(items.Items, in.IncFileSpecs, MaskMatcher, run.Prompts))
+    AddItem(node, info, *item, info.Name);
+  frame.Interrupted = Interrupted();
   ShowCounts();
   return frame;
 }
