@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <cmath>
 
 namespace orvalis {
 namespace {
@@ -43,7 +44,9 @@ double ReadNumber(const QXmlStreamAttributes& attributes, QLatin1String name, do
   if (!attributes.hasAttribute(name)) return fallback;
   bool ok = false;
   const double value = attributes.value(name).toDouble(&ok);
-  if (!ok) throw EReportTemplateError("the value of " + name.toString().toStdString() + " is not a number");
+  // "nan" and "inf" read as numbers but pass every range check.
+  if (!ok || !std::isfinite(value))
+    throw EReportTemplateError("the value of " + name.toString().toStdString() + " is not a number");
   return value;
 }
 

@@ -30,8 +30,8 @@ struct TLoader {
   void Bool(const char* section, const char* key, bool& field, bool value) {
     field = Ini.ReadBoolKey(section, key, value);
   }
-  void Int(const char* section, const char* key, int& field, int, int missing, int sentinel) {
-    field = Ini.ReadIntKey(section, key, sentinel, missing);
+  void Int(const char* section, const char* key, int& field, int newFile, int missing, int sentinel) {
+    field = Ini.ReadIntKey(section, key, sentinel, missing, newFile);
   }
   void Str(const char* section, const char* key, std::string& field, const std::string& value, const char* sentinel) {
     field = Ini.ReadStrKey(section, key, sentinel, value);
@@ -243,10 +243,11 @@ void TKzAppConfig::ReportFileProblem() {
 
 void TKzAppConfig::LogUnreadSettings() {
   for (const TUnreadValue& v : UnreadSettings())
-    Log.WriteForced(Path() + ": [" + v.Section + "] " + v.Key + "=" + v.Text +
-                        " is not understood (1/0, true/false, yes/no, on/off); " + v.Key + " is " +
-                        (v.DefaultUsed ? "1" : "0") + " for this run",
-                    0);
+    Log.WriteForced(
+        Path() + ": [" + v.Section + "] " + v.Key + "=" + v.Text +
+            (v.Number ? " is not a whole number; " : " is not understood (1/0, true/false, yes/no, on/off); ") + v.Key +
+            " is " + v.DefaultText + " for this run",
+        0);
 }
 
 void TKzAppConfig::LogIgnoredLines() {

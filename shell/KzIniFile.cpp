@@ -17,14 +17,15 @@ namespace orvalis {
 namespace {
 
 // Whole decimal numbers only; anything else reads as the fallback.
-int ParseInt(const std::optional<std::string>& text, int fallback) {
-  if (!text || text->empty()) return fallback;
-  const char* begin = text->data();
-  const char* end = begin + text->size();
+std::optional<int> TryParseInt(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
   if (*begin == '+') ++begin;
   int value = 0;
   const auto result = std::from_chars(begin, end, value);
-  return result.ec == std::errc() && result.ptr == end ? value : fallback;
+  if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
+  return value;
 }
 
 // The words a person may write for a switch; nullopt for anything else.
@@ -74,9 +75,18 @@ bool TKzIniFile::OpenFile(std::string_view name) {
   return true;
 }
 
-int TKzIniFile::ReadIntKey(std::string_view section, std::string_view key, int sentinel, int defaultValue) {
-  const int value = ParseInt(IniFile->Value(section, key), sentinel);
-  if (value != sentinel) return value;
+int TKzIniFile::ReadIntKey(std::string_view section, std::string_view key, int sentinel, int defaultValue,
+                           std::optional<int> unreadDefault) {
+  const std::optional<std::string> text = IniFile->Value(section, key);
+  const std::optional<int> value = text ? TryParseInt(*text) : std::nullopt;
+  if (value && *value != sentinel) return *value;
+  if (text && !text->empty() && !value) {
+    // Not a number: the default serves this run, and the person's text stays in the file.
+    const int used = unreadDefault.value_or(defaultValue);
+    UnreadValues.push_back({std::string(section), std::string(key), *text, used != 0, std::to_string(used), true});
+    KeptValues.push_back(UnreadValues.back());
+    return used;
+  }
   WriteIntKey(section, key, defaultValue);
   return defaultValue;
 }
@@ -97,7 +107,8 @@ bool TKzIniFile::ReadBoolKey(std::string_view section, std::string_view key, boo
   }
   if (const std::optional<bool> value = ParseBool(text)) return *value;
   // Not understood: the default serves this run, and the person's text stays in the file.
-  UnreadValues.push_back({std::string(section), std::string(key), *text, defaultValue});
+  UnreadValues.push_back(
+      {std::string(section), std::string(key), *text, defaultValue, defaultValue ? "1" : "0", false});
   KeptValues.push_back(UnreadValues.back());
   return defaultValue;
 }
@@ -122,7 +133,7 @@ bool TKzIniFile::WriteValue(std::string_view section, std::string_view key, std:
     return SameTextIgnoringCase(v.Section, section) && SameTextIgnoringCase(v.Key, key);
   });
   if (kept != KeptValues.end()) {
-    if (value == (kept->DefaultUsed ? "1" : "0")) return BatchDepth > 0 || !Dirty;
+    if (value == kept->DefaultText) return BatchDepth > 0 || !Dirty;
     KeptValues.erase(kept);
   }
   // Leaves the file untouched when a load finds everything in place.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,11 @@ class TKzIniFile {
 
   // A missing key reads as the sentinel; a value equal to the sentinel (a malformed number
   // included) is replaced by the default in the file and returned.
-  int ReadIntKey(std::string_view section, std::string_view key, int sentinel, int defaultValue);
+  // A missing key gets defaultValue, written to the file; text that is no whole number keeps
+  // its place in the file and unreadDefault (else defaultValue) serves the run, listed in
+  // UnreadSettings.
+  int ReadIntKey(std::string_view section, std::string_view key, int sentinel, int defaultValue,
+                 std::optional<int> unreadDefault = std::nullopt);
   std::string ReadStrKey(std::string_view section, std::string_view key, std::string_view sentinel,
                          std::string_view defaultValue);
   // Reads 1/0, true/false, yes/no, on/off (any case). A missing key is written with the
@@ -43,6 +48,8 @@ class TKzIniFile {
     std::string Key;
     std::string Text;
     bool DefaultUsed;
+    std::string DefaultText;  // the value used for the run, as the file would hold it
+    bool Number = false;      // a number, not a switch
   };
   const std::vector<TUnreadValue>& UnreadSettings() const { return UnreadValues; }
 

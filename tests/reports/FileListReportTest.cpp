@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QXmlStreamReader>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/OutputNotice.h"
@@ -314,4 +315,32 @@ TEST(SpreadsheetRowLimit, RowsContinueOnFurtherSheetsWithTheirHeads) {
   ASSERT_EQ(devices.size(), 25u) << "every record once";
   for (int i = 0; i < 25; ++i) EXPECT_EQ(devices[static_cast<size_t>(i)], "dev" + std::to_string(i));
   EXPECT_NE(notice.find("continue on " + std::to_string(sheets) + " sheets"), std::string::npos) << notice;
+}
+
+// On a full disk every format says the system's reason and leaves the old file as it was.
+TEST(ReportExportFailure, AFullDiskGivesTheSystemsReasonInEveryFormat) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
+  test::TSizedTree sized;
+  const std::string small = sized.Dir / "small";
+  std::filesystem::create_directories(small);
+  if (::system(("mount -t tmpfs -o size=256k tmpfs " + small).c_str()) != 0) GTEST_SKIP() << "cannot mount";
+  std::vector<TDriveEntry> drives;
+  for (int i = 0; i < 200; ++i)
+    drives.push_back({"/mnt/d" + std::to_string(i), "ext4", "device " + std::to_string(i), TDriveType::Fixed, true,
+                      4096, 1024.0 * 1024, 1024.0});
+  const TReportDocument document = BuildDriveReport(sized.Context(), drives);
+  { std::ofstream(small + "/report.out") << "old"; }
+  ::system(("dd if=/dev/zero of=" + small + "/filler bs=4k count=1000 2>/dev/null").c_str());
+  for (const TReportFormat format :
+       {TReportFormat::Rtf, TReportFormat::Pdf, TReportFormat::Xhtml, TReportFormat::Excel, TReportFormat::Svg}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    try {
+      ExportReport(document, format, QString::fromStdString(small + "/report.out"));
+      ADD_FAILURE() << "written on a full disk";
+    } catch (const EReportExportError& error) {
+      EXPECT_NE(std::string(error.what()).find("No space left on device"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(test::ReadWholeFile(small + "/report.out"), "old");
+  }
+  ::system(("umount " + small).c_str());
 }

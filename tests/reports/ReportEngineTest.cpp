@@ -195,6 +195,29 @@ TEST_F(ReportEngineTest, BadTemplatesAndUnwritableFilesGiveClearErrors) {
   }
 }
 
+// Values that read as numbers but are none pass no range check.
+TEST_F(ReportEngineTest, NonFiniteTemplateValuesAreRefused) {
+  const std::string file = Sized.Reports + "/AnalysisBySize.rtm";
+  const char* const templates[] = {
+      "<ReportTemplate><Band kind=\"Detail\" height=\"nan\"/></ReportTemplate>",
+      "<ReportTemplate><Band kind=\"Detail\" height=\"-inf\"/></ReportTemplate>",
+      "<ReportTemplate margin=\"NaN\"><Band kind=\"Detail\" height=\"5\"/></ReportTemplate>",
+      "<ReportTemplate><Band kind=\"Detail\" height=\"5\"><Field name=\"Catagory\" left=\"inf\"/></Band>"
+      "</ReportTemplate>",
+      "<ReportTemplate><Band kind=\"Detail\" height=\"5\"><Label text=\"x\" size=\"nan\"/></Band></ReportTemplate>",
+  };
+  for (const char* text : templates) {
+    SCOPED_TRACE(text);
+    { std::ofstream(file) << text; }
+    try {
+      BuildAnalysisReport(TReportKind::Size, Sized.Context());
+      ADD_FAILURE() << "accepted";
+    } catch (const EReportTemplateError& error) {
+      EXPECT_NE(std::string(error.what()).find("is not a number"), std::string::npos) << error.what();
+    }
+  }
+}
+
 TEST_F(ReportEngineTest, AnExportThatFailsHalfwayLeavesTheEarlierFile) {
   // Rows that fail while the report is being written.
   class TFailingRows final : public TReportRowSource {

@@ -182,7 +182,8 @@ TEST_F(AppConfigTest, SentinelsAndMalformedValues) {
       {"SaveLeft=-1", "POS", "SaveLeft", "1"},
       {"SaveLeft=-2", "POS", "SaveLeft", "-2"},
       {"StartTip=-1", "STARTUP", "StartTip", "0"},
-      {"SaveWidth=wide", "POS", "SaveWidth", "790"},  // malformed reads as the sentinel
+      {"SaveWidth=wide", "POS", "SaveWidth", "wide"},  // no number: left for the person
+      {"StartTip=abc", "STARTUP", "StartTip", "abc"},
       {"SaveWidth= 800 ", "POS", "SaveWidth", "800"},
       {"DefaultInputSpecs=", "MISC", "DefaultInputSpecs", ""},  // explicitly empty stays empty
       {"DefaultInputSpecs=XXX", "MISC", "DefaultInputSpecs", defaultSpecs},
@@ -201,6 +202,24 @@ TEST_F(AppConfigTest, SentinelsAndMalformedValues) {
     Load();
     EXPECT_EQ(Stored(c.Section, c.Key), c.Stored);
   }
+}
+
+// A number that cannot be read serves as its default for the run (not as 0), is logged and
+// stays in the file through later saves.
+TEST_F(AppConfigTest, UnreadableNumbersKeepTheirDefaultAndStayInTheFile) {
+  WriteIni("[STARTUP]\nStartTip=abc\n[POS]\nSaveHeight=tall\n[MISC]\nFirstRun=0\n");
+  auto config = Load();
+  EXPECT_EQ(config->StartTip, 1);
+  EXPECT_EQ(config->SaveHeight, 600);
+  const std::string logText = ReadAll(Paths.DataDirectory + "/LogLogFile.Txt");
+  EXPECT_NE(logText.find("[STARTUP] StartTip=abc is not a whole number; StartTip is 1 for this run"), std::string::npos)
+      << logText;
+  ASSERT_TRUE(config->SaveSettings());
+  EXPECT_EQ(Stored("STARTUP", "StartTip"), "abc");
+  EXPECT_EQ(Stored("POS", "SaveHeight"), "tall");
+  config->StartTip = 4;  // a change of the program's own is written
+  ASSERT_TRUE(config->SaveSettings());
+  EXPECT_EQ(Stored("STARTUP", "StartTip"), "4");
 }
 
 // Hand-edited switches are read as meant; what is not understood is logged, serves as the
