@@ -40,6 +40,8 @@ class TForm_BaseOutputAnalysis : public TForm_BaseOutputTempDock {
 
   // Rebuilds the view from the current statistics; nothing while a Sizing runs.
   void RefreshAnalysis();
+  // A run starts or the Sizing goes: nothing of it stays on show until the next refresh.
+  virtual void DropSizing() = 0;
 
  protected:
   virtual void Rebuild() = 0;

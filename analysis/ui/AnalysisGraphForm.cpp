@@ -91,6 +91,11 @@ void TForm_BaseOutputAnalysisGraph::CreateActions() {
           [this, popup](const QPoint& at) { popup->popup(View->mapToGlobal(at)); });
 }
 
+void TForm_BaseOutputAnalysisGraph::DropSizing() {
+  StartChart();
+  Drawn.clear();
+}
+
 void TForm_BaseOutputAnalysisGraph::StartChart() {
   QChart& chart = Chart();
   chart.removeAllSeries();

@@ -39,6 +39,7 @@ class TForm_BaseOutputAnalysisGraph : public TForm_BaseOutputAnalysis {
   QChart& Chart() const;
   QWidget& TopPanel() const { return *Panel_Top; }
   bool PrintsProportionally() const { return Proportional; }
+  void DropSizing() override;
 
   // Stand-ins for the dialogs, replaced in tests: the file to save to (empty: cancelled) and
   // whether to print on the printer as set up.

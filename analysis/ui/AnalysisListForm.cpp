@@ -81,6 +81,8 @@ void TForm_BaseOutputAnalysisList::HeaderClicked(int column) {
   header->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
+void TForm_BaseOutputAnalysisList::DropSizing() { Model->SetTable(TAnalysisTable(Model->Table().Columns())); }
+
 void TForm_BaseOutputAnalysisList::Rebuild() {
   // An emptied statistic empties the list: no rows of an earlier Sizing stay on show.
   Model->SetTable(BuildAnalysisTable(S.Output, Def.Stat));

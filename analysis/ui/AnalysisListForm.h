@@ -28,6 +28,7 @@ class TForm_BaseOutputAnalysisList : public TForm_BaseOutputAnalysis {
   void HeaderClicked(int column);
   // Turns on the popup's report commands: run(false) prints, run(true) exports to a spreadsheet.
   void ConnectReports(const std::function<void(bool exportToExcel)>& run);
+  void DropSizing() override;
 
   QAction* Action_PrintAnalysisReport = nullptr;
   QAction* Action_ExportAnalysisList = nullptr;

@@ -28,6 +28,11 @@ TAnalysisViews::TAnalysisViews(TAnalysisViewsServices services, QWidget* owner)
     : QObject(owner), S(std::move(services)), Owner(owner), ActiveList(S.Prompts) {
   Graph = new TForm_OutputGraphView({S.Input, S.Prompts, S.Tree, S.SizingInProgress, S.ProgramDirectory}, owner);
   Graph->hide();
+  // The graph and the cluster view drop their nodes themselves; the analyses show the Sizing too.
+  connect(&S.Tree, &TForm_OutputTreeView::NodesReleasing, this, [this] {
+    for (int i = 0; i < ActiveList.Count(); ++i)
+      if (TForm_BaseOutputAnalysis* view = ActiveList.At(i)) view->DropSizing();
+  });
   connect(&S.Tree, &TForm_OutputTreeView::NodeChanged, this, [this] {
     Graph->Redraw();
     if (Cluster && Cluster->isVisible()) Cluster->Recompute();

@@ -115,6 +115,8 @@ TForm_OutputClusterView::TForm_OutputClusterView(TClusterViewServices services, 
   setWidget(body);
 
   connect(ComboBox_SenarioClusterSize, &QComboBox::currentIndexChanged, this, [this] { ScenarioChanged(); });
+  // Its figures are of a Sizing that is about to go.
+  connect(&S.Tree, &TForm_OutputTreeView::NodesReleasing, this, &TForm_OutputClusterView::ShowNoSizing);
 }
 
 const TDirInfo* TForm_OutputClusterView::Directory() const {

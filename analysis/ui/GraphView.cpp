@@ -105,6 +105,16 @@ TForm_OutputGraphView::TForm_OutputGraphView(TGraphViewServices services, QWidge
   toolbar->addAction(Action_PrintGraph);
   toolbar->addAction(Action_PrintGraphFullPage);
   View->setCursor(Qt::ArrowCursor);
+  connect(&S.Tree, &TForm_OutputTreeView::NodesReleasing, this, &TForm_OutputGraphView::DropNodes);
+}
+
+void TForm_OutputGraphView::DropNodes() {
+  // The series first: its slices' click and hover handlers reach Drawn and Parent.
+  Chart().removeAllSeries();
+  View->Pressed = nullptr;
+  Drawn.clear();
+  Parent = nullptr;
+  View->setCursor(Qt::ArrowCursor);
 }
 
 QChart& TForm_OutputGraphView::Chart() const { return *View->chart(); }
@@ -168,6 +178,8 @@ void TForm_OutputGraphView::SetSizingInProgress(bool running) {
   for (QAction* a : {Action_BackOneLevel, Action_PrintGraph, Action_PrintGraphFullPage, Action_ExportToBitmap,
                      Action_ExportToMetaFile, Action_ClipBoardBitmap, Action_ClipBoardMetaFile})
     a->setEnabled(!running);
+  for (QAction* a : Action_GraphValue) a->setEnabled(!running);
+  ComboBox_GraphValue->setEnabled(!running);
 }
 
 bool TForm_OutputGraphView::RefuseWhileSizing() {
@@ -179,7 +191,7 @@ bool TForm_OutputGraphView::RefuseWhileSizing() {
 const TSizingNode* TForm_OutputGraphView::FirstNode() const { return S.Tree.Tree().First(); }
 
 void TForm_OutputGraphView::SetGraphValue(TGraphValue value) {
-  if (value == Value) return;
+  if (value == Value || (S.SizingInProgress && S.SizingInProgress())) return;
   Value = value;
   for (int v = 0; v < 5; ++v) Action_GraphValue[v]->setChecked(v == static_cast<int>(value));
   ComboBox_GraphValue->setCurrentIndex(static_cast<int>(value));
@@ -237,6 +249,7 @@ void TForm_OutputGraphView::Redraw() {
 }
 
 void TForm_OutputGraphView::SliceHovered(QPieSlice*, bool entered) {
+  if (!Parent) return;
   if (entered)
     View->setCursor(Parent && Parent->ChildCount() > 0 ? MagPlus : QCursor(Qt::ArrowCursor));
   else
@@ -244,6 +257,7 @@ void TForm_OutputGraphView::SliceHovered(QPieSlice*, bool entered) {
 }
 
 void TForm_OutputGraphView::ClickSlice(int index) {
+  if (S.SizingInProgress && S.SizingInProgress()) return;
   if (index < 0 || static_cast<size_t>(index) >= Drawn.size()) return;
   const TSizingNode* child = Drawn[static_cast<size_t>(index)].Node;
   if (!child) {
@@ -257,6 +271,7 @@ void TForm_OutputGraphView::ClickSlice(int index) {
 }
 
 void TForm_OutputGraphView::ClickBackground() {
+  if (S.SizingInProgress && S.SizingInProgress()) return;
   if (!Parent || Parent == FirstNode() || !Parent->Parent()) return;
   S.Tree.FocusNode(Parent->Parent());
   Redraw();

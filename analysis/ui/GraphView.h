@@ -58,6 +58,8 @@ class TForm_OutputGraphView final : public TForm_BaseOutputDock {
   const QCursor& ZoomOutCursor() const { return MagMinus; }
 
   void SetSizingInProgress(bool running);
+  // The tree's nodes are about to go: the pie and the directory drawn are forgotten.
+  void DropNodes();
 
   std::function<QString(const QString& title, const QString& filter, const QString& suffix)> ChooseSaveFile;
   std::function<bool(QPrinter& printer)> ConfirmPrinter;

@@ -44,8 +44,10 @@ TMainDatabaseCommands::TMainDatabaseCommands(TForm_Main& main, TKzAppConfig& con
   };
   Action_SaveToDB = make(QStringLiteral("Save Output to Database"), &TMainDatabaseCommands::SaveToDatabase);
   Action_LoadFromDB = make(QStringLiteral("&Load Output from Database"), &TMainDatabaseCommands::LoadFromDatabase);
-  Action_SelectForCharting =
-      make(QStringLiteral("Select Sizings for Charting"), &TMainDatabaseCommands::SelectForCharting);
+  // Its window is "Select Sizings for Charting".
+  Action_SelectForCharting = make(QStringLiteral("Chart Multiple Sizings"), &TMainDatabaseCommands::SelectForCharting);
+  Action_SelectForCharting->setToolTip(QStringLiteral("Chart Multiple Saved Sizings"));
+  Action_SelectForCharting->setStatusTip(Action_SelectForCharting->toolTip());
 }
 
 TMainDatabaseCommands::~TMainDatabaseCommands() = default;

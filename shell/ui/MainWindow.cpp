@@ -494,7 +494,8 @@ void TForm_Main::SetSizingInProgress(bool running) {
   Action_AbortSizing->setEnabled(running);
   Compare->Action_CompareSizings->setEnabled(!running);
   for (QAction* a : {Files->Action_LoadInputObject, Files->Action_SaveInputObject, Files->Action_LoadOutputXML,
-                     Files->Action_SaveOutputXML})
+                     Files->Action_SaveOutputXML, Databases->Action_LoadFromDB, Databases->Action_SaveToDB,
+                     Databases->Action_SelectForCharting})
     a->setEnabled(!running);
   Editors->SetSizingInProgress(running);
   TreeView->SetSizingInProgress(running);

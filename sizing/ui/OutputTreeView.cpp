@@ -285,6 +285,9 @@ void TForm_OutputTreeView::CreateActions() {
 bool TForm_OutputTreeView::StartSizing(bool addToSizing, const TSizingSettings& settings) {
   if (Running) return false;
   Running = true;
+  emit NodesReleasing();
+  DetailsRows->Clear();
+  PermissionsPane->Clear();
   TSizingRun run(TSizingServices{S.Input, S.Output, SizingTree, SortOrder, S.Prompts, *Progress, S.Log,
                                  S.Ftp ? static_cast<TFtpSizer&>(S.Ftp->Sizer()) : *NoFtp, S.AbortSizing},
                  settings);
@@ -298,7 +301,13 @@ bool TForm_OutputTreeView::StartSizing(bool addToSizing, const TSizingSettings& 
   }
   Running = false;
   TreeModel->ResetFromTree();
-  if (started) AfterRun();
+  if (started) {
+    AfterRun();
+  } else {
+    // Nothing changed: the panes emptied for the run show the tree again.
+    FillDetails();
+    FillPermissions();
+  }
   emit SizingFinished();
   return started;
 }
@@ -330,6 +339,7 @@ void TForm_OutputTreeView::RecalcAllPercentages() {
 }
 
 void TForm_OutputTreeView::ClearTree() {
+  emit NodesReleasing();
   SizingTree.Clear();
   TreeModel->ResetFromTree();
   DetailsRows->Clear();
@@ -337,6 +347,7 @@ void TForm_OutputTreeView::ClearTree() {
 }
 
 void TForm_OutputTreeView::DeleteNode(TSizingNode& node) {
+  emit NodesReleasing();
   TreeModel->DeleteNode(node);
   // The parent lost a child: every share of it changes.
   SizingTree.RecalcAllPercentages();
@@ -528,7 +539,7 @@ QString TForm_OutputTreeView::DetailsStatusText() const {
 
 void TForm_OutputTreeView::SetSizingInProgress(bool running) {
   for (QAction* a : {Action_JumpToExplorer, Action_OpenTerminal, Action_MoveToTrash, Action_DeleteDirectory,
-                     Action_ToggleDirDetails})
+                     Action_CopyPath, Action_ToggleDirDetails, Action_ToggleNTPermissions})
     a->setEnabled(!running);
   dxTreeList_Main->header()->setSectionsClickable(!running);
 }

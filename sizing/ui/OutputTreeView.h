@@ -126,6 +126,10 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   QAction* Action_DirDetails_CopyPath = nullptr;
 
  signals:
+  // Every node on screen may be freed from here on: a run starts (a new Sizing frees the old
+  // tree, an added one moves it), or the tree is cleared or loses a branch. Each view that keeps
+  // pointers to nodes drops them here and draws again on SizingFinished or its next refresh.
+  void NodesReleasing();
   // The focused directory changed outside a run.
   void NodeChanged();
   // A run finished (also when it was aborted); the main window refreshes its views.
