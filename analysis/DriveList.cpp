@@ -103,7 +103,8 @@ void QueryDriveFigures(std::vector<TDriveEntry>& drives, std::chrono::millisecon
     const double unit = static_cast<double>(info.f_frsize ? info.f_frsize : info.f_bsize);
     drive.ClusterSize = unit;
     drive.TotalBytes = static_cast<double>(info.f_blocks) * unit;
-    drive.FreeBytes = static_cast<double>(info.f_bfree) * unit;
+    drive.UsedBytes = static_cast<double>(info.f_blocks - std::min(info.f_bfree, info.f_blocks)) * unit;
+    drive.FreeBytes = static_cast<double>(info.f_bavail) * unit;
   }
 }
 

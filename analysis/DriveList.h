@@ -24,7 +24,8 @@ struct TDriveEntry {
   bool FiguresKnown = false;
   double ClusterSize = 0;
   double TotalBytes = 0;
-  double FreeBytes = 0;
+  double FreeBytes = 0;  // what the user may still write: the blocks reserved for root left out
+  double UsedBytes = 0;  // total less every free block, the reserved ones too
 };
 
 using TRemovableTest = std::function<bool(const std::string& source)>;

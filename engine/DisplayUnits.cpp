@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/NumberFormat.h"
+
 namespace orvalis {
 
 double ToDisplayUnit(double bytes, TSizeUnit unit) {
@@ -33,6 +35,22 @@ std::string_view SizeUnitName(TSizeUnit unit) {
     case TSizeUnit::Bytes: break;
   }
   return "Bytes";
+}
+
+TWindowSize WindowSize(double bytes, TSizeUnit unit) {
+  if (unit == TSizeUnit::Bytes) return {bytes, 0, false};
+  const double value = InSizeUnit(bytes, unit);
+  const double magnitude = std::fabs(value);
+  if (magnitude >= 10 || value == 0) return {ToDisplayUnit(bytes, unit), 0, false};
+  return {value, 2, magnitude < 0.005};
+}
+
+std::string FormatWindowSize(double bytes, TSizeUnit unit, int width) {
+  const TWindowSize shown = WindowSize(bytes, unit);
+  if (!shown.BelowSmallest) return FormatNumber(shown.Value, width, shown.Decimals);
+  std::string text = (shown.Value < 0 ? "-<" : "<") + FormatNumber(0.01, 0, 2);
+  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+  return text;
 }
 
 std::string FormatDuration(int64_t seconds) {

@@ -31,7 +31,8 @@ std::string FormatNumber(double value, int width, int decimals) {
   std::snprintf(digits, sizeof digits, "%.*f", decimals, std::fabs(value));
   std::string text(digits);
   std::string fraction;
-  if (const size_t dot = text.find('.'); dot != std::string::npos) {
+  // The mark printf wrote is the C library's locale's: whatever is not a digit.
+  if (const size_t dot = text.find_first_not_of("0123456789"); decimals > 0 && dot != std::string::npos) {
     fraction = separators.Decimal + text.substr(dot + 1);
     text.erase(dot);
   }

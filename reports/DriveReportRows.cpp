@@ -17,7 +17,7 @@ QVariant TDriveReportRows::Value(int row, const QString& field) const {
   if (!d.FiguresKnown) return {};
   if (is("BlockSize")) return d.ClusterSize;
   if (is("TotalSize")) return ToDisplayUnit(d.TotalBytes, Unit);
-  if (is("UsedSpace")) return ToDisplayUnit(d.TotalBytes - d.FreeBytes, Unit);
+  if (is("UsedSpace")) return ToDisplayUnit(d.UsedBytes, Unit);
   if (is("FreeSpace")) return ToDisplayUnit(d.FreeBytes, Unit);
   return {};
 }

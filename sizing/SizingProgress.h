@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvalis {
 
@@ -62,6 +63,10 @@ class TSizingProgress {
   // After a complete run: graph, cluster, details, permission and analysis views.
   virtual void RefreshViews(bool /*refreshDetailPanes*/) {}
 
+  // An error the run caught and went on from (or ended on): the log has it too, but the log is
+  // off by default, so the window shows it and writes it to standard error.
+  virtual void ReportError(std::string_view) {}
+
   // Lets the user interface run; implementations throttle this themselves.
   virtual void ProcessEvents() {}
 
@@ -98,6 +103,7 @@ class TRecordingSizingProgress : public TSizingProgress {
   void SetBusy(bool busy) override { Busy = busy; }
   void SetSizingRunning(bool running) override { SizingRunning = running; }
   void ProcessEvents() override { ++EventsProcessed; }
+  void ReportError(std::string_view text) override { Errors.emplace_back(text); }
 
   const std::string& Pane(TStatusPane pane) const { return Panes[static_cast<int>(pane)]; }
 
@@ -106,6 +112,7 @@ class TRecordingSizingProgress : public TSizingProgress {
   bool PanelVisible = false, ProgressVisible = false, Busy = false, SizingRunning = false;
   int ProgressTotal = 0, ProgressDone = 0, ProgressTotalChanges = 0;
   long EventsProcessed = 0;
+  std::vector<std::string> Errors;
 };
 
 }  // namespace orvalis

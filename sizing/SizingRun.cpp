@@ -147,8 +147,9 @@ void TSizingRun::ReadVolumeFigures() {
     S.Output.SetBlockSize(first);
     const TDiskSpace space = DiskSpace(first);
     S.Output.DriveSize = std::nearbyint(space.TotalBytes);
-    S.Output.DriveFree = std::nearbyint(space.TotalFree);
-    S.Output.DriveUsed = S.Output.DriveSize - S.Output.DriveFree;
+    // Free is what the user may write; used counts every block in use, as df has them.
+    S.Output.DriveFree = std::nearbyint(space.FreeToCaller);
+    S.Output.DriveUsed = S.Output.DriveSize - std::nearbyint(space.TotalFree);
     S.Output.DriveType = static_cast<uint32_t>(space.DriveType);
   }
   S.Output.DirectorySized = directory;
@@ -435,6 +436,7 @@ void TSizingRun::SizeEntries() {
     CountingSource = nullptr;  // it is gone
     S.Log.Log("*** An Error occurred while sizing individual directory: " + currentEntry);
     S.Log.Log(std::string("--- ") + error.what());
+    S.Progress.ReportError("An error occurred while sizing " + currentEntry + ": " + error.what());
   }
 }
 
@@ -548,9 +550,17 @@ void TSizingRun::AddMissingEntry(const std::string& entry) {
 void TSizingRun::ReportUnreadable() {
   if (Unreadable.Count == 0) return;
   S.Log.Log("Directories that could not be read: " + std::to_string(Unreadable.Count));
-  for (const std::string& path : Unreadable.First) S.Log.Log("  " + path);
-  if (Unreadable.Count > Unreadable.First.size())
-    S.Log.Log("  ... and " + std::to_string(Unreadable.Count - Unreadable.First.size()) + " more");
+  std::string shown = "Directories that could not be read: " + std::to_string(Unreadable.Count);
+  for (const std::string& path : Unreadable.First) {
+    S.Log.Log("  " + path);
+    shown += "\n  " + path;
+  }
+  if (Unreadable.Count > Unreadable.First.size()) {
+    const std::string more = "  ... and " + std::to_string(Unreadable.Count - Unreadable.First.size()) + " more";
+    S.Log.Log(more);
+    shown += "\n" + more;
+  }
+  S.Progress.ReportError(shown);
 }
 
 TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std::string path, TSizingNode* parent,
@@ -883,6 +893,8 @@ bool TSizingRun::StartSizing(bool addToSizing) {
     S.Log.Log("*** An Error occurred while sizing the following directory: " + S.Input.Directory);
     S.Log.Log("--- The Error Code is : " + ProgressMarker);
     S.Log.Log(std::string("--- ") + error.what());
+    S.Progress.ReportError("The Sizing of " + S.Input.Directory + " ended with an error (" + ProgressMarker +
+                           "): " + error.what());
     S.Progress.SetSizingState("");
     Complete(start, aborted);
   }

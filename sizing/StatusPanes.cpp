@@ -24,8 +24,8 @@ void WriteStatusPanes(TSizingProgress& progress, const TDirInfo* first, const TI
   }
   const TDirInfo& d = *first;
   const bool acc = input.ShowAccumulated;
-  const double size = ToDisplayUnit(acc ? d.DirSize : d.CurrDirSize, input.ShowSizeIn);
-  progress.SetPane(TStatusPane::Size, "Size :   " + Trim(FormatNumber(size, 15) + "  " + input.UnitSuffix(false)));
+  const std::string size = FormatWindowSize(acc ? d.DirSize : d.CurrDirSize, input.ShowSizeIn, 15);
+  progress.SetPane(TStatusPane::Size, "Size :   " + Trim(size + "  " + input.UnitSuffix(false)));
   progress.SetPane(TStatusPane::Files, "Files :   " + Trim(FormatNumber(acc ? d.DirFiles : d.CurrDirFiles, 10)));
   progress.SetPane(TStatusPane::Dirs, "Dirs :   " + Trim(FormatNumber(acc ? d.DirCount : d.CurrDirCount, 15)));
   if (withDuration) progress.SetPane(TStatusPane::Duration, "Dur : " + FormatDuration(output.TotalDuration));

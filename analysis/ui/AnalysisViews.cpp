@@ -130,6 +130,11 @@ void TAnalysisViews::RefreshAll() {
   Graph->Redraw();
 }
 
+void TAnalysisViews::ShowSizesInUnit() {
+  if (Drives && !Drives->RefreshPending()) Drives->ShowDrives(std::vector<TDriveEntry>(Drives->Drives()));
+  RefreshAll();
+}
+
 void TAnalysisViews::SetSizingInProgress(bool running) {
   Graph->SetSizingInProgress(running);
   if (Drives) Drives->SetSizingInProgress(running);

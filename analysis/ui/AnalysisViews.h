@@ -66,6 +66,8 @@ class TAnalysisViews final : public QObject {
   // After a Sizing, refresh, load or clear: the cluster view, the shared sort of the
   // extension, type and largest-files statistics, every registered analysis, the graph.
   void RefreshAll();
+  // Everything redrawn in the input specs' size unit: the drives from their figures too.
+  void ShowSizesInUnit();
   void SetSizingInProgress(bool running);
   void CloseAll();
   // The report commands of the lists' popups; until this is set they stay disabled.

@@ -14,6 +14,7 @@
 #include "engine/DisplayUnits.h"
 #include "engine/InputObject.h"
 #include "engine/NumberFormat.h"
+#include "sizing/ui/TreeCells.h"
 
 namespace orvalis {
 
@@ -76,8 +77,14 @@ void TForm_OutputDrivesView::SetSizingInProgress(bool running) {
   for (QAction* action : {Action_PrintDriveInfo, Action_ExporttoExcel}) action->setEnabled(Reports && !running);
 }
 
+void TForm_OutputDrivesView::showEvent(QShowEvent* event) {
+  TForm_BaseOutputTempDock::showEvent(event);
+  if (!Measured && !(S.SizingInProgress && S.SizingInProgress())) RefreshDriveInfo();
+}
+
 void TForm_OutputDrivesView::RefreshDriveInfo() {
   if (Pending) return;
+  Measured = true;
   if (S.CollectInputSpec) S.CollectInputSpec();
   ListView_DriveInfo->clear();
   Shown.clear();
@@ -105,7 +112,7 @@ void TForm_OutputDrivesView::ShowDrives(const std::vector<TDriveEntry>& drives) 
   Shown = drives;
   const QString unit = QString::fromStdString(S.Input.UnitSuffix(true));
   const auto size = [&](double bytes) {
-    return QString::fromStdString(FormatNumber(ToDisplayUnit(bytes, S.Input.ShowSizeIn), 15)) + QLatin1Char(' ') + unit;
+    return FormatWindowSizeText(bytes, S.Input.ShowSizeIn, 15) + QLatin1Char(' ') + unit;
   };
   for (const TDriveEntry& d : drives) {
     auto* item = new QTreeWidgetItem(ListView_DriveInfo);
@@ -116,7 +123,7 @@ void TForm_OutputDrivesView::ShowDrives(const std::vector<TDriveEntry>& drives) 
     if (d.FiguresKnown) {
       item->setText(3, QString::fromStdString(FormatNumber(d.ClusterSize, 9)));
       item->setText(4, size(d.TotalBytes));
-      item->setText(5, size(d.TotalBytes - d.FreeBytes));
+      item->setText(5, size(d.UsedBytes));
       item->setText(6, size(d.FreeBytes));
     }
     for (int c = 3; c <= 6; ++c) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);

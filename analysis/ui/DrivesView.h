@@ -49,12 +49,17 @@ class TForm_OutputDrivesView final : public TForm_BaseOutputTempDock {
  signals:
   void DrivesShown();
 
+ protected:
+  // The list fills itself the first time it shows; Refresh measures again.
+  void showEvent(QShowEvent* event) override;
+
  private:
   TDrivesViewServices S;
   QTreeWidget* ListView_DriveInfo = nullptr;
   bool Pending = false;
   std::vector<TDriveEntry> Shown;
   bool Reports = false;
+  bool Measured = false;
 };
 
 }  // namespace orvalis

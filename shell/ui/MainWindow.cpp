@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include "analysis/ui/AnalysisListForm.h"
 #include "analysis/ui/AnalysisViews.h"
@@ -124,6 +125,7 @@ class TForm_Main::TMainProgress final : public TSizingProgress {
   void HideProgressBar() override { W.RzProgressBar_Sizing->setVisible(false); }
   void SetBusy(bool busy) override {
     W.SetSizingInProgress(busy);
+    if (busy) W.ClearRunErrors();
     if (busy) {
       QApplication::setOverrideCursor(Qt::WaitCursor);
       ++Cursors;
@@ -138,6 +140,7 @@ class TForm_Main::TMainProgress final : public TSizingProgress {
       W.showNormal();
   }
   void ReadEditorsIntoInput() override { W.CollectInputSpec(); }
+  void ReportError(std::string_view text) override { W.ShowRunError(Q(text)); }
   void RefreshViews(bool) override { W.RefreshViewsAfterSizing(); }
   void ProcessEvents() override {
     if (Clock.isValid() && Clock.elapsed() < kEventIntervalMs) return;
@@ -195,6 +198,7 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
   connect(Editors, &TInputEditors::TreeRepaintWanted, this, [this] { TreeView->TreeList().viewport()->update(); });
   connect(Editors, &TInputEditors::TreeGridSwitched, this, [this] { TreeView->TreeList().viewport()->update(); });
   connect(Editors->Basic(), &TForm_Input_Basic::FtpSitesWanted, this, &TForm_Main::ConfigureFtpSites);
+  connect(Editors, &TInputEditors::SizeUnitChanged, this, &TForm_Main::ShowSizesInUnit);
   connect(Editors, &TInputEditors::OwnerColumnWanted, this, [this] {
     TreeView->DirDetails().setColumnHidden(TDirDetailsModel::Owner, false);
     TreeView->FillDetails();
@@ -414,6 +418,31 @@ void TForm_Main::CreateStatusBar() {
   StatusPane_Source->setFrameShape(QFrame::StyledPanel);
   StatusPane_Source->hide();
   statusBar()->addWidget(StatusPane_Source, 3);
+  Label_RunErrors = new QLabel(statusBar());
+  Label_RunErrors->setObjectName(QStringLiteral("Label_RunErrors"));
+  Label_RunErrors->setStyleSheet(QStringLiteral("color: #b00000;"));
+  Label_RunErrors->hide();
+  statusBar()->addPermanentWidget(Label_RunErrors, 2);
+}
+
+void TForm_Main::ShowRunError(const QString& text) {
+  const QByteArray line = text.toUtf8();
+  std::fprintf(stderr, "Orvalis: %s\n", line.constData());
+  std::fflush(stderr);
+  RunErrors << text;
+  // The pane names the latest error in one line; its tooltip holds every one of the run.
+  const QString first = text.section(QLatin1Char('\n'), 0, 0);
+  Label_RunErrors->setText(
+      RunErrors.size() == 1 ? first : QStringLiteral("%1 errors; the latest: %2").arg(RunErrors.size()).arg(first));
+  Label_RunErrors->setToolTip(RunErrors.join(QStringLiteral("\n")));
+  Label_RunErrors->show();
+}
+
+void TForm_Main::ClearRunErrors() {
+  RunErrors.clear();
+  Label_RunErrors->clear();
+  Label_RunErrors->setToolTip({});
+  Label_RunErrors->hide();
 }
 
 void TForm_Main::SetSizingSource(const QString& source) {
@@ -514,6 +543,13 @@ void TForm_Main::ShowInputSpec() { Editors->ShowInputSpec(); }
 void TForm_Main::RefreshViewsAfterSizing() {
   Analysis->RefreshAll();
   Action_RefreshSizing->setEnabled(!InProgress && !TreeView->Tree().IsEmpty());
+}
+
+void TForm_Main::ShowSizesInUnit() {
+  TreeView->Model().SetUnitText(Q(S.Input.UnitSuffix(false)));
+  if (InProgress) return;
+  RefreshStatusPanes();
+  Analysis->ShowSizesInUnit();
 }
 
 void TForm_Main::ClearSizingOutput() {

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <memory>
 
 #include "sizing/SizingProgress.h"
@@ -74,6 +75,8 @@ class TForm_Main final : public QMainWindow {
   void CollectInputSpec();
   void ShowInputSpec();
   void RefreshViewsAfterSizing();
+  // The tree, the status panes and the views in the size unit of the input specs, at once.
+  void ShowSizesInUnit();
   void ClearSizingOutput();
   void PositionProgressPanel();
   void SetStatusPane(TStatusPane pane, const QString& text);
@@ -85,6 +88,10 @@ class TForm_Main final : public QMainWindow {
   QString SizingSource() const;
   // The five panes rewritten from the first node (empty texts without a Sizing).
   void RefreshStatusPanes();
+  // An error a run caught: on standard error and in the status bar until the next run.
+  void ShowRunError(const QString& text);
+  void ClearRunErrors();
+  const QStringList& RunErrorTexts() const { return RunErrors; }
   // The start-up splash: closed when the window first shows; until then it reports on a /RN
   // Sizing and takes Esc for it.
   void SetSplashWindow(TForm_KzSplashScreen* splash);
@@ -114,6 +121,7 @@ class TForm_Main final : public QMainWindow {
   QLabel* Label_StartDateTime = nullptr;
   QLabel* Label_TotalDirs = nullptr;
   QLabel* Label_CurrentFile = nullptr;  // the file at hand, now and then
+  QLabel* Label_RunErrors = nullptr;    // the errors of the last run, in the status bar
   QProgressBar* RzProgressBar_Sizing = nullptr;
   QProgressBar* Animate_Sizing = nullptr;
 
@@ -165,6 +173,7 @@ class TForm_Main final : public QMainWindow {
   TAnalysisViews* Analysis = nullptr;
   QLabel* StatusPanes[5] = {};
   QLabel* StatusPane_Source = nullptr;
+  QStringList RunErrors;
   bool InProgress = false;
   bool HintsOn = true;
   bool FirstShow = true;

@@ -109,6 +109,7 @@ class TForm_OutputTreeView::TTreeProgress final : public TSizingProgress {
     Outer.ClearDetailPanes();
   }
   void RefreshViews(bool details) override { Outer.RefreshViews(details); }
+  void ReportError(std::string_view text) override { Outer.ReportError(text); }
   void ProcessEvents() override {
     if (Changing && (!SyncClock.isValid() || SyncClock.elapsed() >= kViewSyncMs)) {
       View.TreeModel->Sync();
@@ -297,6 +298,7 @@ bool TForm_OutputTreeView::StartSizing(bool addToSizing, const TSizingSettings& 
   } catch (const std::exception& error) {
     // The run logs its own failures; whatever escapes must not leave the view busy.
     S.Log.Log(std::string("*** The Sizing ended with an error: ") + error.what());
+    Progress->ReportError(std::string("The Sizing ended with an error: ") + error.what());
     TreeModel->ResetFromTree();
   }
   Running = false;

@@ -54,7 +54,7 @@ const QLocale& NumberLocale() {
 }
 
 QString SizeCell(double bytes, const TCellContext& c) {
-  return FormatLocaleNumber(ToDisplayUnit(bytes, c.Input.ShowSizeIn), 15) + QStringLiteral("  ") + c.UnitText;
+  return FormatWindowSizeText(bytes, c.Input.ShowSizeIn, 15) + QStringLiteral("  ") + c.UnitText;
 }
 
 QString CountCell(double count, int width) { return FormatLocaleNumber(count, width) + QLatin1Char(' '); }
@@ -77,6 +77,13 @@ QString FormatLocaleNumber(double value, int width, int decimals) {
     text = locale.toString(value, 'f', decimals);
   }
   return text.rightJustified(width, QLatin1Char(' '));
+}
+
+QString FormatWindowSizeText(double bytes, TSizeUnit unit, int width) {
+  const TWindowSize shown = WindowSize(bytes, unit);
+  if (!shown.BelowSmallest) return FormatLocaleNumber(shown.Value, width, shown.Decimals);
+  return ((shown.Value < 0 ? QStringLiteral("-<") : QStringLiteral("<")) + FormatLocaleNumber(0.01, 0, 2))
+      .rightJustified(width, QLatin1Char(' '));
 }
 
 QString FormatShortDateTime(TDateTime value) {
@@ -106,10 +113,16 @@ QString TreeCellText(const TSizingNode& node, TTreeColumn column, const TCellCon
     case TTreeColumn::DirFiles: return CountCell(acc ? d.DirFiles : d.CurrDirFiles, 10);
     case TTreeColumn::DirDirectories: return CountCell(acc ? d.DirCount : d.CurrDirCount, c.RunWriting ? 8 : 15);
     case TTreeColumn::DirWastedSpace: {
-      // Both sizes are converted first, so the cell is the difference of two shown figures.
-      const double act = ToDisplayUnit(acc ? d.ActDirSize : d.CurrActDirSize, c.Input.ShowSizeIn);
-      const double size = ToDisplayUnit(acc ? d.DirSize : d.CurrDirSize, c.Input.ShowSizeIn);
-      return FormatLocaleNumber(act - size, 15) + QStringLiteral("  ") + c.UnitText;
+      // In whole units both sizes are converted first, so the cell is the difference of two
+      // shown figures; with decimals the difference of the bytes.
+      const double act = acc ? d.ActDirSize : d.CurrActDirSize;
+      const double size = acc ? d.DirSize : d.CurrDirSize;
+      const TSizeUnit unit = c.Input.ShowSizeIn;
+      if (WindowSize(act, unit).Decimals == 0 && WindowSize(size, unit).Decimals == 0 &&
+          WindowSize(act - size, unit).Decimals == 0)
+        return FormatLocaleNumber(ToDisplayUnit(act, unit) - ToDisplayUnit(size, unit), 15) + QStringLiteral("  ") +
+               c.UnitText;
+      return SizeCell(act - size, c);
     }
     case TTreeColumn::DirPercentofParent: return FormatLocaleNumber(d.PercentOfParent, 3, 2);
     case TTreeColumn::DirActSize: return SizeCell(acc ? d.ActDirSize : d.CurrActDirSize, c);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "engine/DateTime.h"
+#include "engine/InputEnums.h"
 #include "engine/TextConversions.h"
 #include "sizing/TreeSortOrder.h"
 
@@ -24,6 +25,9 @@ bool IsNumericColumn(TTreeColumn column);
 // value rounded to decimals places with the locale's thousands separators, right-aligned in
 // width characters ("%15.0n" is width 15, no decimals).
 QString FormatLocaleNumber(double value, int width, int decimals = 0);
+// A size in the display unit as the window shows it (see WindowSize): whole units, two
+// decimals under ten of a unit, "<0.01" for less.
+QString FormatWindowSizeText(double bytes, TSizeUnit unit, int width);
 // The short date-time of the user's locale; empty for "no date".
 QString FormatShortDateTime(TDateTime value);
 QColor ToQColor(TColor color);

@@ -58,9 +58,10 @@ TEST(DriveListTest, RootFiguresEqualStatvfsAndASlowVolumeTimesOutAsUnknown) {
   EXPECT_TRUE(drives[0].FiguresKnown);
   EXPECT_DOUBLE_EQ(drives[0].ClusterSize, unit);
   EXPECT_DOUBLE_EQ(drives[0].TotalBytes, static_cast<double>(root.f_blocks) * unit);
-  // Other tests write to the same volume meanwhile; a gigabyte apart still tells free from
-  // available or used space.
-  EXPECT_NEAR(drives[0].FreeBytes, static_cast<double>(root.f_bfree) * unit, 1024.0 * 1024 * 1024);
+  // Other tests write to the same volume meanwhile; a gigabyte apart still tells what the user
+  // may write from the blocks free to root.
+  EXPECT_NEAR(drives[0].FreeBytes, static_cast<double>(root.f_bavail) * unit, 1024.0 * 1024 * 1024);
+  EXPECT_NEAR(drives[0].UsedBytes, static_cast<double>(root.f_blocks - root.f_bfree) * unit, 1024.0 * 1024 * 1024);
   EXPECT_FALSE(drives[1].FiguresKnown);
   EXPECT_EQ(drives[1].Type, TDriveType::Unknown);
   EXPECT_DOUBLE_EQ(drives[1].TotalBytes, 0);

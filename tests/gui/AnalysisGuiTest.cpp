@@ -569,13 +569,10 @@ void TAnalysisGuiTest::DrivesViewShowsTheRootFileSystem() {
   s.Input.ShowSizeIn = TSizeUnit::KB;
   s.Window->ShowInputSpec();  // the refresh reads the unit from the editors
   auto& drives = dynamic_cast<TForm_OutputDrivesView&>(*s.Open("Drive Info"));
-  QCOMPARE(drives.DriveList().topLevelItemCount(), 0);  // filled only by the refresh
   drives.Action_RefreshDriveInfo->trigger();
   QVERIFY(drives.RefreshPending());
   QTRY_VERIFY_WITH_TIMEOUT(!drives.RefreshPending(), 10000);
-  QTreeWidgetItem* root = nullptr;
-  for (int i = 0; i < drives.DriveList().topLevelItemCount(); ++i)
-    if (drives.DriveList().topLevelItem(i)->text(0) == QStringLiteral("/")) root = drives.DriveList().topLevelItem(i);
+  QTreeWidgetItem* root = test::ItemNamed(drives.DriveList(), QStringLiteral("/"));
   QVERIFY(root);
   struct statvfs fs {};
   QCOMPARE(::statvfs("/", &fs), 0);

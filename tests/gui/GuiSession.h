@@ -5,6 +5,7 @@
 #include <QAbstractItemModelTester>
 #include <QString>
 #include <QStringList>
+#include <QTreeWidget>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,13 @@
 #include "tests/support/TestSupport.h"
 
 namespace orvalis::test {
+
+// The top-level row whose first column reads text, or nullptr.
+inline QTreeWidgetItem* ItemNamed(const QTreeWidget& list, const QString& text) {
+  for (int i = 0; i < list.topLevelItemCount(); ++i)
+    if (list.topLevelItem(i)->text(0) == text) return list.topLevelItem(i);
+  return nullptr;
+}
 
 struct TSession {
   TTempDir Home;

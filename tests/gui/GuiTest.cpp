@@ -212,10 +212,11 @@ void TGuiTest::SizeCellsInUnitsAndHighlightRule() {
   s.Window->ShowInputSpec();  // the editors hold the input specs that a run collects
   s.Size(tree.Path());
 
-  // 1.5 MB rounds to the even 2.
+  // Under ten of the unit the window keeps two decimals: a whole 2 would hide a quarter of it
+  // (files and reports round 1.5 to the even 2).
   const QModelIndex mb = s.ChildNamed("mb");
   QVERIFY(mb.isValid());
-  QCOMPARE(s.Cell(mb, TTreeColumn::DirSize).trimmed(), QStringLiteral("2  MB"));
+  QCOMPARE(s.Cell(mb, TTreeColumn::DirSize).trimmed(), QStringLiteral("1.50  MB"));
   QCOMPARE(s.Cell(mb, TTreeColumn::DirSize).size(), 15 + 2 + 2);
   QCOMPARE(s.Cell(mb, TTreeColumn::DirFiles), QStringLiteral("%1 ").arg(QStringLiteral("1"), 10));
 

@@ -1,6 +1,12 @@
 // Faults found by using the window as its users do: a new Sizing under the views' feet, figures
 // in the wrong unit or hidden by rounding, names that look alike, errors nobody sees. Real trees,
 // the real run, the offscreen platform.
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QChart>
@@ -13,15 +19,19 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "analysis/ui/AnalysisListForm.h"
 #include "analysis/ui/AnalysisViews.h"
 #include "analysis/ui/ClusterView.h"
+#include "analysis/ui/DrivesView.h"
 #include "analysis/ui/GraphView.h"
 #include "compare/ui/CompareSizingsCommand.h"
 #include "database/ui/DatabaseCommands.h"
 #include "shell/ui/FileCommands.h"
+#include "shell/ui/input/InputBasicForm.h"
 #include "sizing/ui/DirDetailsModel.h"
 #include "sizing/ui/NtfsPermissionsModel.h"
 #include "sizing/ui/PermissionsPane.h"
@@ -74,6 +84,59 @@ void MakeWideTree(const TTempDir& dir) {
     for (int j = 0; j < 30; ++j) dir.MakeFile("d" + std::to_string(i) + "/e" + std::to_string(j) + "/f.dat", 100 + i);
 }
 
+// Root reads every directory whatever its mode: the thread that runs the walk gives up the
+// override for a while (the read-ahead's threads would keep it, so the run goes without them).
+class TWithoutReadOverride {
+ public:
+  TWithoutReadOverride() {
+    Active = ::syscall(SYS_capget, &Header, Saved) == 0;
+    if (!Active) return;
+    __user_cap_data_struct lowered[2] = {Saved[0], Saved[1]};
+    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    Active = ::syscall(SYS_capset, &Header, lowered) == 0;
+  }
+  ~TWithoutReadOverride() {
+    if (Active) ::syscall(SYS_capset, &Header, Saved);
+  }
+
+ private:
+  __user_cap_header_struct Header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct Saved[2]{};
+  bool Active = false;
+};
+
+// What the program writes to standard error meanwhile.
+class TCapturedStandardError {
+ public:
+  TCapturedStandardError() : File(std::tmpfile()) {
+    std::fflush(stderr);
+    Saved = ::dup(STDERR_FILENO);
+    ::dup2(::fileno(File), STDERR_FILENO);
+  }
+  ~TCapturedStandardError() {
+    Restore();
+    std::fclose(File);
+  }
+  std::string Text() {
+    Restore();
+    std::string text;
+    std::rewind(File);
+    for (int c; (c = std::fgetc(File)) != EOF;) text += static_cast<char>(c);
+    return text;
+  }
+
+ private:
+  void Restore() {
+    if (Saved < 0) return;
+    std::fflush(stderr);
+    ::dup2(Saved, STDERR_FILENO);
+    ::close(Saved);
+    Saved = -1;
+  }
+  std::FILE* File;
+  int Saved = -1;
+};
+
 }  // namespace
 
 class TWindowTrustTest : public QObject {
@@ -81,6 +144,9 @@ class TWindowTrustTest : public QObject {
 
  private slots:
   void NewSizingDropsEveryViewsNodesAndDisablesTreeCommands();
+  void DriveInfoFillsItselfAndFreeIsWhatTheUserMayWrite();
+  void ErrorsOfARunReachTheStatusBarAndStandardError();
+  void UnitButtonsRedrawAtOnceWithDecimalsWhereWholeUnitsHide();
 };
 
 void TWindowTrustTest::NewSizingDropsEveryViewsNodesAndDisablesTreeCommands() {
@@ -145,14 +211,120 @@ void TWindowTrustTest::NewSizingDropsEveryViewsNodesAndDisablesTreeCommands() {
   QVERIFY(list.ListModel().rowCount() > 0);
   QCOMPARE(cluster.Label_CurrentDirectory->text(), QString::fromStdString(s.View().Tree().First()->Data().Name));
   QVERIFY(s.View().Permissions().PermissionsModel().rowCount() > 0);
-  for (QAction* a : {s.Window->DatabaseCommands().Action_LoadFromDB, s.Window->DatabaseCommands().Action_SelectForCharting,
-                     s.View().Action_ToggleNTPermissions, graph.Action_GraphValue[1]})
+  for (QAction* a :
+       {s.Window->DatabaseCommands().Action_LoadFromDB, s.Window->DatabaseCommands().Action_SelectForCharting,
+        s.View().Action_ToggleNTPermissions, graph.Action_GraphValue[1]})
     QVERIFY2(a->isEnabled(), qPrintable(a->text()));
   QVERIFY(graph.GraphValueBox().isEnabled());
   // The command's caption and hint; its window keeps the title "Select Sizings for Charting".
   QCOMPARE(s.Window->DatabaseCommands().Action_SelectForCharting->text(), QStringLiteral("Chart Multiple Sizings"));
   QCOMPARE(s.Window->DatabaseCommands().Action_SelectForCharting->toolTip(),
            QStringLiteral("Chart Multiple Saved Sizings"));
+}
+
+void TWindowTrustTest::DriveInfoFillsItselfAndFreeIsWhatTheUserMayWrite() {
+  TSession s;
+  s.Window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(s.Window.get()));
+  s.Input.ShowSizeIn = TSizeUnit::Bytes;
+  s.Window->ShowInputSpec();
+  auto& drives = static_cast<TForm_OutputDrivesView&>(*s.Open(QStringLiteral("Drive Info")));
+  // No Refresh needed: opening the view measures the drives.
+  QTRY_VERIFY_WITH_TIMEOUT(drives.DriveList().topLevelItemCount() > 0, 10000);
+  QTreeWidgetItem* root = test::ItemNamed(drives.DriveList(), QStringLiteral("/"));
+  QVERIFY(root);
+  struct statvfs fs {};
+  QCOMPARE(::statvfs("/", &fs), 0);
+  const double unit = static_cast<double>(fs.f_frsize);
+  const auto shown = [&](int column) { return QLocale(QLocale::English).toDouble(root->text(column).trimmed()); };
+  // Other tests write to the volume meanwhile: a gigabyte apart still tells the blocks kept
+  // for root from what the user may write.
+  constexpr double slack = 1024.0 * 1024 * 1024;
+  QVERIFY(std::fabs(shown(6) - static_cast<double>(fs.f_bavail) * unit) < slack);
+  QVERIFY(std::fabs(shown(5) - static_cast<double>(fs.f_blocks - fs.f_bfree) * unit) < slack);
+}
+
+void TWindowTrustTest::ErrorsOfARunReachTheStatusBarAndStandardError() {
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("open/one", 1000);
+  tree.MakeFile("locked/hidden", 1000);
+  QCOMPARE(::chmod((tree / "locked").c_str(), 0), 0);
+  s.Config->UseReadAhead = false;
+  QVERIFY(s.Log.WouldWrite(kLogTagAll) == false);  // the log is off, as it is by default
+  s.Window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(s.Window.get()));
+  TCapturedStandardError standardError;
+  {
+    TWithoutReadOverride reader;
+    s.Size(tree.Path());
+  }
+  ::chmod((tree / "locked").c_str(), 0755);
+  const std::string written = standardError.Text();
+  const QString expected = QString::fromStdString("Directories that could not be read: 1\n  " + tree / "locked/");
+  QCOMPARE(s.Window->RunErrorTexts(), QStringList{expected});
+  QVERIFY2(written.find("Orvalis: " + expected.toStdString() + "\n") != std::string::npos, written.c_str());
+  QVERIFY(s.Window->Label_RunErrors->isVisible());
+  QCOMPARE(s.Window->Label_RunErrors->text(), QStringLiteral("Directories that could not be read: 1"));
+  QCOMPARE(s.Window->Label_RunErrors->toolTip(), expected);
+  // A clean run clears them.
+  s.Size((tree / "open").c_str());
+  QVERIFY(s.Window->RunErrorTexts().isEmpty());
+  QVERIFY(!s.Window->Label_RunErrors->isVisible());
+}
+
+void TWindowTrustTest::UnitButtonsRedrawAtOnceWithDecimalsWhereWholeUnitsHide() {
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("mb/f", 1572864);                     // 1.5 MB
+  tree.MakeFile("tenth/f", 107374183);                // 0.1 GB, 102.4 MB
+  tree.MakeFile("kb/f", 3000);                        // 2.93 KB
+  tree.MakeFile("big/f", 25LL * 1024 * 1024 * 1024);  // sparse: 25 GB
+  tree.MakeDir("empty");
+  s.Window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(s.Window.get()));
+  s.Input.ShowSizeIn = TSizeUnit::Bytes;
+  s.Size(tree.Path());
+  auto& drives = static_cast<TForm_OutputDrivesView&>(*s.Open(QStringLiteral("Drive Info")));
+  QTRY_VERIFY_WITH_TIMEOUT(drives.DriveList().topLevelItemCount() > 0, 10000);
+  const QString bytesShown = drives.DriveList().topLevelItem(0)->text(4);
+  QVERIFY(!bytesShown.contains(QStringLiteral("GB")));
+
+  struct TCase {
+    QRadioButton* Button;
+    const char* Unit;
+    const char* Mb;
+    const char* Tenth;
+    const char* Kb;
+    const char* Big;
+  };
+  TForm_Input_Basic& basic = *s.Window->Form_Input_Basic();
+  const TCase cases[] = {
+      {basic.RadioButton_SSGB, "GB", "<0.01", "0.10", "<0.01", "25"},
+      {basic.RadioButton_SSMB, "MB", "1.50", "102", "<0.01", "25,600"},
+      {basic.RadioButton_SSKB, "KB", "1,536", "104,858", "2.93", "26,214,400"},
+      {basic.RadioButton_SSBytes, "Bytes", "1,572,864", "107,374,183", "3,000", "26,843,545,600"},
+  };
+  for (const TCase& c : cases) {
+    // A click on the button, no Refresh: the cells are drawn anew from the bytes.
+    c.Button->click();
+    QVERIFY(c.Button->isChecked());
+    const QString unit = QString::fromLatin1(c.Unit);
+    const auto cell = [&](const char* name) {
+      return s.Cell(s.ChildNamed(QString::fromLatin1(name)), TTreeColumn::DirSize).trimmed();
+    };
+    QCOMPARE(cell("mb"), QString::fromLatin1(c.Mb) + QStringLiteral("  ") + unit);
+    QCOMPARE(cell("tenth"), QString::fromLatin1(c.Tenth) + QStringLiteral("  ") + unit);
+    QCOMPARE(cell("kb"), QString::fromLatin1(c.Kb) + QStringLiteral("  ") + unit);
+    QCOMPARE(cell("big"), QString::fromLatin1(c.Big) + QStringLiteral("  ") + unit);
+    QCOMPARE(cell("empty"), QStringLiteral("0  ") + unit);
+    QCOMPARE(s.Window->StatusPaneText(TStatusPane::Size),
+             QStringLiteral("Size :   ") + s.Cell(s.Model().index(0, 0), TTreeColumn::DirSize).trimmed());
+    // The drives view too, from the figures it measured.
+    QCOMPARE(drives.DriveList().topLevelItem(0)->text(4).endsWith(QLatin1Char(' ') + unit),
+             c.Unit != std::string("Bytes"));
+  }
+  QCOMPARE(drives.DriveList().topLevelItem(0)->text(4), bytesShown);
 }
 
 QTEST_MAIN(TWindowTrustTest)

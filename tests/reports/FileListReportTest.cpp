@@ -190,7 +190,15 @@ TEST(FileListOptions, EstimateAndListFlags) {
 TEST(DriveReport, RowsInTheViewsOrderWithNumbersInTheDisplayUnit) {
   test::TSizedTree sized;
   sized.Input.ShowSizeIn = TSizeUnit::KB;
-  TDriveEntry root{"/", "ext4", "/dev/sda1", TDriveType::Fixed, true, 4096, 1024.0 * 1024 * 10, 1024.0 * 1024 * 4};
+  TDriveEntry root{"/",
+                   "ext4",
+                   "/dev/sda1",
+                   TDriveType::Fixed,
+                   true,
+                   4096,
+                   1024.0 * 1024 * 10,
+                   1024.0 * 1024 * 4,
+                   1024.0 * 1024 * 6};
   TDriveEntry dead{"/mnt/nfs", "nfs", "server:/share", TDriveType::Remote, false, 0, 0, 0};
   const TReportDocument document = BuildDriveReport(sized.Context(), {root, dead});
   ASSERT_EQ(document.RecordCount(), 2);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -99,7 +100,14 @@ TEST_F(SizingRunTest, SizesARealTreeFieldByField) {
   EXPECT_EQ(Output.BlockSize, block);
   EXPECT_EQ(Output.DirectorySized, Dir / "t");
   EXPECT_GT(Output.DriveSize, 0);
-  EXPECT_DOUBLE_EQ(Output.DriveUsed, Output.DriveSize - Output.DriveFree);
+  // Free is what the user may write, used what is in use: root's reserve is neither. Other
+  // tests write to the volume meanwhile, so a gigabyte apart.
+  struct statvfs volume {};
+  ASSERT_EQ(::statvfs(Dir.Path().c_str(), &volume), 0);
+  const double unit = static_cast<double>(volume.f_frsize);
+  EXPECT_NEAR(Output.DriveFree, static_cast<double>(volume.f_bavail) * unit, 1024.0 * 1024 * 1024);
+  EXPECT_NEAR(Output.DriveUsed, static_cast<double>(volume.f_blocks - volume.f_bfree) * unit, 1024.0 * 1024 * 1024);
+  EXPECT_LE(Output.DriveUsed + Output.DriveFree, Output.DriveSize);
   EXPECT_GT(Output.RunDateTime, 0);
 
   EXPECT_EQ(Progress.Pane(TStatusPane::Size), "Size :   5,101  Bytes");

@@ -109,6 +109,11 @@ TForm_Input_Basic::TForm_Input_Basic(TInputEditorServices services, QWidget* par
   RadioButton_SSKB = radio(QStringLiteral("RadioButton_SSKB"), QStringLiteral("KB"));
   RadioButton_SSMB = radio(QStringLiteral("RadioButton_SSMB"), QStringLiteral("MB"));
   RadioButton_SSGB = radio(QStringLiteral("RadioButton_SSGB"), QStringLiteral("GB"));
+  // The figures on screen follow the unit at once, from the bytes they hold.
+  for (QRadioButton* button : {RadioButton_SSBytes, RadioButton_SSKB, RadioButton_SSMB, RadioButton_SSGB})
+    connect(button, &QRadioButton::toggled, this, [this](bool on) {
+      if (on) UnitChosen();
+    });
   grid->addWidget(units, 3, 0, 1, 2);
 
   Edit_RootNodeTitle = LineEdit(page, QStringLiteral("Edit_RootNodeTitle"));
@@ -202,20 +207,27 @@ void TForm_Input_Basic::ShowInputSpec() {
   for (const TStatsBox& entry : StatsBoxes) entry.Box->setChecked(in.*entry.Field);
 }
 
+TSizeUnit TForm_Input_Basic::ChosenUnit() const {
+  if (RadioButton_SSBytes->isChecked()) return TSizeUnit::Bytes;
+  if (RadioButton_SSKB->isChecked()) return TSizeUnit::KB;
+  if (RadioButton_SSGB->isChecked()) return TSizeUnit::GB;
+  return TSizeUnit::MB;
+}
+
+void TForm_Input_Basic::UnitChosen() {
+  const TSizeUnit unit = ChosenUnit();
+  if (unit == S.Input.ShowSizeIn) return;
+  S.Input.ShowSizeIn = unit;
+  emit SizeUnitChanged();
+}
+
 void TForm_Input_Basic::CollectInputSpec() {
   TInputObject& in = S.Input;
   in.Directory = Edit_DirectoryName->text().toStdString();
   in.IncFileSpecs = Edit_FileSpecs->text().toStdString();
   in.ExcFileSpecs = Edit_ExcFileSpecs->text().toStdString();
   in.ExcludeDirs = SplitList(Edit_ExcludedDirs->text().toStdString(), ',');
-  if (RadioButton_SSBytes->isChecked())
-    in.ShowSizeIn = TSizeUnit::Bytes;
-  else if (RadioButton_SSKB->isChecked())
-    in.ShowSizeIn = TSizeUnit::KB;
-  else if (RadioButton_SSGB->isChecked())
-    in.ShowSizeIn = TSizeUnit::GB;
-  else
-    in.ShowSizeIn = TSizeUnit::MB;
+  in.ShowSizeIn = ChosenUnit();
   in.RootNodeTitle = Edit_RootNodeTitle->text().toStdString();
   for (const TStatsBox& entry : StatsBoxes) in.*entry.Field = entry.Box->isChecked();
 }

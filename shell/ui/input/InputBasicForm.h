@@ -37,6 +37,7 @@ class TForm_Input_Basic final : public TInputEditorForm {
   void GoUpOneDirectory();
   void EditExcludedDirs();
   void EditMultipleDirs();
+  TSizeUnit ChosenUnit() const;
 
   QLineEdit* Edit_DirectoryName = nullptr;
   QToolButton* SpeedButton_Directory = nullptr;
@@ -66,6 +67,7 @@ class TForm_Input_Basic final : public TInputEditorForm {
   void FtpSitesWanted();
 
  private:
+  void UnitChosen();
   QWidget* CreateStatsGroup();
   void StatsBoxClicked(const TStatsBox& entry);
   // Whether this system keeps owners and access lists; otherwise the message and false.

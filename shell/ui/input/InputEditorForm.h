@@ -24,6 +24,8 @@ class TInputEditorForm : public TForm_BaseInputDock {
   void TreeRepaintWanted();
   void TreeGridSwitched(bool on);
   void OwnerColumnWanted();
+  // The user chose another size unit; the input specs hold it already.
+  void SizeUnitChanged();
 
  protected:
   // The editor's controls go onto this page.

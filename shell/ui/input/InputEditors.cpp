@@ -22,6 +22,7 @@ TInputEditors::TInputEditors(TInputObject& input, TKzAppConfig& config, TUserPro
     connect(form, &TInputEditorForm::TreeRepaintWanted, this, &TInputEditors::TreeRepaintWanted);
     connect(form, &TInputEditorForm::TreeGridSwitched, this, &TInputEditors::TreeGridSwitched);
     connect(form, &TInputEditorForm::OwnerColumnWanted, this, &TInputEditors::OwnerColumnWanted);
+    connect(form, &TInputEditorForm::SizeUnitChanged, this, &TInputEditors::SizeUnitChanged);
   }
 }
 

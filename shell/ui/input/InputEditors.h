@@ -47,6 +47,7 @@ class TInputEditors final : public QObject {
   void TreeRepaintWanted();
   void TreeGridSwitched(bool on);
   void OwnerColumnWanted();
+  void SizeUnitChanged();
 
  private:
   TInputDialogs SystemDialogs;
