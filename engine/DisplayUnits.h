@@ -14,7 +14,6 @@ double InSizeUnit(double bytes, TSizeUnit unit);
 // "Bytes", "KB", "MB" or "GB".
 std::string_view SizeUnitName(TSizeUnit unit);
 
-
 // A size as the window shows it. Whole units as ToDisplayUnit, except under ten of a unit above
 // the byte, where a whole number would read 0 or hide most of the value: two decimals there, and
 // a size too small even for those is "below 0.01". Files and reports keep ToDisplayUnit.
