@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QIcon>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "app/CommandLine.h"
 #include "app/InteractiveSession.h"
+#include "shell/AppPaths.h"
 #include "platform/ProgramVersion.h"
 #include "shell/LogToFile.h"
 #include "shell/support/TestFault.h"
@@ -83,6 +85,11 @@ int RunInteractive(int argc, char** argv, const TCommandLine& commandLine) {
   QApplication app(argc, argv);  // takes out the arguments Qt understands
   QApplication::setApplicationName(QStringLiteral("Orvalis"));
   QApplication::setApplicationVersion(QString::fromLatin1(GetProgramVersionString()));
+  // The desktop file's name lets Wayland compositors show the program's icon and name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.orvalis.Orvalis"));
+  QApplication::setWindowIcon(QIcon::fromTheme(
+      QStringLiteral("org.orvalis.Orvalis"),
+      QIcon(QString::fromStdString(InstalledShareDirectory() + "/Icons/org.orvalis.Orvalis.svg"))));
 
   TMessageBoxPrompts prompts;
   TInteractiveSession session(TAppPaths::FromProcessEnvironment(), commandLine, prompts);

@@ -18,10 +18,14 @@
 
 namespace {
 
-// The window program lies beside this one, wherever both were built or installed.
+// The window program lies beside this one in the build tree, and in libexec/orvalis/ of the
+// same prefix once installed.
 std::string WindowProgram() {
   const std::string folder = orvalis::ExecutableDirectory();
-  return folder.empty() ? std::string("Orvalis-window") : folder + "/Orvalis-window";
+  if (folder.empty()) return "Orvalis-window";
+  const std::string beside = folder + "/Orvalis-window";
+  if (::access(beside.c_str(), X_OK) == 0) return beside;
+  return folder + "/../libexec/orvalis/Orvalis-window";
 }
 
 }  // namespace
