@@ -14,8 +14,8 @@
 
 #include "app/CommandLine.h"
 #include "app/InteractiveSession.h"
-#include "shell/AppPaths.h"
 #include "platform/ProgramVersion.h"
+#include "shell/AppPaths.h"
 #include "shell/LogToFile.h"
 #include "shell/support/TestFault.h"
 #include "shell/ui/DockArea.h"
@@ -87,9 +87,9 @@ int RunInteractive(int argc, char** argv, const TCommandLine& commandLine) {
   QApplication::setApplicationVersion(QString::fromLatin1(GetProgramVersionString()));
   // The desktop file's name lets Wayland compositors show the program's icon and name.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.orvalis.Orvalis"));
-  QApplication::setWindowIcon(QIcon::fromTheme(
-      QStringLiteral("org.orvalis.Orvalis"),
-      QIcon(QString::fromStdString(InstalledShareDirectory() + "/Icons/org.orvalis.Orvalis.svg"))));
+  QApplication::setWindowIcon(
+      QIcon::fromTheme(QStringLiteral("org.orvalis.Orvalis"),
+                       QIcon(QString::fromStdString(InstalledShareDirectory() + "/Icons/org.orvalis.Orvalis.svg"))));
 
   TMessageBoxPrompts prompts;
   TInteractiveSession session(TAppPaths::FromProcessEnvironment(), commandLine, prompts);
