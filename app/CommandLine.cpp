@@ -163,10 +163,20 @@ const std::vector<TCommandLineOption>& CommandLineOptions() {
   return options;
 }
 
-TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+std::string ShortSpelling(const std::string& argument) {
+  for (const TLongOption& spelling : kLongOptions) {
+    const bool takesValue = spelling.Long.ends_with('=');
+    if (takesValue ? argument.starts_with(spelling.Long) : argument == spelling.Long)
+      return std::string(spelling.Option) + argument.substr(spelling.Long.size());
+  }
+  return argument;
+}
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& givenArguments) {
   const std::vector<TCommandLineOption>& options = CommandLineOptions();
   TCommandLine cl;
-  for (const std::string& argument : arguments) {
+  for (const std::string& given : givenArguments) {
+    const std::string argument = ShortSpelling(given);
     const std::string upper = UpperCase(argument);
     bool matched = false;
     for (const TCommandLineOption& option : options) {
@@ -192,7 +202,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       cl.Directory = cl.Directory && !cl.Directory->empty() ? *cl.Directory + "|" + argument : argument;
       continue;
     }
-    cl.Ignored.push_back(argument);
+    cl.Ignored.push_back(given);
   }
   return cl;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvalis {
@@ -85,6 +86,17 @@ struct TCommandLineOption {
 };
 
 const std::vector<TCommandLineOption>& CommandLineOptions();
+
+// GNU-style spellings of the common options, as users of other Linux tools type them; matched
+// with their case, and the ones ending with "=" take the value that follows.
+struct TLongOption {
+  std::string_view Long;
+  std::string_view Option;  // the option it stands for
+};
+inline constexpr std::array<TLongOption, 5> kLongOptions{
+    {{"--batch", "/B"}, {"--run", "/RN"}, {"--dir=", "/D="}, {"--input=", "/I="}, {"--save=", "/SAVE="}}};
+// The argument in the option's own spelling when it is one of the long ones; else as it is.
+std::string ShortSpelling(const std::string& argument);
 
 // The analysis codes in TBatchAnalysis order, with the names --help gives them.
 struct TAnalysisCode {

@@ -38,6 +38,13 @@ void AddAnalyses(std::string& text) {
   for (const std::string& name : order) AddRow(text, name, rows[name]);
 }
 
+void AddLongSpellings(std::string& text) {
+  for (const TLongOption& spelling : kLongOptions)
+    for (const TCommandLineOption& option : CommandLineOptions())
+      if (option.Text == spelling.Option)
+        AddRow(text, std::string(spelling.Long) + option.Value, "the same as " + option.Text);
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -52,7 +59,9 @@ std::string UsageText() {
   AddSection(text, TOptionSection::Start);
   text +=
       "  --help                        this text\n"
-      "  --version                     the program's version\n\nBatch outputs (with /B):\n";
+      "  --version                     the program's version\n\nGNU-style spellings:\n";
+  AddLongSpellings(text);
+  text += "\nBatch outputs (with /B):\n";
   AddSection(text, TOptionSection::Batch);
   text +=
       "\nAnalysis reports (with /B): print, e-mail (=<to>[;<subject>]), spreadsheet (=<file.xlsx>),\n"

@@ -111,6 +111,25 @@ TEST(CommandLine, ABareExistingDirectoryIsTheDirectoryToSize) {
   EXPECT_EQ(more.Ignored, (std::vector<std::string>{data / "plain.txt", data / "missing"}));
 }
 
+// The GNU-style spellings do what their options do, with their case, and nothing else.
+TEST(CommandLine, GnuStyleSpellingsStandForTheirOptions) {
+  const TCommandLine cl =
+      ParseCommandLine({"--batch", "--run", "--dir=/srv/a b|/srv/c", "--input=Weekly.INP", "--save=\"/tmp/x y.OUT\""});
+  EXPECT_TRUE(cl.Batch);
+  EXPECT_TRUE(cl.RunNow);
+  ASSERT_TRUE(cl.Directory);
+  EXPECT_EQ(*cl.Directory, "/srv/a b|/srv/c");
+  EXPECT_EQ(cl.InputFile, "Weekly.INP");
+  EXPECT_EQ(cl.SaveFile, "/tmp/x y.OUT");
+  EXPECT_TRUE(cl.Ignored.empty());
+  for (const std::string argument : {"--BATCH", "--batches", "--dirs=/x", "--Save=/x", "-batch"}) {
+    const TCommandLine other = ParseCommandLine({argument});
+    EXPECT_FALSE(other.Batch || other.Directory || !other.SaveFile.empty()) << argument;
+    EXPECT_EQ(other.Ignored, std::vector<std::string>{argument});
+  }
+  EXPECT_NE(UsageText().find("--dir=<dir>[|<dir>...]"), std::string::npos);
+}
+
 TEST(CommandLine, OptionsNotBuiltYetAreNamedForRefusal) {
   const TCommandLine cl = ParseCommandLine({"/B", "/D=/x", "/SAVE=/tmp/a.OUT", "/EMAIL=a@b", "/EASIZE=a@b"});
   EXPECT_EQ(cl.NotCarriedOut, (std::vector<std::string>{"/EMAIL=", "/EASIZE="}));
