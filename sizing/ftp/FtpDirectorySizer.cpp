@@ -134,6 +134,7 @@ TFtpDirectorySizer::TFrame TFtpDirectorySizer::FtpSizeDirectory(const TFtpListRe
   info.ParentDirId = parent ? parent->Data().DirId : 0;
   info.Owner = std::move(owner);
   run.Progress.SetSizingState("FTP Directory: " + info.Name);
+  run.Progress.SetFileDirectory(info.Name);
   run.Progress.SetCodeSection("SizeDirectory");
   if (run.Log.LogEnabled()) run.Log.Log("Directory Being Sized - " + info.Name);
   ++DirectoriesSized;
@@ -167,8 +168,10 @@ TFtpDirectorySizer::TFrame TFtpDirectorySizer::FtpSizeDirectory(const TFtpListRe
     frame.Queue.push_back({item.Name, item.Owner.empty() ? kUnknownOwner : item.Owner});
   }
   run.Progress.SetCodeSection("UpdateNewDirInfo");
-  for (const TFtpItem* item : FilesOfMasks(items.Items, in.IncFileSpecs, MaskMatcher, run.Prompts))
+  for (const TFtpItem* item : FilesOfMasks(items.Items, in.IncFileSpecs, MaskMatcher, run.Prompts)) {
+    run.Progress.SetFileName(item->Name);
     AddItem(node, info, *item, info.Name);
+  }
   frame.Interrupted = Interrupted();
   ShowCounts();
   return frame;

@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -69,12 +70,17 @@ TForm_ConfigFTPSites::TForm_ConfigFTPSites(TKzFTPSiteList& sites, TFtpClientSett
   dxTreeList_FTPSites->setUniformRowHeights(true);
   dxTreeList_FTPSites->setContextMenuPolicy(Qt::CustomContextMenu);
   dxTreeList_FTPSites->header()->setStretchLastSection(false);
+  dxTreeList_FTPSites->header()->setSectionResizeMode(1, QHeaderView::Stretch);
   dxTreeList_FTPSites->setColumnWidth(0, 120);
-  dxTreeList_FTPSites->setColumnWidth(1, 170);
   dxTreeList_FTPSites->setColumnWidth(2, 110);
   dxTreeList_FTPSites->setColumnWidth(3, 90);
   dxTreeList_FTPSites->setColumnWidth(4, 40);
   layout->addWidget(dxTreeList_FTPSites, 1);
+  auto* hint = new QLabel(QStringLiteral("Size a site by entering FTP:alias/path (FTP:mirror/pub, say) as the "
+                                         "Directory to be Sized."),
+                          this);
+  hint->setWordWrap(true);
+  layout->addWidget(hint);
 
   auto* rowButtons = new QHBoxLayout;
   const auto button = [this](const char* name, const char* text) {

@@ -8,6 +8,7 @@
 #include "engine/ListRoutines.h"
 #include "sizing/ftp/FtpConnect.h"
 #include "tests/ftp/FtpRunHarness.h"
+#include "xmlio/ResultsFile.h"
 
 using namespace orvalis;
 using namespace orvalis::test;
@@ -158,4 +159,26 @@ TEST(FtpSizingFailures, AbortEndsAListingTheServerHoldsBack) {
       ftp.Prompts.Messages(),
       std::vector<std::string>{
           "Sizing has been Interrupted before completing!\n\rSizing Data is not accurate... and will be deleted!"});
+}
+
+// An FTP Sizing is saved and read back like any other: names, figures and block size.
+TEST(FtpSizingResults, AreSavedAndReadBackLikeAnySizing) {
+  TTempDir dir;
+  MakeFixture(dir);
+  TFtpTestServer server(dir.Path());
+  ASSERT_TRUE(server.Started());
+  TFtpRunHarness ftp;
+  ftp.AddSite("mirror", server.Address());
+  ASSERT_TRUE(ftp.Size("FTP:mirror/pub"));
+  ASSERT_FALSE(ftp.Tree.IsEmpty());
+  const std::string file = dir / "ftp.OUT";
+  SaveOutputXML(ftp.Output, ftp.Tree, file);
+  TOutputObject loaded(ftp.Input);
+  TSizingTree tree;
+  ASSERT_TRUE(LoadOutputXML(loaded, tree, file, ftp.Prompts).Complete);
+  ASSERT_FALSE(tree.IsEmpty());
+  EXPECT_EQ(tree.First()->Data().Name, "FTP:mirror/pub/");
+  EXPECT_EQ(loaded.BlockSize, 1);
+  EXPECT_EQ(loaded.DirectorySized, "FTP:mirror/pub");
+  EXPECT_EQ(FiguresByPath(*tree.First()), FiguresByPath(*ftp.Tree.First()));
 }
