@@ -88,8 +88,8 @@ void TFtpGuiTest::GridCommandsEditTheListOnlyOnAccept() {
   for (const auto& [alias, address] : {std::pair{"MIRROR", "elsewhere"}, std::pair{"Other", "127.0.0.1:2121"}}) {
     Fill(dialog, QString::fromLatin1(alias), QString::fromLatin1(address), QString(), QString());
     dialog.Add();
-    QCOMPARE(Last(prompts), "Could not add FTP Address or Alias (" + std::string(address) +
-                                ").  It already exists in the list");
+    QCOMPARE(Last(prompts),
+             "Could not add FTP Address or Alias (" + std::string(address) + ").  It already exists in the list");
   }
   Fill(dialog, QStringLiteral("Semi"), QStringLiteral("semi.org"), QStringLiteral("u"), QStringLiteral("a;b"));
   dialog.Add();
