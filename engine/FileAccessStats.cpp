@@ -23,15 +23,15 @@ using TAcl = std::unique_ptr<std::remove_pointer_t<acl_t>, TAclFree>;
 // files, as inherited entries do elsewhere.
 std::string TrusteeOf(acl_entry_t entry, acl_tag_t tag, const struct stat& info, bool inherited) {
   switch (tag) {
-    case ACL_USER_OBJ: return inherited ? "CREATOR OWNER" : TrusteeNameOfUid(info.st_uid);
-    case ACL_GROUP_OBJ: return inherited ? "CREATOR GROUP" : GroupNameOfGid(info.st_gid);
+    case ACL_USER_OBJ: return inherited ? "CREATOR OWNER" : UserTrustee(TrusteeNameOfUid(info.st_uid));
+    case ACL_GROUP_OBJ: return inherited ? "CREATOR GROUP" : GroupTrustee(GroupNameOfGid(info.st_gid));
     case ACL_OTHER: return "Everyone";
     case ACL_USER:
     case ACL_GROUP: {
       std::unique_ptr<void, TAclFree> qualifier(acl_get_qualifier(entry));
       if (!qualifier) return "Unknown";
       const auto id = static_cast<uint32_t>(*static_cast<id_t*>(qualifier.get()));
-      return tag == ACL_USER ? TrusteeNameOfUid(id) : GroupNameOfGid(id);
+      return tag == ACL_USER ? UserTrustee(TrusteeNameOfUid(id)) : GroupTrustee(GroupNameOfGid(id));
     }
     default: return {};
   }

@@ -20,6 +20,10 @@ inline constexpr uint32_t kGenericRead = 0x80000000;
 inline constexpr uint32_t kGenericWrite = 0x40000000;
 inline constexpr uint32_t kGenericExecute = 0x20000000;
 
+// A user and a group may share a name ("root"): the trustee says which it is.
+inline std::string UserTrustee(std::string_view name) { return "user:" + std::string(name); }
+inline std::string GroupTrustee(std::string_view name) { return "group:" + std::string(name); }
+
 struct TFileAccessInfo {
   std::string UserName;
   uint32_t AccessMask = 0;

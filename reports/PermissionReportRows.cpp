@@ -48,7 +48,7 @@ QVariant NtfsEntryValue(const TFileAccessStats::TEntry& entry, const QString& up
   const auto& [trustee, info] = entry;
   if (upper == QLatin1String("USER")) return Q(trustee);
   if (upper == QLatin1String("TYPE")) {
-    const std::string_view text = AceTypeText(info.ACEType);
+    const std::string_view text = AceTypeText(info);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   }
   for (const TNtfsField& f : kNtfsFields)

@@ -53,7 +53,10 @@ bool HasNtfsRight(uint32_t mask, TNtfsRight right) {
 
 bool HasAceFlag(uint8_t flags, TAceFlagColumn column) { return (flags & kFlagBits[static_cast<size_t>(column)]) != 0; }
 
-std::string_view AceTypeText(uint8_t type) { return type == 0 ? "Allowed" : "Denied"; }
+std::string_view AceTypeText(const TFileAccessInfo& info) {
+  if (info.ACEType != 0) return "Denied";
+  return MapGenericRights(info.AccessMask) == 0 ? "No rights" : "Allowed";
+}
 
 TNovellRightsLine ParseNovellRightsLine(std::string_view line) {
   TNovellRightsLine parsed;

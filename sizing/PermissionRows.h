@@ -50,8 +50,8 @@ uint32_t MapGenericRights(uint32_t mask);
 // the full-control column among the rights.
 bool HasNtfsRight(uint32_t mask, TNtfsRight right);
 bool HasAceFlag(uint8_t flags, TAceFlagColumn column);
-// "Allowed" for type 0, "Denied" otherwise.
-std::string_view AceTypeText(uint8_t type);
+// "Denied" for type 1; for type 0 "Allowed", or "No rights" when the entry grants nothing.
+std::string_view AceTypeText(const TFileAccessInfo& info);
 
 // The rights letters of NetWare: supervisor, read, write, erase, create, modify, file scan,
 // access control.

@@ -67,7 +67,7 @@ QVariant TNtfsPermissionsModel::data(const QModelIndex& index, int role) const {
   if (column == UserColumn) return role == Qt::DisplayRole ? QVariant(QString::fromStdString(trustee)) : QVariant();
   if (column == TypeColumn) {
     if (role != Qt::DisplayRole) return {};
-    const std::string_view text = AceTypeText(info.ACEType);
+    const std::string_view text = AceTypeText(info);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   }
   if (role != Qt::CheckStateRole) return {};

@@ -1,6 +1,7 @@
 #include "sizing/ui/PermissionsPane.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -39,6 +40,11 @@ TPermissionsPane::TPermissionsPane(QWidget* parent) : QWidget(parent) {
   dxTreeList_Permissions->setToolTip(QStringLiteral("Permissions of the currently highlighted directory"));
   dxTreeList_NovellRights = NewGrid(QStringLiteral("dxTreeList_NovellRights"), RightsRows, 1, this);
   dxTreeList_NovellRights->setToolTip(QStringLiteral("Trustee rights of the currently highlighted directory"));
+  Label_PermissionsNote = new QLabel(this);
+  Label_PermissionsNote->setObjectName(QStringLiteral("Label_PermissionsNote"));
+  Label_PermissionsNote->setWordWrap(true);
+  Label_PermissionsNote->hide();
+  layout->addWidget(Label_PermissionsNote);
   layout->addWidget(dxTreeList_Permissions);
   layout->addWidget(dxTreeList_NovellRights);
   dxTreeList_NovellRights->hide();
@@ -47,6 +53,7 @@ TPermissionsPane::TPermissionsPane(QWidget* parent) : QWidget(parent) {
 void TPermissionsPane::Clear() {
   PermissionRows->Clear();
   RightsRows->Clear();
+  Label_PermissionsNote->hide();
 }
 
 void TPermissionsPane::FillPermissions(const TSizingNode* node, bool isNovellShare) {
@@ -54,10 +61,18 @@ void TPermissionsPane::FillPermissions(const TSizingNode* node, bool isNovellSha
   dxTreeList_NovellRights->setVisible(isNovellShare);
   Clear();
   if (!node || IsFtpEntry(node->Data().Name)) return;
-  if (isNovellShare)
+  if (isNovellShare) {
     RightsRows->SetLines(node->Data().Rights.Items());
-  else
-    PermissionRows->SetEntries(node->Data().Permissions.Items());
+    return;
+  }
+  PermissionRows->SetEntries(node->Data().Permissions.Items());
+  // A directory read with the statistic on has at least its error entry; a title has none.
+  if (node->Data().Permissions.Count() == 0 && !node->Data().IsRoot()) {
+    Label_PermissionsNote->setText(
+        QStringLiteral("No permissions to show: File Permission Stats were not gathered in this Sizing.  Tick "
+                       "\"File Permission Stats\" in Input - Basic and size again."));
+    Label_PermissionsNote->show();
+  }
 }
 
 }  // namespace orvalis

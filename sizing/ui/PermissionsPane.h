@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QTreeView;
 
 namespace orvalis {
@@ -27,10 +28,13 @@ class TPermissionsPane final : public QWidget {
   QTreeView& RightsGrid() { return *dxTreeList_NovellRights; }
   TNtfsPermissionsModel& PermissionsModel() { return *PermissionRows; }
   TNovellRightsModel& RightsModel() { return *RightsRows; }
+  // Shown over an empty grid when the Sizing has no permissions to show.
+  QLabel& Note() { return *Label_PermissionsNote; }
 
  private:
   QTreeView* dxTreeList_Permissions = nullptr;
   QTreeView* dxTreeList_NovellRights = nullptr;
+  QLabel* Label_PermissionsNote = nullptr;
   TNtfsPermissionsModel* PermissionRows = nullptr;
   TNovellRightsModel* RightsRows = nullptr;
 };

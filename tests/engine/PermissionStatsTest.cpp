@@ -65,13 +65,13 @@ TEST(FileAccessStats, NamedEntriesOfARealDirectory) {
   TRecordSections sections;
   TFileAccessStats stats;
   stats.Gather(path + "/");
-  const std::string owner = OwnerNameOfUid(geteuid());
-  const std::string group = GroupNameOfGid(getegid());
+  const std::string owner = UserTrustee(OwnerNameOfUid(geteuid()));
+  const std::string group = GroupTrustee(GroupNameOfGid(getegid()));
   // The mask takes write away from the named entries.
   ExpectEntries(stats, {{owner, kRWX, 0},
-                        {TrusteeNameOfUid(1), kRX, 0},
+                        {UserTrustee(TrusteeNameOfUid(1)), kRX, 0},
                         {group, kRX, 0},
-                        {GroupNameOfGid(1), kRX, 0},
+                        {GroupTrustee(GroupNameOfGid(1)), kRX, 0},
                         {"Everyone", kGenericExecute, 0}});
   ASSERT_FALSE(sections.Texts.empty());
   EXPECT_EQ(sections.Texts.back(), "NTFS Permissions - UpdateStats - FilePath: " + path + "/");
@@ -83,8 +83,8 @@ TEST(FileAccessStats, PlainModeBitsAndInheritedEntries) {
   ::chmod(file.c_str(), 0640);
   TFileAccessStats fileStats;
   fileStats.Gather(file);
-  ExpectEntries(fileStats, {{OwnerNameOfUid(geteuid()), kGenericRead | kGenericWrite, 0},
-                            {GroupNameOfGid(getegid()), kGenericRead, 0},
+  ExpectEntries(fileStats, {{UserTrustee(OwnerNameOfUid(geteuid())), kGenericRead | kGenericWrite, 0},
+                            {GroupTrustee(GroupNameOfGid(getegid())), kGenericRead, 0},
                             {"Everyone", 0, 0}});
 
   const std::string path = dir.MakeDir("inherits");
@@ -92,11 +92,11 @@ TEST(FileAccessStats, PlainModeBitsAndInheritedEntries) {
   SetAcl(path, ACL_TYPE_DEFAULT, "u::rwx,u:1:r-x,g::r-x,m::r-x,o::---");
   TFileAccessStats dirStats;
   dirStats.Gather(path);
-  ExpectEntries(dirStats, {{OwnerNameOfUid(geteuid()), kRWX, 0},
-                           {GroupNameOfGid(getegid()), kRX, 0},
+  ExpectEntries(dirStats, {{UserTrustee(OwnerNameOfUid(geteuid())), kRWX, 0},
+                           {GroupTrustee(GroupNameOfGid(getegid())), kRX, 0},
                            {"Everyone", 0, 0},
                            {"CREATOR OWNER", kRWX, kInherit},
-                           {TrusteeNameOfUid(1), kRX, kInherit},
+                           {UserTrustee(TrusteeNameOfUid(1)), kRX, kInherit},
                            {"CREATOR GROUP", kRX, kInherit},
                            {"Everyone", 0, kInherit}});
 }

@@ -87,7 +87,7 @@ void TPermissionsGuiTest::ToggleShowsTheFocusedDirectorysEntries() {
            QStringLiteral("dxTreeList_PermissionsColumn_ReadData"));
   QCOMPARE(model.rowCount(), 8);
   // The named user: read and execute through the mask, then its inherited twin with the flags.
-  const QString daemon = QString::fromStdString(TrusteeNameOfUid(1));
+  const QString daemon = QString::fromStdString(UserTrustee(TrusteeNameOfUid(1)));
   const int named = RowOf(model, daemon);
   QVERIFY(named >= 0);
   QCOMPARE(model.index(named, TNtfsPermissionsModel::TypeColumn).data().toString(), QStringLiteral("Allowed"));

@@ -30,12 +30,14 @@
 #include "analysis/ui/GraphView.h"
 #include "compare/ui/CompareSizingsCommand.h"
 #include "database/ui/DatabaseCommands.h"
+#include "platform/OwnerLookup.h"
 #include "shell/ui/FileCommands.h"
 #include "shell/ui/input/InputBasicForm.h"
 #include "sizing/ui/DirDetailsModel.h"
 #include "sizing/ui/NtfsPermissionsModel.h"
 #include "sizing/ui/PermissionsPane.h"
 #include "tests/gui/GuiSession.h"
+#include "tests/support/AclFixture.h"
 
 using namespace orvalis;
 using orvalis::test::TTempDir;
@@ -147,6 +149,7 @@ class TWindowTrustTest : public QObject {
   void DriveInfoFillsItselfAndFreeIsWhatTheUserMayWrite();
   void ErrorsOfARunReachTheStatusBarAndStandardError();
   void UnitButtonsRedrawAtOnceWithDecimalsWhereWholeUnitsHide();
+  void PermissionsTellUsersFromGroupsAndEntriesWithoutRights();
 };
 
 void TWindowTrustTest::NewSizingDropsEveryViewsNodesAndDisablesTreeCommands() {
@@ -325,6 +328,47 @@ void TWindowTrustTest::UnitButtonsRedrawAtOnceWithDecimalsWhereWholeUnitsHide() 
              c.Unit != std::string("Bytes"));
   }
   QCOMPARE(drives.DriveList().topLevelItem(0)->text(4), bytesShown);
+}
+
+void TWindowTrustTest::PermissionsTellUsersFromGroupsAndEntriesWithoutRights() {
+  TSession s;
+  TTempDir dir;
+  // uid 1 and gid 1 are both "daemon" on Debian: one name, two trustees, different rights.
+  const std::string top = dir.MakeDir("t");
+  test::SetAcl(top, ACL_TYPE_ACCESS, "u::rwx,u:1:r-x,g::r-x,g:1:rwx,m::rwx,o::---");
+  s.Window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(s.Window.get()));
+  s.Size(top);  // without File Permission Stats first
+  s.View().Action_ToggleNTPermissions->trigger();
+  TPermissionsPane& pane = s.View().Permissions();
+  QCOMPARE(pane.PermissionsModel().rowCount(), 0);
+  QVERIFY(pane.Note().isVisible());
+  QVERIFY(pane.Note().text().contains(QStringLiteral("File Permission Stats were not gathered")));
+
+  s.Input.DoUpdateFileAccessStats = true;
+  s.Size(top);
+  QVERIFY(!pane.Note().isVisible());
+  const TNtfsPermissionsModel& model = pane.PermissionsModel();
+  const QString daemonUser = QString::fromStdString(UserTrustee(TrusteeNameOfUid(1)));
+  const QString daemonGroup = QString::fromStdString(GroupTrustee(GroupNameOfGid(1)));
+  QCOMPARE(daemonUser.mid(5), daemonGroup.mid(6));  // the same name behind the marks
+  struct TRow {
+    QString Trustee;
+    const char* Type;
+    Qt::CheckState WriteData;
+  };
+  const TRow rows[] = {{daemonUser, "Allowed", Qt::Unchecked},
+                       {daemonGroup, "Allowed", Qt::Checked},
+                       {QStringLiteral("Everyone"), "No rights", Qt::Unchecked}};
+  const int writeData = TNtfsPermissionsModel::ColumnNamed(QStringLiteral("dxTreeList_PermissionsColumn_WriteData"));
+  for (const TRow& row : rows) {
+    int found = -1;
+    for (int r = 0; r < model.rowCount(); ++r)
+      if (model.index(r, TNtfsPermissionsModel::UserColumn).data().toString() == row.Trustee) found = r;
+    QVERIFY2(found >= 0, qPrintable(row.Trustee));
+    QCOMPARE(model.index(found, TNtfsPermissionsModel::TypeColumn).data().toString(), QString::fromLatin1(row.Type));
+    QCOMPARE(model.index(found, writeData).data(Qt::CheckStateRole).toInt(), static_cast<int>(row.WriteData));
+  }
 }
 
 QTEST_MAIN(TWindowTrustTest)

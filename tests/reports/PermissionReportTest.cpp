@@ -95,14 +95,17 @@ TEST_F(PermissionReportTest, DirectoryLinesAndEntryRowsToPdf) {
   // Heads, then the named user's read-and-execute entry: C O I P N | D A E | D A E Ap | O C | E F O | R C.
   EXPECT_NE(text.find("Inheritance"), std::string::npos);
   EXPECT_NE(text.find("Permissions"), std::string::npos);
-  const std::string daemon = TrusteeNameOfUid(1);
+  const std::string daemon = UserTrustee(TrusteeNameOfUid(1));
   const auto named = LineWords(text, daemon);
   ASSERT_EQ(named.size(), 21u) << text;
   EXPECT_EQ(named[1], "Allowed");
   EXPECT_EQ(Marks(named), "-----XXX------X--X-");
   const auto inherited = LineWords(text, daemon, 1);
   EXPECT_EQ(Marks(inherited), "XXX--XXX------X--X-");
-  const auto everyone = LineWords(text, "Everyone");
+  auto everyone = LineWords(text, "Everyone");
+  ASSERT_GE(everyone.size(), 3u) << text;
+  EXPECT_EQ(everyone[1] + " " + everyone[2], "No rights");  // grants nothing: not "Allowed"
+  everyone.erase(everyone.begin() + 1);
   EXPECT_EQ(Marks(everyone), "-------------------");
 }
 
@@ -149,8 +152,8 @@ TEST_F(PermissionReportTest, ShowFilesListsEachFileWithItsOwnEntries) {
     const int row = static_cast<int>(1 + dirEntries) + f * 5;
     files.push_back(rows.Value(row, "FileName").toString().toStdString());
     EXPECT_FALSE(rows.Value(row, "User").isValid());
-    EXPECT_EQ(rows.Value(row + 1, "User").toString().toStdString(), OwnerNameOfUid(geteuid()));
-    EXPECT_EQ(rows.Value(row + 2, "user").toString().toStdString(), TrusteeNameOfUid(1));
+    EXPECT_EQ(rows.Value(row + 1, "User").toString().toStdString(), UserTrustee(OwnerNameOfUid(geteuid())));
+    EXPECT_EQ(rows.Value(row + 2, "user").toString().toStdString(), UserTrustee(TrusteeNameOfUid(1)));
     EXPECT_EQ(rows.Value(row + 2, "Inheritance Object").toString(), "-");
     EXPECT_FALSE(rows.Value(row + 1, "FileName").isValid());
   }

@@ -68,8 +68,11 @@ TEST(PermissionRows, CheckColumnsOfAMask) {
   EXPECT_EQ(CheckedFlags(0), "");
   EXPECT_EQ(CheckedFlags(kAceObjectInherit | kAceContainerInherit | kAceInheritOnly), "COI");
   EXPECT_EQ(CheckedFlags(kAceNoPropagate | kAceInherited), "PN");
-  EXPECT_EQ(AceTypeText(0), "Allowed");
-  EXPECT_EQ(AceTypeText(1), "Denied");
+  // An entry that grants nothing says so rather than "Allowed".
+  EXPECT_EQ(AceTypeText({"u", kGenericRead, 0, 0}), "Allowed");
+  EXPECT_EQ(AceTypeText({"u", kGenericRead, 0, 1}), "Denied");
+  EXPECT_EQ(AceTypeText({"u", 0, 0, 0}), "No rights");
+  EXPECT_EQ(AceTypeText({"u", 0, 0, 1}), "Denied");
 }
 
 TEST(PermissionRows, NetWareLinesGiveTrusteeAndLetters) {
@@ -126,12 +129,12 @@ TEST(PermissionRows, GridRowsAfterARealSizing) {
   };
   // The mask keeps write from the named user; "Everyone" has nothing; the default entries carry
   // the inherit flags.
-  const std::vector<TRow> expected{{OwnerNameOfUid(geteuid()), "A E D a e d X Ap R", ""},
-                                   {TrusteeNameOfUid(1), "A E D X R", ""},
-                                   {GroupNameOfGid(getegid()), "A E D X R", ""},
+  const std::vector<TRow> expected{{UserTrustee(OwnerNameOfUid(geteuid())), "A E D a e d X Ap R", ""},
+                                   {UserTrustee(TrusteeNameOfUid(1)), "A E D X R", ""},
+                                   {GroupTrustee(GroupNameOfGid(getegid())), "A E D X R", ""},
                                    {"Everyone", "", ""},
                                    {"CREATOR OWNER", "A E D a e d X Ap R", "COI"},
-                                   {TrusteeNameOfUid(1), "A E D X R", "COI"},
+                                   {UserTrustee(TrusteeNameOfUid(1)), "A E D X R", "COI"},
                                    {"CREATOR GROUP", "A E D X R", "COI"},
                                    {"Everyone", "", "COI"}};
   ASSERT_EQ(list.Count(), expected.size());
@@ -140,7 +143,7 @@ TEST(PermissionRows, GridRowsAfterARealSizing) {
     EXPECT_EQ(list[i].first, expected[i].Trustee);
     EXPECT_EQ(CheckedRights(list[i].second.AccessMask), expected[i].Rights);
     EXPECT_EQ(CheckedFlags(list[i].second.ACEFlag), expected[i].Flags);
-    EXPECT_EQ(AceTypeText(list[i].second.ACEType), "Allowed");
+    EXPECT_EQ(AceTypeText(list[i].second), expected[i].Rights.empty() ? "No rights" : "Allowed");
   }
   const TSizingNode* same = ChildNamed(top, "same");
   const TSizingNode* dup = ChildNamed(top, "dup");
@@ -174,7 +177,7 @@ TEST(PermissionRows, FilesOfADirectoryWithTheirOwnEntries) {
   for (const TFilePermissions& f : *files) {
     if (f.Name != "two.txt") continue;
     ASSERT_EQ(f.Permissions.Count(), 4u);
-    EXPECT_EQ(f.Permissions[1].first, TrusteeNameOfUid(1));
+    EXPECT_EQ(f.Permissions[1].first, UserTrustee(TrusteeNameOfUid(1)));
     EXPECT_EQ(CheckedRights(f.Permissions[1].second.AccessMask), "A E D R");
   }
   // Stopped at the second file: nothing comes back.
