@@ -2,6 +2,7 @@
 
 #include "engine/NumberFormat.h"
 #include "engine/OutputObject.h"
+#include "engine/VisibleText.h"
 #include "shell/DateTimeFormat.h"
 
 namespace orvalis {
@@ -97,10 +98,10 @@ TAnalysisTable BuildAnalysisTable(const TOutputObject& output, TAnalysisStat sta
     for (const TTop10Stats::TEntry& entry : top->Items()) {
       const std::string& path = entry.Info.FullPath;
       const size_t slash = path.find_last_of('/');
-      table.AddRow({{entry.Key, 0},
+      table.AddRow({{VisibleText(entry.Key), 0},
                     Number(entry.Info.FileSize),
                     {"  " + FormatDateTime("yyyy/mm/dd hh:mm:ss", entry.Info.FileModDate), entry.Info.FileModDate},
-                    {slash == std::string::npos ? std::string() : path.substr(0, slash + 1), 0}});
+                    {slash == std::string::npos ? std::string() : VisibleText(path.substr(0, slash + 1)), 0}});
     }
     return table;
   }
@@ -114,8 +115,13 @@ TAnalysisTable BuildAnalysisTable(const TOutputObject& output, TAnalysisStat sta
     return table;
   }
   for (const TKeyedStats::TEntry& entry : KeyedStatistic(output, stat)->Items())
-    table.AddRow({{entry.Key, 0}, Number(entry.Info.TotFile), Number(entry.Info.TotSize)});
+    table.AddRow({{ShownKey(entry.Key, stat), 0}, Number(entry.Info.TotFile), Number(entry.Info.TotSize)});
   return table;
+}
+
+std::string ShownKey(const std::string& key, TAnalysisStat stat) {
+  if (key.empty() && stat == TAnalysisStat::Extension) return "(without extension)";
+  return VisibleText(key);
 }
 
 std::vector<TChartPoint> BarPoints(const TOutputObject& output, TAnalysisStat stat, TChartValue value) {
@@ -133,7 +139,8 @@ std::vector<TChartPoint> BarPoints(const TOutputObject& output, TAnalysisStat st
   const auto& colors = SeriesColors();
   for (size_t n = 0; n < keyed->Count(); ++n) {
     const TKeyedStats::TEntry& entry = (*keyed)[n];
-    points.push_back({entry.Key, ValueOf(entry.Info.TotFile, entry.Info.TotSize, value), colors[n % colors.size()]});
+    points.push_back(
+        {ShownKey(entry.Key, stat), ValueOf(entry.Info.TotFile, entry.Info.TotSize, value), colors[n % colors.size()]});
   }
   return points;
 }

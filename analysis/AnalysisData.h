@@ -24,6 +24,9 @@ TAnalysisTable BuildAnalysisTable(const TOutputObject& output, TAnalysisStat sta
 
 // The keyed statistic of a category, type, extension or owner view; nullptr for the others.
 const TKeyedStats* KeyedStatistic(const TOutputObject& output, TAnalysisStat stat);
+// A statistic's key as the views and reports show it: names visible (see VisibleText), and the
+// empty extension key as "(without extension)" rather than a blank row.
+std::string ShownKey(const std::string& key, TAnalysisStat stat);
 
 struct TChartPoint {
   std::string Label;

@@ -8,6 +8,7 @@
 #include "engine/DirListing.h"
 #include "engine/InputEnums.h"
 #include "engine/PathRoutines.h"
+#include "engine/VisibleText.h"
 #include "reports/AnalysisRows.h"
 #include "sizing/DirectoryFiles.h"
 
@@ -113,7 +114,7 @@ QVariant TFileListRows::Value(int row, const QString& field) const {
   const auto found = FieldsByName().constFind(field.toUpper());
   if (found == FieldsByName().constEnd()) return {};
   const TFileListInfo& info = Rows[static_cast<size_t>(row)];
-  const QString directory = QString::fromStdString(Directories[info.Directory]);
+  const QString directory = QString::fromStdString(VisibleText(Directories[info.Directory]));
   if (info.Kind == TFileListRowKind::Dir) return *found == TField::FilePath ? QVariant(directory) : QVariant();
   if (info.Kind == TFileListRowKind::Unreadable)
     return *found == TField::FilePath
@@ -121,7 +122,7 @@ QVariant TFileListRows::Value(int row, const QString& field) const {
                : QVariant();
   const TFileInfo& f = info.File;
   switch (*found) {
-    case TField::FileName: return QString::fromStdString(f.FileName);
+    case TField::FileName: return QString::fromStdString(VisibleText(f.FileName));
     case TField::FileSize: return f.Size;
     case TField::CompressedSize: return Options.IncludeCompressed ? QVariant(f.CompSize) : QVariant();
     case TField::Attributes: return AttributeLetters(f.Attr);

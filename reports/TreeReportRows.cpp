@@ -4,6 +4,7 @@
 
 #include "engine/DisplayUnits.h"
 #include "engine/PathRoutines.h"
+#include "engine/VisibleText.h"
 #include "reports/AnalysisRows.h"
 
 namespace orvalis {
@@ -122,7 +123,7 @@ QVariant TTreeReportRows::Value(int row, const QString& field) const {
   switch (*found) {
     case TField::DirName: {
       const std::string name = FullNames ? d.Name : LastPathComponent(RemoveTrailingSeparator(d.Name));
-      return QString(node.Level(), u' ') + QString::fromStdString(name.empty() ? d.Name : name);
+      return QString(node.Level(), u' ') + QString::fromStdString(VisibleText(name.empty() ? d.Name : name));
     }
     case TField::DirSize: return unit(d.DirSize);
     case TField::DirFiles: return d.DirFiles;

@@ -100,7 +100,8 @@ void TForm_BaseOutputAnalysisGraphPie::Rebuild() {
   const TPieGrouping grouping = GroupPieSlices(values, rules);
   const auto& colors = SeriesColors();
   for (size_t k = 0; k < grouping.Kept.size(); ++k)
-    Drawn.push_back({(*stats)[order[grouping.Kept[k]]].Key, values[grouping.Kept[k]], colors[k % colors.size()]});
+    Drawn.push_back({ShownKey((*stats)[order[grouping.Kept[k]]].Key, Def.Stat), values[grouping.Kept[k]],
+                     colors[k % colors.size()]});
   if (grouping.HasOther())
     Drawn.push_back({grouping.OtherText, grouping.OtherValue, colors[grouping.Kept.size() % colors.size()]});
 

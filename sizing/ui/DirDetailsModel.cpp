@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/InputEnums.h"
+#include "engine/VisibleText.h"
 #include "sizing/ui/TreeCells.h"
 
 namespace orvalis {
@@ -74,7 +75,7 @@ QVariant TDirDetailsModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       switch (index.column()) {
-        case FileName: return QString::fromStdString(file->FileName);
+        case FileName: return QString::fromStdString(VisibleText(file->FileName));
         case Size: return FormatLocaleNumber(file->Size, 15);
         case CompSize: return FormatLocaleNumber(file->CompSize, 15);
         case CrtDate: return DateCell(file->CrtDate);

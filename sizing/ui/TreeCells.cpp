@@ -9,6 +9,7 @@
 #include "engine/InputObject.h"
 #include "engine/NumberFormat.h"
 #include "engine/SizingNode.h"
+#include "engine/VisibleText.h"
 
 namespace orvalis {
 namespace {
@@ -101,7 +102,12 @@ QString TreeCellText(const TSizingNode& node, TTreeColumn column, const TCellCon
   const bool acc = c.Input.ShowAccumulated;
   switch (column) {
     case TTreeColumn::DirName: {
-      QString text = QString::fromStdString(DirNameCellText(node, c.Input));
+      std::string name = DirNameCellText(node, c.Input);
+      // The blank the cell puts for the separator is the cell's own, not the name's.
+      const bool separatorBlank = !d.IsRoot() && !c.Input.ShowFullDirName && !d.Name.empty() && d.Name.back() == '/' &&
+                                  !name.empty() && name.back() == ' ';
+      if (separatorBlank) name.pop_back();
+      QString text = QString::fromStdString(VisibleText(name)) + (separatorBlank ? QStringLiteral(" ") : QString());
       // Its figures are short by what could not be read: say so where the user looks.
       if (node.Data().Unreadable) {
         if (text.endsWith(QLatin1Char(' '))) text.chop(1);  // the blank that stands for the separator

@@ -12,6 +12,7 @@
 #include "engine/TextCase.h"
 #include "engine/TextConversions.h"
 #include "engine/UserPrompts.h"
+#include "engine/VisibleText.h"
 #include "tests/support/TestSupport.h"
 
 using namespace orvalis;
@@ -206,4 +207,50 @@ TEST(TextCase, UpperCaseAndCharacterCount) {
        16},
   };
   for (const auto& [text, count] : counted) EXPECT_EQ(CharacterCount(text), count) << text;
+}
+
+// Names that differ never look the same; a plain name is left as it is.
+TEST(VisibleText, MarksWhatWouldHideADifference) {
+  struct TCase {
+    std::string_view Name;
+    std::string_view Shown;
+  };
+  const TCase cases[] = {
+      {"victim", "victim"},
+      {"victim ", "victim\u2420"},                // trailing blank
+      {" victim", "\u2420victim"},                // leading blank
+      {"two words", "two words"},                 // a blank inside stays one
+      {"/tmp/victim /x", "/tmp/victim\u2420/x"},  // at the end of a component of a path
+      {"a\nb", "a\\nb"},                          // newline
+      {"tab\there\r", "tab\\there\\r"},
+      {"bell\x07", "bell\\x07"},
+      {"bad\xff\xfe-\xc3(", "bad\\xff\\xfe-\\xc3("},    // no UTF-8: byte by byte
+      {"caf\xc3\xa9", "caf\xc3\xa9"},                   // UTF-8 stays
+      {"zero\xe2\x80\x8bwidth", "zero\\u{200b}width"},  // invisible
+      {"back\\slash", "back\\\\slash"},                 // so that "a\\nb" differs from a newline
+      {"", ""},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(VisibleText(c.Name), c.Shown) << c.Name;
+  EXPECT_NE(VisibleText("bad\xff"), VisibleText("bad\xfe"));
+  EXPECT_NE(VisibleText("a\\nb"), VisibleText("a\nb"));
+}
+
+// The window's sizes: whole units where they say enough, two decimals under ten of a unit.
+TEST(DisplayUnits, WindowSizeKeepsDecimalsWhereWholeUnitsWouldHideTheValue) {
+  struct TCase {
+    double Bytes;
+    TSizeUnit Unit;
+    std::string_view Shown;
+  };
+  const TCase cases[] = {
+      {1572864, TSizeUnit::MB, "1.50"},    // whole: 2, a third too much
+      {429496730, TSizeUnit::GB, "0.40"},  // whole: 0
+      {3000, TSizeUnit::GB, "<0.01"},      // not even two decimals
+      {10485760, TSizeUnit::MB, "10"},     // ten and more: whole, as files have them
+      {15728640, TSizeUnit::MB, "15"},          {0, TSizeUnit::GB, "0"},
+      {1572864, TSizeUnit::Bytes, "1,572,864"}, {-1572864, TSizeUnit::MB, "-1.50"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(FormatWindowSize(c.Bytes, c.Unit, 0), c.Shown) << c.Bytes;
+  EXPECT_EQ(FormatWindowSize(1572864, TSizeUnit::MB, 8), "    1.50");
+  EXPECT_EQ(ToDisplayUnit(1572864, TSizeUnit::MB), 2);  // files and reports round as before
 }

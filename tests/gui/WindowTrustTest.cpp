@@ -150,6 +150,7 @@ class TWindowTrustTest : public QObject {
   void ErrorsOfARunReachTheStatusBarAndStandardError();
   void UnitButtonsRedrawAtOnceWithDecimalsWhereWholeUnitsHide();
   void PermissionsTellUsersFromGroupsAndEntriesWithoutRights();
+  void NamesThatLookAlikeAreShownApart();
 };
 
 void TWindowTrustTest::NewSizingDropsEveryViewsNodesAndDisablesTreeCommands() {
@@ -369,6 +370,48 @@ void TWindowTrustTest::PermissionsTellUsersFromGroupsAndEntriesWithoutRights() {
     QCOMPARE(model.index(found, TNtfsPermissionsModel::TypeColumn).data().toString(), QString::fromLatin1(row.Type));
     QCOMPARE(model.index(found, writeData).data(Qt::CheckStateRole).toInt(), static_cast<int>(row.WriteData));
   }
+}
+
+void TWindowTrustTest::NamesThatLookAlikeAreShownApart() {
+  TSession s;
+  TTempDir tree;
+  // Each pair would read the same on screen.
+  tree.MakeFile("victim/a.txt", 10);
+  tree.MakeFile("victim /b.txt", 20);
+  tree.MakeFile("bad\xff/c.txt", 30);
+  tree.MakeFile("bad\xfe/d.txt", 40);
+  tree.MakeFile("two\nlines/e.txt", 50);
+  tree.MakeFile("files/README", 60);
+  tree.MakeFile("files/name\x01", 70);
+  s.Window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(s.Window.get()));
+  s.Input.DoUpdateFileExtentStats = true;
+  s.Size(tree.Path());
+  QStringList names = s.ChildNames();
+  for (QString& name : names) name = name.trimmed();  // the separator's blank
+  names.sort();
+  QCOMPARE(names,
+           (QStringList{QStringLiteral("bad\\xfe"), QStringLiteral("bad\\xff"), QStringLiteral("files"),
+                        QStringLiteral("two\\nlines"), QStringLiteral("victim"), QStringLiteral("victim\u2420")}));
+  // The details of a directory show its files the same way.
+  s.View().Action_ToggleDirDetails->trigger();
+  const QModelIndex first = s.Model().index(0, 0);
+  for (int r = 0; r < s.Model().rowCount(first); ++r)
+    if (s.Model().index(r, 0, first).data().toString().trimmed() == QStringLiteral("files"))
+      s.View().FocusNode(s.Model().NodeOf(s.Model().index(r, 0, first)));
+  QStringList files;
+  for (int r = 0; r < s.View().DetailsModel().rowCount(); ++r)
+    files << s.View().DetailsModel().index(r, TDirDetailsModel::FileName).data().toString();
+  files.sort();
+  QCOMPARE(files, (QStringList{QStringLiteral("README"), QStringLiteral("name\\x01")}));
+  // Files without an extension get a row that says so.
+  auto& extensions =
+      static_cast<TForm_BaseOutputAnalysisList&>(*s.Open(QStringLiteral("Extension"), QStringLiteral("List")));
+  QStringList keys;
+  for (int r = 0; r < extensions.ListModel().rowCount(); ++r)
+    keys << extensions.ListModel().index(r, 0).data().toString().trimmed();
+  QVERIFY2(keys.contains(QStringLiteral("(without extension)")), qPrintable(keys.join(u'|')));
+  QVERIFY(!keys.contains(QString()));
 }
 
 QTEST_MAIN(TWindowTrustTest)

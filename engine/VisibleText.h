@@ -1,0 +1,16 @@
+// Names as the user is shown them: two names that differ never look the same. Characters that
+// show nothing or look like others are written as escapes: control characters ("\n", "\t",
+// "\x01"), bytes that are no UTF-8 ("\xff"), invisible and direction-changing characters
+// ("\u{200b}"), and the backslash itself ("\\"). A blank at either end of a path component is
+// drawn as a visible blank ("␠"). The names themselves, in files and databases, stay as they are.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvalis {
+
+// Valid UTF-8 whatever the input; a name with nothing to mark comes back unchanged.
+std::string VisibleText(std::string_view bytes);
+
+}  // namespace orvalis
