@@ -21,6 +21,7 @@
 #include "platform/FileSystem.h"
 #include "platform/OutputNotice.h"
 #include "shell/support/TestFault.h"
+#include "sizing/TreeExports.h"
 #include "xmlio/InputSpecFile.h"
 #include "xmlio/ResultsFile.h"
 #include "xmlio/XmlErrors.h"
@@ -164,6 +165,27 @@ void PrintTotals(const TOrvalisSession& session) {
   std::fflush(stdout);
 }
 
+// /EFL=file;flags: the file list of the selected directory, which after a batch Sizing is the
+// tree's first node.
+bool ExportFileListText(const std::string& value, TOrvalisSession& session) {
+  const size_t separator = value.find(';');
+  const std::string file = value.substr(0, separator);
+  const TFileListOptions options =
+      ParseFileListFlags(separator == std::string::npos ? std::string() : value.substr(separator + 1));
+  const std::string directory = session.Tree.First()->DiskPath();
+  if (directory.empty())
+    return Fail(session, "Cannot write the file list " + file + ": several directories were sized; size one") == 0;
+  try {
+    const TFileListExport written =
+        ExportFileList(file, directory, session.Input, options, &session.Config().AbortSizingFlag());
+    session.Log().LogLine("File list of " + directory + " saved to " + file + " (" + std::to_string(written.Files) +
+                          " files)");
+    return true;
+  } catch (const std::exception& error) {
+    return Fail(session, "Cannot write the file list " + file + ": " + error.what()) == 0;
+  }
+}
+
 // The run after the session is set up; every early return is a failure already reported.
 int SizeAndSave(const TCommandLine& cl, TBatchReportSink* reports, TOrvalisSession& session, TBatchPrompts& prompts) {
   TKzAppConfig& config = session.Config();
@@ -231,6 +253,14 @@ int SizeAndSave(const TCommandLine& cl, TBatchReportSink* reports, TOrvalisSessi
       reportsDone = Fail(session, "Reports cannot be printed or exported in this build") == 0;
   }
 
+  if (!cl.TreeColumnFile.empty()) {
+    try {
+      SaveColumnFile(session.Tree, session.Input.ShowSizeIn, cl.TreeColumnFile);
+      session.Log().LogLine("Column tree file saved to " + cl.TreeColumnFile);
+    } catch (const std::exception& error) {
+      return Fail(session, "Cannot save the column tree file " + cl.TreeColumnFile + ": " + error.what());
+    }
+  }
   if (!cl.SaveFile.empty()) {
     try {
       SaveOutputXML(session.Output, session.Tree, cl.SaveFile);
@@ -245,6 +275,7 @@ int SizeAndSave(const TCommandLine& cl, TBatchReportSink* reports, TOrvalisSessi
     if (key == 0) return Fail(session, "The Sizing was not saved to the database " + request.Alias);
     session.Log().LogLine("Saved to the database " + request.Alias + " as Sizing " + std::to_string(key));
   }
+  if (!cl.FileListText.empty() && !ExportFileListText(cl.FileListText, session)) return 1;
   if (!RequestsOutputs(cl)) PrintTotals(session);
   if (!reportsDone) return 1;
   return ReportUnreadable(session.Run());

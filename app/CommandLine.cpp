@@ -139,8 +139,8 @@ std::vector<TCommandLineOption> BuildOptions() {
   // Not built yet: refused before the Sizing rather than ignored.
   for (TCommandLineOption& option : options) {
     const std::string& t = option.Text;
-    if (t == "/SAVETREECOLFILE=" || t == "/EFL=" || t == "/EMAIL=" || t == "/EMAILRPTFMT=" || t == "/EDI=" ||
-        t == "/EFLIST=" || (t.starts_with("/EA") && t.ends_with("=")) || t == "/ET10S=" || t == "/ET10D=")
+    if (t == "/EMAIL=" || t == "/EMAILRPTFMT=" || t == "/EDI=" || t == "/EFLIST=" ||
+        (t.starts_with("/EA") && t.ends_with("=")) || t == "/ET10S=" || t == "/ET10D=")
       option.CarriedOut = false;
   }
   return options;

@@ -3,7 +3,6 @@
 #include <QHash>
 #include <cmath>
 #include <cstring>
-#include <deque>
 
 #include "engine/DirListing.h"
 #include "engine/InputEnums.h"
@@ -47,26 +46,7 @@ QVariant DateOrUnknown(TDateTime date) {
   return value.isValid() ? value : QVariant(QStringLiteral("Unknown"));
 }
 
-// The sub-directories a Sizing would enter, in listing order.
-void QueueSubDirectories(const TDirListing& listing, const std::string& dir, const TInputObject& input,
-                         std::deque<std::string>& queue) {
-  for (const TListedEntry& entry : listing.Entries) {
-    if (!(entry.Attr & FileAttr::Directory)) continue;
-    const std::string_view name = listing.NameOf(entry);
-    if (name.empty() || name == "." || name == "..") continue;
-    std::string path = JoinPath(dir, name);
-    if (input.IsDirectoryIncluded(path)) queue.push_back(std::move(path));
-  }
-}
-
 }  // namespace
-
-TFileListOptions ParseFileListFlags(const std::string& flags) {
-  TFileListOptions options;
-  options.IncludeSubDirs = flags.size() > 0 && flags[0] == '1';
-  options.IncludeOwner = flags.size() > 2 && flags[2] == '1';
-  return options;
-}
 
 TFileListEstimate EstimateFileList(const TDirInfo& dir, bool includeSubDirs) {
   const double files = includeSubDirs ? dir.DirFiles : dir.CurrDirFiles;
@@ -78,34 +58,26 @@ std::unique_ptr<TFileListRows> TFileListRows::Walk(const std::string& directory,
                                                    const TFileListOptions& options, const TFileListWalkHooks& hooks) {
   auto rows = std::unique_ptr<TFileListRows>(new TFileListRows);
   rows->Options = options;
-  const auto aborted = [&] { return hooks.Aborted && hooks.Aborted(); };
-  std::deque<std::string> queue{RemoveTrailingSeparator(directory)};
-  TDirListing listing;
-  while (!queue.empty()) {
-    if (aborted()) return nullptr;
-    const std::string dir = std::move(queue.front());
-    queue.pop_front();
-    ReadDirListing(dir, listing);
-    if (options.IncludeSubDirs) QueueSubDirectories(listing, dir, input, queue);
-    TDirectoryFiles files = ListDirectoryFiles(dir, input, false, options.IncludeOwner);
-    const int error = listing.Error ? listing.Error : files.Error;
-    if (!files.Files.empty() || error) {
-      rows->Directories.push_back(dir);
-      const auto index = static_cast<uint32_t>(rows->Directories.size() - 1);
-      rows->Rows.push_back({TFileListRowKind::Dir, index, {}});
-      if (error) {
-        TFileListInfo unreadable{TFileListRowKind::Unreadable, index, {}};
-        unreadable.File.FileName = std::strerror(error);
-        rows->Rows.push_back(std::move(unreadable));
-        ++rows->Unreadable;
-      }
-      for (TFileInfo& file : files.Files) {
-        rows->Rows.push_back({TFileListRowKind::File, index, std::move(file)});
-        ++rows->Files;
-      }
-    }
-    if (hooks.Progress) hooks.Progress(rows->Files, dir);
-  }
+  const bool walked = WalkDirectoryFiles(directory, input, options.IncludeSubDirs, options.IncludeOwner, hooks.Aborted,
+                                         [&](const std::string& dir, TDirectoryFiles& files, int error) {
+                                           if (!files.Files.empty() || error) {
+                                             rows->Directories.push_back(dir);
+                                             const auto index = static_cast<uint32_t>(rows->Directories.size() - 1);
+                                             rows->Rows.push_back({TFileListRowKind::Dir, index, {}});
+                                             if (error) {
+                                               TFileListInfo unreadable{TFileListRowKind::Unreadable, index, {}};
+                                               unreadable.File.FileName = std::strerror(error);
+                                               rows->Rows.push_back(std::move(unreadable));
+                                               ++rows->Unreadable;
+                                             }
+                                             for (TFileInfo& file : files.Files) {
+                                               rows->Rows.push_back({TFileListRowKind::File, index, std::move(file)});
+                                               ++rows->Files;
+                                             }
+                                           }
+                                           if (hooks.Progress) hooks.Progress(rows->Files, dir);
+                                         });
+  if (!walked) return nullptr;
   return rows;
 }
 

@@ -14,23 +14,14 @@
 #include "engine/FileInfo.h"
 #include "engine/InputObject.h"
 #include "reports/ReportRowSource.h"
+#include "sizing/DirectoryFiles.h"
 
 namespace orvalis {
-
-struct TFileListOptions {
-  bool IncludeSubDirs = false;
-  bool IncludeOwner = false;
-  bool IncludeCompressed = false;
-};
 
 struct TFileListWalkHooks {
   std::function<bool()> Aborted;                                            // polled before each directory
   std::function<void(size_t filesSoFar, const std::string& dir)> Progress;  // after each directory
 };
-
-// The list flags of batch mode: character 1 "1" takes the sub-directories' files, character 3
-// "1" the owners; missing characters count as 0.
-TFileListOptions ParseFileListFlags(const std::string& flags);
 
 // The estimate shown before the walk: files, and pages of 35 lines, halves rounded to even.
 struct TFileListEstimate {

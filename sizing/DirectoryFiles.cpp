@@ -1,5 +1,7 @@
 #include "sizing/DirectoryFiles.h"
 
+#include <deque>
+
 #include "engine/DateTime.h"
 #include "engine/DirAccumulation.h"
 #include "engine/DirListing.h"
@@ -16,6 +18,18 @@ namespace orvalis {
 namespace {
 
 TDateTime DateOf(uint32_t packed) { return UnpackDateTime(packed).value_or(kNoDate); }
+
+// The sub-directories a Sizing would enter, in listing order.
+void QueueSubDirectories(const TDirListing& listing, const std::string& dir, const TInputObject& input,
+                         std::deque<std::string>& queue) {
+  for (const TListedEntry& entry : listing.Entries) {
+    if (!(entry.Attr & FileAttr::Directory)) continue;
+    const std::string_view name = listing.NameOf(entry);
+    if (name.empty() || name == "." || name == "..") continue;
+    std::string path = JoinPath(dir, name);
+    if (input.IsDirectoryIncluded(path)) queue.push_back(std::move(path));
+  }
+}
 
 }  // namespace
 
@@ -88,6 +102,38 @@ void RemoveFileFigures(TSizingNode& node, const TFileInfo& file, int32_t blockSi
   own.CurrDirFiles -= removed.CurrDirFiles;
   own.CurrActDirSize -= removed.CurrActDirSize;
   own.CurrCompDirSize -= removed.CurrCompDirSize;
+}
+
+}  // namespace orvalis
+
+namespace orvalis {
+
+TFileListOptions ParseFileListFlags(const std::string& flags) {
+  TFileListOptions options;
+  options.IncludeSubDirs = flags.size() > 0 && flags[0] == '1';
+  options.IncludeOwner = flags.size() > 2 && flags[2] == '1';
+  return options;
+}
+
+bool WalkDirectoryFiles(const std::string& directory, TInputObject& input, bool includeSubDirs, bool withOwner,
+                        const std::function<bool()>& aborted,
+                        const std::function<void(const std::string& dir, TDirectoryFiles& files, int error)>& visit) {
+  std::deque<std::string> queue{RemoveTrailingSeparator(directory)};
+  TDirListing listing;
+  while (!queue.empty()) {
+    if (aborted && aborted()) return false;
+    const std::string dir = std::move(queue.front());
+    queue.pop_front();
+    int error = 0;
+    if (includeSubDirs) {
+      ReadDirListing(dir, listing);
+      QueueSubDirectories(listing, dir, input, queue);
+      error = listing.Error;
+    }
+    TDirectoryFiles files = ListDirectoryFiles(dir, input, false, withOwner);
+    visit(dir, files, error ? error : files.Error);
+  }
+  return true;
 }
 
 }  // namespace orvalis

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,24 @@ struct TDirectoryFiles {
 // withOwner: look each file's owner up (costly; only when the owner is shown).
 TDirectoryFiles ListDirectoryFiles(const std::string& directory, TInputObject& input, bool isNovellShare,
                                    bool withOwner);
+
+struct TFileListOptions {
+  bool IncludeSubDirs = false;
+  bool IncludeOwner = false;
+  bool IncludeCompressed = false;
+};
+
+// The list flags of batch mode: character 1 "1" takes the sub-directories' files, character 3
+// "1" the owners; missing characters count as 0.
+TFileListOptions ParseFileListFlags(const std::string& flags);
+
+// The files of directory and, with includeSubDirs, of every directory below it that a Sizing
+// would enter, breadth-first in listing order: visit gets each directory, its files and the
+// errno of a listing that failed (0 when read). False when aborted (polled before each
+// directory).
+bool WalkDirectoryFiles(const std::string& directory, TInputObject& input, bool includeSubDirs, bool withOwner,
+                        const std::function<bool()>& aborted,
+                        const std::function<void(const std::string& dir, TDirectoryFiles& files, int error)>& visit);
 
 // A listed file was deleted: its size, count, allocated and compressed bytes and cluster figures
 // leave node and its ancestors, and node's own (Curr) figures lose it too.

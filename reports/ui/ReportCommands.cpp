@@ -1,10 +1,14 @@
 #include "reports/ui/ReportCommands.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
 #include <QMenu>
 
 #include "engine/UserPrompts.h"
 #include "reports/AnalysisRows.h"
+#include "reports/PermissionReportRows.h"
+#include "reports/ReportExport.h"
 #include "reports/ui/AnalysisReportOptions.h"
 #include "reports/ui/DriveReportOptions.h"
 #include "reports/ui/FileListReportOptions.h"
@@ -12,6 +16,14 @@
 
 namespace orvalis {
 namespace {
+
+constexpr const char* kTreeExportWhileSizing = "Sizing in Progress - cannot run reports until sizing is complete";
+constexpr const char* kTreeExportEmpty =
+    "No Sizing Information to Report On.  Please perform sizing before running reports/exports";
+constexpr const char* kReportWhileSizing = "Cannot Run a report while Sizing is in Progress!";
+constexpr const char* kPermissionsEmpty = "No Report/Lines to Print - Perfrom sizing first!";
+constexpr const char* kFilesWhileSizing = "Cannot process files while Sizing is in Progress!";
+constexpr const char* kFilesEmpty = "No Files to Process - Perfrom sizing first!";
 
 struct TAnalysisCommand {
   TReportKind Kind;
@@ -52,10 +64,24 @@ TReportCommands::TReportCommands(TReportServices services, QObject* parent) : QO
   connect(Action_PrintTreeReport, &QAction::triggered, this, [this] { RunTreeReport(false); });
   connect(Action_ExportTreeReport, &QAction::triggered, this, [this] { RunTreeReport(true); });
   Action_PrintFileList = NewAction(this, "Action_PrintFileList", QStringLiteral("Print File List"));
-  Action_ExportFileList = NewAction(this, "Action_ExportFileList", QStringLiteral("Export File List to Excel"));
+  Action_ExportFileList = NewAction(this, "Action_ExportFileList", QStringLiteral("Export File List to E&xcel"));
   connect(Action_PrintFileList, &QAction::triggered, this, [this] { RunFileListReport(false); });
   connect(Action_ExportFileList, &QAction::triggered, this, [this] { RunFileListReport(true); });
   for (QAction* action : {Action_PrintFileList, Action_ExportFileList}) action->setEnabled(S.Input != nullptr);
+  Action_ExportPermissions =
+      NewAction(this, "Action_ExpprtPermissionsListtoExcel", QStringLiteral("Export Permissions/Rights to Excel"));
+  Action_ExportTreeReportDirectly =
+      NewAction(this, "Action_ExportTreeReportToExcelDirectly", QStringLiteral("Export Tree Report to Excel Directly"));
+  Action_ExportPermissionsDirectly = NewAction(this, "Action_ExportPermissionstoExcelDirectly",
+                                               QStringLiteral("Export Permissions/Rights to Excel Directly"));
+  connect(Action_ExportPermissions, &QAction::triggered, this, [this] { RunPermissionsReport(true); });
+  connect(Action_ExportTreeReportDirectly, &QAction::triggered, this, [this] { ExportTreeReportDirectly(); });
+  connect(Action_ExportPermissionsDirectly, &QAction::triggered, this, [this] { ExportPermissionsDirectly(); });
+  AskSpreadsheetFile = [this] {
+    return QFileDialog::getSaveFileName(S.Owner, QStringLiteral("Save Tree Report to Excel Spreadsheet"),
+                                        QString::fromStdString(S.Context.ReportsFolder),
+                                        QStringLiteral("Excel Spreadsheets (*.xls *.xlsx)"));
+  };
   for (size_t i = 0; i < kAnalysisCommands.size(); ++i) {
     const TAnalysisCommand& c = kAnalysisCommands[i];
     PrintAnalysisActions[i] = NewAction(this, c.PrintName, QString::fromUtf8(c.Caption));
@@ -71,6 +97,9 @@ QMenu* TReportCommands::CreateMenu(QWidget* parent) const {
   menu->addAction(Action_ExportTreeReport);
   menu->addAction(Action_PrintFileList);
   menu->addAction(Action_ExportFileList);
+  menu->addAction(Action_ExportPermissions);
+  menu->addAction(Action_ExportTreeReportDirectly);
+  menu->addAction(Action_ExportPermissionsDirectly);
   menu->addSeparator();
   QMenu* print = menu->addMenu(QStringLiteral("Print Analysis Reports"));
   for (QAction* action : PrintAnalysisActions) print->addAction(action);
@@ -81,8 +110,70 @@ QMenu* TReportCommands::CreateMenu(QWidget* parent) const {
 
 bool TReportCommands::RefusedWhileSizing() {
   if (!S.SizingInProgress || !S.SizingInProgress()) return false;
-  S.Prompts.ShowMessage(TMessageKind::Information, "Cannot Run a report while Sizing is in Progress!");
+  S.Prompts.ShowMessage(TMessageKind::Information, kReportWhileSizing);
   return true;
+}
+
+bool TReportCommands::Refused(const char* whileSizing, const char* whenEmpty) {
+  if (S.SizingInProgress && S.SizingInProgress()) {
+    S.Prompts.ShowMessage(TMessageKind::Information, whileSizing);
+    return true;
+  }
+  if (S.Context.Tree.IsEmpty()) {
+    S.Prompts.ShowMessage(TMessageKind::Information, whenEmpty);
+    return true;
+  }
+  return false;
+}
+
+bool TReportCommands::WriteSpreadsheet(const TReportDocument& document) {
+  QString file = AskSpreadsheetFile ? AskSpreadsheetFile() : QString();
+  if (file.isEmpty()) return false;
+  // The old extension is still offered; the file written is .xlsx either way.
+  if (!file.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive) &&
+      !file.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+    file += QStringLiteral(".xls");
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    ExportReport(document, TReportFormat::Excel, SpreadsheetFileName(file));
+    QApplication::restoreOverrideCursor();
+    return true;
+  } catch (const std::exception& error) {
+    QApplication::restoreOverrideCursor();
+    S.Prompts.ShowMessage(TMessageKind::Warning, error.what());
+    return false;
+  }
+}
+
+bool TReportCommands::ExportTreeReportDirectly() {
+  if (Refused(kTreeExportWhileSizing, kTreeExportEmpty)) return false;
+  TTreeReportOptions options;
+  options.Start = S.Selection.FocusedNode ? S.Selection.FocusedNode() : nullptr;
+  try {
+    return WriteSpreadsheet(BuildTreeReport(S.Context, options));
+  } catch (const std::exception& error) {  // a template that cannot be read
+    S.Prompts.ShowMessage(TMessageKind::Warning, error.what());
+    return false;
+  }
+}
+
+bool TReportCommands::ExportPermissionsDirectly() {
+  if (Refused(kTreeExportWhileSizing, kTreeExportEmpty)) return false;
+  if (S.Input && !S.Input->DoUpdateFileAccessStats) {
+    S.Prompts.ShowMessage(TMessageKind::Information,
+                          "You have not selected to Gather File Permissions.  See Help File for more information.");
+    return false;
+  }
+  TPermissionReportOptions options;
+  options.Tree.Start = S.Selection.FocusedNode ? S.Selection.FocusedNode() : nullptr;
+  try {
+    if (S.Context.Output.IsNovellShare) return WriteSpreadsheet(BuildNovellRightsReport(S.Context, options));
+    const std::optional<TReportDocument> document = BuildNtfsPermissionsReport(S.Context, options);
+    return document && WriteSpreadsheet(*document);
+  } catch (const std::exception& error) {
+    S.Prompts.ShowMessage(TMessageKind::Warning, error.what());
+    return false;
+  }
 }
 
 int TReportCommands::Show(QDialog& dialog) {
@@ -91,6 +182,7 @@ int TReportCommands::Show(QDialog& dialog) {
 }
 
 int TReportCommands::RunTreeReport(bool exportToExcel) {
+  if (exportToExcel && Refused(kTreeExportWhileSizing, kTreeExportEmpty)) return -1;
   if (RefusedWhileSizing()) return -1;
   if (S.Context.Tree.IsEmpty()) {
     S.Prompts.ShowMessage(TMessageKind::Information, std::string(InfoOf(TReportKind::Tree).EmptyMessage));
@@ -120,6 +212,7 @@ int TReportCommands::RunAnalysisReport(TReportKind kind, bool exportToExcel) {
 }
 
 int TReportCommands::RunFileListReport(bool exportToExcel) {
+  if (exportToExcel && Refused(kFilesWhileSizing, kFilesEmpty)) return -1;
   if (RefusedWhileSizing() || !S.Input) return -1;
   if (S.Context.Tree.IsEmpty()) {
     S.Prompts.ShowMessage(TMessageKind::Information, std::string(InfoOf(TReportKind::FileList).EmptyMessage));
@@ -142,6 +235,7 @@ int TReportCommands::RunDriveReport(const std::vector<TDriveEntry>& drives, bool
 }
 
 int TReportCommands::RunPermissionsReport(bool exportToExcel) {
+  if (exportToExcel && Refused(kReportWhileSizing, kPermissionsEmpty)) return -1;
   if (RefusedWhileSizing()) return -1;
   if (S.Context.Tree.IsEmpty()) {
     S.Prompts.ShowMessage(TMessageKind::Information, std::string(InfoOf(TReportKind::NtfsPermissions).EmptyMessage));

@@ -53,19 +53,31 @@ class TReportCommands final : public QObject {
   TExcelGrid DefaultGrid{};
   int RunFileListReport(bool exportToExcel);
   int RunDriveReport(const std::vector<TDriveEntry>& drives, bool exportToExcel);
+  // The tree or permissions report of the focused node, written straight to a spreadsheet the
+  // user names, without the options; false when refused, cancelled or not written (said so).
+  bool ExportTreeReportDirectly();
+  bool ExportPermissionsDirectly();
 
   QAction* Action_PrintTreeReport = nullptr;
   QAction* Action_ExportTreeReport = nullptr;
   QAction* Action_PrintFileList = nullptr;
   QAction* Action_ExportFileList = nullptr;
+  QAction* Action_ExportPermissions = nullptr;
+  QAction* Action_ExportTreeReportDirectly = nullptr;
+  QAction* Action_ExportPermissionsDirectly = nullptr;
   std::array<QAction*, 12> PrintAnalysisActions{};
   std::array<QAction*, 12> ExportAnalysisActions{};
 
   // Runs before a dialog is shown, for tests and screenshots; the dialog then runs modally.
   std::function<void(QDialog&)> BeforeShow;
+  // The spreadsheet file of a direct export (a save dialog); empty when cancelled.
+  std::function<QString()> AskSpreadsheetFile;
 
  private:
   bool RefusedWhileSizing();
+  // The spreadsheet exports' own refusal texts: during a run, and of an empty tree.
+  bool Refused(const char* whileSizing, const char* whenEmpty);
+  bool WriteSpreadsheet(const TReportDocument& document);
   int Show(QDialog& dialog);
 
   TReportServices S;

@@ -41,6 +41,7 @@
 #include "shell/ui/FileCommands.h"
 #include "shell/ui/SplashScreen.h"
 #include "shell/ui/TipsWindow.h"
+#include "shell/ui/TreeExportCommands.h"
 #include "shell/ui/input/InputBasicForm.h"
 #include "shell/ui/input/InputEditors.h"
 #include "sizing/BarScale.h"
@@ -221,6 +222,10 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
        },
        &S.Input},
       this);
+  Exports = new TTreeExportCommands({this, TreeView->Tree(), S.Input, S.Prompts, [this] { return InProgress; },
+                                     [this]() -> const TSizingNode* { return TreeView->FocusedNode(); },
+                                     S.Config.AbortSizingFlag(), Q(S.Config.Paths().DataDirectory)},
+                                    this);
   Reports->DefaultGrid = {S.Config.Report_Default_GridHeight, S.Config.Report_Default_GridWidth};
   Reports->PermissionsGrid = {S.Config.Report_NTFSPerm_GridHeight, S.Config.Report_NTFSPerm_GridWidth};
   ExcelExportGrid() = Reports->DefaultGrid;
@@ -327,6 +332,7 @@ void TForm_Main::CreateMenus() {
   sizing->addSeparator();
   sizing->addAction(Files->Action_LoadOutputXML);
   sizing->addAction(Files->Action_SaveOutputXML);
+  sizing->addAction(Exports->Action_SaveTreeToColumnFile);
   sizing->addSeparator();
   sizing->addAction(Databases->Action_LoadFromDB);
   sizing->addAction(Databases->Action_SaveToDB);
@@ -351,6 +357,7 @@ void TForm_Main::CreateMenus() {
 
   QMenu* reports = Reports->CreateMenu(this);
   menuBar()->addMenu(reports);
+  reports->insertAction(Reports->Action_ExportPermissions, Exports->Action_ExportFileListToFile);
   // The drives view's commands: the list of a view not refreshed yet is empty, and said so.
   reports->addSeparator();
   reports->addAction(QStringLiteral("&Preview/Print Drive Information"), this,
@@ -529,7 +536,11 @@ void TForm_Main::SetSizingInProgress(bool running) {
   Editors->SetSizingInProgress(running);
   TreeView->SetSizingInProgress(running);
   Analysis->SetSizingInProgress(running);
-  for (QAction* a : {Reports->Action_PrintFileList, Reports->Action_ExportFileList}) a->setEnabled(!running);
+  for (QAction* a : {Reports->Action_PrintFileList, Reports->Action_ExportFileList, Reports->Action_ExportTreeReport,
+                     Reports->Action_ExportPermissions, Reports->Action_ExportTreeReportDirectly,
+                     Reports->Action_ExportPermissionsDirectly, Exports->Action_SaveTreeToColumnFile,
+                     Exports->Action_ExportFileListToFile})
+    a->setEnabled(!running);
   if (!running) Action_RefreshSizing->setEnabled(!TreeView->Tree().IsEmpty());
 }
 

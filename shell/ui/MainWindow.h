@@ -30,6 +30,7 @@ class TForm_Tips;
 class TFtpSites;
 class TMainFileCommands;
 class TReportCommands;
+class TTreeExportCommands;
 class TMainDatabaseCommands;
 class TInputObject;
 class TKzAppConfig;
@@ -58,6 +59,7 @@ class TForm_Main final : public QMainWindow {
   TInputEditors& InputEditors() const { return *Editors; }
   TMainFileCommands& FileCommands() const { return *Files; }
   TReportCommands& ReportCommands() const { return *Reports; }
+  TTreeExportCommands& TreeExports() const { return *Exports; }
   TMainDatabaseCommands& DatabaseCommands() const { return *Databases; }
   // The analysis, graph, cluster and drives views.
   TAnalysisViews& AnalysisViews() const { return *Analysis; }
@@ -168,6 +170,7 @@ class TForm_Main final : public QMainWindow {
   QPointer<TForm_KzSplashScreen> Splash;
   TMainFileCommands* Files = nullptr;
   TReportCommands* Reports = nullptr;
+  TTreeExportCommands* Exports = nullptr;
   TMainDatabaseCommands* Databases = nullptr;
   TCompareSizingsCommand* Compare = nullptr;
   TAnalysisViews* Analysis = nullptr;

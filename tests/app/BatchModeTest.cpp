@@ -246,3 +246,33 @@ TEST_F(BatchModeTest, DbSaveToAMissingDatabaseIsReportedWithAFailureStatus) {
   EXPECT_NE(run.Output.find("Database Dictionary Nowhere:  Does not exist."), std::string::npos) << run.Output;
   EXPECT_NE(run.Output.find("The Sizing was not saved to the database Nowhere"), std::string::npos) << run.Output;
 }
+
+// The column file and the file list of the sized directory, from a cron-like command line; an
+// unwritable target fails the run and names the file.
+TEST_F(BatchModeTest, WritesTheColumnFileAndTheFileList) {
+  Data.MakeFile("tree/a.txt", 1000);
+  Data.MakeFile("tree/sub/b.log", 2500);
+  const std::string column = Data / "tree.Txt";
+  const std::string list = Data / "files.txt";
+  const auto run = Orvalis({"/B", "/D=" + (Data / "tree"), "/SAVETREECOLFILE=" + column, "/EFL=" + list + ";1,0"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_EQ(run.Output, "");  // outputs were asked for: no totals
+  const auto text = [](const std::string& path) { return test::ReadWholeFile(path); };
+  const std::string columns = text(column);
+  EXPECT_EQ(columns.rfind("Directory Name", 0), 0u) << columns;
+  EXPECT_NE(columns.find("\r\n" + (Data / "tree/")), std::string::npos) << columns;
+  EXPECT_NE(columns.find("\r\n" + (Data / "tree/sub/")), std::string::npos) << columns;
+  const std::string files = text(list);
+  EXPECT_NE(files.find(" " + (Data / "tree/a.txt") + "\r\n"), std::string::npos) << files;
+  EXPECT_NE(files.find(" " + (Data / "tree/sub/b.log") + "\r\n"), std::string::npos) << files;
+  EXPECT_EQ(files.substr(files.size() - 5), "\r\n \r\n");
+
+  const auto failed = Orvalis({"/B", "/D=" + (Data / "tree"), "/SAVETREECOLFILE=" + (Data / "no/dir/t.Txt")});
+  EXPECT_EQ(failed.ExitCode, 1);
+  EXPECT_NE(failed.Output.find("Cannot save the column tree file " + (Data / "no/dir/t.Txt")), std::string::npos)
+      << failed.Output;
+  const auto listFailed = Orvalis({"/B", "/D=" + (Data / "tree"), "/EFL=" + (Data / "no/dir/f.txt")});
+  EXPECT_EQ(listFailed.ExitCode, 1);
+  EXPECT_NE(listFailed.Output.find("Cannot write the file list " + (Data / "no/dir/f.txt")), std::string::npos)
+      << listFailed.Output;
+}

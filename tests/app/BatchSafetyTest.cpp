@@ -19,13 +19,6 @@ using namespace orvalis;
 
 namespace {
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class BatchSafetyTest : public testing::Test {
  protected:
   test::TProcessResult Orvalis(const std::vector<std::string>& args) {
@@ -34,11 +27,11 @@ class BatchSafetyTest : public testing::Test {
   // The program log, wherever below the home the program keeps it.
   std::string LogText() const {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(Home.Path()))
-      if (entry.path().filename() == "LogLogFile.Txt") return FileText(entry.path());
+      if (entry.path().filename() == "LogLogFile.Txt") return test::ReadWholeFile(entry.path());
     return {};
   }
   bool IsResultsFile(const std::string& path) const {
-    return FileText(path).find("<AnalysisOutput>") != std::string::npos;
+    return test::ReadWholeFile(path).find("<AnalysisOutput>") != std::string::npos;
   }
 
   test::TTempDir Home;
@@ -58,7 +51,7 @@ TEST_F(BatchSafetyTest, ValuesLongerThanTheOptionAllowsAreRefusedNotCut) {
   EXPECT_EQ(run.ExitCode, 2) << run.Output;
   EXPECT_NE(run.Output.find("The value of /SAVE= is 259 characters long; at most 255 are allowed"), std::string::npos)
       << run.Output;
-  EXPECT_EQ(FileText(victim), "precious");
+  EXPECT_EQ(test::ReadWholeFile(victim), "precious");
 
   // /D= cut at 255 characters sized the parent.
   const std::string child = Data.MakeDir(std::string(200, 'p') + "/" + std::string(80, 'c'));

@@ -28,13 +28,6 @@ std::vector<std::string> SharedStrings(const std::string& archive) {
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string PdfText(const std::string& file, bool layout) {
   std::vector<std::string> args;
   if (layout) args.push_back("-layout");

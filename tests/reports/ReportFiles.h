@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestSupport.h"
+
 namespace orvalis::test {
 
 // The text of a PDF ("-layout" keeps each printed line on one line).
@@ -24,7 +26,5 @@ using TSheet = std::map<int, std::map<std::string, TSheetCell>>;
 TSheet ReadXlsx(const std::string& file, int sheetNumber = 1);
 // The row whose column A holds text, or 0.
 int FindRow(const TSheet& sheet, const std::string& text);
-
-std::string ReadWholeFile(const std::string& file);
 
 }  // namespace orvalis::test

@@ -12,6 +12,9 @@
 namespace orvalis::test {
 
 // A fresh directory under the temporary folder, removed with everything in it at scope end.
+// The bytes of a file; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& file);
+
 class TTempDir {
  public:
   TTempDir();
