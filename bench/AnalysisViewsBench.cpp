@@ -15,6 +15,7 @@
 
 #include "analysis/ui/ActiveAnalysisList.h"
 #include "analysis/ui/AnalysisGraphForm.h"
+#include "bench/BenchArguments.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "engine/UserPrompts.h"
@@ -28,6 +29,10 @@ double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static
 }  // namespace
 
 int main(int argc, char** argv) {
+  orvalis::bench::ReadBenchArguments(argc, argv,
+                                     "usage: analysis_views_bench\n  the analysis views filled from 100,000 extensions "
+                                     "and owners, with elapsed, user and system time\n",
+                                     {});
   QApplication app(argc, argv);
   constexpr int kEntries = 100000;
   constexpr int kRounds = 5;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/BenchArguments.h"
 #include "compare/SizingComparison.h"
 #include "database/DbConnection.h"
 #include "database/SizingSchema.h"
@@ -67,7 +68,9 @@ double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  orvalis::bench::ReadBenchArguments(
+      argc, argv, "usage: compare_bench\n  compares two generated Sizings, with elapsed, user and system time\n", {});
   const std::string file = (std::filesystem::temp_directory_path() / "orvalis-compare-bench.sqlite").string();
   std::filesystem::remove(file);
   int32_t olderKey = 0, newerKey = 0;

@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchArguments.h"
 #include "bench/TreeGenerator.h"
 #include "engine/InputEnums.h"
 #include "platform/ProcessorCount.h"
@@ -170,29 +171,24 @@ int main(int argc, char** argv) {
   int runs = 5;
   std::string only;
   bool cold = false;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string option = argv[i];
-    if (option == "--tree")
-      root = argv[i + 1];
-    else if (option == "--threads")
-      threads = std::max(1, std::atoi(argv[i + 1]));
-    else if (option == "--runs")
-      runs = std::max(1, std::atoi(argv[i + 1]));
-    else if (option == "--only")
-      only = argv[i + 1];
-    else if (option == "--cold")
-      cold = std::atoi(argv[i + 1]) != 0;
-  }
+  const orvalis::bench::TBenchArguments args = orvalis::bench::ReadBenchArguments(
+      argc, argv,
+      "usage: listing_bench [--tree DIR] [--threads N] [--runs N] [--only floor|inode|count|walk] [--cold 1]\n"
+      "  --tree DIR  the tree to read (default: the generated benchmark tree); a folder that is no\n"
+      "              generated tree is read as it is and never written\n",
+      {"--tree", "--threads", "--runs", "--only", "--cold"});
+  if (const std::string* value = args.Value("--tree")) root = *value;
+  if (const std::string* value = args.Value("--threads")) threads = std::max(1, std::atoi(value->c_str()));
+  if (const std::string* value = args.Value("--runs")) runs = std::max(1, std::atoi(value->c_str()));
+  if (const std::string* value = args.Value("--only")) only = *value;
+  if (const std::string* value = args.Value("--cold")) cold = std::atoi(value->c_str()) != 0;
   if (cold && !DropPageCache()) {
     std::fprintf(stderr,
                  "listing_bench: --cold drops the page cache through /proc/sys/vm/drop_caches, which needs root\n");
     return 2;
   }
-  if (!std::filesystem::exists(root + "/.complete")) {
-    std::filesystem::remove_all(root);
-    orvalis::bench::GenerateTree(root, {});
-    std::filesystem::create_directory(root + "/.complete");
-  }
+  const orvalis::bench::TTreeUse use = orvalis::bench::PrepareBenchTree(root, {});
+  std::printf("tree %s: %s\n", root.c_str(), orvalis::bench::TreeUseText(use));
   if (!cold) ReadFloor(root, threads);  // warms the caches
   std::printf("%s, %d threads, median of %d runs, %s cache\n", root.c_str(), threads, runs, cold ? "cold" : "warm");
   std::printf("%-34s %10s %8s %8s %10s\n", "", "elapsed s", "user s", "sys s", "entries");

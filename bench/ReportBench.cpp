@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <random>
 
+#include "bench/BenchArguments.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "reports/ReportBuilder.h"
@@ -58,6 +59,10 @@ void Measure(const char* what, const TReportDocument& document, TReportFormat fo
 }  // namespace
 
 int main(int argc, char** argv) {
+  orvalis::bench::ReadBenchArguments(argc, argv,
+                                     "usage: report_bench\n  the tree report of 100,101 directories to PDF and to "
+                                     ".xlsx, with elapsed, user and system time\n",
+                                     {});
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   TInputObject input;

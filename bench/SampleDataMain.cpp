@@ -2,6 +2,7 @@
 // four dates while it grows, every statistic on, so a new user can try loading, comparing
 // and charting at once. Run by scripts/make-sample-data.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -22,7 +23,7 @@ class TQuietProgress final : public TSizingProgress {};
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
+  if (argc != 2 || std::string(argv[1]).starts_with('-')) {
     std::fprintf(stderr, "usage: %s <database file to create>\n", argv[0]);
     return 2;
   }
@@ -32,8 +33,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s exists already; remove it first\n", database.c_str());
     return 2;
   }
-  const fs::path work = fs::temp_directory_path() / "orvalis-sample";
-  fs::remove_all(work);
+  // A folder of its own: nothing that was there before is removed.
+  std::string pattern = (fs::temp_directory_path() / "orvalis-sample.XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) {
+    std::perror("orvalis_sampledata: cannot make a work folder");
+    return 1;
+  }
+  const fs::path work = pattern;
   const std::string tree = (work / "Projects").string();
 
   try {

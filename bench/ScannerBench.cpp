@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/FileScanner.h"
@@ -72,8 +73,16 @@ const std::string& Tree() {
     const std::string path = TreeRoot();
     const std::string marker = path + "/.complete-v1";
     if (!fs::exists(marker)) {
+      // Only a folder that is missing, empty or an unfinished tree of ours is ever emptied.
+      const std::string ownMark = path + "/.orvalis-bench-tree";
+      if (fs::exists(path) && !fs::is_empty(path) && !fs::exists(ownMark)) {
+        std::fprintf(stderr, "scanner_bench: %s holds other files; name an empty or missing folder\n", path.c_str());
+        std::exit(2);
+      }
       std::fprintf(stderr, "generating %lld files under %s ...\n", static_cast<long long>(kTreeFiles), path.c_str());
       fs::remove_all(path);
+      fs::create_directories(path);
+      std::ofstream(ownMark) << "made by the Orvalis benchmarks; they may empty this folder\n";
       int serial = 0;
       MakeLevel(path, 0, serial);
       // The marker is a file of the tree as well: it is counted with the root's files.

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -20,13 +21,14 @@
 namespace {
 
 std::string BenchTree() {
-  const char* configured = std::getenv("ORVALIS_BENCH_SIZING_TREE");
-  const std::string root = configured ? configured : "/tmp/orvalis-sizing-bench-v1";
-  if (!std::filesystem::exists(root + "/.complete")) {
-    std::filesystem::remove_all(root);
-    orvalis::bench::GenerateTree(root, {});
-    std::filesystem::create_directory(root + "/.complete");
-  }
+  // A configured folder that is no generated tree is sized as it is, never emptied.
+  static const std::string root = [] {
+    const char* configured = std::getenv("ORVALIS_BENCH_SIZING_TREE");
+    const std::string path = configured ? configured : "/tmp/orvalis-sizing-bench-v1";
+    const orvalis::bench::TTreeUse use = orvalis::bench::PrepareBenchTree(path, {});
+    std::fprintf(stderr, "tree %s: %s\n", path.c_str(), orvalis::bench::TreeUseText(use));
+    return path;
+  }();
   return root;
 }
 

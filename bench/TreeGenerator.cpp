@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -107,6 +108,44 @@ TTreeSummary GenerateTree(const std::string& root, const TTreeShape& shape) {
   for (size_t d = 0; d < dirs.size(); ++d)
     writer.FillDirectory(dirs[d], perDirectory + (static_cast<int>(d) < extra ? 1 : 0), fileIndex);
   return writer.Summary;
+}
+
+namespace {
+
+// Left in a folder before generating into it: only such a folder may be emptied again.
+constexpr const char* kOwnMark = ".orvalis-bench-tree";
+// Left once the tree is whole (the name earlier versions left too).
+constexpr const char* kCompleteMark = ".complete";
+
+}  // namespace
+
+TTreeUse PrepareBenchTree(const std::string& root, const TTreeShape& shape) {
+  namespace fs = std::filesystem;
+  const fs::path folder(root);
+  if (fs::exists(folder / kCompleteMark)) return TTreeUse::Reused;
+  if (fs::exists(folder)) {
+    if (!fs::is_directory(folder)) throw std::runtime_error(root + " is no folder");
+    if (fs::exists(folder / kOwnMark)) {
+      // An unfinished tree of ours: make it again.
+      for (const fs::directory_entry& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+    } else if (!fs::is_empty(folder)) {
+      return TTreeUse::AsItIs;
+    }
+  }
+  fs::create_directories(folder);
+  std::ofstream(folder / kOwnMark) << "made by the Orvalis benchmarks; they may empty this folder\n";
+  GenerateTree(root, shape);
+  fs::create_directory(folder / kCompleteMark);
+  return TTreeUse::Generated;
+}
+
+const char* TreeUseText(TTreeUse use) {
+  switch (use) {
+    case TTreeUse::Generated: return "generated";
+    case TTreeUse::Reused: return "reused";
+    case TTreeUse::AsItIs: return "measured as it is, read-only";
+  }
+  return "";
 }
 
 }  // namespace orvalis::bench

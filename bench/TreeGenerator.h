@@ -25,4 +25,17 @@ struct TTreeSummary {
 // Creates the tree under root (which must not exist yet, or be empty).
 TTreeSummary GenerateTree(const std::string& root, const TTreeShape& shape);
 
+// What a benchmark may do with the tree folder it was given.
+enum class TTreeUse {
+  Generated,  // made now: the folder was missing, empty, or an unfinished tree of ours
+  Reused,     // a finished generated tree, kept from an earlier run
+  AsItIs      // any other folder (/usr, a home): measured read-only, never written or removed
+};
+// Readies root for a benchmark. Only a folder that carries this generator's own mark is ever
+// emptied, so that "--tree /usr" measures /usr instead of erasing it. Throws when root is no
+// folder or cannot be made.
+TTreeUse PrepareBenchTree(const std::string& root, const TTreeShape& shape);
+// "generated", "reused" or "measured as it is, read-only", for the benchmark's first line.
+const char* TreeUseText(TTreeUse use);
+
 }  // namespace orvalis::bench

@@ -85,12 +85,8 @@ std::string BenchTree(const std::string& configured) {
   const char* fromEnvironment = std::getenv("ORVALIS_BENCH_SIZING_TREE");
   const std::string root =
       !configured.empty() ? configured : (fromEnvironment ? fromEnvironment : "/tmp/orvalis-sizing-bench-v1");
-  if (!fs::exists(root + "/.complete")) {
-    std::fprintf(stderr, "Generating the benchmark tree in %s ...\n", root.c_str());
-    fs::remove_all(root);
-    bench::GenerateTree(root, {});
-    fs::create_directory(root + "/.complete");
-  }
+  const bench::TTreeUse use = bench::PrepareBenchTree(root, {});
+  std::fprintf(stderr, "tree %s: %s\n", root.c_str(), bench::TreeUseText(use));
   return root;
 }
 
@@ -102,6 +98,14 @@ TOptions ParseOptions(int argc, char** argv) {
       if (i + 1 >= argc) Fail(arg + " needs a value");
       return argv[++i];
     };
+    if (arg == "--help" || arg == "-h") {
+      std::puts(
+          "usage: window_sizing_bench [--runs N] [--tree DIR] [--input FILE.INP] [--estimate 0|1]\n"
+          "                           [--read-ahead 0|1] [--orvalis PROGRAM] [--window-only]\n"
+          "  --tree DIR  the tree to size (default: the generated benchmark tree); a folder that is no\n"
+          "              generated tree is sized as it is and never written");
+      std::exit(0);
+    }
     if (arg == "--runs")
       options.Runs = std::max(1, std::atoi(value().c_str()));
     else if (arg == "--tree")
