@@ -2,6 +2,7 @@
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -18,15 +19,13 @@
 #include <numeric>
 
 #include "analysis/PieGrouping.h"
+#include "analysis/ui/ChartFigures.h"
+#include "engine/DisplayUnits.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 
 namespace orvalis {
 namespace {
-
-QString Percent(double value, double total) {
-  return QString::number(total > 0 ? value * 100.0 / total : 0.0, 'f', 1) + QLatin1Char('%');
-}
 
 // Entry positions with the `first` largest values sorted to the front (equal values in list
 // order); the rest follow unsorted, since they can only go into the Other slice.
@@ -55,14 +54,20 @@ void TForm_BaseOutputAnalysisGraphBar::Rebuild() {
   for (const TChartPoint& p : Drawn) total += p.Value;
   // One set per bar, each with a value only in its own category: the bars get their own
   // colours and stay in one row per category.
+  // Sizes in the display unit, as its axis is labelled.
+  const bool sizes = Def.Value == TChartValue::Size;
+  const TSizeUnit unit = S.Input.ShowSizeIn;
+  const auto Shown = [&](double value) { return sizes ? InSizeUnit(value, unit) : value; };
+  double top = 0;
+  for (const TChartPoint& p : Drawn) top = std::max(top, Shown(p.Value));
   auto* series = new QHorizontalStackedBarSeries;
   series->setBarWidth(0.5);
   QStringList categories;
   for (size_t i = 0; i < Drawn.size(); ++i) {
-    auto* set =
-        new QBarSet(QString::fromStdString(Drawn[i].Label) + QStringLiteral("  ") + Percent(Drawn[i].Value, total));
+    auto* set = new QBarSet(QString::fromStdString(Drawn[i].Label) + QStringLiteral("  ") +
+                            LocalePercent(Drawn[i].Value, total));
     set->setColor(RgbColor(Drawn[i].Color));
-    for (size_t k = 0; k < Drawn.size(); ++k) set->append(k == i ? Drawn[i].Value : 0.0);
+    for (size_t k = 0; k < Drawn.size(); ++k) set->append(k == i ? Shown(Drawn[i].Value) : 0.0);
     series->append(set);
     categories << QString::fromStdString(Drawn[i].Label);
   }
@@ -70,16 +75,14 @@ void TForm_BaseOutputAnalysisGraphBar::Rebuild() {
   chart.addSeries(series);
   auto* names = new QBarCategoryAxis;
   names->append(categories);
-  auto* values = new QValueAxis;
-  values->setLabelFormat(QStringLiteral("%.3g"));  // long totals stay short enough to read
-  values->setTickCount(3);
+  QCategoryAxis* values = NewValueAxis(top, sizes, unit);
   chart.addAxis(names, Qt::AlignLeft);
   chart.addAxis(values, Qt::AlignBottom);
   series->attachAxis(names);
   series->attachAxis(values);
-  values->applyNiceNumbers();
   // Beside the bars the legend has room for its names; below them it squeezes the category axis.
   chart.legend()->setAlignment(Qt::AlignRight);
+  FitLegend(ChartView(), static_cast<int>(Drawn.size()));
 }
 
 void TForm_BaseOutputAnalysisGraphPie::Rebuild() {
@@ -110,10 +113,9 @@ void TForm_BaseOutputAnalysisGraphPie::Rebuild() {
   auto* series = new QPieSeries;
   for (const TChartPoint& p : Drawn) {
     QPieSlice* slice =
-        series->append(QString::fromStdString(p.Label) + QStringLiteral("  ") + Percent(p.Value, total), p.Value);
+        series->append(QString::fromStdString(p.Label) + QStringLiteral("  ") + LocalePercent(p.Value, total), p.Value);
     slice->setColor(RgbColor(p.Color));
-    // Labels of thin slices would pile up on each other; the legend names every slice.
-    slice->setLabelVisible(total > 0 && p.Value / total >= 0.03);
+    slice->setLabelVisible(total > 0 && p.Value / total >= kLabelledSliceShare);
   }
   if (in.AnalysisGraphExplodeLargestPie && !Drawn.empty()) {
     Exploded = static_cast<int>(LargestSlice(values, grouping));
@@ -124,6 +126,7 @@ void TForm_BaseOutputAnalysisGraphPie::Rebuild() {
   // Beside the pie there is room for the names; a row below would squeeze them away.
   Chart().legend()->setAlignment(Qt::AlignRight);
   Chart().addSeries(series);
+  FitLegend(ChartView(), static_cast<int>(Drawn.size()));
 }
 
 TForm_BaseOutputAnalysisGraphBarTime::TForm_BaseOutputAnalysisGraphBarTime(const TAnalysisMember& member,
@@ -163,10 +166,10 @@ void TForm_BaseOutputAnalysisGraphBarTime::Rebuild() {
   auto* hours = new QBarCategoryAxis;
   for (size_t h = 0; h < TBaseTimeStats::kCount; ++h)
     hours->append(QString::fromStdString(S.Output.CreateTimeStats[h].Name));
-  auto* values = new QValueAxis;
-  values->setLabelFormat(QStringLiteral("%.0f"));
   chart.addAxis(hours, Qt::AlignBottom);
-  chart.addAxis(values, Qt::AlignLeft);
+  const bool sizes = Def.Value == TChartValue::Size;
+  const TSizeUnit unit = S.Input.ShowSizeIn;
+  std::vector<std::pair<QLineSeries*, std::vector<TChartPoint>>> lines;
   static constexpr const char* kNames[] = {"Series_CrtTime", "Series_WrtTime", "Series_AccTime"};
   double top = 0;
   for (TDateType type : kDateTypes) {
@@ -175,17 +178,21 @@ void TForm_BaseOutputAnalysisGraphBarTime::Rebuild() {
     line->setObjectName(QLatin1String(kNames[static_cast<size_t>(type)]));
     const std::vector<TChartPoint> points = HourPoints(S.Output, type, Def.Value);
     for (size_t h = 0; h < points.size(); ++h) {
-      line->append(static_cast<double>(h), points[h].Value);
-      top = std::max(top, points[h].Value);
+      const double shown = sizes ? InSizeUnit(points[h].Value, unit) : points[h].Value;
+      line->append(static_cast<double>(h), shown);
+      top = std::max(top, shown);
     }
     line->setColor(RgbColor(points.front().Color));
     chart.addSeries(line);
     line->attachAxis(hours);
-    line->attachAxis(values);
+    lines.emplace_back(line, points);
     Drawn.insert(Drawn.end(), points.begin(), points.end());
   }
+  // The axis knows its range once every line is in.
+  QCategoryAxis* values = NewValueAxis(top, sizes, unit);
+  chart.addAxis(values, Qt::AlignLeft);
+  for (auto& [line, points] : lines) line->attachAxis(values);
   chart.legend()->setVisible(false);  // the three lines are named by the boxes above
-  values->setRange(0, top > 0 ? top * 1.05 : 1);
 }
 
 }  // namespace orvalis

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/ui/ChartExport.h"
+#include "analysis/ui/ChartFigures.h"
 #include "engine/InputObject.h"
 #include "engine/UserPrompts.h"
 
@@ -39,7 +40,7 @@ TForm_BaseOutputAnalysisGraph::TForm_BaseOutputAnalysisGraph(const TAnalysisMemb
   View = new QChartView(new QChart, body);
   View->setRenderHint(QPainter::Antialiasing);
   View->setToolTip(QStringLiteral("Graph of Analysis Information.  Right click to see popup menu"));
-  row->addWidget(View, 1);
+  row->addWidget(ScrollingChart(View, body), 1);
   outer->addLayout(row, 1);
   setWidget(body);
 

@@ -16,8 +16,10 @@
 
 #include "analysis/ui/AnalysisGraphForm.h"
 #include "analysis/ui/ChartExport.h"
+#include "analysis/ui/ChartFigures.h"
 #include "engine/InputObject.h"
 #include "engine/UserPrompts.h"
+#include "engine/VisibleText.h"
 #include "sizing/SizingTree.h"
 #include "sizing/ui/OutputTreeView.h"
 
@@ -84,7 +86,7 @@ TForm_OutputGraphView::TForm_OutputGraphView(TGraphViewServices services, QWidge
   View->setRenderHint(QPainter::Antialiasing);
   View->setToolTip(QStringLiteral("Right Click for Pop-up Menu"));
   View->setMouseTracking(true);
-  layout->addWidget(View, 1);
+  layout->addWidget(ScrollingChart(View, body), 1);
   setWidget(body);
 
   ChooseSaveFile = [this](const QString& title, const QString& filter, const QString& suffix) {
@@ -232,10 +234,10 @@ void TForm_OutputGraphView::Redraw() {
   size_t largest = 0;
   for (size_t i = 0; i < Drawn.size(); ++i) {
     const TGraphSlice& s = Drawn[i];
-    const QString percent = QString::number(total > 0 ? s.Value * 100 / total : 0, 'f', 1);
-    QPieSlice* slice = series->append(QString::fromStdString(s.Label) + QStringLiteral("  ") + percent + '%', s.Value);
+    QPieSlice* slice = series->append(
+        QString::fromStdString(VisibleText(s.Label)) + QStringLiteral("  ") + LocalePercent(s.Value, total), s.Value);
     slice->setColor(RgbColor(s.Color));
-    slice->setLabelVisible(true);
+    slice->setLabelVisible(total > 0 && s.Value / total >= kLabelledSliceShare);
     if (s.Value > Drawn[largest].Value) largest = i;
   }
   if (in.GraphExplodeLargestPie) {
@@ -246,6 +248,7 @@ void TForm_OutputGraphView::Redraw() {
   connect(series, &QPieSeries::pressed, this, [this](QPieSlice* slice) { View->Pressed = slice; });
   connect(series, &QPieSeries::hovered, this, &TForm_OutputGraphView::SliceHovered);
   chart.addSeries(series);
+  FitLegend(*View, static_cast<int>(Drawn.size()));
 }
 
 void TForm_OutputGraphView::SliceHovered(QPieSlice*, bool entered) {

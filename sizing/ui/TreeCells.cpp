@@ -44,13 +44,10 @@ constexpr std::array<TColumnInfo, kTreeColumnCount> kColumns{{
 const TColumnInfo& Info(TTreeColumn column) { return kColumns[static_cast<size_t>(column)]; }
 
 // The user's locale; the bare C locale has no grouping, yet users still expect "1,572,864".
-const QLocale& NumberLocale() {
-  static const QLocale locale = [] {
-    QLocale l;
-    if (l.language() == QLocale::C) l = QLocale(QLocale::English, QLocale::UnitedStates);
-    l.setNumberOptions(QLocale::DefaultNumberOptions);
-    return l;
-  }();
+QLocale NumberLocale() {
+  QLocale locale;
+  if (locale.language() == QLocale::C) locale = QLocale(QLocale::English, QLocale::UnitedStates);
+  locale.setNumberOptions(QLocale::DefaultNumberOptions);
   return locale;
 }
 
@@ -67,7 +64,7 @@ QString TreeColumnKey(TTreeColumn column) { return QString::fromLatin1(Info(colu
 bool IsNumericColumn(TTreeColumn column) { return Info(column).Numeric; }
 
 QString FormatLocaleNumber(double value, int width, int decimals) {
-  const QLocale& locale = NumberLocale();
+  const QLocale locale = NumberLocale();
   QString text;
   if (decimals == 0) {
     // Ties to even, as every rounding of the program.

@@ -9,10 +9,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QLabel>
+#include <QLegend>
 #include <QPieSeries>
 #include <QRadioButton>
 #include <QTimer>
@@ -23,8 +25,10 @@
 #include <cstdio>
 #include <functional>
 
+#include "analysis/ui/AnalysisGraphForm.h"
 #include "analysis/ui/AnalysisListForm.h"
 #include "analysis/ui/AnalysisViews.h"
+#include "analysis/ui/ChartFigures.h"
 #include "analysis/ui/ClusterView.h"
 #include "analysis/ui/DrivesView.h"
 #include "analysis/ui/GraphView.h"
@@ -151,6 +155,7 @@ class TWindowTrustTest : public QObject {
   void UnitButtonsRedrawAtOnceWithDecimalsWhereWholeUnitsHide();
   void PermissionsTellUsersFromGroupsAndEntriesWithoutRights();
   void NamesThatLookAlikeAreShownApart();
+  void ChartsSpeakTheUnitAndTheLocale();
 };
 
 void TWindowTrustTest::NewSizingDropsEveryViewsNodesAndDisablesTreeCommands() {
@@ -412,6 +417,76 @@ void TWindowTrustTest::NamesThatLookAlikeAreShownApart() {
     keys << extensions.ListModel().index(r, 0).data().toString().trimmed();
   QVERIFY2(keys.contains(QStringLiteral("(without extension)")), qPrintable(keys.join(u'|')));
   QVERIFY(!keys.contains(QString()));
+}
+
+namespace {
+
+QStringList AxisLabels(const QChart& chart, Qt::Orientation orientation) {
+  for (QAbstractAxis* axis : chart.axes(orientation))
+    if (auto* values = qobject_cast<QCategoryAxis*>(axis)) {
+      QStringList labels = values->categoriesLabels();
+      labels.prepend(values->titleText());
+      return labels;
+    }
+  return {};
+}
+
+}  // namespace
+
+void TWindowTrustTest::ChartsSpeakTheUnitAndTheLocale() {
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("big.iso", 8955430022LL);  // sparse
+  s.Config->OutputDockLimitSize = 0;       // the charts stay open side by side
+  for (int i = 0; i < 30; ++i)
+    tree.MakeFile("small/f." + std::string(1, static_cast<char>('a' + i % 26)) + std::to_string(i), 1000 + i);
+  s.Window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(s.Window.get()));
+  s.Input.ShowSizeIn = TSizeUnit::MB;
+  s.Input.DoUpdateFileExtentStats = true;
+  s.Size(tree.Path());
+
+  // The size bars: the axis in megabytes, named, with the user's separators.
+  auto& bars = static_cast<TForm_BaseOutputAnalysisGraph&>(*s.Open(QStringLiteral("Size"), QStringLiteral("By Size")));
+  const QStringList sizeAxis = AxisLabels(bars.Chart(), Qt::Horizontal);
+  QVERIFY2(!sizeAxis.isEmpty(), "no value axis");
+  QCOMPARE(sizeAxis.first(), QStringLiteral("Size (MB)"));
+  QVERIFY2(sizeAxis.contains(QStringLiteral("2,000")) || sizeAxis.contains(QStringLiteral("5,000")),
+           qPrintable(sizeAxis.join(u'|')));
+  for (const QString& label : sizeAxis.mid(1)) QVERIFY2(!label.contains(u'e'), qPrintable(label));  // no "2e+09"
+
+  // The hour lines in bytes: every digit grouped.
+  s.Window->Form_Input_Basic()->RadioButton_SSBytes->click();
+  auto& hours =
+      static_cast<TForm_BaseOutputAnalysisGraph&>(*s.Open(QStringLiteral("Times"), QStringLiteral("By Size")));
+  const QStringList hourAxis = AxisLabels(hours.Chart(), Qt::Vertical);
+  QCOMPARE(hourAxis.value(0), QStringLiteral("Size (Bytes)"));
+  QVERIFY2(hourAxis.last().contains(u',') && hourAxis.last().size() >= 13, qPrintable(hourAxis.join(u'|')));
+
+  // The extension pie: thin slices leave their names to the legend, which gets room for all.
+  auto& pie =
+      static_cast<TForm_BaseOutputAnalysisGraph&>(*s.Open(QStringLiteral("Extension"), QStringLiteral("By Size")));
+  auto* series = qobject_cast<QPieSeries*>(pie.Chart().series().value(0));
+  QVERIFY(series);
+  int labelled = 0;
+  for (const QPieSlice* slice : series->slices()) {
+    QCOMPARE(slice->isLabelVisible(), slice->percentage() >= kLabelledSliceShare);
+    labelled += slice->isLabelVisible() ? 1 : 0;
+  }
+  QVERIFY(labelled < series->count());
+  const int line = QFontMetrics(pie.Chart().legend()->font()).height();
+  QVERIFY(pie.ChartView().minimumHeight() >= series->count() * line);
+
+  // In a comma locale the charts write the locale's decimals and separators.
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  s.Window->Form_Input_Basic()->RadioButton_SSKB->click();
+  const QStringList kilobytes = AxisLabels(bars.Chart(), Qt::Horizontal);
+  auto* redrawn = qobject_cast<QPieSeries*>(pie.Chart().series().value(0));
+  const QString largest = redrawn ? redrawn->slices().value(0)->label() : QString();
+  QLocale::setDefault(QLocale::c());
+  QCOMPARE(kilobytes.value(0), QStringLiteral("Size (KB)"));
+  QVERIFY2(kilobytes.last().contains(u'.') && !kilobytes.last().contains(u','), qPrintable(kilobytes.join(u'|')));
+  QVERIFY2(QRegularExpression(QStringLiteral("\\d,\\d%$")).match(largest).hasMatch(), qPrintable(largest));
 }
 
 QTEST_MAIN(TWindowTrustTest)
