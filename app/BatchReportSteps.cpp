@@ -31,7 +31,9 @@ class TStepRunner {
   explicit TStepRunner(TOrvalisSession& session)
       : Session(session),
         Context{session.Output, session.Tree, session.Config().Product, session.Config().DirectoryReports,
-                InstalledShareDirectory()} {}
+                InstalledShareDirectory()} {
+    SetChosenReportPrinter(QString::fromStdString(session.Config().ReportPrinter));
+  }
 
   void Print(const TReportDocument& document) {
     if (!HasPrinters()) {

@@ -1,6 +1,7 @@
 #include "app/InteractiveSession.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <string>
 
 #include "app/InteractiveStart.h"
@@ -14,6 +15,7 @@
 #include "shell/ui/ErrorReportContext.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/SplashScreen.h"
+#include "shell/ui/SupportCommands.h"
 
 namespace orvalis {
 
@@ -87,6 +89,10 @@ bool TInteractiveSession::Start(const std::function<void(TForm_Main&)>& windowCr
   PrepareInteractiveSession(*MainWindow, CommandLine, *AppConfig, Input, Prompts, ProgramLog.get());
   LogLine("Before App Run");
   MainWindow->show();
+  if (!EarlierReport.empty())
+    QTimer::singleShot(0, MainWindow.get(), [this] {
+      MainWindow->SupportCommands().OfferErrorReport(QString::fromStdString(EarlierReport));
+    });
   return true;
 }
 

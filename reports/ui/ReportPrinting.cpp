@@ -30,6 +30,20 @@ bool PrintReport(const TReportDocument& document, QPrinter& printer, QString& er
 
 bool HasPrinters() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
 
-QString DefaultPrinterName() { return QPrinterInfo::defaultPrinterName(); }
+namespace {
+QString& ChosenPrinter() {
+  static QString chosen;
+  return chosen;
+}
+}  // namespace
+
+void SetChosenReportPrinter(const QString& name) { ChosenPrinter() = name; }
+QString ChosenReportPrinter() { return ChosenPrinter(); }
+
+QString DefaultPrinterName() {
+  const QString chosen = ChosenPrinter();
+  if (!chosen.isEmpty() && QPrinterInfo::availablePrinterNames().contains(chosen)) return chosen;
+  return QPrinterInfo::defaultPrinterName();
+}
 
 }  // namespace orvalis

@@ -12,8 +12,12 @@ namespace orvalis {
 // with the reason when the printer cannot be started.
 bool PrintReport(const TReportDocument& document, QPrinter& printer, QString& error);
 
-// Whether the system has a printer; the default one's name when it has.
+// Whether the system has a printer; the one reports print on when it has: the printer chosen
+// with Select Printer ([REPORTS] ReportPrinter) while it exists, else the system's default.
 bool HasPrinters();
 QString DefaultPrinterName();
+// The Select Printer choice, for this process; empty for the system's default.
+void SetChosenReportPrinter(const QString& name);
+QString ChosenReportPrinter();
 
 }  // namespace orvalis

@@ -40,6 +40,7 @@
 #include "shell/ui/DockArea.h"
 #include "shell/ui/FileCommands.h"
 #include "shell/ui/SplashScreen.h"
+#include "shell/ui/SupportCommands.h"
 #include "shell/ui/TipsWindow.h"
 #include "shell/ui/TreeExportCommands.h"
 #include "shell/ui/input/InputBasicForm.h"
@@ -242,6 +243,7 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
   Databases = new TMainDatabaseCommands(*this, S.Config, S.Output, S.Prompts, this);
   Compare = new TCompareSizingsCommand(
       {Databases->Module().Aliases(), S.Config, S.Input, S.Prompts, [this] { return SizingInProgress(); }}, this);
+  Support = new TSupportCommands(*this, S.Config, S.Log, S.Prompts);
   CreateActions();
   CreateMenus();
 
@@ -314,7 +316,7 @@ void TForm_Main::CreateActions() {
   Action_ToggleHints->setCheckable(true);
   Action_ShowTips = make(QStringLiteral("Show Tips"), {}, QStringLiteral("Tips of the day"), [this] { ShowTips(); });
   Action_VisitWebSite = make(QStringLiteral("Visit Our Web Site"), {}, QStringLiteral("Open the product web site"),
-                             [this] { QDesktopServices::openUrl(QUrl(Q(S.Config.Product.WebSite))); });
+                             [this] { Support->VisitWebSite(); });
   Action_RefreshSizing->setEnabled(false);
   Action_AbortSizing->setEnabled(false);
 }
@@ -367,11 +369,13 @@ void TForm_Main::CreateMenus() {
   reports->addSeparator();
   reports->addAction(TreeView->Action_PrintNTPermissionssList);
 
+  menuBar()->addMenu(Support->CreateOptionsMenu(this));
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->addAction(Action_ShowTips);
   help->addAction(Action_ToggleHints);
   help->addSeparator();
   help->addAction(Action_VisitWebSite);
+  Support->AddToHelpMenu(*help);
 
   QToolBar* bar = addToolBar(QStringLiteral("Main"));
   bar->setObjectName(QStringLiteral("dxBarManager_Main"));
@@ -534,6 +538,7 @@ void TForm_Main::SetSizingInProgress(bool running) {
                      Databases->Action_SelectForCharting})
     a->setEnabled(!running);
   Editors->SetSizingInProgress(running);
+  Support->SetSizingInProgress(running);
   TreeView->SetSizingInProgress(running);
   Analysis->SetSizingInProgress(running);
   for (QAction* a : {Reports->Action_PrintFileList, Reports->Action_ExportFileList, Reports->Action_ExportTreeReport,

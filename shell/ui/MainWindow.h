@@ -31,6 +31,7 @@ class TFtpSites;
 class TMainFileCommands;
 class TReportCommands;
 class TTreeExportCommands;
+class TSupportCommands;
 class TMainDatabaseCommands;
 class TInputObject;
 class TKzAppConfig;
@@ -67,6 +68,7 @@ class TForm_Main final : public QMainWindow {
   TFtpSites& Ftp() const { return *FtpSites; }
   // "Configure FTP Sites", opened from the Basic input editor.
   void ConfigureFtpSites();
+  TSupportCommands& SupportCommands() const { return *Support; }
 
   void SetSizingInProgress(bool running);
   bool SizingInProgress() const { return InProgress; }
@@ -173,6 +175,7 @@ class TForm_Main final : public QMainWindow {
   TTreeExportCommands* Exports = nullptr;
   TMainDatabaseCommands* Databases = nullptr;
   TCompareSizingsCommand* Compare = nullptr;
+  TSupportCommands* Support = nullptr;
   TAnalysisViews* Analysis = nullptr;
   QLabel* StatusPanes[5] = {};
   QLabel* StatusPane_Source = nullptr;

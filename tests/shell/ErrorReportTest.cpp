@@ -10,20 +10,12 @@
 #include <sstream>
 
 #include "shell/support/KzExceptionHanlder.h"
+#include "tests/shell/ShellTestFiles.h"
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/TestSupport.h"
 
 namespace orvalis {
 namespace {
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 class ErrorReportTest : public ::testing::Test {
  protected:
@@ -33,7 +25,7 @@ class ErrorReportTest : public ::testing::Test {
     Tree = Dir.MakeDir("tree");
     Dir.MakeFile("tree/sub/a.txt", 1000);
     Home = Dir.MakeDir("home");
-    WriteFile(Home + "/Orvalis.ini", "[STARTUP]\nShowTipsAtStart=0\nShowSplashScreen=0\n[MISC]\nFirstRun=0\n");
+    test::WriteAll(Home + "/Orvalis.ini", "[STARTUP]\nShowTipsAtStart=0\nShowSplashScreen=0\n[MISC]\nFirstRun=0\n");
   }
   std::string Report() const { return Home + "/State/ErrorReport.txt"; }
   test::TProcessResult RunBatch(const std::string& fault) const {
@@ -85,7 +77,7 @@ TEST_F(ErrorReportTest, EachFatalErrorOfABatchRunWritesTheReportAndEndsByItsSign
     const test::TProcessResult run = RunBatch(std::string(c.Kind) + "@batch-after-sizing");
     EXPECT_EQ(run.Signal, c.Signal) << run.Output;
     EXPECT_NE(run.Output.find("the error report was written to " + Report()), std::string::npos) << run.Output;
-    const std::string report = ReadAll(Report());
+    const std::string report = test::ReadAll(Report());
     // One report per fault: an abort inside the terminate handler writes no second one.
     EXPECT_EQ(report.find("Sizing State : ", report.find("Sizing State : ") + 1), std::string::npos);
     ExpectHeader(report);
@@ -110,7 +102,7 @@ TEST_F(ErrorReportTest, ACrashOfTheWindowProgramNamesItsScreenAndItsOwnWindows) 
       ORVALIS_FAULT_WINDOW_BINARY, {"/D=" + Tree},
       {{"ORVALIS_HOME", Home}, {"ORVALIS_TEST_FAULT", "segv@window-shown"}, {"QT_QPA_PLATFORM", "offscreen"}});
   EXPECT_EQ(run.Signal, SIGSEGV) << run.Output;
-  const std::string report = ReadAll(Report());
+  const std::string report = test::ReadAll(Report());
   ExpectHeader(report);
   ExpectSystemInformation(report);
   EXPECT_TRUE(std::regex_search(report, std::regex("\n--- Screen Information\n  Resolution:      \\d+ x \\d+\n")))
@@ -124,12 +116,12 @@ TEST_F(ErrorReportTest, HandledExceptionsAreReportedWithTheBannerOnlyWhileDebugI
                              std::string(81, '*') + "\n\n";
   for (const bool active : {false, true}) {
     SCOPED_TRACE(active);
-    WriteFile(Home + "/Orvalis.ini",
-              std::string("[MISC]\nFirstRun=0\n[DEBUG]\nExceptionActive=") + (active ? "1" : "0") + "\n");
+    test::WriteAll(Home + "/Orvalis.ini",
+                   std::string("[MISC]\nFirstRun=0\n[DEBUG]\nExceptionActive=") + (active ? "1" : "0") + "\n");
     std::remove(Report().c_str());
     const test::TProcessResult run = RunBatch("handled@batch-after-sizing");
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
-    const std::string report = ReadAll(Report());
+    const std::string report = test::ReadAll(Report());
     if (!active) {
       EXPECT_EQ(report, "");
       continue;

@@ -8,17 +8,11 @@
 
 #include "shell/support/EmailSupport.h"
 #include "shell/support/KzSystemController.h"
+#include "tests/shell/ShellTestFiles.h"
 #include "tests/support/TestSupport.h"
 
 namespace orvalis {
 namespace {
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class SupportMailTest : public ::testing::Test {
  protected:
@@ -42,7 +36,7 @@ TEST_F(SupportMailTest, TheRequestBecomesTheMailProgramsArguments) {
   request.ExtraText = "extra";
   request.Attachment = "/tmp/report.txt";
   EXPECT_EQ(SendMailDefaultClient(request, FakeMailProgram(0)), kMailSent);
-  EXPECT_EQ(ReadAll(Arguments()),
+  EXPECT_EQ(test::ReadAll(Arguments()),
             "--utf8\n--\n--subject\n--\nNO SUBJECT\n--\n--body\n--\nbody text\nextra\n\n--\n--attach\n--\n"
             "/tmp/report.txt\n--\nann@example.org\n--\nbob@example.org\n--\n");
 }
@@ -71,7 +65,7 @@ TEST_F(SupportMailTest, TheSupportMailFallsBackToTheMailtoAddressUnlessTheMailPr
     EXPECT_EQ(opened, c.FallBack ? "mailto:help@orvalis.test?Subject=Orvalis Question" : "");
   }
   // What the mail program was given.
-  const std::string arguments = ReadAll(Arguments());
+  const std::string arguments = test::ReadAll(Arguments());
   EXPECT_NE(arguments.find("--subject\n--\nSupport Request\n--\n--body\n--\n"
                            "Here is where you put the description of your issue or question\n\n\n\n" +
                            std::string(36, '-') + " Support Information " + std::string(36, '-') +

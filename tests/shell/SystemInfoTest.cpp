@@ -6,12 +6,11 @@
 #include <fstream>
 
 #include "shell/support/KzSystemController.h"
+#include "tests/shell/ShellTestFiles.h"
 #include "tests/support/TestSupport.h"
 
 namespace orvalis {
 namespace {
-
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 class SystemInfoTest : public ::testing::Test {
  protected:
@@ -19,25 +18,25 @@ class SystemInfoTest : public ::testing::Test {
     std::setlocale(LC_ALL, "C");
     Dmi = Dir.MakeDir("dmi");
     Network = Dir.MakeDir("network");
-    WriteFile(Dir / "os-release",
-              "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n"
-              "VERSION_ID=\"12\"\nVARIANT_ID=server\n");
-    WriteFile(Dir / "debian_version", "12.5\n");
-    WriteFile(Dir / "meminfo",
-              "MemTotal:       16384000 kB\nMemFree:         1000000 kB\n"
-              "MemAvailable:    8192000 kB\nSwapTotal:       2048000 kB\nSwapFree:        1024000 kB\n");
-    WriteFile(Dir / "cpuinfo",
-              "processor\t: 0\nvendor_id\t: AuthenticAMD\ncpu MHz\t\t: 2894.561\n"
-              "processor\t: 1\nvendor_id\t: GenuineIntel\n");
-    WriteFile(Dmi + "/bios_date", "03/15/2021\n");
-    WriteFile(Dmi + "/bios_vendor", "Kestrel Firmware\n");
-    WriteFile(Dmi + "/bios_version", "1.42\n");
+    test::WriteAll(Dir / "os-release",
+                   "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n"
+                   "VERSION_ID=\"12\"\nVARIANT_ID=server\n");
+    test::WriteAll(Dir / "debian_version", "12.5\n");
+    test::WriteAll(Dir / "meminfo",
+                   "MemTotal:       16384000 kB\nMemFree:         1000000 kB\n"
+                   "MemAvailable:    8192000 kB\nSwapTotal:       2048000 kB\nSwapFree:        1024000 kB\n");
+    test::WriteAll(Dir / "cpuinfo",
+                   "processor\t: 0\nvendor_id\t: AuthenticAMD\ncpu MHz\t\t: 2894.561\n"
+                   "processor\t: 1\nvendor_id\t: GenuineIntel\n");
+    test::WriteAll(Dmi + "/bios_date", "03/15/2021\n");
+    test::WriteAll(Dmi + "/bios_vendor", "Kestrel Firmware\n");
+    test::WriteAll(Dmi + "/bios_version", "1.42\n");
     // The root and a network share mounted on a real folder (statvfs answers for it).
-    WriteFile(Dir / "mountinfo",
-              "22 1 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n"
-              "23 22 0:21 / /proc rw - proc proc rw\n"
-              "40 22 0:50 / " +
-                  Network + " rw - cifs //fileserver/projects rw\n");
+    test::WriteAll(Dir / "mountinfo",
+                   "22 1 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n"
+                   "23 22 0:21 / /proc rw - proc proc rw\n"
+                   "40 22 0:50 / " +
+                       Network + " rw - cifs //fileserver/projects rw\n");
     Sources.OsRelease = Dir / "os-release";
     Sources.DebianVersion = Dir / "debian_version";
     Sources.MemInfo = Dir / "meminfo";
@@ -102,7 +101,7 @@ TEST_F(SystemInfoTest, EverySectionFromItsSource) {
 }
 
 TEST_F(SystemInfoTest, AProductTypeThatIsNotKnownGivesNoTypeLine) {
-  WriteFile(Dir / "os-release", "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+  test::WriteAll(Dir / "os-release", "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
   EXPECT_EQ(Text().find("  Type      : "), std::string::npos);
 }
 
@@ -122,7 +121,7 @@ TEST_F(SystemInfoTest, EachFailingSourceGivesItsSectionsFailureLine) {
        "--- Memory Information\n-- Could Not gather Memory Information cannot read /nonexistent/meminfo\n\n--- Ident"},
       {"bios", [this](TSystemInfoSources& s) { s.DmiFolder = Dir / "no-dmi"; },
        "--- Bios Information\n-- Could Not gather Bios Information cannot read "},
-      {"bios date", [this](TSystemInfoSources&) { WriteFile(Dmi + "/bios_date", "sometime\n"); },
+      {"bios date", [this](TSystemInfoSources&) { test::WriteAll(Dmi + "/bios_date", "sometime\n"); },
        "--- Bios Information\n-- Could Not gather Bios Information bad date sometime\n\n--- Folder"},
       {"drives", [](TSystemInfoSources& s) { s.MountTable = "/nonexistent/mountinfo"; },
        "--- Drive Information\n-- Could Not gather Drive Information cannot read /nonexistent/mountinfo\n\n--- Loaded"},

@@ -1,0 +1,277 @@
+// The Preferences dialog, the About box, the manual and the network dialogs in the main window,
+// on the offscreen platform.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "shell/support/KzExceptionHanlder.h"
+#include "shell/ui/AboutBox.h"
+#include "shell/ui/NetworkConnectionDialogs.h"
+#include "shell/ui/SupportCommands.h"
+#include "shell/ui/help/HelpWindow.h"
+#include "shell/ui/prefs/ApplicationPreferences.h"
+#include "tests/gui/GuiSession.h"
+#include "tests/shell/ShellTestFiles.h"
+
+using namespace orvalis;
+
+namespace {
+
+struct TBoolField {
+  const char* Control;
+  bool TKzAppConfig::*Field;
+  const char* Page;
+};
+const TBoolField kBoolFields[] = {
+    {"ShowSplashScreen", &TKzAppConfig::ShowSplashScreen, "Startup"},
+    {"ShowTipsAtStart", &TKzAppConfig::ShowTipsAtStart, "Startup"},
+    {"AllowTipEdit", &TKzAppConfig::AllowTipEdit, "Startup"},
+    {"UseSavePositions", &TKzAppConfig::UseSavePositions, "Startup"},
+    {"CacheReports", &TKzAppConfig::CacheReports, "General"},
+    {"UseRootNode", &TKzAppConfig::UseRootNode, "General"},
+    {"MinimizeDuringSizing", &TKzAppConfig::MinimizeDuringSizing, "Performance"},
+    {"AllowInterruptSizing", &TKzAppConfig::AllowInterruptSizing, "Performance"},
+    {"UseSizeEstimate", &TKzAppConfig::UseSizeEstimate, "Performance"},
+    {"DisableNetware", &TKzAppConfig::DisableNetware, "Performance"},
+    {"EmailUseDefaultClient", &TKzAppConfig::EmailUseDefaultClient, "Email"},
+    {"ExceptionActive", &TKzAppConfig::ExceptionActive, "Support"},
+    {"LoggingActive", &TKzAppConfig::LoggingActive, "Support"},
+};
+
+struct TTextField {
+  const char* Control;
+  std::string TKzAppConfig::*Field;
+  const char* Page;
+};
+const TTextField kTextFields[] = {
+    {"DefaultInputSpecs", &TKzAppConfig::DefaultInputSpecs, "Startup"},
+    {"EmailDefaultSendTo", &TKzAppConfig::EmailDefaultSendTo, "Email"},
+    {"EmailYourName", &TKzAppConfig::EmailYourName, "Email"},
+    {"EmailYourEmailAddress", &TKzAppConfig::EmailYourEmailAddress, "Email"},
+    {"EmailYourSMTPServer", &TKzAppConfig::EmailYourSMTPServer, "Email"},
+    {"DirectoryInputSpecs", &TKzAppConfig::DirectoryInputSpecs, "Directories"},
+    {"DirectoryDatabase", &TKzAppConfig::DirectoryDatabase, "Directories"},
+    {"DirectoryOutputXML", &TKzAppConfig::DirectoryOutputXML, "Directories"},
+    {"DirectoryReports", &TKzAppConfig::DirectoryReports, "Directories"},
+    {"DirectoryTemplates", &TKzAppConfig::DirectoryTemplates, "Directories"},
+};
+
+// The page a control lies on.
+QString PageOf(TForm_ApplicationPreferences& dialog, QWidget* control) {
+  for (int i = 0; i < dialog.Pages()->count(); ++i)
+    if (dialog.Pages()->widget(i)->isAncestorOf(control)) return dialog.Pages()->tabText(i);
+  return {};
+}
+
+}  // namespace
+
+class TSupportWindowsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void EveryControlShowsAndKeepsItsField() {
+    test::TSession s;
+    TKzExceptionHanlder handler(*s.Config, s.Home / "State");
+    for (const bool value : {true, false}) {
+      for (const TBoolField& f : kBoolFields) (*s.Config).*f.Field = value;
+      for (const TTextField& f : kTextFields) (*s.Config).*f.Field = std::string(f.Control) + (value ? "-a" : "-b");
+      TForm_ApplicationPreferences dialog(*s.Config, s.Log, s.Prompts);
+      QCOMPARE(dialog.Pages()->count(), 6);
+      QCOMPARE(dialog.Pages()->currentIndex(), 0);
+      for (const TBoolField& f : kBoolFields) {
+        auto* box = dialog.findChild<QCheckBox*>(QLatin1String(f.Control));
+        QVERIFY2(box, f.Control);
+        QCOMPARE(box->isChecked(), value);
+        QCOMPARE(PageOf(dialog, box), QLatin1String(f.Page));
+        box->setChecked(!value);
+      }
+      for (const TTextField& f : kTextFields) {
+        auto* line = dialog.findChild<QLineEdit*>(QLatin1String(f.Control));
+        QVERIFY2(line, f.Control);
+        QCOMPARE(line->text().toStdString(), (*s.Config).*f.Field);
+        QCOMPARE(PageOf(dialog, line), QLatin1String(f.Page));
+        line->setText(line->text() + QStringLiteral("-changed"));
+      }
+      dialog.findChild<QSpinBox*>(QStringLiteral("InputDockLimitSize"))->setValue(value ? 3 : 0);
+      dialog.findChild<QSpinBox*>(QStringLiteral("OutputDockLimitSize"))->setValue(value ? 2 : 4);
+      dialog.findChild<QPlainTextEdit*>(QStringLiteral("LoggingTags"))->setPlainText(QStringLiteral("DUMP\nSQL\n"));
+      dialog.AcceptPreferences();
+      for (const TBoolField& f : kBoolFields) QCOMPARE((*s.Config).*f.Field, !value);
+      for (const TTextField& f : kTextFields)
+        QCOMPARE((*s.Config).*f.Field, std::string(f.Control) + (value ? "-a" : "-b") + "-changed");
+      QCOMPARE(s.Config->InputDockLimitSize, value ? 3 : 0);
+      QCOMPARE(s.Config->OutputDockLimitSize, value ? 2 : 4);
+      QCOMPARE(s.Config->LoggingTags, (std::vector<std::string>{"DUMP", "SQL"}));
+      // At once: the log and the error reports, without a restart.
+      QCOMPARE(s.Log.LogTags, (std::vector<std::string>{"DUMP", "SQL"}));
+      QCOMPARE(s.Log.LoggingActive, !value);
+      QCOMPARE(handler.ReportsHandled(), !value);
+      // And saved.
+      const std::string ini = test::ReadAll(s.Config->Path());
+      QVERIFY(ini.find(std::string("EmailYourName=EmailYourName") + (value ? "-a" : "-b") + "-changed") !=
+              std::string::npos);
+      QVERIFY(ini.find(std::string("ExceptionActive=") + (value ? "0" : "1")) != std::string::npos);
+    }
+  }
+
+  void ThePriorityListFollowsTheStoredValue() {
+    test::TSession s;
+    struct TCase {
+      int Stored;
+      int Selected;  // -1: none
+      int Pick;      // -1: leave it
+      int Kept;
+    };
+    for (const TCase c : {TCase{-2, 0, -1, -2}, TCase{0, 2, -1, 0}, TCase{2, 4, 1, -1}, TCase{3, -1, -1, 3},
+                          TCase{3, -1, 3, 1}}) {
+      s.Config->MinimizedPriority = c.Stored;
+      s.Config->MinimizeDuringSizing = false;
+      TForm_ApplicationPreferences dialog(*s.Config, s.Log, s.Prompts);
+      auto* list = dialog.findChild<QComboBox*>(QStringLiteral("MinimizedPriority"));
+      QCOMPARE(list->currentIndex(), c.Selected);
+      QCOMPARE(list->itemText(2), QStringLiteral("Normal"));
+      QVERIFY(!list->isEnabled());
+      dialog.findChild<QCheckBox*>(QStringLiteral("MinimizeDuringSizing"))->setChecked(true);
+      QVERIFY(list->isEnabled());
+      if (c.Pick >= 0) list->setCurrentIndex(c.Pick);
+      dialog.AcceptPreferences();
+      QCOMPARE(s.Config->MinimizedPriority, c.Kept);
+    }
+  }
+
+  void CancelWritesNothing() {
+    test::TSession s;
+    s.Config->SaveSettings();
+    const std::string before = test::ReadAll(s.Config->Path());
+    TForm_ApplicationPreferences dialog(*s.Config, s.Log, s.Prompts);
+    dialog.findChild<QCheckBox*>(QStringLiteral("ShowSplashScreen"))->setChecked(!s.Config->ShowSplashScreen);
+    dialog.findChild<QLineEdit*>(QStringLiteral("EmailYourName"))->setText(QStringLiteral("Someone"));
+    const bool splash = s.Config->ShowSplashScreen;
+    QTimer::singleShot(0, &dialog, [&] { dialog.findChild<QPushButton*>(QStringLiteral("BitBtn_Cancel"))->click(); });
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QCOMPARE(s.Config->ShowSplashScreen, splash);
+    QCOMPARE(s.Config->EmailYourName, std::string());
+    QCOMPARE(test::ReadAll(s.Config->Path()), before);
+  }
+
+  void TheFolderButtonsAskWithTheirTitles() {
+    test::TSession s;
+    TForm_ApplicationPreferences dialog(*s.Config, s.Log, s.Prompts);
+    QStringList titles;
+    dialog.BrowseFolder = [&](const QString& title, const QString&) {
+      titles << title;
+      return QStringLiteral("/chosen");
+    };
+    for (const char* field : {"DirectoryAppINI", "DirectoryInputSpecs", "DirectoryDatabase", "DirectoryOutputXML",
+                              "DirectoryReports", "DirectoryTemplates"})
+      dialog.findChild<QPushButton*>(QStringLiteral("Browse_") + QLatin1String(field))->click();
+    QCOMPARE(titles, (QStringList{QStringLiteral("Select Directory to hold the Orvalis INI files"),
+                                  QStringLiteral("Select Directory to hold the Input Specification files"),
+                                  QStringLiteral("Select Directory to hold the Orvalis Databases"),
+                                  QStringLiteral("Select Directory to hold the XML Output Files"),
+                                  QStringLiteral("Select Directory to hold the Current Orvalis Report Files"),
+                                  QStringLiteral("Select Directory to hold the Orvalis Template (Report & Database) Files")}));
+    QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("DirectoryReports"))->text(), QStringLiteral("/chosen"));
+  }
+
+  void TheAboutBoxShowsTheVersionAndOffersOnlyWhatIsSet() {
+    int mails = 0;
+    TForm_AboutBox without(QStringLiteral("Orvalis"), QStringLiteral("1.2.3.4"), {}, {}, {},
+                           {[&] { ++mails; }, {}, {}});
+    QCOMPARE(without.windowTitle(), QStringLiteral("About Orvalis"));
+    QCOMPARE(without.findChild<QLabel*>(QStringLiteral("Label_Version"))->text(), QStringLiteral("Version: 1.2.3.4"));
+    QVERIFY(!without.Label_EmailSupport->isEnabled());
+    TForm_AboutBox with(QStringLiteral("Orvalis"), QStringLiteral("1.2.3.4"), QStringLiteral("help@orvalis.test"),
+                        QStringLiteral("https://orvalis.test"), {}, {[&] { ++mails; }, {}, {}});
+    QVERIFY(with.Label_EmailSupport->isEnabled());
+    QCOMPARE(with.Label_EmailSupport->cursor().shape(), Qt::PointingHandCursor);
+    emit with.Label_EmailSupport->linkActivated(QStringLiteral("#"));
+    QCOMPARE(mails, 1);
+  }
+
+  void F1OpensThePageOfTheFocusedWindowAndSearchFindsPages() {
+    test::TSession s;
+    // The session's share folder is its home: the shipped manual is linked in.
+    std::filesystem::create_directory_symlink(InstalledShareDirectory() + "/help", s.Home / "help");
+    s.Window->show();
+    TSupportCommands& commands = s.Window->SupportCommands();
+    TForm_Help& help = commands.ShowHelp(HelpTopicOf(s.Window.get()));
+    QCOMPARE(help.CurrentPage(), QStringLiteral("main-window.html"));
+    QVERIFY(help.Browser()->toPlainText().contains(QStringLiteral("The main window")));
+    TForm_ApplicationPreferences prefs(*s.Config, s.Log, s.Prompts);
+    QCOMPARE(HelpTopicOf(prefs.findChild<QCheckBox*>(QStringLiteral("LoggingActive"))),
+             QStringLiteral("preferences.html"));
+    QCOMPARE(HelpTopicOf(s.View().findChild<QWidget*>()), QStringLiteral("tree-view.html"));
+    for (const auto& [topic, page] : {std::pair{"Welcometopic", "welcome.html"}, {"Contact", "contact.html"},
+                                      {"510", "preferences.html"}, {"Overview", "overview.html"}}) {
+      QVERIFY(help.ShowTopic(QLatin1String(topic)));
+      QCOMPARE(help.CurrentPage(), QLatin1String(page));
+    }
+    QVERIFY(!help.ShowTopic(QStringLiteral("NoSuchTopic")));
+    // Every page of the contents is there and has text.
+    QVERIFY(help.Contents()->topLevelItemCount() >= 20);
+    for (int i = 0; i < help.Contents()->topLevelItemCount(); ++i) {
+      const QString file = help.Contents()->topLevelItem(i)->data(0, Qt::UserRole).toString();
+      QVERIFY2(help.ShowTopic(file), qPrintable(file));
+      QVERIFY2(help.Browser()->toPlainText().size() > 60, qPrintable(file));
+    }
+    QCOMPARE(help.Search(QStringLiteral("password GIO")), QStringList{QStringLiteral("Network connections")});
+    help.SearchEdit()->setText(QStringLiteral("ADS.ini"));
+    QVERIFY(help.SearchResults()->count() >= 1);
+    QVERIFY(help.Search(QStringLiteral("nosuchwordanywhere")).isEmpty());
+    // The Help key itself.
+    QCOMPARE(commands.Action_Help->shortcut(), QKeySequence(Qt::Key_F1));
+  }
+
+  void TheCommandsRestWhileASizingRuns() {
+    test::TSession s;
+    TSupportCommands& c = s.Window->SupportCommands();
+    const QList<QAction*> resting{c.Action_ApplicationPreferences, c.Action_AddNetWorkConnection,
+                                  c.Action_RemoveNetWorkConnection, c.Action_SelectPrinter, c.Action_ConfigurePrinter,
+                                  c.Action_About, c.Action_EmailSupport, c.Action_FlashOverview};
+    s.Window->SetSizingInProgress(true);
+    for (QAction* a : resting) QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+    QVERIFY(c.Action_Help->isEnabled());
+    s.Window->SetSizingInProgress(false);
+    for (QAction* a : resting) QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+  }
+
+  void TheConnectDialogSaysWhatGioSaidAndForgetsThePassword() {
+    test::TSession s;
+    const std::string fake = s.Home / "gio";
+    std::ofstream(fake) << "#!/bin/sh\ncat >/dev/null\necho 'gio: smb://server/share/: Permission denied' >&2\nexit 2\n";
+    std::system(("chmod 755 '" + fake + "'").c_str());
+    TForm_NetworkConnection dialog(s.Prompts, {fake, 10});
+    dialog.Edit_Url->setText(QStringLiteral("smb://server/share"));
+    dialog.Edit_Password->setText(QStringLiteral("wrong"));
+    QVERIFY(!dialog.Connect());
+    QCOMPARE(QString::fromStdString(s.Prompts.Entries().back().Text),
+             QStringLiteral("Connection Failed - Invalid Password!"));
+    QVERIFY(dialog.Edit_Password->text().isEmpty());
+    QCOMPARE(dialog.Edit_Password->echoMode(), QLineEdit::Password);
+    // Cancelled: nothing is said.
+    const size_t said = s.Prompts.Entries().size();
+    TForm_NetworkConnection cancelled(s.Prompts, {fake, 10});
+    QTimer::singleShot(0, &cancelled, [&] { cancelled.reject(); });
+    cancelled.exec();
+    QCOMPARE(s.Prompts.Entries().size(), said);
+  }
+};
+
+QTEST_MAIN(TSupportWindowsTest)
+#include "SupportWindowsTest.moc"
