@@ -69,7 +69,8 @@ TGioOutcome RunGio(const TGioProgram& gio, std::vector<std::string> args, const 
     return outcome;
   }
   // A gio that has stopped reading must not stop the program: its broken pipe is ignored.
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, &previous);
   for (size_t done = 0; done < input.size();) {
@@ -83,13 +84,16 @@ TGioOutcome RunGio(const TGioProgram& gio, std::vector<std::string> args, const 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(gio.TimeoutSeconds);
   char buffer[4096];
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       ::kill(child, SIGKILL);
       outcome.Error += "gio did not finish in time";
       break;
     }
-    struct pollfd watch {err[0], POLLIN, 0};
+    struct pollfd watch {
+      err[0], POLLIN, 0
+    };
     if (::poll(&watch, 1, static_cast<int>(std::min<long long>(left.count(), 1000))) <= 0) continue;
     const ssize_t n = ::read(err[0], buffer, sizeof buffer);
     if (n <= 0) break;
@@ -131,8 +135,7 @@ std::string GioMountUrl(const TNetworkShare& share) {
   if ((scheme == "sftp" || scheme == "ssh") && !share.User.empty()) {
     const std::string rest = share.Url.substr(scheme.size() + 3);
     const size_t slash = rest.find('/');
-    if (rest.substr(0, slash).find('@') == std::string::npos)
-      return scheme + "://" + share.User + "@" + rest;
+    if (rest.substr(0, slash).find('@') == std::string::npos) return scheme + "://" + share.User + "@" + rest;
   }
   return share.Url;
 }

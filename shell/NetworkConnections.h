@@ -18,7 +18,7 @@ struct TNetworkShare {
 struct TGioOutcome {
   bool Started = false;  // false: gio could not be run
   int ExitStatus = -1;
-  std::string Error;     // what gio wrote on standard error
+  std::string Error;  // what gio wrote on standard error
 };
 
 struct TGioProgram {

@@ -29,7 +29,8 @@ std::string ChangeAdsIniFolder(const std::string& oldFolder, const std::string& 
     } else {
       std::error_code error;
       std::filesystem::create_directories(newFolder, error);
-      if (!error) std::filesystem::copy_file(oldFile, newFile, std::filesystem::copy_options::overwrite_existing, error);
+      if (!error)
+        std::filesystem::copy_file(oldFile, newFile, std::filesystem::copy_options::overwrite_existing, error);
       if (error) {
         prompts.ShowMessage(TMessageKind::Warning, "ADS.ini could not be copied to " + newFolder + ": " +
                                                        error.message() + ". The database list stays in " + oldFolder +
@@ -40,17 +41,18 @@ std::string ChangeAdsIniFolder(const std::string& oldFolder, const std::string& 
   }
   // The database list must not be lost: the setting moves only to a folder that holds one.
   if (FileExists(newFile) || !FileExists(oldFile)) return newFolder;
-  prompts.ShowMessage(TMessageKind::Warning, "The database list stays in " + oldFolder + ": " + newFolder +
-                                                 " holds no ADS.ini.");
+  prompts.ShowMessage(TMessageKind::Warning,
+                      "The database list stays in " + oldFolder + ": " + newFolder + " holds no ADS.ini.");
   return oldFolder;
 }
 
 void ChangeSettingsFolder(TKzAppConfig& config, const std::string& newFolder, TUserPrompts& prompts) {
   const std::string folder = RemoveTrailingSeparator(newFolder);
   if (folder.empty()) return;
-  if (folder != config.DirectoryADSINI) config.DirectoryADSINI = ChangeAdsIniFolder(config.DirectoryADSINI, folder, prompts);
-  const std::string current = config.Path().empty() ? std::string()
-                                                    : std::filesystem::path(config.Path()).parent_path().string();
+  if (folder != config.DirectoryADSINI)
+    config.DirectoryADSINI = ChangeAdsIniFolder(config.DirectoryADSINI, folder, prompts);
+  const std::string current =
+      config.Path().empty() ? std::string() : std::filesystem::path(config.Path()).parent_path().string();
   if (folder == RemoveTrailingSeparator(current)) return;
   std::error_code error;
   std::filesystem::create_directories(folder, error);

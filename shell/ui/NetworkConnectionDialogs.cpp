@@ -30,8 +30,9 @@ TForm_NetworkConnection::TForm_NetworkConnection(TUserPrompts& prompts, TGioProg
   setObjectName(QStringLiteral("Form_NetworkConnection"));
   setWindowTitle(QStringLiteral("Add Network Connection"));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Mount a shared folder of another computer:\n"
-                                              "smb://server/share, nfs://server/export or sftp://server/folder")));
+  layout->addWidget(
+      new QLabel(QStringLiteral("Mount a shared folder of another computer:\n"
+                                "smb://server/share, nfs://server/export or sftp://server/folder")));
   auto* form = new QFormLayout;
   Edit_Url = new QLineEdit;
   Edit_Url->setObjectName(QStringLiteral("Edit_Url"));

@@ -22,7 +22,6 @@
 #include "shell/support/KzSystemController.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/ErrorReportContext.h"
-#include "shell/ui/help/HelpWindow.h"
 #include "shell/ui/NetworkConnectionDialogs.h"
 #include "shell/ui/help/HelpWindow.h"
 #include "shell/ui/prefs/ApplicationPreferences.h"
@@ -75,8 +74,9 @@ TSupportCommands::TSupportCommands(QWidget& window, TKzAppConfig& config, TLogTo
   Action_ApplicationPreferences = NewAction(this, "Action_ApplicationPreferences",
                                             QStringLiteral("&Application Preferences"), QStringLiteral("Settings"));
   connect(Action_ApplicationPreferences, &QAction::triggered, this, [this] { ShowPreferences(); });
-  Action_AddNetWorkConnection = NewAction(this, "Action_AddNetWorkConnection", QStringLiteral("&Add Network Connection"),
-                                          QStringLiteral("Mount a shared folder of another computer"));
+  Action_AddNetWorkConnection =
+      NewAction(this, "Action_AddNetWorkConnection", QStringLiteral("&Add Network Connection"),
+                QStringLiteral("Mount a shared folder of another computer"));
   connect(Action_AddNetWorkConnection, &QAction::triggered, this, [this] {
     TForm_NetworkConnection dialog(Prompts, Gio, &Window);
     dialog.exec();
@@ -99,9 +99,9 @@ TSupportCommands::TSupportCommands(QWidget& window, TKzAppConfig& config, TLogTo
 TSupportCommands::~TSupportCommands() { delete Help.data(); }
 
 void TSupportCommands::SetSizingInProgress(bool running) {
-  for (QAction* a : {Action_EmailSupport, Action_FlashOverview, Action_About, Action_ApplicationPreferences,
-                     Action_AddNetWorkConnection, Action_RemoveNetWorkConnection, Action_SelectPrinter,
-                     Action_ConfigurePrinter})
+  for (QAction* a :
+       {Action_EmailSupport, Action_FlashOverview, Action_About, Action_ApplicationPreferences,
+        Action_AddNetWorkConnection, Action_RemoveNetWorkConnection, Action_SelectPrinter, Action_ConfigurePrinter})
     a->setEnabled(!running);
 }
 
@@ -130,9 +130,9 @@ TForm_Help& TSupportCommands::ShowHelp(const QString& topic) {
   if (!Help) {
     const QString share = QFileInfo(Q(Config.Paths().ShareDirectory)).canonicalFilePath();
     // The pictures are installed with the manual; the build tree finds them in docs/.
-    Help = new TForm_Help(QDir(share).filePath(QStringLiteral("help")),
-                          {QDir(share).filePath(QStringLiteral("help/images")),
-                           QDir(share).filePath(QStringLiteral("../docs"))});
+    Help = new TForm_Help(
+        QDir(share).filePath(QStringLiteral("help")),
+        {QDir(share).filePath(QStringLiteral("help/images")), QDir(share).filePath(QStringLiteral("../docs"))});
   }
   Help->ShowTopic(topic);
   Help->show();
@@ -142,10 +142,10 @@ TForm_Help& TSupportCommands::ShowHelp(const QString& topic) {
 }
 
 void TSupportCommands::ShowAbout() {
-  TForm_AboutBox about(Q(Config.Product.ProductName), Q(System->GetProgramVersionString()), Q(Config.SupportEmail),
-                       Q(Config.WebSite), {}, {[this] { EmailSupport(); }, [this] { VisitWebSite(); },
-                                               [this] { ShowHelp(QStringLiteral("Contact")); }},
-                       &Window);
+  TForm_AboutBox about(
+      Q(Config.Product.ProductName), Q(System->GetProgramVersionString()), Q(Config.SupportEmail), Q(Config.WebSite),
+      {}, {[this] { EmailSupport(); }, [this] { VisitWebSite(); }, [this] { ShowHelp(QStringLiteral("Contact")); }},
+      &Window);
   about.exec();
 }
 
@@ -156,13 +156,12 @@ void TSupportCommands::ShowPreferences() {
 
 void TSupportCommands::OpenUrl(const std::string& address, const char* missingWhat) {
   if (address.empty()) {
-    Prompts.ShowMessage(TMessageKind::Information, std::string("No ") + missingWhat +
-                                                       " is set: enter it in the [SUPPORT] section of " +
-                                                       Config.Path() + ".");
+    Prompts.ShowMessage(
+        TMessageKind::Information,
+        std::string("No ") + missingWhat + " is set: enter it in the [SUPPORT] section of " + Config.Path() + ".");
     return;
   }
-  if (!OpenAddress(Q(address)))
-    Prompts.ShowMessage(TMessageKind::Warning, "No program could open " + address + ".");
+  if (!OpenAddress(Q(address))) Prompts.ShowMessage(TMessageKind::Warning, "No program could open " + address + ".");
 }
 
 void TSupportCommands::EmailSupport() {
@@ -218,8 +217,8 @@ void TSupportCommands::OfferErrorReport(const QString& reportFile) {
     request.Body = "The error report of Orvalis " + System->GetProgramVersionString() + " is attached.";
     request.Attachment = reportFile.toStdString();
     if (SendMailDefaultClient(request) != kMailSent)
-      Prompts.ShowMessage(TMessageKind::Warning, "No mail program could be started; the report is in " +
-                                                     reportFile.toStdString() + ".");
+      Prompts.ShowMessage(TMessageKind::Warning,
+                          "No mail program could be started; the report is in " + reportFile.toStdString() + ".");
   }
 }
 

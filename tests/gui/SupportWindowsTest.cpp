@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
-#include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
@@ -137,8 +137,8 @@ class TSupportWindowsTest : public QObject {
       int Pick;      // -1: leave it
       int Kept;
     };
-    for (const TCase c : {TCase{-2, 0, -1, -2}, TCase{0, 2, -1, 0}, TCase{2, 4, 1, -1}, TCase{3, -1, -1, 3},
-                          TCase{3, -1, 3, 1}}) {
+    for (const TCase c :
+         {TCase{-2, 0, -1, -2}, TCase{0, 2, -1, 0}, TCase{2, 4, 1, -1}, TCase{3, -1, -1, 3}, TCase{3, -1, 3, 1}}) {
       s.Config->MinimizedPriority = c.Stored;
       s.Config->MinimizeDuringSizing = false;
       TForm_ApplicationPreferences dialog(*s.Config, s.Log, s.Prompts);
@@ -180,12 +180,13 @@ class TSupportWindowsTest : public QObject {
     for (const char* field : {"DirectoryAppINI", "DirectoryInputSpecs", "DirectoryDatabase", "DirectoryOutputXML",
                               "DirectoryReports", "DirectoryTemplates"})
       dialog.findChild<QPushButton*>(QStringLiteral("Browse_") + QLatin1String(field))->click();
-    QCOMPARE(titles, (QStringList{QStringLiteral("Select Directory to hold the Orvalis INI files"),
-                                  QStringLiteral("Select Directory to hold the Input Specification files"),
-                                  QStringLiteral("Select Directory to hold the Orvalis Databases"),
-                                  QStringLiteral("Select Directory to hold the XML Output Files"),
-                                  QStringLiteral("Select Directory to hold the Current Orvalis Report Files"),
-                                  QStringLiteral("Select Directory to hold the Orvalis Template (Report & Database) Files")}));
+    QCOMPARE(titles,
+             (QStringList{QStringLiteral("Select Directory to hold the Orvalis INI files"),
+                          QStringLiteral("Select Directory to hold the Input Specification files"),
+                          QStringLiteral("Select Directory to hold the Orvalis Databases"),
+                          QStringLiteral("Select Directory to hold the XML Output Files"),
+                          QStringLiteral("Select Directory to hold the Current Orvalis Report Files"),
+                          QStringLiteral("Select Directory to hold the Orvalis Template (Report & Database) Files")}));
     QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("DirectoryReports"))->text(), QStringLiteral("/chosen"));
   }
 
@@ -217,8 +218,10 @@ class TSupportWindowsTest : public QObject {
     QCOMPARE(HelpTopicOf(prefs.findChild<QCheckBox*>(QStringLiteral("LoggingActive"))),
              QStringLiteral("preferences.html"));
     QCOMPARE(HelpTopicOf(s.View().findChild<QWidget*>()), QStringLiteral("tree-view.html"));
-    for (const auto& [topic, page] : {std::pair{"Welcometopic", "welcome.html"}, {"Contact", "contact.html"},
-                                      {"510", "preferences.html"}, {"Overview", "overview.html"}}) {
+    for (const auto& [topic, page] : {std::pair{"Welcometopic", "welcome.html"},
+                                      {"Contact", "contact.html"},
+                                      {"510", "preferences.html"},
+                                      {"Overview", "overview.html"}}) {
       QVERIFY(help.ShowTopic(QLatin1String(topic)));
       QCOMPARE(help.CurrentPage(), QLatin1String(page));
     }
@@ -241,9 +244,10 @@ class TSupportWindowsTest : public QObject {
   void TheCommandsRestWhileASizingRuns() {
     test::TSession s;
     TSupportCommands& c = s.Window->SupportCommands();
-    const QList<QAction*> resting{c.Action_ApplicationPreferences, c.Action_AddNetWorkConnection,
-                                  c.Action_RemoveNetWorkConnection, c.Action_SelectPrinter, c.Action_ConfigurePrinter,
-                                  c.Action_About, c.Action_EmailSupport, c.Action_FlashOverview};
+    const QList<QAction*> resting{
+        c.Action_ApplicationPreferences, c.Action_AddNetWorkConnection, c.Action_RemoveNetWorkConnection,
+        c.Action_SelectPrinter,          c.Action_ConfigurePrinter,     c.Action_About,
+        c.Action_EmailSupport,           c.Action_FlashOverview};
     s.Window->SetSizingInProgress(true);
     for (QAction* a : resting) QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     QVERIFY(c.Action_Help->isEnabled());
@@ -254,7 +258,8 @@ class TSupportWindowsTest : public QObject {
   void TheConnectDialogSaysWhatGioSaidAndForgetsThePassword() {
     test::TSession s;
     const std::string fake = s.Home / "gio";
-    std::ofstream(fake) << "#!/bin/sh\ncat >/dev/null\necho 'gio: smb://server/share/: Permission denied' >&2\nexit 2\n";
+    std::ofstream(fake)
+        << "#!/bin/sh\ncat >/dev/null\necho 'gio: smb://server/share/: Permission denied' >&2\nexit 2\n";
     std::system(("chmod 755 '" + fake + "'").c_str());
     TForm_NetworkConnection dialog(s.Prompts, {fake, 10});
     dialog.Edit_Url->setText(QStringLiteral("smb://server/share"));

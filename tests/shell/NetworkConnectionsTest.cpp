@@ -50,11 +50,14 @@ TEST_F(NetworkConnectionsTest, ThePasswordGoesToGiosInputNeverOnItsCommandLine) 
     const char* Input;
   };
   const TCase cases[] = {
-      {{"smb://fileserver/projects", "ann", "WORKGROUP", "s3cret pass"}, "mount\n--\nsmb://fileserver/projects\n",
+      {{"smb://fileserver/projects", "ann", "WORKGROUP", "s3cret pass"},
+       "mount\n--\nsmb://fileserver/projects\n",
        "ann\nWORKGROUP\ns3cret pass\n"},
-      {{"sftp://backup.local/srv", "ann", "", "s3cret pass"}, "mount\n--\nsftp://ann@backup.local/srv\n",
+      {{"sftp://backup.local/srv", "ann", "", "s3cret pass"},
+       "mount\n--\nsftp://ann@backup.local/srv\n",
        "s3cret pass\n"},
-      {{"sftp://bob@backup.local/srv", "ann", "", "s3cret pass"}, "mount\n--\nsftp://bob@backup.local/srv\n",
+      {{"sftp://bob@backup.local/srv", "ann", "", "s3cret pass"},
+       "mount\n--\nsftp://bob@backup.local/srv\n",
        "s3cret pass\n"},
       {{"nfs://nas/export", "", "", ""}, "mount\n--\nnfs://nas/export\n", "\n"},
       // An address that looks like an option stays an address.
@@ -83,9 +86,10 @@ TEST_F(NetworkConnectionsTest, GiosFailuresBecomeTheMessages) {
   const TCase cases[] = {
       {0, "", "", ""},
       {2, "gio: smb://fileserver/projects/: Failed to mount Windows share: Permission denied",
-       "Connection Failed - Invalid Password!", "Disconnection of Remote Drive Failed!\n\n"
-                                                "gio: smb://fileserver/projects/: Failed to mount Windows share: "
-                                                "Permission denied"},
+       "Connection Failed - Invalid Password!",
+       "Disconnection of Remote Drive Failed!\n\n"
+       "gio: smb://fileserver/projects/: Failed to mount Windows share: "
+       "Permission denied"},
       {2, "gio: sftp://ann@backup.local/: Network is unreachable", "Connection Failed - No Network Present!",
        "Disconnect Failed - No Network Present!"},
       {2, "gio: Cannot allocate memory", "Connection Failed - Not Enough Memory!",

@@ -32,7 +32,8 @@ TEST(SettingsFolderTest, TheAdsIniCases) {
   };
   const TCase cases[] = {
       {"copied", true, false, false, true, true, nullptr},
-      {"no copy needed", false, false, false, true, true, "File ADS.ini does not exist in directory: OLD.  No Copy Needed"},
+      {"no copy needed", false, false, false, true, true,
+       "File ADS.ini does not exist in directory: OLD.  No Copy Needed"},
       {"already there", true, true, false, true, true, "File ADS.ini already exists in directory: NEW.  Copy aborted"},
       {"copy refused", true, false, false, false, false, "The database list stays in OLD: NEW holds no ADS.ini."},
       {"copy fails", true, false, true, true, false, "ADS.ini could not be copied to NEW: "},

@@ -51,7 +51,9 @@ const std::pair<const char*, const char*> kWindowPages[] = {
 };
 
 const std::pair<const char*, const char*> kTopics[] = {
-    {"Welcometopic", "welcome.html"}, {"Contact", "contact.html"}, {"510", "preferences.html"},
+    {"Welcometopic", "welcome.html"},
+    {"Contact", "contact.html"},
+    {"510", "preferences.html"},
     {"Overview", "overview.html"},
 };
 

@@ -31,8 +31,8 @@ const char* const kPriorities[] = {"-2", "-1", "Normal", "+1", "+2"};
 
 }  // namespace
 
-TForm_ApplicationPreferences::TForm_ApplicationPreferences(TKzAppConfig& config, TLogToFile& log,
-                                                           TUserPrompts& prompts, QWidget* parent)
+TForm_ApplicationPreferences::TForm_ApplicationPreferences(TKzAppConfig& config, TLogToFile& log, TUserPrompts& prompts,
+                                                           QWidget* parent)
     : QDialog(parent), Config(config), Log(log), Prompts(prompts) {
   setObjectName(QStringLiteral("Form_ApplicationPreferences"));
   setWindowTitle(QStringLiteral("Application Preferences"));
@@ -122,8 +122,8 @@ QWidget* TForm_ApplicationPreferences::GeneralPage() {
   form->addRow(QStringLiteral("Input Dock Area"), InputDockLimitSize);
   form->addRow(QStringLiteral("Output Dock Area"), OutputDockLimitSize);
   layout->addWidget(limits);
-  layout->addWidget(CacheReports = Check("CacheReports", QStringLiteral("Cache Report Pages in Memory Until Printed"),
-                                         false));
+  layout->addWidget(CacheReports =
+                        Check("CacheReports", QStringLiteral("Cache Report Pages in Memory Until Printed"), false));
   layout->addWidget(UseRootNode = Check("UseRootNode", QStringLiteral("Add Root Node by Default"), false));
   layout->addStretch();
   return page;
@@ -154,9 +154,9 @@ QWidget* TForm_ApplicationPreferences::PerformancePage() {
 QWidget* TForm_ApplicationPreferences::EmailPage() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(EmailUseDefaultClient = Check(
-                        "EmailUseDefaultClient", QStringLiteral("Use your Default Mail application (ie. MS Outlook)"),
-                        false));
+  layout->addWidget(
+      EmailUseDefaultClient =
+          Check("EmailUseDefaultClient", QStringLiteral("Use your Default Mail application (ie. MS Outlook)"), false));
   const auto edit = [&](const char* field, const QString& caption) {
     layout->addWidget(new QLabel(caption));
     auto* line = new QLineEdit;
@@ -199,24 +199,28 @@ QWidget* TForm_ApplicationPreferences::DirectoriesPage() {
   DirectoryInputSpecs =
       FolderEdit("DirectoryInputSpecs", {}, QStringLiteral("Select Directory to hold the Input Specification files"),
                  page, form, QStringLiteral("DefaultInputSpecs"));
-  DirectoryDatabase = FolderEdit("DirectoryDatabase", {}, QStringLiteral("Select Directory to hold the Orvalis Databases"),
-                                 page, form, QStringLiteral("DirectoryDatabase"));
-  DirectoryOutputXML = FolderEdit("DirectoryOutputXML", {}, QStringLiteral("Select Directory to hold the XML Output Files"),
-                                  page, form, QStringLiteral("DirectoryOutputXML"));
+  DirectoryDatabase =
+      FolderEdit("DirectoryDatabase", {}, QStringLiteral("Select Directory to hold the Orvalis Databases"), page, form,
+                 QStringLiteral("DirectoryDatabase"));
+  DirectoryOutputXML =
+      FolderEdit("DirectoryOutputXML", {}, QStringLiteral("Select Directory to hold the XML Output Files"), page, form,
+                 QStringLiteral("DirectoryOutputXML"));
   DirectoryReports =
       FolderEdit("DirectoryReports", {}, QStringLiteral("Select Directory to hold the Current Orvalis Report Files"),
                  page, form, QStringLiteral("DirectoryReports"));
-  DirectoryTemplates = FolderEdit(
-      "DirectoryTemplates", {}, QStringLiteral("Select Directory to hold the Orvalis Template (Report & Database) Files"),
-      page, form, QStringLiteral("DirectoryTemplates"));
+  DirectoryTemplates =
+      FolderEdit("DirectoryTemplates", {},
+                 QStringLiteral("Select Directory to hold the Orvalis Template (Report & Database) Files"), page, form,
+                 QStringLiteral("DirectoryTemplates"));
   return page;
 }
 
 QWidget* TForm_ApplicationPreferences::SupportPage() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
-  auto* note = new QLabel(QStringLiteral("This tab is intended for support purposes only.  \n"
-                                         "Debug should only be activated upon the request of  \nSupport"));
+  auto* note =
+      new QLabel(QStringLiteral("This tab is intended for support purposes only.  \n"
+                                "Debug should only be activated upon the request of  \nSupport"));
   layout->addWidget(note);
   layout->addWidget(ExceptionActive = Check("ExceptionActive", QStringLiteral("Debug Active"), false));
   layout->addWidget(LoggingActive = Check("LoggingActive", QStringLiteral("Logging Active"), false));
@@ -228,22 +232,31 @@ QWidget* TForm_ApplicationPreferences::SupportPage() {
 }
 
 void TForm_ApplicationPreferences::ShowValues() {
-  const std::pair<QCheckBox*, bool> checks[] = {
-      {ShowSplashScreen, Config.ShowSplashScreen},   {ShowTipsAtStart, Config.ShowTipsAtStart},
-      {AllowTipEdit, Config.AllowTipEdit},           {UseSavePositions, Config.UseSavePositions},
-      {CacheReports, Config.CacheReports},           {UseRootNode, Config.UseRootNode},
-      {MinimizeDuringSizing, Config.MinimizeDuringSizing}, {AllowInterruptSizing, Config.AllowInterruptSizing},
-      {UseSizeEstimate, Config.UseSizeEstimate},     {DisableNetware, Config.DisableNetware},
-      {EmailUseDefaultClient, Config.EmailUseDefaultClient}, {ExceptionActive, Config.ExceptionActive},
-      {LoggingActive, Config.LoggingActive}};
+  const std::pair<QCheckBox*, bool> checks[] = {{ShowSplashScreen, Config.ShowSplashScreen},
+                                                {ShowTipsAtStart, Config.ShowTipsAtStart},
+                                                {AllowTipEdit, Config.AllowTipEdit},
+                                                {UseSavePositions, Config.UseSavePositions},
+                                                {CacheReports, Config.CacheReports},
+                                                {UseRootNode, Config.UseRootNode},
+                                                {MinimizeDuringSizing, Config.MinimizeDuringSizing},
+                                                {AllowInterruptSizing, Config.AllowInterruptSizing},
+                                                {UseSizeEstimate, Config.UseSizeEstimate},
+                                                {DisableNetware, Config.DisableNetware},
+                                                {EmailUseDefaultClient, Config.EmailUseDefaultClient},
+                                                {ExceptionActive, Config.ExceptionActive},
+                                                {LoggingActive, Config.LoggingActive}};
   for (const auto& [box, value] : checks) box->setChecked(value);
-  const std::pair<QLineEdit*, const std::string&> edits[] = {
-      {DefaultInputSpecs, Config.DefaultInputSpecs},     {EmailDefaultSendTo, Config.EmailDefaultSendTo},
-      {EmailYourName, Config.EmailYourName},             {EmailYourEmailAddress, Config.EmailYourEmailAddress},
-      {EmailYourSMTPServer, Config.EmailYourSMTPServer}, {DirectoryAppINI, Config.DirectoryADSINI},
-      {DirectoryInputSpecs, Config.DirectoryInputSpecs}, {DirectoryDatabase, Config.DirectoryDatabase},
-      {DirectoryOutputXML, Config.DirectoryOutputXML},   {DirectoryReports, Config.DirectoryReports},
-      {DirectoryTemplates, Config.DirectoryTemplates}};
+  const std::pair<QLineEdit*, const std::string&> edits[] = {{DefaultInputSpecs, Config.DefaultInputSpecs},
+                                                             {EmailDefaultSendTo, Config.EmailDefaultSendTo},
+                                                             {EmailYourName, Config.EmailYourName},
+                                                             {EmailYourEmailAddress, Config.EmailYourEmailAddress},
+                                                             {EmailYourSMTPServer, Config.EmailYourSMTPServer},
+                                                             {DirectoryAppINI, Config.DirectoryADSINI},
+                                                             {DirectoryInputSpecs, Config.DirectoryInputSpecs},
+                                                             {DirectoryDatabase, Config.DirectoryDatabase},
+                                                             {DirectoryOutputXML, Config.DirectoryOutputXML},
+                                                             {DirectoryReports, Config.DirectoryReports},
+                                                             {DirectoryTemplates, Config.DirectoryTemplates}};
   for (const auto& [line, value] : edits) line->setText(Q(value));
   InputDockLimitSize->setValue(Config.InputDockLimitSize);
   OutputDockLimitSize->setValue(Config.OutputDockLimitSize);
@@ -256,21 +269,30 @@ void TForm_ApplicationPreferences::ShowValues() {
 }
 
 void TForm_ApplicationPreferences::AcceptPreferences() {
-  const std::pair<QCheckBox*, bool*> checks[] = {
-      {ShowSplashScreen, &Config.ShowSplashScreen},   {ShowTipsAtStart, &Config.ShowTipsAtStart},
-      {AllowTipEdit, &Config.AllowTipEdit},           {UseSavePositions, &Config.UseSavePositions},
-      {CacheReports, &Config.CacheReports},           {UseRootNode, &Config.UseRootNode},
-      {MinimizeDuringSizing, &Config.MinimizeDuringSizing}, {AllowInterruptSizing, &Config.AllowInterruptSizing},
-      {UseSizeEstimate, &Config.UseSizeEstimate},     {DisableNetware, &Config.DisableNetware},
-      {EmailUseDefaultClient, &Config.EmailUseDefaultClient}, {ExceptionActive, &Config.ExceptionActive},
-      {LoggingActive, &Config.LoggingActive}};
+  const std::pair<QCheckBox*, bool*> checks[] = {{ShowSplashScreen, &Config.ShowSplashScreen},
+                                                 {ShowTipsAtStart, &Config.ShowTipsAtStart},
+                                                 {AllowTipEdit, &Config.AllowTipEdit},
+                                                 {UseSavePositions, &Config.UseSavePositions},
+                                                 {CacheReports, &Config.CacheReports},
+                                                 {UseRootNode, &Config.UseRootNode},
+                                                 {MinimizeDuringSizing, &Config.MinimizeDuringSizing},
+                                                 {AllowInterruptSizing, &Config.AllowInterruptSizing},
+                                                 {UseSizeEstimate, &Config.UseSizeEstimate},
+                                                 {DisableNetware, &Config.DisableNetware},
+                                                 {EmailUseDefaultClient, &Config.EmailUseDefaultClient},
+                                                 {ExceptionActive, &Config.ExceptionActive},
+                                                 {LoggingActive, &Config.LoggingActive}};
   for (const auto& [box, field] : checks) *field = box->isChecked();
-  const std::pair<QLineEdit*, std::string*> edits[] = {
-      {DefaultInputSpecs, &Config.DefaultInputSpecs},     {EmailDefaultSendTo, &Config.EmailDefaultSendTo},
-      {EmailYourName, &Config.EmailYourName},             {EmailYourEmailAddress, &Config.EmailYourEmailAddress},
-      {EmailYourSMTPServer, &Config.EmailYourSMTPServer}, {DirectoryInputSpecs, &Config.DirectoryInputSpecs},
-      {DirectoryDatabase, &Config.DirectoryDatabase},     {DirectoryOutputXML, &Config.DirectoryOutputXML},
-      {DirectoryReports, &Config.DirectoryReports},       {DirectoryTemplates, &Config.DirectoryTemplates}};
+  const std::pair<QLineEdit*, std::string*> edits[] = {{DefaultInputSpecs, &Config.DefaultInputSpecs},
+                                                       {EmailDefaultSendTo, &Config.EmailDefaultSendTo},
+                                                       {EmailYourName, &Config.EmailYourName},
+                                                       {EmailYourEmailAddress, &Config.EmailYourEmailAddress},
+                                                       {EmailYourSMTPServer, &Config.EmailYourSMTPServer},
+                                                       {DirectoryInputSpecs, &Config.DirectoryInputSpecs},
+                                                       {DirectoryDatabase, &Config.DirectoryDatabase},
+                                                       {DirectoryOutputXML, &Config.DirectoryOutputXML},
+                                                       {DirectoryReports, &Config.DirectoryReports},
+                                                       {DirectoryTemplates, &Config.DirectoryTemplates}};
   for (const auto& [line, field] : edits) *field = S(line->text());
   Config.InputDockLimitSize = InputDockLimitSize->value();
   Config.OutputDockLimitSize = OutputDockLimitSize->value();
