@@ -133,18 +133,17 @@ int ReportUnreadable(const TSizingRun& run) {
 
 bool RequestsReports(const TCommandLine& cl) {
   for (const TAnalysisRequest& analysis : cl.Analyses)
-    if (analysis.Print || !analysis.ExcelFile.empty() || !analysis.PdfFile.empty()) return true;
-  return cl.PrintTreeLevel != -1 || !cl.TreeExcelFile.empty() || !cl.TreePdfFile.empty() || !cl.TreeRtfFile.empty() ||
-         cl.PrintDriveInfo || !cl.DriveInfoPdfFile.empty() || !cl.DriveInfoExcelFile.empty() ||
-         !cl.PrintFileList.empty() || !cl.FileListPdf.empty() || !cl.FileListExcel.empty() || cl.PrintNtfsLevel != -1 ||
-         !cl.NtfsPdfFile.empty() || !cl.NtfsRtfFile.empty() || !cl.NtfsExcelFile.empty();
+    if (analysis.Requested()) return true;
+  return !cl.TreeEmail.empty() || !cl.DriveInfoEmail.empty() || !cl.FileListEmail.empty() || cl.PrintTreeLevel != -1 ||
+         !cl.TreeExcelFile.empty() || !cl.TreePdfFile.empty() || !cl.TreeRtfFile.empty() || cl.PrintDriveInfo ||
+         !cl.DriveInfoPdfFile.empty() || !cl.DriveInfoExcelFile.empty() || !cl.PrintFileList.empty() ||
+         !cl.FileListPdf.empty() || !cl.FileListExcel.empty() || cl.PrintNtfsLevel != -1 || !cl.NtfsPdfFile.empty() ||
+         !cl.NtfsRtfFile.empty() || !cl.NtfsExcelFile.empty();
 }
 
 bool RequestsOutputs(const TCommandLine& cl) {
-  bool mails = !cl.TreeEmail.empty() || !cl.DriveInfoEmail.empty() || !cl.FileListEmail.empty();
-  for (const TAnalysisRequest& analysis : cl.Analyses) mails = mails || !analysis.EmailTo.empty();
-  return mails || RequestsReports(cl) || !cl.SaveFile.empty() || !cl.DatabaseSave.empty() ||
-         !cl.TreeColumnFile.empty() || !cl.FileListText.empty();
+  return RequestsReports(cl) || !cl.SaveFile.empty() || !cl.DatabaseSave.empty() || !cl.TreeColumnFile.empty() ||
+         !cl.FileListText.empty();
 }
 
 void WriteToBatchLog(std::string_view text) {
@@ -191,14 +190,6 @@ int SizeAndSave(const TCommandLine& cl, TBatchReportSink* reports, TOrvalisSessi
   TKzAppConfig& config = session.Config();
   for (const std::string& argument : cl.Ignored)
     prompts.ShowMessage(TMessageKind::Information, "Ignored argument: " + argument);
-  // A cron line must not report success having delivered nothing.
-  if (!cl.NotCarriedOut.empty()) {
-    std::string options;
-    for (const std::string& option : cl.NotCarriedOut) options += (options.empty() ? "" : ", ") + option;
-    prompts.ShowMessage(TMessageKind::Warning,
-                        "Not available in this version: " + options + "; nothing was sized or written");
-    return 2;
-  }
 
   // An unattended run must not quietly size with other settings than the ones asked for.
   bool inputLoaded = false;

@@ -3,19 +3,25 @@
 #include <QPrinter>
 #include <array>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <exception>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/CommandLine.h"
 #include "app/OrvalisSession.h"
 #include "engine/UserPrompts.h"
+#include "platform/PrivateTempFolder.h"
 #include "reports/ExcelGrid.h"
 #include "reports/PermissionReportRows.h"
 #include "reports/ReportBuilder.h"
 #include "reports/ReportExport.h"
 #include "reports/ui/ReportPrinting.h"
 #include "shell/AppPaths.h"
+#include "shell/support/ReportMail.h"
 
 namespace orvalis {
 namespace {
@@ -25,6 +31,57 @@ constexpr std::array<TReportKind, kBatchAnalysisCount> kAnalysisReports{
     TReportKind::Size,       TReportKind::Attribute,    TReportKind::CreateDate,  TReportKind::WriteDate,
     TReportKind::AccessDate, TReportKind::Time,         TReportKind::FileType,    TReportKind::Extension,
     TReportKind::Owner,      TReportKind::Top10Largest, TReportKind::Top10Oldest, TReportKind::NameSize};
+
+// What an e-mailed report is called and says: attachment prefix, default subject (the date
+// follows), body.
+struct TMailText {
+  const char* Prefix;
+  const char* Subject;
+  const char* Body;
+};
+
+// In TBatchAnalysis order.
+constexpr std::array<TMailText, kBatchAnalysisCount> kAnalysisMails{{
+    {"AnalysisFileSize_", "Orvalis Analysis Report by File Size - ",
+     "The attached file is the Orvalis Analysis by Size Report in RTF format"},
+    {"AnalysisFileAttr_", "Orvalis Analysis Report by File Attribute - ",
+     "The attached file is the Orvalis Analysis by Attribute Report in RTF format"},
+    {"AnalysisFileDateCrt_", "Orvalis Analysis Report by File Creation Date - ",
+     "The attached file is the Orvalis Analysis by File Creation Date Report in RTF format"},
+    {"AnalysisFileDateMod_", "Orvalis Analysis Report by File Modification Date - ",
+     "The attached file is the Orvalis Analysis by File Modification Date Report in RTF format"},
+    {"AnalysisFileDateAcc_", "Orvalis Analysis Report by File Access Date - ",
+     "The attached file is the Orvalis Analysis by File Access Date Report in RTF format"},
+    {"AnalysisFileTime_", "Orvalis Analysis Report by Time - ",
+     "The attached file is the Orvalis Analysis by File Time Report in RTF format"},
+    {"AnalysisFileType_", "Orvalis Analysis Report by File Type - ",
+     "The attached file is the Orvalis Analysis by File Type Report in RTF format"},
+    {"AnalysisFileExtent_", "Orvalis Analysis Report by File Extension - ",
+     "The attached file is the Orvalis Analysis by File Extentsion Report in RTF format"},
+    {"AnalysisFileOwner_", "Orvalis Analysis Report by File Owner - ",
+     "The attached file is the Orvalis Analysis by File Owner Report in RTF format"},
+    {"Top10Size_", "Orvalis Top 10 Report by Size - ",
+     "The attached file is the Orvalis Top 10 Size Report in RTF format"},
+    {"Top10Date_", "Orvalis Top 10 Report by Date - ",
+     "The attached file is the Orvalis Top 10 Date Report in RTF format"},
+    {"AnalysisFileNameSize_", "Orvalis Analysis Report by File Name Size - ",
+     "The attached file is the Orvalis Analysis by Size of Name Report in RTF format"},
+}};
+constexpr TMailText kFileListMail{"FileList_", "Orvalis File List Report - ",
+                                  "The attached file is the Orvalis File List Report in RTF format"};
+constexpr TMailText kDriveMail{"DiskInfo_", "Orvalis Disk Info Report - ",
+                               "The attached file is the Orvalis Disk Info Report in RTF format"};
+constexpr TMailText kTreeMail{"TreeRep_", "Orvalis Report - ",
+                              "The attached file is the Orvalis Tree Report in RTF format"};
+
+std::string TodayAsYyyymmdd() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y%m%d", &local);
+  return text;
+}
 
 class TStepRunner {
  public:
@@ -71,6 +128,51 @@ class TStepRunner {
     }
   }
 
+  // Mails the report to "recipients[;subject]" as prefix + date + the format's extension; the
+  // drive report always goes as RTF.
+  void Mail(const TReportDocument& document, const TMailText& text, const std::string& recipientsAndSubject,
+            const std::string& format) {
+    const size_t separator = recipientsAndSubject.find(';');
+    TReportMail mail;
+    mail.Recipients = recipientsAndSubject.substr(0, separator);
+    mail.Subject =
+        separator == std::string::npos ? text.Subject + TodayAsYyyymmdd() : recipientsAndSubject.substr(separator + 1);
+    mail.Body = text.Body;
+    const TReportFormat reportFormat = format == "PDF"     ? TReportFormat::Pdf
+                                       : format == "EXCEL" ? TReportFormat::Excel
+                                                           : TReportFormat::Rtf;
+    const char* extension = reportFormat == TReportFormat::Pdf     ? ".pdf"
+                            : reportFormat == TReportFormat::Excel ? ".xls"
+                                                                   : ".rtf";
+    // The attachment's name is predictable: it goes in a folder of the run's own.
+    if (!Folder) Folder = std::make_unique<TPrivateTempFolder>("orvalis-mail");
+    if (Folder->Path().empty()) {
+      Problem("Cannot make a temporary folder for the mail's attachment");
+      return;
+    }
+    QString file = QString::fromStdString(Folder->Path() + "/" + text.Prefix + TodayAsYyyymmdd() + extension);
+    if (reportFormat == TReportFormat::Excel) file = SpreadsheetFileName(file);
+    try {
+      ExportReport(document, reportFormat, file);
+    } catch (const std::exception& error) {
+      Problem(error.what());
+      return;
+    }
+    mail.Attachment = file.toStdString();
+    const TKzAppConfig& config = Session.Config();
+    const std::string failure = SendReportMail(config, mail);
+    // The default mail program may read the attachment after it returned.
+    if (config.EmailUseDefaultClient)
+      Folder->Keep();
+    else
+      std::filesystem::remove(mail.Attachment);
+    if (!failure.empty()) {
+      Problem(failure);
+      return;
+    }
+    Session.Log().LogLine(document.Title.toStdString() + " mailed to " + mail.Recipients);
+  }
+
   void Problem(const std::string& text) {
     Session.Prompts().ShowMessage(TMessageKind::Warning, text);
     AllDone = false;
@@ -81,13 +183,14 @@ class TStepRunner {
  private:
   TOrvalisSession& Session;
   TReportContext Context;
+  std::unique_ptr<TPrivateTempFolder> Folder;
   bool AllDone = true;
 };
 
 void RunAnalyses(const TCommandLine& cl, TStepRunner& steps) {
   for (size_t i = 0; i < kAnalysisReports.size(); ++i) {
     const TAnalysisRequest& request = cl.Analyses[i];
-    if (!request.Print && request.ExcelFile.empty() && request.PdfFile.empty()) continue;
+    if (!request.Requested()) continue;
     const TReportKind kind = kAnalysisReports[i];
     const auto document = steps.Build([kind](const TReportContext& c) { return BuildAnalysisReport(kind, c); });
     if (!document) continue;
@@ -97,6 +200,7 @@ void RunAnalyses(const TCommandLine& cl, TStepRunner& steps) {
       continue;
     }
     if (request.Print) steps.Print(*document);
+    if (!request.EmailTo.empty()) steps.Mail(*document, kAnalysisMails[i], request.EmailTo, cl.EmailReportFormat);
     if (!request.ExcelFile.empty()) steps.Export(*document, TReportFormat::Excel, request.ExcelFile);
     if (!request.PdfFile.empty()) steps.Export(*document, TReportFormat::Pdf, request.PdfFile);
   }
@@ -113,12 +217,13 @@ void RunTreeReports(const TCommandLine& cl, TOrvalisSession& session, TStepRunne
   if (cl.PrintTreeLevel != -1) {
     if (const auto document = tree(cl.PrintTreeLevel == -2 ? cl.TreeLevel : cl.PrintTreeLevel)) steps.Print(*document);
   }
-  if (cl.TreeExcelFile.empty() && cl.TreePdfFile.empty() && cl.TreeRtfFile.empty()) return;
+  if (cl.TreeExcelFile.empty() && cl.TreePdfFile.empty() && cl.TreeRtfFile.empty() && cl.TreeEmail.empty()) return;
   const auto document = tree(cl.TreeLevel);
   if (!document) return;
   if (!cl.TreeExcelFile.empty()) steps.Export(*document, TReportFormat::Excel, cl.TreeExcelFile);
   if (!cl.TreePdfFile.empty()) steps.Export(*document, TReportFormat::Pdf, cl.TreePdfFile);
   if (!cl.TreeRtfFile.empty()) steps.Export(*document, TReportFormat::Rtf, cl.TreeRtfFile);
+  if (!cl.TreeEmail.empty()) steps.Mail(*document, kTreeMail, cl.TreeEmail, cl.EmailReportFormat);
 }
 
 // The NTFS permissions report of the whole tree (the NetWare rights report for a NetWare volume),
@@ -166,6 +271,16 @@ void RunFileListReports(const TCommandLine& cl, TOrvalisSession& session, TStepR
     return separator == std::string::npos ? std::string() : value.substr(separator + 1);
   };
   if (!cl.PrintFileList.empty()) run(cl.PrintFileList, [&](const TReportDocument& d) { steps.Print(d); });
+  // "recipients;subject;flags": the three parts separated by the first two ";".
+  if (!cl.FileListEmail.empty()) {
+    const std::string& value = cl.FileListEmail;
+    const size_t first = value.find(';');
+    const size_t second = first == std::string::npos ? std::string::npos : value.find(';', first + 1);
+    const std::string recipients =
+        second == std::string::npos ? value : value.substr(0, second);  // recipients[;subject]
+    const std::string flags = second == std::string::npos ? std::string() : value.substr(second + 1);
+    run(flags, [&](const TReportDocument& d) { steps.Mail(d, kFileListMail, recipients, cl.EmailReportFormat); });
+  }
   if (!cl.FileListExcel.empty())
     run(flagsOf(cl.FileListExcel),
         [&](const TReportDocument& d) { steps.Export(d, TReportFormat::Excel, fileOf(cl.FileListExcel)); });
@@ -176,13 +291,15 @@ void RunFileListReports(const TCommandLine& cl, TOrvalisSession& session, TStepR
 
 // The drives as a refreshed drives view lists them; nothing is printed of an empty list.
 void RunDriveReports(const TCommandLine& cl, TStepRunner& steps) {
-  if (!cl.PrintDriveInfo && cl.DriveInfoPdfFile.empty() && cl.DriveInfoExcelFile.empty()) return;
+  if (!cl.PrintDriveInfo && cl.DriveInfoPdfFile.empty() && cl.DriveInfoExcelFile.empty() && cl.DriveInfoEmail.empty())
+    return;
   std::vector<TDriveEntry> drives = ReadMountTableFile();
   QueryDriveFigures(drives, std::chrono::milliseconds(2000));
   if (drives.empty()) return;
   const auto document = steps.Build([&](const TReportContext& c) { return BuildDriveReport(c, drives); });
   if (!document) return;
   if (cl.PrintDriveInfo) steps.Print(*document);
+  if (!cl.DriveInfoEmail.empty()) steps.Mail(*document, kDriveMail, cl.DriveInfoEmail, "RTF");
   if (!cl.DriveInfoExcelFile.empty()) steps.Export(*document, TReportFormat::Excel, cl.DriveInfoExcelFile);
   if (!cl.DriveInfoPdfFile.empty()) steps.Export(*document, TReportFormat::Pdf, cl.DriveInfoPdfFile);
 }

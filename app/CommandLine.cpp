@@ -136,13 +136,6 @@ std::vector<TCommandLineOption> BuildOptions() {
     options.push_back(Valued((topTen ? "/PDF" : "/PDFA") + code + "=", 500, "<file.pdf>", name, A,
                              [i](TCommandLine& c, std::string v) { c.Analyses[i].PdfFile = std::move(v); }));
   }
-  // Not built yet: refused before the Sizing rather than ignored.
-  for (TCommandLineOption& option : options) {
-    const std::string& t = option.Text;
-    if (t == "/EMAIL=" || t == "/EMAILRPTFMT=" || t == "/EDI=" || t == "/EFLIST=" ||
-        (t.starts_with("/EA") && t.ends_with("=")) || t == "/ET10S=" || t == "/ET10D=")
-      option.CarriedOut = false;
-  }
   return options;
 }
 
@@ -182,7 +175,6 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& givenArguments) {
     for (const TCommandLineOption& option : options) {
       if (!Matches(option, upper)) continue;
       matched = true;
-      if (!option.CarriedOut) cl.NotCarriedOut.push_back(option.Text);
       std::string value;
       if (option.MaxLength > 0) {
         value = StripQuotes(argument.substr(option.Text.size()));

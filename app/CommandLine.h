@@ -62,8 +62,6 @@ struct TCommandLine {
 
   // Set when an argument could not be read (a level that is not an integer, a value too long).
   std::string Error;
-  // Options given that this build accepts but cannot carry out yet, as their texts.
-  std::vector<std::string> NotCarriedOut;
   // Arguments that match no option and name no directory, in the order given.
   std::vector<std::string> Ignored;
 };
@@ -82,7 +80,6 @@ struct TCommandLineOption {
   std::string Help;   // one line; the analyses' rows name their analysis
   TOptionSection Section;
   std::function<void(TCommandLine&, std::string)> Apply;
-  bool CarriedOut = true;
 };
 
 const std::vector<TCommandLineOption>& CommandLineOptions();

@@ -1,10 +1,14 @@
 // The window program: the main window, and batch runs that print or export reports (which
 // need Qt's painting). The Orvalis launcher starts it for those.
+#include <stdlib.h>
+
 #include <QGuiApplication>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <string>
 
 #include "app/BatchMode.h"
 #include "app/BatchReportSink.h"
@@ -12,6 +16,7 @@
 #include "app/CommandLine.h"
 #include "app/InteractiveMode.h"
 #include "app/Usage.h"
+#include "platform/PrivateTempFolder.h"
 #include "shell/support/KzExceptionHanlder.h"
 
 namespace {
@@ -23,6 +28,15 @@ void LogQtMessage(QtMsgType type, const QMessageLogContext&, const QString& mess
   const QByteArray text = message.toLocal8Bit();
   orvalis::WriteToBatchLog("Qt: " + text.toStdString());
   if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "Orvalis: %s\n", text.constData());
+}
+
+// Qt wants a runtime folder; cron gives none. One of the run's own, removed at the end.
+std::unique_ptr<orvalis::TPrivateTempFolder> RuntimeFolderIfNone() {
+  const char* set = std::getenv("XDG_RUNTIME_DIR");
+  if (set && *set) return nullptr;
+  auto folder = std::make_unique<orvalis::TPrivateTempFolder>("orvalis-runtime");
+  if (!folder->Path().empty()) ::setenv("XDG_RUNTIME_DIR", folder->Path().c_str(), 1);
+  return folder;
 }
 
 }  // namespace
@@ -39,14 +53,17 @@ int main(int argc, char** argv) {
   if (commandLine.Batch) {
     // Reports need fonts and paint devices, never a window: batch mode draws off screen.
     qInstallMessageHandler(LogQtMessage);
+    const auto runtime = RuntimeFolderIfNone();
     std::optional<QGuiApplication> reportApp;
-    if (orvalis::RequestsReports(commandLine) && commandLine.NotCarriedOut.empty()) {
+    if (orvalis::RequestsReports(commandLine)) {
       if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
       reportApp.emplace(argc, argv);
       std::setlocale(LC_NUMERIC, "C");
     }
     orvalis::TBatchReportSteps reports;
-    return orvalis::RunBatch(commandLine, &reports, orvalis::TBatchEnd::ProcessExits);
+    const int status = orvalis::RunBatch(commandLine, &reports, orvalis::TBatchEnd::ProcessExits);
+    reportApp.reset();
+    return status;
   }
   return orvalis::RunInteractive(argc, argv, commandLine);
 }

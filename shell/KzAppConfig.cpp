@@ -91,6 +91,10 @@ void TKzAppConfig::VisitSettings(TVisitor& v) {
   v.Str("EMAIL", "EmailYourName", EmailYourName, "", "");
   v.Str("EMAIL", "EmailYourEmailAddress", EmailYourEmailAddress, "", "");
   v.Str("EMAIL", "EmailYourSMTPServer", EmailYourSMTPServer, "", "");
+  v.Str("EMAIL", "EmailSMTPUserName", EmailSMTPUserName, "", "");
+  v.Str("EMAIL", "EmailSMTPPasswordFile", EmailSMTPPasswordFile, "", "");
+  v.Bool("EMAIL", "EmailSMTPRequireTLS", EmailSMTPRequireTLS, false);
+  v.Str("EMAIL", "EmailSMTPCAFile", EmailSMTPCAFile, "", "");
   v.Color("DIFF", "DiffIncreaseBackColor", DiffIncreaseBackColor, kWhite);
   v.Color("DIFF", "DiffIncreaseFontColor", DiffIncreaseFontColor, kBlack);
   v.Bool("DIFF", "DiffIncreaseFontBold", DiffIncreaseFontBold, false);

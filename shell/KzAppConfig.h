@@ -77,7 +77,13 @@ class TKzAppConfig : public TKzIniFile {
   bool EmailUseDefaultClient = true;
   std::string EmailYourName;
   std::string EmailYourEmailAddress;
-  std::string EmailYourSMTPServer;
+  std::string EmailYourSMTPServer;  // "host" or "host:port"
+  // SMTP login: the password is never kept here; it comes from ORVALIS_SMTP_PASSWORD or from
+  // the file named (readable by its owner only).
+  std::string EmailSMTPUserName;
+  std::string EmailSMTPPasswordFile;
+  bool EmailSMTPRequireTLS = false;
+  std::string EmailSMTPCAFile;  // a certificate to trust for the server besides the system's
   // DIFF
   TColor DiffIncreaseBackColor = kWhite;
   TColor DiffIncreaseFontColor = 0;

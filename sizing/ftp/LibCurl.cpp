@@ -31,6 +31,15 @@ TLoaded Load() {
   BindSymbol(library, "curl_free", f.curl_free, missing);
   BindSymbol(library, "curl_slist_append", f.curl_slist_append, missing);
   BindSymbol(library, "curl_slist_free_all", f.curl_slist_free_all, missing);
+  BindSymbol(library, "curl_easy_getinfo", f.curl_easy_getinfo, missing);
+  BindSymbol(library, "curl_mime_init", f.curl_mime_init, missing);
+  BindSymbol(library, "curl_mime_addpart", f.curl_mime_addpart, missing);
+  BindSymbol(library, "curl_mime_data", f.curl_mime_data, missing);
+  BindSymbol(library, "curl_mime_filedata", f.curl_mime_filedata, missing);
+  BindSymbol(library, "curl_mime_filename", f.curl_mime_filename, missing);
+  BindSymbol(library, "curl_mime_type", f.curl_mime_type, missing);
+  BindSymbol(library, "curl_mime_encoder", f.curl_mime_encoder, missing);
+  BindSymbol(library, "curl_mime_free", f.curl_mime_free, missing);
   if (!missing.empty()) {
     loaded.Error = "The transfer library libcurl has no " + missing;
     return loaded;

@@ -1,4 +1,4 @@
-// The URL transfer library, loaded when an FTP site is first reached: a Sizing of local folders
+// The URL transfer library, loaded when an FTP site is first reached or a mail is sent: a Sizing of local folders
 // does not load it, nor the thirty libraries it pulls in (TLS, Kerberos, LDAP, SSH...).
 #pragma once
 
@@ -20,6 +20,16 @@ struct TLibCurl {
   decltype(&::curl_free) curl_free = nullptr;
   decltype(&::curl_slist_append) curl_slist_append = nullptr;
   decltype(&::curl_slist_free_all) curl_slist_free_all = nullptr;
+  // Mail: the message as MIME parts, and the server's last reply code.
+  decltype(&::curl_easy_getinfo) curl_easy_getinfo = nullptr;
+  decltype(&::curl_mime_init) curl_mime_init = nullptr;
+  decltype(&::curl_mime_addpart) curl_mime_addpart = nullptr;
+  decltype(&::curl_mime_data) curl_mime_data = nullptr;
+  decltype(&::curl_mime_filedata) curl_mime_filedata = nullptr;
+  decltype(&::curl_mime_filename) curl_mime_filename = nullptr;
+  decltype(&::curl_mime_type) curl_mime_type = nullptr;
+  decltype(&::curl_mime_encoder) curl_mime_encoder = nullptr;
+  decltype(&::curl_mime_free) curl_mime_free = nullptr;
 };
 
 // Loads and initialises the library on first use; nullptr, with the reason in error, when it

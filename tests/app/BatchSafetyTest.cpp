@@ -147,18 +147,10 @@ TEST(InteractiveStart, UnknownArgumentsAreNamedOnStandardError) {
   EXPECT_EQ(run.Output.find("Ignored argument: --screenshot"), std::string::npos) << run.Output;
 }
 
-// A cron line that asks for what this build cannot do fails before the Sizing, saying which
-// option; "/projects" (once a print job, as a prefix of /PR) is an unknown argument.
-TEST_F(BatchSafetyTest, OptionsNotCarriedOutAreRefusedBeforeTheSizing) {
+// "/projects" (once a print job, as a prefix of /PR) is an unknown argument.
+TEST_F(BatchSafetyTest, AValueLessOptionIsNoPrefix) {
   Data.MakeFile("tree/a.txt", 10);
   const std::string out = Data / "r.OUT";
-  const auto refused = Orvalis({"/B", "/D=" + (Data / "tree"), "/SAVE=" + out, "/EASIZE=admin@example.org"});
-  EXPECT_EQ(refused.ExitCode, 2) << refused.Output;
-  const std::string reason = "Not available in this version: /EASIZE=; nothing was sized or written";
-  EXPECT_NE(refused.Output.find(reason), std::string::npos) << refused.Output;
-  EXPECT_NE(LogText().find(reason), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(out));
-
   const auto projects = Orvalis({"/B", "/D=" + (Data / "tree"), "/projects", "/SAVE=" + out});
   EXPECT_EQ(projects.ExitCode, 0) << projects.Output;
   EXPECT_EQ(projects.Output, "Orvalis: Ignored argument: /projects\n");

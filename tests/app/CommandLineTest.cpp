@@ -130,12 +130,6 @@ TEST(CommandLine, GnuStyleSpellingsStandForTheirOptions) {
   EXPECT_NE(UsageText().find("--dir=<dir>[|<dir>...]"), std::string::npos);
 }
 
-TEST(CommandLine, OptionsNotBuiltYetAreNamedForRefusal) {
-  const TCommandLine cl = ParseCommandLine({"/B", "/D=/x", "/SAVE=/tmp/a.OUT", "/EMAIL=a@b", "/EASIZE=a@b"});
-  EXPECT_EQ(cl.NotCarriedOut, (std::vector<std::string>{"/EMAIL=", "/EASIZE="}));
-  EXPECT_TRUE(ParseCommandLine({"/B", "/D=/x", "/SAVE=/tmp/a.OUT", "/PDF=/tmp/t.pdf"}).NotCarriedOut.empty());
-}
-
 // The help is made from the parser's table, so no option can be missing from it.
 TEST(CommandLine, HelpListsEveryOptionWithItsValueForm) {
   const std::string help = UsageText();

@@ -4,11 +4,11 @@
 // send.
 #pragma once
 
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/ScriptServer.h"
 #include "tests/support/TestSupport.h"
 
 namespace orvalis::test {
@@ -27,22 +27,22 @@ class TFtpTestServer {
   // Runs our own hostile server script.
   struct THostile {};
   explicit TFtpTestServer(THostile);
-  ~TFtpTestServer();
   TFtpTestServer(const TFtpTestServer&) = delete;
   TFtpTestServer& operator=(const TFtpTestServer&) = delete;
 
-  bool Started() const { return Port > 0; }
+  bool Started() const { return Port() > 0; }
   // "127.0.0.1:port"
-  std::string Address() const { return "127.0.0.1:" + std::to_string(Port); }
+  std::string Address() const { return "127.0.0.1:" + std::to_string(Port()); }
   // The throwaway certificate clients are to trust (TLS servers).
   std::string TrustedCertificate() const { return Work.Path() + "/trusted.pem"; }
 
  private:
   void Start(const std::vector<std::string>& arguments);
 
+  int Port() const { return Server ? Server->Port() : 0; }
+
   TTempDir Work;
-  pid_t Pid = -1;
-  int Port = 0;
+  std::unique_ptr<TScriptServer> Server;
 };
 
 }  // namespace orvalis::test

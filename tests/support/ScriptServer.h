@@ -1,0 +1,27 @@
+// A test server written in Python, run with the system's python3 on 127.0.0.1: started with its
+// arguments and "--port-file", ready once it wrote its port, stopped at scope end.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace orvalis::test {
+
+class TScriptServer {
+ public:
+  // The script's output goes to log.
+  TScriptServer(const std::vector<std::string>& arguments, const std::string& portFile, const std::string& log);
+  ~TScriptServer();
+  TScriptServer(const TScriptServer&) = delete;
+  TScriptServer& operator=(const TScriptServer&) = delete;
+
+  int Port() const { return ServerPort; }
+
+ private:
+  pid_t Pid = -1;
+  int ServerPort = 0;
+};
+
+}  // namespace orvalis::test
