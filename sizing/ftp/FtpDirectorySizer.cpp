@@ -65,7 +65,6 @@ void TFtpDirectorySizer::ShowCounts() {
 void TFtpDirectorySizer::SizeEntry(std::string_view entry, TSizingNode* parent, const TFtpSizingServices& run) {
   const TFtpEntryName name = SplitFtpEntry(entry);
   Server = name.Server;
-  run.Output.BlockSize = 1;  // actual sizes are the sizes: no Wasted Space
   if (!Sites.FindSite(Server)) {
     run.Prompts.ShowMessage(TMessageKind::Warning, kFtpSiteNotConfigured);
     return;
@@ -187,7 +186,9 @@ void TFtpDirectorySizer::AddItem(TSizingNode&, TDirInfo& info, const TFtpItem& i
   rec.Attr = 0;
   rec.Owner = item.Owner.empty() ? kUnknownOwner : item.Owner;
   if (!run.Input.AcceptsFile(rec, dirName, false)) return;
-  AddFile(info, rec, true, run.Output.BlockSize, run.Input, dirName);
+  // A server tells no clusters: the actual size is the size, whatever block size the local
+  // entries of the same Sizing have (a Sizing that starts with an FTP entry has block size 1).
+  AddFile(info, rec, true, 1, run.Input, dirName);
   run.Output.UpdateStatistics(rec, dirName);
   ++FilesSeen;
 }

@@ -1,10 +1,21 @@
 // Sizings of "FTP:" entries against a real FTP server over a fixture tree, compared directory by
 // directory with a local Sizing of the same tree.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <filesystem>
 
+#include "compare/DiffStatus.h"
+#include "compare/SizingComparison.h"
+#include "database/DbConnection.h"
+#include "database/SizingSchema.h"
+#include "database/SizingStore.h"
 #include "engine/ListRoutines.h"
 #include "sizing/ftp/FtpConnect.h"
 #include "tests/ftp/FtpRunHarness.h"
@@ -181,4 +192,93 @@ TEST(FtpSizingResults, AreSavedAndReadBackLikeAnySizing) {
   EXPECT_EQ(loaded.BlockSize, 1);
   EXPECT_EQ(loaded.DirectorySized, "FTP:mirror/pub");
   EXPECT_EQ(FiguresByPath(*tree.First()), FiguresByPath(*ftp.Tree.First()));
+}
+
+// Two FTP Sizings of a site, before and after changes, stored in a database and compared.
+TEST(FtpSizingResults, AreStoredAndComparedLikeAnySizing) {
+  TTempDir dir;
+  MakeFixture(dir);
+  TFtpTestServer server(dir.Path());
+  ASSERT_TRUE(server.Started());
+  const auto size = [&] {
+    auto ftp = std::make_unique<TFtpRunHarness>();
+    ftp->AddSite("mirror", server.Address());
+    EXPECT_TRUE(ftp->Size("FTP:mirror/pub"));
+    EXPECT_FALSE(ftp->Tree.IsEmpty());
+    return ftp;
+  };
+  const auto before = size();
+  dir.MakeFile("pub/docs/y.txt", 3048);  // grew by 1000
+  std::filesystem::remove_all(dir / "pub/space name");
+  dir.MakeFile("pub/new/n.bin", 500);
+  const auto after = size();
+
+  std::unique_ptr<TDbConnection> db = OpenConnection(dir / "history.sqlite", true);
+  CreateSchema(*db);
+  before->Output.RunDateTime = EncodeDateTime(2026, 11, 1, 2, 0, 0);
+  after->Output.RunDateTime = EncodeDateTime(2026, 11, 2, 2, 0, 0);
+  const int32_t older = SaveSizingToDB(*db, before->Output, before->Tree, "before", -1);
+  const int32_t newer = SaveSizingToDB(*db, after->Output, after->Tree, "after", -1);
+  TDiffTree diff = CompareStoredTrees(*db, older, *db, newer);
+  RefreshPercentDiffs(diff, TTreeCompareField::Size);
+  const auto status = [&](const char* name) {
+    const TDiffNode* node = diff.Find(name);
+    EXPECT_NE(node, nullptr) << name;
+    return node ? RowStatus(node->Data(), TTreeCompareField::Size) : TDiffStatus::NoChange;
+  };
+  EXPECT_EQ(status("FTP:mirror/pub/docs/"), TDiffStatus::Increase);
+  EXPECT_EQ(diff.Find("FTP:mirror/pub/docs/")->Data().DiffSize, 1000);
+  EXPECT_EQ(status("FTP:mirror/pub/docs/deep/"), TDiffStatus::NoChange);
+  EXPECT_EQ(status("FTP:mirror/pub/space name/"), TDiffStatus::RemovedDirectory);
+  EXPECT_EQ(status("FTP:mirror/pub/new/"), TDiffStatus::NewDirectory);
+}
+
+// A local directory before an FTP entry keeps its block size; the FTP files count at their sizes.
+TEST(FtpSizingResults, LocalEntriesBesideFtpKeepTheirBlockSize) {
+  TTempDir dir;
+  MakeFixture(dir);
+  TFtpTestServer server(dir.Path());
+  ASSERT_TRUE(server.Started());
+  TFtpRunHarness ftp;
+  ftp.AddSite("mirror", server.Address());
+  ASSERT_TRUE(ftp.Size(dir / "pub" + "|FTP:mirror/pub"));
+  ASSERT_EQ(ftp.Tree.First()->ChildCount(), 2u);
+  const TDirInfo& local = ftp.Tree.First()->Child(0).Data().Name.starts_with("FTP:")
+                              ? ftp.Tree.First()->Child(1).Data()
+                              : ftp.Tree.First()->Child(0).Data();
+  const TDirInfo& remote = ftp.Tree.First()->Child(0).Data().Name.starts_with("FTP:")
+                               ? ftp.Tree.First()->Child(0).Data()
+                               : ftp.Tree.First()->Child(1).Data();
+  EXPECT_GT(ftp.Output.BlockSize, 1);
+  EXPECT_GT(local.ActDirSize, local.DirSize);  // rounded up to whole blocks
+  EXPECT_EQ(std::fmod(local.ActDirSize, ftp.Output.BlockSize), 0);
+  EXPECT_EQ(remote.ActDirSize, remote.DirSize);
+  EXPECT_EQ(remote.DirSize, local.DirSize);
+}
+
+// A server that takes the connection and never says a word: the timeout ends the wait with a
+// message, the window never froze.
+TEST(FtpSizingFailures, ASilentServerTimesOutWithAMessage) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  socklen_t length = sizeof address;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  TFtpClientSettings settings;
+  settings.TimeoutSeconds = 1;
+  TFtpRunHarness ftp(settings);
+  ftp.AddSite("silent", "127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+  long pumped = 0;
+  ftp.Progress.OnEvents = [&](long) { ++pumped; };
+  ASSERT_TRUE(ftp.Size("FTP:silent/pub"));
+  ::close(listener);
+  const std::vector<std::string> messages = ftp.Prompts.Messages();
+  ASSERT_EQ(messages.size(), 2u) << JoinList(messages, '\n');
+  EXPECT_NE(messages[0].find("No answer within 1 seconds"), std::string::npos) << messages[0];
+  EXPECT_EQ(messages[1], "Failed to connect to the FTP Server:silent");
+  EXPECT_GT(pumped, 10);  // the window's events went on while the server kept silent
 }
