@@ -172,17 +172,32 @@ TEST(FtpSizingFailures, AbortEndsAListingTheServerHoldsBack) {
           "Sizing has been Interrupted before completing!\n\rSizing Data is not accurate... and will be deleted!"});
 }
 
+namespace {
+
+// The fixture tree served by an anonymous server, sized as the site "mirror".
+class FtpSizingResults : public testing::Test {
+ protected:
+  FtpSizingResults() { MakeFixture(Dir); }
+  std::unique_ptr<TFtpRunHarness> SizeMirror(const std::string& directory) {
+    auto ftp = std::make_unique<TFtpRunHarness>();
+    ftp->AddSite("mirror", Server.Address());
+    EXPECT_TRUE(Server.Started());
+    EXPECT_TRUE(ftp->Size(directory));
+    EXPECT_FALSE(ftp->Tree.IsEmpty());
+    return ftp;
+  }
+  TTempDir Dir;
+  TFtpTestServer Server{Dir.Path()};
+};
+
+}  // namespace
+
 // An FTP Sizing is saved and read back like any other: names, figures and block size.
-TEST(FtpSizingResults, AreSavedAndReadBackLikeAnySizing) {
-  TTempDir dir;
-  MakeFixture(dir);
-  TFtpTestServer server(dir.Path());
-  ASSERT_TRUE(server.Started());
-  TFtpRunHarness ftp;
-  ftp.AddSite("mirror", server.Address());
-  ASSERT_TRUE(ftp.Size("FTP:mirror/pub"));
+TEST_F(FtpSizingResults, AreSavedAndReadBackLikeAnySizing) {
+  const auto sized = SizeMirror("FTP:mirror/pub");
+  TFtpRunHarness& ftp = *sized;
   ASSERT_FALSE(ftp.Tree.IsEmpty());
-  const std::string file = dir / "ftp.OUT";
+  const std::string file = Dir / "ftp.OUT";
   SaveOutputXML(ftp.Output, ftp.Tree, file);
   TOutputObject loaded(ftp.Input);
   TSizingTree tree;
@@ -195,25 +210,15 @@ TEST(FtpSizingResults, AreSavedAndReadBackLikeAnySizing) {
 }
 
 // Two FTP Sizings of a site, before and after changes, stored in a database and compared.
-TEST(FtpSizingResults, AreStoredAndComparedLikeAnySizing) {
-  TTempDir dir;
-  MakeFixture(dir);
-  TFtpTestServer server(dir.Path());
-  ASSERT_TRUE(server.Started());
-  const auto size = [&] {
-    auto ftp = std::make_unique<TFtpRunHarness>();
-    ftp->AddSite("mirror", server.Address());
-    EXPECT_TRUE(ftp->Size("FTP:mirror/pub"));
-    EXPECT_FALSE(ftp->Tree.IsEmpty());
-    return ftp;
-  };
+TEST_F(FtpSizingResults, AreStoredAndComparedLikeAnySizing) {
+  const auto size = [&] { return SizeMirror("FTP:mirror/pub"); };
   const auto before = size();
-  dir.MakeFile("pub/docs/y.txt", 3048);  // grew by 1000
-  std::filesystem::remove_all(dir / "pub/space name");
-  dir.MakeFile("pub/new/n.bin", 500);
+  Dir.MakeFile("pub/docs/y.txt", 3048);  // grew by 1000
+  std::filesystem::remove_all(Dir / "pub/space name");
+  Dir.MakeFile("pub/new/n.bin", 500);
   const auto after = size();
 
-  std::unique_ptr<TDbConnection> db = OpenConnection(dir / "history.sqlite", true);
+  std::unique_ptr<TDbConnection> db = OpenConnection(Dir / "history.sqlite", true);
   CreateSchema(*db);
   before->Output.RunDateTime = EncodeDateTime(2026, 11, 1, 2, 0, 0);
   after->Output.RunDateTime = EncodeDateTime(2026, 11, 2, 2, 0, 0);
@@ -234,14 +239,9 @@ TEST(FtpSizingResults, AreStoredAndComparedLikeAnySizing) {
 }
 
 // A local directory before an FTP entry keeps its block size; the FTP files count at their sizes.
-TEST(FtpSizingResults, LocalEntriesBesideFtpKeepTheirBlockSize) {
-  TTempDir dir;
-  MakeFixture(dir);
-  TFtpTestServer server(dir.Path());
-  ASSERT_TRUE(server.Started());
-  TFtpRunHarness ftp;
-  ftp.AddSite("mirror", server.Address());
-  ASSERT_TRUE(ftp.Size(dir / "pub" + "|FTP:mirror/pub"));
+TEST_F(FtpSizingResults, LocalEntriesBesideFtpKeepTheirBlockSize) {
+  const auto sized = SizeMirror(Dir / "pub" + "|FTP:mirror/pub");
+  TFtpRunHarness& ftp = *sized;
   ASSERT_EQ(ftp.Tree.First()->ChildCount(), 2u);
   const TDirInfo& local = ftp.Tree.First()->Child(0).Data().Name.starts_with("FTP:")
                               ? ftp.Tree.First()->Child(1).Data()
