@@ -339,10 +339,12 @@ TEST_F(ReadAheadTest, AWalkThatGoesElsewhereIsServedLive) {
   TReadAheadListingSource ahead(Root(), TDirExclusion(), abort);
   const auto first = ahead.Next(Root());
   EXPECT_EQ(first->Directory, Root());
-  // The source expected a sub-directory of t; a walk that skips it is served all the same.
-  const auto other = ahead.Next(Dir / "t/wide/");
+  // The source expected a sub-directory of t; a walk that goes to a grandchild first is served
+  // all the same. (Which child comes first depends on the file system's listing order, so the
+  // walk goes where no listing order can lead.)
+  const auto other = ahead.Next(Dir / "t/d0/s0/");
   EXPECT_TRUE(ahead.FellBackToLive());
-  EXPECT_EQ(other->Entries.size(), 300u);
+  EXPECT_EQ(other->Entries.size(), 5u);
   EXPECT_EQ(ahead.Next(Dir / "t/empty/")->Entries.size(), 0u);
 }
 
