@@ -53,6 +53,7 @@ TForm_AboutBox::TForm_AboutBox(const QString& productName, const QString& versio
   big.setBold(true);
   name->setFont(big);
   name->setAlignment(Qt::AlignCenter);
+  name->setMinimumWidth(320);
   layout->addWidget(name);
   auto* versionLabel = new QLabel(QStringLiteral("Version: ") + version, this);
   versionLabel->setObjectName(QStringLiteral("Label_Version"));

@@ -1,5 +1,6 @@
 #include "shell/ui/help/HelpWindow.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
@@ -85,8 +86,15 @@ TForm_Help::TForm_Help(const QString& helpFolder, const QStringList& pictureFold
 
   Page = new QTextBrowser;
   Page->setObjectName(QStringLiteral("HelpPage"));
+  // Pages are set as text, so that their pictures are looked for in every picture folder.
   Page->setSearchPaths(QStringList{helpFolder} + pictureFolders);
-  Page->setOpenExternalLinks(true);
+  Page->setOpenLinks(false);
+  connect(Page, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+    if (link.isRelative() && link.path().endsWith(QLatin1String(".html")))
+      ShowFile(link.path());
+    else if (!link.isRelative())
+      QDesktopServices::openUrl(link);
+  });
 
   ContentsTree = new QTreeWidget;
   ContentsTree->setObjectName(QStringLiteral("HelpContents"));
@@ -146,7 +154,10 @@ void TForm_Help::LoadContents() {
 }
 
 void TForm_Help::ShowFile(const QString& file) {
-  Page->setSource(QUrl::fromLocalFile(QDir(Folder).filePath(file)));
+  QFile page(QDir(Folder).filePath(file));
+  if (!page.open(QIODevice::ReadOnly)) return;
+  Page->setHtml(QString::fromUtf8(page.readAll()));
+  Shown = file;
   for (int i = 0; i < ContentsTree->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = ContentsTree->topLevelItem(i);
     if (item->data(0, Qt::UserRole).toString() == file) ContentsTree->setCurrentItem(item);
@@ -160,7 +171,7 @@ bool TForm_Help::ShowTopic(const QString& topic) {
   return known;
 }
 
-QString TForm_Help::CurrentPage() const { return Page->source().fileName(); }
+QString TForm_Help::CurrentPage() const { return Shown; }
 
 QStringList TForm_Help::Search(const QString& query) const {
   const QStringList words = query.split(QLatin1Char(' '), Qt::SkipEmptyParts);

@@ -42,6 +42,7 @@ class TForm_Help final : public QWidget {
   void RunSearch();
 
   QString Folder;
+  QString Shown;
   QList<TPageEntry> Entries;
   QTextBrowser* Page = nullptr;
   QTreeWidget* ContentsTree = nullptr;
