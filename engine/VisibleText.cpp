@@ -8,7 +8,8 @@
 namespace orvalis {
 namespace {
 
-constexpr std::string_view kVisibleBlank = "\u2420";  // SYMBOL FOR SPACE
+// Written as an escape like the others: a symbol for it is missing from many fonts.
+constexpr std::string_view kVisibleBlank = "\\x20";
 
 // Characters that take no room or turn the text around: they would hide a difference.
 bool IsInvisible(uint32_t c) {

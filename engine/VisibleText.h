@@ -2,7 +2,7 @@
 // show nothing or look like others are written as escapes: control characters ("\n", "\t",
 // "\x01"), bytes that are no UTF-8 ("\xff"), invisible and direction-changing characters
 // ("\u{200b}"), and the backslash itself ("\\"). A blank at either end of a path component is
-// drawn as a visible blank ("␠"). The names themselves, in files and databases, stay as they are.
+// written "\x20" too. The names themselves, in files and databases, stay as they are.
 #pragma once
 
 #include <string>

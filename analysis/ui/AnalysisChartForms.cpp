@@ -23,6 +23,7 @@
 #include "engine/DisplayUnits.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
+#include "sizing/ui/TreeCells.h"
 
 namespace orvalis {
 namespace {
@@ -75,7 +76,9 @@ void TForm_BaseOutputAnalysisGraphBar::Rebuild() {
   chart.addSeries(series);
   auto* names = new QBarCategoryAxis;
   names->append(categories);
-  QCategoryAxis* values = NewValueAxis(top, sizes, unit);
+  QCategoryAxis* values = NewValueAxis(top, sizes, unit, 2);
+  // Long figures side by side would be cut short: they lean instead.
+  if (FormatLocaleNumber(top, 0).size() > 7) values->setLabelsAngle(-40);
   chart.addAxis(names, Qt::AlignLeft);
   chart.addAxis(values, Qt::AlignBottom);
   series->attachAxis(names);

@@ -5,6 +5,7 @@
 #include <QChartView>
 #include <QFontMetrics>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QScrollArea>
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,8 @@
 namespace orvalis {
 namespace {
 
-constexpr int kAxisSteps = 4;
 constexpr int kMinimumChartHeight = 200;
+constexpr int kMinimumPlotWidth = 280;  // the pie or the bars beside the legend
 
 // 1, 2 or 5 times a power of ten, at least raw.
 double RoundStep(double raw) {
@@ -29,14 +30,14 @@ double RoundStep(double raw) {
 
 }  // namespace
 
-QCategoryAxis* NewValueAxis(double top, bool sizes, TSizeUnit unit) {
+QCategoryAxis* NewValueAxis(double top, bool sizes, TSizeUnit unit, int steps) {
   auto* axis = new QCategoryAxis;
   axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-  const double step = RoundStep((top > 0 ? top : 1) / kAxisSteps);
+  const double step = RoundStep((top > 0 ? top : 1) / std::max(1, steps));
   const int decimals = step >= 1 ? 0 : std::min(6, static_cast<int>(std::ceil(-std::log10(step))));
-  const int steps = static_cast<int>(std::ceil((top > 0 ? top : 1) / step - 1e-9));
-  for (int i = 0; i <= steps; ++i) axis->append(FormatLocaleNumber(i * step, 0, decimals), i * step);
-  axis->setRange(0, steps * step);
+  const int count = static_cast<int>(std::ceil((top > 0 ? top : 1) / step - 1e-9));
+  for (int i = 0; i <= count; ++i) axis->append(FormatLocaleNumber(i * step, 0, decimals), i * step);
+  axis->setRange(0, count * step);
   const std::string_view name = SizeUnitName(unit);
   axis->setTitleText(sizes ? QStringLiteral("Size (%1)").arg(QString::fromUtf8(name.data(), name.size()))
                            : QStringLiteral("Files"));
@@ -51,19 +52,27 @@ QScrollArea* ScrollingChart(QChartView* view, QWidget* parent) {
   auto* area = new QScrollArea(parent);
   area->setWidgetResizable(true);
   area->setFrameShape(QFrame::NoFrame);
-  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   area->setWidget(view);
   view->setMinimumHeight(kMinimumChartHeight);
   return area;
 }
 
 void FitLegend(QChartView& view, int entries) {
-  const QChart* chart = view.chart();
+  QChart* chart = view.chart();
   const bool shown = chart && chart->legend()->isVisible() && chart->legend()->alignment() != Qt::AlignBottom &&
                      chart->legend()->alignment() != Qt::AlignTop;
-  const int line = QFontMetrics(chart ? chart->legend()->font() : view.font()).height() + 8;
+  const QFontMetrics metrics(chart ? chart->legend()->font() : view.font());
+  const int line = metrics.height() + 8;
   const int needed = shown ? entries * line + 120 : 0;  // the title and the margins above and below
   view.setMinimumHeight(std::max(kMinimumChartHeight, needed));
+  // As wide as the longest name beside the plot needs: a narrow dock scrolls instead of cutting it.
+  int widest = 0;
+  if (shown)
+    for (const QLegendMarker* marker : chart->legend()->markers())
+      widest = std::max(widest, metrics.horizontalAdvance(marker->label()));
+  view.setMinimumWidth(shown ? kMinimumPlotWidth + widest + 60 : 0);
+  if (shown) chart->legend()->setMinimumWidth(widest + 40);  // the marker and its margins
 }
 
 }  // namespace orvalis

@@ -20,7 +20,8 @@ inline constexpr double kLabelledSliceShare = 0.03;
 
 // A value axis from 0 past top with a few round steps, labelled in the user's locale; title
 // "Size (MB)" for sizes (the values already in the unit), "Files" for counts.
-QCategoryAxis* NewValueAxis(double top, bool sizes, TSizeUnit unit);
+// steps: about how many; a horizontal axis takes fewer, its labels lie side by side.
+QCategoryAxis* NewValueAxis(double top, bool sizes, TSizeUnit unit, int steps = 4);
 // "12.5%" or "12,5%", as the locale writes it.
 QString LocalePercent(double value, double total);
 // The chart view inside a scroll area that scrolls when the legend needs more room than shown.

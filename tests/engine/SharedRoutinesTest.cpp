@@ -217,11 +217,11 @@ TEST(VisibleText, MarksWhatWouldHideADifference) {
   };
   const TCase cases[] = {
       {"victim", "victim"},
-      {"victim ", "victim\u2420"},                // trailing blank
-      {" victim", "\u2420victim"},                // leading blank
-      {"two words", "two words"},                 // a blank inside stays one
-      {"/tmp/victim /x", "/tmp/victim\u2420/x"},  // at the end of a component of a path
-      {"a\nb", "a\\nb"},                          // newline
+      {"victim ", "victim\\x20"},                // trailing blank
+      {" victim", "\\x20victim"},                // leading blank
+      {"two words", "two words"},                // a blank inside stays one
+      {"/tmp/victim /x", "/tmp/victim\\x20/x"},  // at the end of a component of a path
+      {"a\nb", "a\\nb"},                         // newline
       {"tab\there\r", "tab\\there\\r"},
       {"bell\x07", "bell\\x07"},
       {"bad\xff\xfe-\xc3(", "bad\\xff\\xfe-\\xc3("},    // no UTF-8: byte by byte

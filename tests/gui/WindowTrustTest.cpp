@@ -397,7 +397,7 @@ void TWindowTrustTest::NamesThatLookAlikeAreShownApart() {
   names.sort();
   QCOMPARE(names,
            (QStringList{QStringLiteral("bad\\xfe"), QStringLiteral("bad\\xff"), QStringLiteral("files"),
-                        QStringLiteral("two\\nlines"), QStringLiteral("victim"), QStringLiteral("victim\u2420")}));
+                        QStringLiteral("two\\nlines"), QStringLiteral("victim"), QStringLiteral("victim\\x20")}));
   // The details of a directory show its files the same way.
   s.View().Action_ToggleDirDetails->trigger();
   const QModelIndex first = s.Model().index(0, 0);
