@@ -26,13 +26,8 @@ struct TProbe {
 }  // namespace
 
 bool IsPseudoFileSystem(std::string_view fs) {
-  static constexpr std::array<std::string_view, 23> kPseudo{
-      "proc",     "sysfs", "devpts",     "cgroup",    "cgroup2",  "securityfs",      "debugfs", "tracefs",
-      "pstore",   "bpf",   "mqueue",     "hugetlbfs", "configfs", "fusectl",         "autofs",  "binfmt_misc",
-      "efivarfs", "nsfs",  "rpc_pipefs", "selinuxfs", "devtmpfs", "fuse.gvfsd-fuse", "nfsd"};
-  for (std::string_view name : kPseudo)
-    if (fs == name) return true;
-  return false;
+  // The desktop's own mount of its remote places is no drive either.
+  return IsKernelPseudoFileSystem(fs) || fs == "fuse.gvfsd-fuse";
 }
 
 std::vector<TDriveEntry> ReadMountTable(std::istream& mountInfo, const TRemovableTest& isRemovable) {

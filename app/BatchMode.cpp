@@ -211,6 +211,7 @@ int SizeAndSave(const TCommandLine& cl, TBatchReportSink* reports, TOrvalisSessi
     }
   }
   if (cl.Directory) session.Input.Directory = *cl.Directory;
+  if (cl.OneFileSystem) session.Input.StayOnOneFileSystem = true;
   SwitchOnRequestedStatistics(cl, session.Input);
 
   if (session.Input.Directory.empty()) return Fail(session, "No directory to size: give /D=<directory>");

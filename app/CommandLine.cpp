@@ -72,6 +72,8 @@ std::vector<TCommandLineOption> BuildOptions() {
       Flag("/B", "batch mode: size, write the outputs asked for, exit", S,
            [](TCommandLine& c, std::string) { c.Batch = true; }),
       Flag("/RN", "start the Sizing at once (window)", S, [](TCommandLine& c, std::string) { c.RunNow = true; }),
+      Flag("/X", "stay on one file system: directories of other mounts are not entered", S,
+           [](TCommandLine& c, std::string) { c.OneFileSystem = true; }),
       Valued("/I=", 255, "<file.INP>", "input specification (a bare name: from the InputSpecs folder)", S,
              Store(&TCommandLine::InputFile)),
       Valued("/D=", 255, "<dir>[|<dir>...]", "directories to size, separated by \"|\"", S,

@@ -43,6 +43,7 @@ struct TCommandLine {
   // Interactive start.
   bool Batch = false;
   bool RunNow = false;
+  bool OneFileSystem = false;  // /X
   std::string InputFile;
   std::optional<std::string> Directory;
 

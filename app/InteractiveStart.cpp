@@ -36,6 +36,10 @@ void PrepareInteractiveSession(TForm_Main& window, const TCommandLine& commandLi
     loaded = LoadSpecification(window, input, ResolveInputFile(commandLine.InputFile, config.DirectoryInputSpecs),
                                prompts, log);
   if (!loaded) LoadSpecification(window, input, config.DefaultInputSpecs, prompts, log);
+  if (commandLine.OneFileSystem) {
+    input.StayOnOneFileSystem = true;
+    window.ShowInputSpec();
+  }
   if (commandLine.Directory) window.Form_Input_Basic()->SetDirectory(QString::fromStdString(*commandLine.Directory));
   window.BatchMode = false;
   // /RN: the Sizing runs before the window is shown.

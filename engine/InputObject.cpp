@@ -84,6 +84,7 @@ void TInputObject::ResetToDefaults() {
   CustomDateInputInfo.SetDefaults();
   RootNodeTitle = "Totals";
   TreeView_GetDirOwner = true;
+  StayOnOneFileSystem = false;
   ExcludeDirs.clear();
 }
 

@@ -150,6 +150,8 @@ class TInputObject {
   std::string RootNodeTitle;
   bool TreeView_GetDirOwner;
   std::vector<std::string> ExcludeDirs;
+  // Sub-directories on another file system than the sized directory's are not entered (as du -x).
+  bool StayOnOneFileSystem;
 
  private:
   // Every predicate in order, for a Sizing that filters on something.

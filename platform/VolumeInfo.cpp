@@ -5,6 +5,7 @@
 
 #include <array>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -40,8 +41,21 @@ bool ParseMountInfoLine(const std::string& line, TMountInfoLine& parsed) {
   while (dash < parts.size() && parts[dash] != "-") ++dash;
   if (parts.size() < 5 || dash + 2 >= parts.size()) return false;
   parsed.Root = UnescapeMountField(parts[3]);
+  unsigned major = 0, minor = 0;
+  if (std::sscanf(parts[2].c_str(), "%u:%u", &major, &minor) != 2) return false;
+  parsed.Device = (minor & 0xffu) | ((major & 0xfffu) << 8) | ((minor & ~0xffu) << 12);
   parsed.Mount = {UnescapeMountField(parts[4]), parts[dash + 1], UnescapeMountField(parts[dash + 2])};
   return true;
+}
+
+bool IsKernelPseudoFileSystem(std::string_view fs) {
+  static constexpr std::array<std::string_view, 22> kPseudo{
+      "proc",        "sysfs",    "devtmpfs", "devpts",     "cgroup",    "cgroup2", "debugfs",   "tracefs",
+      "securityfs",  "pstore",   "bpf",      "configfs",   "fusectl",   "mqueue",  "hugetlbfs", "autofs",
+      "binfmt_misc", "efivarfs", "nsfs",     "rpc_pipefs", "selinuxfs", "nfsd"};
+  for (std::string_view name : kPseudo)
+    if (fs == name) return true;
+  return false;
 }
 
 int32_t ClusterSizeOf(std::string_view path) {

@@ -42,8 +42,13 @@ std::string UnescapeMountField(std::string_view field);
 struct TMountInfoLine {
   std::string Root;
   TMountPoint Mount;
+  uint32_t Device = 0;  // major and minor packed as the kernel packs them
 };
 bool ParseMountInfoLine(const std::string& line, TMountInfoLine& parsed);
+// The kernel's own file systems, which hold no files of the user's: a walk never enters them,
+// and the drives list leaves them out.
+bool IsKernelPseudoFileSystem(std::string_view fsType);
+
 // Whether a /dev block device (or the disk holding a partition) is marked removable in sysfs.
 bool IsRemovableBlockDevice(const std::string& source);
 

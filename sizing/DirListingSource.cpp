@@ -78,8 +78,10 @@ int ReaderLimit(const TReadAheadLimits& limits, int maxHeldOpen) {
 int ReadersForProcessors(int processors) { return std::clamp(processors - 1, 2, 12); }
 
 TReadAheadListingSource::TReadAheadListingSource(std::string root, TDirExclusion exclusion,
-                                                 const std::atomic<bool>& abort, TReadAheadLimits limits)
+                                                 const std::atomic<bool>& abort, TReadAheadLimits limits,
+                                                 TMountBoundary boundary)
     : Exclusion(std::move(exclusion)),
+      Boundary(std::move(boundary)),
       Abort(abort),
       Limits(limits),
       MaxHeldOpen(HeldOpenLimit(limits.MaxOpenDirectories, limits.SourcesAlive)),
@@ -209,6 +211,7 @@ void TReadAheadListingSource::Read(TSlots::iterator slot, TDirListing& listing, 
   std::string name;
   for (const TListedEntry& entry : listing.Entries) {
     if (!(entry.Attr & FileAttr::Directory)) continue;
+    if (!Boundary.Enters(entry.Platform.Device)) continue;
     std::string child = path;
     child += listing.NameOf(entry);
     if (!Exclusion.Includes(child)) continue;

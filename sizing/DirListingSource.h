@@ -22,6 +22,7 @@
 #include "engine/DirExclusion.h"
 #include "engine/DirListing.h"
 #include "engine/DirectoryOpener.h"
+#include "engine/MountBoundary.h"
 #include "platform/UniqueFd.h"
 #include "sizing/ReaderPace.h"
 #include "sizing/SharedStats.h"
@@ -118,7 +119,7 @@ class TReadAheadListingSource final : public TDirListingSource {
   // root as the walk names it (with its trailing separator). abort stops the workers as soon as
   // it is set.
   TReadAheadListingSource(std::string root, TDirExclusion exclusion, const std::atomic<bool>& abort,
-                          TReadAheadLimits limits = {});
+                          TReadAheadLimits limits = {}, TMountBoundary boundary = {});
   ~TReadAheadListingSource() override;
   TReadAheadListingSource(const TReadAheadListingSource&) = delete;
   TReadAheadListingSource& operator=(const TReadAheadListingSource&) = delete;
@@ -223,6 +224,7 @@ class TReadAheadListingSource final : public TDirListingSource {
   void KeepSpareNode(TSlotNode node);        // with Lock held
 
   const TDirExclusion Exclusion;
+  const TMountBoundary Boundary;  // the walk does not enter what this refuses, nor do the readers
   const std::atomic<bool>& Abort;
   const TReadAheadLimits Limits;
 

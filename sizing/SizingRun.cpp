@@ -423,6 +423,7 @@ void TSizingRun::SizeEntries() {
         const bool known = DirectoryIdentity(entry, device, inode);
         if (!FirstVisit(entry, known, device, inode)) continue;
         S.Log.Log("----- Start of SizeDirectory");
+        EntryBoundary = known ? Boundary.StartingOn(device) : Boundary;
         std::unique_ptr<TDirListingSource> source = TakePrestarted(i);
         if (!source) source = MakeListingSource(entry);
         SizeListedDirectory(*source, entry, S.Tree.First(), nullptr);
@@ -446,6 +447,12 @@ std::unique_ptr<TDirListingSource> TSizingRun::MakeListingSource(const std::stri
   return MakeReadAheadSource(entry, Config.ReadAheadEntries, 1 + static_cast<int>(Prestarted.size()));
 }
 
+TMountBoundary TSizingRun::BoundaryOf(const std::string& entry) const {
+  uint32_t device = 0;
+  uint64_t inode = 0;
+  return DirectoryIdentity(entry, device, inode) ? Boundary.StartingOn(device) : Boundary;
+}
+
 std::unique_ptr<TReadAheadListingSource> TSizingRun::MakeReadAheadSource(const std::string& entry, size_t entries,
                                                                          int sourcesAlive, bool countAlong) const {
   const std::string root = EnsureTrailingSeparator(RemoveTrailingSeparator(entry));
@@ -457,7 +464,8 @@ std::unique_ptr<TReadAheadListingSource> TSizingRun::MakeReadAheadSource(const s
   limits.GrowWhenBlocked = Config.ReadAheadGrowWhenBlocked;
   limits.GrowthWindow = Config.ReadAheadGrowthWindow;
   limits.CountAlong = countAlong;
-  return std::make_unique<TReadAheadListingSource>(root, S.Input.DirExclusion(), S.AbortSizing, limits);
+  return std::make_unique<TReadAheadListingSource>(root, S.Input.DirExclusion(), S.AbortSizing, limits,
+                                                   BoundaryOf(entry));
 }
 
 const std::vector<std::string>& TSizingRun::IncludeMasks() {
@@ -608,6 +616,10 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
   if (!listing->Opened || listing->Error != 0) NoteUnreadable(info, path, listing->Error);
   const auto queueDirectory = [&](const TKzSearchRec& rec) {
     std::string child = JoinPath(path, rec.Name);
+    if (rec.Platform.HasStat && !EntryBoundary.Enters(rec.Platform.Device)) {
+      S.Log.Log("Directory not entered, " + EntryBoundary.Refusal(rec.Platform.Device) + " - " + child);
+      return;
+    }
     if (in.IsDirectoryIncluded(child))
       queue.push_back({std::move(child), rec.Attr, rec.Platform.Uid, rec.Platform.HasStat, rec.Platform.Device,
                        rec.Platform.Inode});
@@ -818,6 +830,8 @@ bool TSizingRun::StartSizing(bool addToSizing) {
   if (!Validate()) return false;
   VisitedDirectories.Clear();
   CountedLinks.Clear();
+  Boundary = TMountBoundary::FromMountTable(S.Input.StayOnOneFileSystem);
+  EntryBoundary = Boundary;
   Unreadable = {};
   RetirePrestarted();  // from an estimate asked for outside a run
   ListingsRead = 0;

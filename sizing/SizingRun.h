@@ -15,6 +15,7 @@
 
 #include "engine/DateTime.h"
 #include "engine/FirstMaskMatch.h"
+#include "engine/MountBoundary.h"
 #include "engine/SearchRec.h"
 #include "platform/ThreadPriority.h"
 #include "sizing/DirListingSource.h"
@@ -121,6 +122,7 @@ class TSizingRun {
   // read-ahead off it has no threads of its own (only the estimate's count reads ahead).
   // sourcesAlive: how many sources may read at the same time, sharing the descriptors;
   // countAlong: the source counts what it reads, for the estimate.
+  TMountBoundary BoundaryOf(const std::string& entry) const;
   std::unique_ptr<TReadAheadListingSource> MakeReadAheadSource(const std::string& entry, size_t entries,
                                                                int sourcesAlive, bool countAlong = false) const;
   // The source the estimate prestarted for the entry at position index of the directory text,
@@ -165,7 +167,10 @@ class TSizingRun {
   std::string StateText;  // the state shown per directory, in a reused buffer
   std::string MasksSplitFrom;
   std::vector<std::string> SplitMasks;
-  TFirstMaskMatch CountedOnce;  // the files of the directory being listed, by name
+  TFirstMaskMatch CountedOnce;
+  // The file systems the run enters: the run's rule, and that rule for the entry being sized.
+  TMountBoundary Boundary;
+  TMountBoundary EntryBoundary;  // the files of the directory being listed, by name
   // Identities (device, inode) met in this Sizing: directories entered, files with several links.
   TIdentitySet VisitedDirectories;
   TIdentitySet CountedLinks;

@@ -49,7 +49,10 @@ int CompareColumn(TTreeColumn column, const TSizingNode& x, const TSizingNode& y
 std::string DirNameCellText(const TSizingNode& node, const TInputObject& input) {
   const TDirInfo& info = node.Data();
   if (info.IsRoot() || input.ShowFullDirName) return info.Name;
-  return LastPathComponent(info.Name);
+  // The file system's root has no last component (only the blank for its separator): it is
+  // shown as itself.
+  std::string last = LastPathComponent(info.Name);
+  return last.find_first_not_of(' ') == std::string::npos ? info.Name : last;
 }
 
 int TTreeSortOrder::Compare(const TSizingNode& a, const TSizingNode& b, const TInputObject& input) const {

@@ -139,6 +139,8 @@ constexpr std::array<TValueElement, 71> kValueElements{{
     Value<&I::RootNodeTitle>("RootNodeTitle"),
 }};
 
+const TValueElement kStayOnOneFileSystem = Value<&I::StayOnOneFileSystem>("StayOnOneFileSystem");
+
 // The category lists: container element, entry element, list.
 struct TCategorySection {
   const char* Container;
@@ -160,6 +162,7 @@ class TInputSpecHandler final : public TXmlContentHandler {
  public:
   TInputSpecHandler(TInputObject& input, TUserPrompts& prompts) : Input(input), Prompts(prompts) {
     for (const auto& element : kValueElements) ValueReaders.emplace(element.Name, element.Read);
+    ValueReaders.emplace(kStayOnOneFileSystem.Name, kStayOnOneFileSystem.Read);
     for (const auto& section : kCategorySections) CategoryLists.emplace(section.Entry, &section.List(Input));
   }
 
@@ -207,6 +210,8 @@ void SaveInputXML(const TInputObject& input, const std::string& fileName) {
   TXmlWriter xml(file);
   xml.StartElement("InputObject");
   for (const auto& element : kValueElements) xml.TextElement(element.Name, element.Write(input));
+  // Written only when chosen, so files stay as they were; readers that do not know it pass over it.
+  if (input.StayOnOneFileSystem) xml.TextElement(kStayOnOneFileSystem.Name, kStayOnOneFileSystem.Write(input));
   for (const auto& section : kCategorySections) {
     xml.StartElement(section.Container);
     for (const auto& band : section.ListOf(input).Items()) {

@@ -205,6 +205,49 @@ TEST_F(BatchModeTest, AMissingEntryOfAListIsNamedMarkedAndTheRestSized) {
   EXPECT_FALSE(std::filesystem::exists(Data / "none.OUT"));
 }
 
+// Mounts need root and a mount namespace of the run's own (unshare), so nothing is seen outside.
+TEST_F(BatchModeTest, KernelFileSystemsAreNeverEnteredAndOtherMountsOnlyWithoutX) {
+  if (::geteuid() != 0 || ::access("/usr/bin/unshare", X_OK) != 0) GTEST_SKIP() << "mounting needs root and unshare";
+  Data.MakeFile("tree/own.txt", 1000);
+  Data.MakeDir("tree/proc");
+  Data.MakeDir("tree/other");
+  { std::ofstream(Home / "Orvalis.ini") << "[DEBUG]\nLoggingActive=1\n"; }
+  const std::string tree = Data / "tree";
+  const auto sized = [&](const std::string& out, bool stayOnOne) {
+    std::string script = "mount -t proc proc '" + tree + "/proc' && mount -t tmpfs -o size=1m tmpfs '" + tree +
+                         "/other' && head -c 3000 /dev/zero > '" + tree + "/other/f' && exec \"$0\" /B '/D=" + tree +
+                         "' '/SAVE=" + out + "'" + (stayOnOne ? " /X" : "");
+    return test::RunProgram("/usr/bin/unshare",
+                            {"--mount", "--propagation", "private", "sh", "-c", script, ORVALIS_BINARY},
+                            {{"ORVALIS_HOME", Home.Path()}});
+  };
+  struct TCase {
+    bool StayOnOne;
+    double Size;
+    size_t Children;
+    const char* LogLine;
+  };
+  for (const TCase c :
+       {TCase{false, 4000, 1, nullptr}, TCase{true, 1000, 0, "Directory not entered, another file system - "}}) {
+    SCOPED_TRACE(c.StayOnOne ? "with /X" : "without /X");
+    const std::string out = Data / (c.StayOnOne ? "one.OUT" : "all.OUT");
+    const auto run = sized(out, c.StayOnOne);
+    if (run.ExitCode != 0 && run.Output.find("mount") != std::string::npos) GTEST_SKIP() << run.Output;
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    const auto results = LoadResults(out);
+    ASSERT_TRUE(results);
+    EXPECT_EQ(results->Output.TotalSize, c.Size);
+    // proc is no node; the other mount one only without /X.
+    ASSERT_EQ(results->Tree.First()->ChildCount(), c.Children);
+    for (size_t i = 0; i < c.Children; ++i) EXPECT_EQ(results->Tree.First()->Child(i).Data().Name, tree + "/other/");
+    std::ifstream logFile(Home / "LogLogFile.Txt");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("Directory not entered, the kernel's proc file system - " + tree + "/proc"), std::string::npos)
+        << log;
+    if (c.LogLine) EXPECT_NE(log.find(c.LogLine + tree + "/other"), std::string::npos) << log;
+  }
+}
+
 TEST(CommandLineHelp, AnswersWithTheUsage) {
   for (const char* help : {"--help", "-h", "/?"}) {
     const auto run = test::RunProgram(ORVALIS_BINARY, {help});

@@ -50,6 +50,20 @@ TEST(TreeSortOrder, SortsBySizeThenNameAndKeepsEqualSiblingsStable) {
   EXPECT_EQ(ChildNames(top).front(), "/top/e/");
 }
 
+TEST(TreeSortOrder, TheNameCellIsTheLastComponentAndTheRootItself) {
+  TInputObject input;
+  TSizingTree tree;
+  const struct {
+    const char* Name;
+    const char* Cell;
+  } cases[] = {{"/", "/"}, {"/home/user/", "user "}, {"/srv/", "srv "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    tree.Clear();
+    EXPECT_EQ(DirNameCellText(tree.AddNode(nullptr, Dir(c.Name, 0)), input), c.Cell);
+  }
+}
+
 TEST(TreeSortOrder, NumericKeysUseSubtreeFiguresWhateverTheDisplay) {
   TInputObject input;
   input.ShowAccumulated = false;

@@ -177,6 +177,24 @@ TEST_F(InputSpecFileTest, ReaderRules) {
   EXPECT_EQ(input.CustomNameSizeInputInfo.Count(), 0u);
 }
 
+TEST_F(InputSpecFileTest, StayOnOneFileSystemIsWrittenOnlyWhenChosen) {
+  TInputObject input;
+  FillSample(input);
+  const std::string plain = Dir / "plain.INP";
+  SaveInputXML(input, plain);
+  EXPECT_EQ(ReadWholeFile(plain).find("StayOnOneFileSystem"), std::string::npos);  // files as before
+
+  input.StayOnOneFileSystem = true;
+  const std::string chosen = Dir / "chosen.INP";
+  SaveInputXML(input, chosen);
+  EXPECT_NE(ReadWholeFile(chosen).find("<StayOnOneFileSystem>T</StayOnOneFileSystem>"), std::string::npos);
+  TInputObject back;
+  ASSERT_TRUE(LoadInputXML(back, chosen, Prompts).Complete);
+  EXPECT_TRUE(back.StayOnOneFileSystem);
+  ASSERT_TRUE(LoadInputXML(back, plain, Prompts).Complete);
+  EXPECT_FALSE(back.StayOnOneFileSystem);
+}
+
 TEST_F(InputSpecFileTest, LoadFromFileResetsFirstAndKeepsDefaultsWithoutAFile) {
   TInputObject input;
   input.Directory = "changed";

@@ -94,6 +94,12 @@ TForm_Input_Basic::TForm_Input_Basic(TInputEditorServices services, QWidget* par
   auto* excludedRow = new QHBoxLayout;
   excludedRow->addWidget(Edit_ExcludedDirs, 1);
   excludedRow->addWidget(SpeedButton_ExcludedDirs);
+  CheckBox_StayOnOneFileSystem = new QCheckBox(QStringLiteral("Stay on one file system"), page);
+  CheckBox_StayOnOneFileSystem->setObjectName(QStringLiteral("CheckBox_StayOnOneFileSystem"));
+  CheckBox_StayOnOneFileSystem->setToolTip(
+      QStringLiteral("Do not enter directories on which another file system is mounted (other disks, network "
+                     "shares), as du -x; the kernel's own file systems (/proc, /sys, ...) are never entered"));
+  excludedRow->addWidget(CheckBox_StayOnOneFileSystem);
   grid->addWidget(new QLabel(QStringLiteral("Excluded Directories:"), page), 2, 0);
   grid->addLayout(excludedRow, 2, 1, 1, 3);
 
@@ -204,6 +210,7 @@ void TForm_Input_Basic::ShowInputSpec() {
     default: RadioButton_SSMB->setChecked(true); break;
   }
   Edit_RootNodeTitle->setText(Q(in.RootNodeTitle));
+  CheckBox_StayOnOneFileSystem->setChecked(in.StayOnOneFileSystem);
   for (const TStatsBox& entry : StatsBoxes) entry.Box->setChecked(in.*entry.Field);
 }
 
@@ -227,6 +234,7 @@ void TForm_Input_Basic::CollectInputSpec() {
   in.IncFileSpecs = Edit_FileSpecs->text().toStdString();
   in.ExcFileSpecs = Edit_ExcFileSpecs->text().toStdString();
   in.ExcludeDirs = SplitList(Edit_ExcludedDirs->text().toStdString(), ',');
+  in.StayOnOneFileSystem = CheckBox_StayOnOneFileSystem->isChecked();
   in.ShowSizeIn = ChosenUnit();
   in.RootNodeTitle = Edit_RootNodeTitle->text().toStdString();
   for (const TStatsBox& entry : StatsBoxes) in.*entry.Field = entry.Box->isChecked();

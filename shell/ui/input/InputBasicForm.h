@@ -47,6 +47,7 @@ class TForm_Input_Basic final : public TInputEditorForm {
   QLineEdit* Edit_FileSpecs = nullptr;
   QLineEdit* Edit_ExcFileSpecs = nullptr;
   QLineEdit* Edit_ExcludedDirs = nullptr;
+  QCheckBox* CheckBox_StayOnOneFileSystem = nullptr;
   QToolButton* SpeedButton_ExcludedDirs = nullptr;
   QRadioButton* RadioButton_SSBytes = nullptr;
   QRadioButton* RadioButton_SSKB = nullptr;
