@@ -44,6 +44,13 @@ bool InActivityWindow(TDateTime d, TDateTime now, const TInputObject& input) {
 
 }  // namespace
 
+int64_t ClusteredBytes(const TKzSearchRec& rec) {
+  // A compressed file keeps the rule of its size: what compression saves shows as its compressed size.
+  if (!rec.Platform.HasStat || (rec.Attr & FileAttr::Compressed)) return rec.Size;
+  const auto held = static_cast<int64_t>(std::min<uint64_t>(rec.Platform.AllocatedBytes, INT64_MAX));
+  return std::min(rec.Size, held);
+}
+
 int64_t ActualSize(int64_t blockSize, int64_t size) {
   if (blockSize < 1) return size;
   const int64_t q = (size / blockSize) * blockSize;
@@ -51,8 +58,10 @@ int64_t ActualSize(int64_t blockSize, int64_t size) {
 }
 
 int64_t CompressedSize(std::string_view path, const TKzSearchRec& rec) {
-  if (!(rec.Attr & FileAttr::Compressed)) return rec.Size;
+  // What the file holds on disk, for every local file: sparse and compressed ones hold less
+  // than their size, as du shows.
   if (rec.Platform.HasStat) return static_cast<int64_t>(rec.Platform.AllocatedBytes);
+  if (!(rec.Attr & FileAttr::Compressed)) return rec.Size;
   const auto allocated = AllocatedSizeOf(JoinPath(path, rec.Name));
   return allocated ? static_cast<int64_t>(*allocated) : rec.Size;
 }
@@ -60,9 +69,10 @@ int64_t CompressedSize(std::string_view path, const TKzSearchRec& rec) {
 void AddFile(TDirInfo& dir, const TKzSearchRec& rec, bool onlyModificationDate, int32_t blockSize,
              const TInputObject& input, std::string_view dirPath) {
   const auto s = static_cast<double>(rec.Size);
-  const int64_t actual = ActualSize(blockSize, rec.Size);
+  const int64_t held = ClusteredBytes(rec);
+  const int64_t actual = ActualSize(blockSize, held);
   const auto a = static_cast<double>(actual);
-  const auto c = static_cast<double>((rec.Attr & FileAttr::Compressed) ? CompressedSize(dirPath, rec) : rec.Size);
+  const auto c = static_cast<double>(CompressedSize(dirPath, rec));
   const TDateTime m = DateOrZero(rec.WriteTime);
   const TDateTime cr = onlyModificationDate ? kNoDate : DateOrZero(rec.CreateTime);
   const TDateTime ac = onlyModificationDate ? kNoDate : DateOrZero(rec.AccessTime);
@@ -88,7 +98,7 @@ void AddFile(TDirInfo& dir, const TKzSearchRec& rec, bool onlyModificationDate, 
   if (blockSize >= 1) dir.ClusterCount += static_cast<double>(actual / blockSize);
   // Sizes that cannot overflow (all but the last 64 KB below the limit) take the roundings
   // without a check each.
-  const int64_t size = rec.Size;
+  const int64_t size = held;
   if (size >= 0 && size <= INT64_MAX - 65536)
     AddBlockRoundings<true>(dir, size);
   else

@@ -19,6 +19,11 @@ class TSizingNode;
 int64_t ActualSize(int64_t blockSize, int64_t size);
 // Compressed bytes of a file that carries the compressed attribute, else its size.
 int64_t CompressedSize(std::string_view path, const TKzSearchRec& rec);
+// The bytes the cluster rule rounds up: the size, or what the file holds on disk where that is
+// less. A sparse file's holes take no cluster, nor does a symbolic link whose target is kept in
+// its inode (no block at all); an ordinary file holds at least its size. A file marked
+// compressed keeps its size, as its savings are what its compressed size tells.
+int64_t ClusteredBytes(const TKzSearchRec& rec);
 
 // Per-file accumulation. dirPath is the directory holding the file (for the compressed size).
 // onlyModificationDate is set for entries that carry no creation or access date (FTP).

@@ -90,12 +90,14 @@ void RemoveFileFigures(TSizingNode& node, const TFileInfo& file, int32_t blockSi
   TKzSearchRec rec;
   rec.Name = file.FileName;
   rec.Size = static_cast<int64_t>(file.Size);
-  rec.Attr = file.Attr & ~FileAttr::Compressed;  // the compressed bytes are known already
+  rec.Attr = file.Attr;
+  // What it held on disk, as the listing told: the clusters it took go with it.
+  rec.Platform.HasStat = true;
+  rec.Platform.AllocatedBytes = static_cast<uint64_t>(file.CompSize);
   TInputObject noActivity;
   noActivity.DoUpdateActivityStats = false;
   TDirInfo removed;
   AddFile(removed, rec, true, blockSize, noActivity, {});
-  removed.CompDirSize = removed.CurrCompDirSize = file.CompSize;
   SubtractFromAncestors(node, removed);
   TDirInfo& own = node.Data();
   own.CurrDirSize -= removed.CurrDirSize;

@@ -91,13 +91,16 @@ QVariant TSizingTreeModel::headerData(int section, Qt::Orientation orientation, 
   const auto column = static_cast<TTreeColumn>(section);
   if (role == Qt::DisplayRole) return TreeColumnCaption(column);
   if (role == Qt::ToolTipRole) {
+    QString meaning = TreeColumnMeaning(column);
+    if (!meaning.isEmpty()) meaning += QLatin1Char('\n');
     const auto& sorted = Order.SortedColumns();
     for (size_t i = 0; i < sorted.size(); ++i)
       if (sorted[i].Column == column)
-        return QStringLiteral("Sort key %1, %2 (Shift+click adds a key)")
-            .arg(i + 1)
-            .arg(sorted[i].Mark == TSortMark::Up ? QStringLiteral("descending") : QStringLiteral("ascending"));
-    return QStringLiteral("Click to sort; Shift+click adds a sort key");
+        return meaning +
+               QStringLiteral("Sort key %1, %2 (Shift+click adds a key)")
+                   .arg(i + 1)
+                   .arg(sorted[i].Mark == TSortMark::Up ? QStringLiteral("descending") : QStringLiteral("ascending"));
+    return meaning + QStringLiteral("Click to sort; Shift+click adds a sort key");
   }
   return {};
 }

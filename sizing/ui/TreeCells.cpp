@@ -60,6 +60,21 @@ QString CountCell(double count, int width) { return FormatLocaleNumber(count, wi
 }  // namespace
 
 QString TreeColumnCaption(TTreeColumn column) { return QString::fromLatin1(Info(column).Caption); }
+
+QString TreeColumnMeaning(TTreeColumn column) {
+  switch (column) {
+    case TTreeColumn::DirCompSize:
+      return QStringLiteral(
+          "Compressed Size: the bytes the files hold on the disk (their blocks), the disk usage du shows; less "
+          "than the size for sparse and compressed files");
+    case TTreeColumn::DirActSize:
+      return QStringLiteral(
+          "Actual Size: each file rounded up to whole clusters of the volume (Block Size); a sparse file counts "
+          "only what it holds on the disk, a short symbolic link nothing");
+    case TTreeColumn::DirWastedSpace: return QStringLiteral("Wasted Space: Actual Size minus Size");
+    default: return {};
+  }
+}
 QString TreeColumnKey(TTreeColumn column) { return QString::fromLatin1(Info(column).Key); }
 bool IsNumericColumn(TTreeColumn column) { return Info(column).Numeric; }
 

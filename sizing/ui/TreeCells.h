@@ -18,6 +18,8 @@ class TSizingNode;
 struct TDirInfo;
 
 QString TreeColumnCaption(TTreeColumn column);
+// What a column's figure means where the caption alone does not say it; empty for the others.
+QString TreeColumnMeaning(TTreeColumn column);
 // "Name" of a column in the layout file (the component name of its column).
 QString TreeColumnKey(TTreeColumn column);
 bool IsNumericColumn(TTreeColumn column);

@@ -146,8 +146,8 @@ TEST(DirAccumulation, CompressedFilesReportTheirFullAllocatedSize) {
   rec.Platform.HasStat = true;
   rec.Platform.AllocatedBytes = (5ULL << 30) + 4096;
   EXPECT_EQ(CompressedSize("/d", rec), (5LL << 30) + 4096);
-  rec.Attr = 0x20;
-  EXPECT_EQ(CompressedSize("/d", rec), 6LL << 30);
+  rec.Attr = 0x20;  // every file: a sparse one holds less than its size too
+  EXPECT_EQ(CompressedSize("/d", rec), (5LL << 30) + 4096);
   rec.Attr = 0x800;  // no platform data and no such file: the size
   rec.Platform.HasStat = false;
   EXPECT_EQ(CompressedSize("/no/such/dir", rec), 6LL << 30);

@@ -84,7 +84,10 @@ TEST_F(FileListReportTest, FieldsOfAFileRow) {
     if (Text(rows, r, "FileName") == "beta.log") beta = r;
   ASSERT_GE(beta, 0);
   EXPECT_EQ(rows.Value(beta, "FileSize").toDouble(), 2500);
-  EXPECT_EQ(rows.Value(beta, "Compressed_Size").toDouble(), 2500);
+  // The bytes it holds on the disk, as du counts them.
+  struct stat held {};
+  ASSERT_EQ(::lstat((Sized.Dir / "t/beta.log").c_str(), &held), 0);
+  EXPECT_EQ(rows.Value(beta, "Compressed_Size").toDouble(), static_cast<double>(held.st_blocks) * 512);
   EXPECT_EQ(Text(rows, beta, "Attributes"), "-----A");
   EXPECT_EQ(Text(rows, beta, "owner"), OwnerNameOfUid(::geteuid())) << "fields match without regard to case";
   EXPECT_TRUE(rows.Value(beta, "Date Modified").toDateTime().isValid());

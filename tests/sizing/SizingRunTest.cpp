@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -121,6 +122,59 @@ TEST_F(SizingRunTest, SizesARealTreeFieldByField) {
   EXPECT_EQ(Progress.TotalDirs, "Total Directories :  3    Total Files : 3");
   EXPECT_FALSE(Progress.Busy);
   EXPECT_FALSE(Run.IsBusy());
+}
+
+// What du counts: the blocks each file holds.
+double BlocksOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+  return static_cast<double>(info.st_blocks) * 512;
+}
+
+TEST_F(SizingRunTest, SparseFilesAndShortLinksCountWhatTheyHoldOnDisk) {
+  // A gibibyte with one stretch written, an ordinary file, a link short enough for its inode.
+  const std::string sparse = Dir.MakeFile("t/sparse.img", 1LL << 30);
+  {
+    std::fstream out(sparse, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekp(512LL << 20);
+    out << std::string(10000, 'x');
+  }
+  const std::string plain = Dir.MakeFile("t/plain.txt", 5000);
+  std::filesystem::create_symlink("plain.txt", Dir / "t/link");
+  Input.Directory = Dir / "t";
+  ASSERT_TRUE(Run.StartSizing(false));
+
+  const int64_t block = ClusterSizeOf(Dir.Path());
+  const double sparseHeld = BlocksOf(sparse), linkHeld = BlocksOf(Dir / "t/link");
+  ASSERT_LT(sparseHeld, 1 << 20) << "the file system keeps no holes";
+  const TDirInfo& t = Tree.First()->Data();
+  EXPECT_DOUBLE_EQ(t.DirSize, (1LL << 30) + 5000 + 9);  // the sizes as they are
+  EXPECT_DOUBLE_EQ(t.CompDirSize, sparseHeld + BlocksOf(plain) + linkHeld);
+  const auto actual = [&](int64_t cluster) {
+    return static_cast<double>(ActualSize(cluster, static_cast<int64_t>(sparseHeld)) + ActualSize(cluster, 5000) +
+                               (linkHeld > 0 ? ActualSize(cluster, 9) : 0));
+  };
+  EXPECT_DOUBLE_EQ(t.ActDirSize, actual(block));
+  EXPECT_DOUBLE_EQ(t.ClusterCount, actual(block) / static_cast<double>(block));
+  EXPECT_DOUBLE_EQ(t.Act4KBDirSize, actual(4096));
+  EXPECT_DOUBLE_EQ(t.Act64KBDirSize, actual(65536));
+  EXPECT_DOUBLE_EQ(t.CurrActDirSize, t.ActDirSize);
+  EXPECT_DOUBLE_EQ(t.CurrCompDirSize, t.CompDirSize);
+
+  // The details pane shows the same bytes on disk, and deleting a listed file takes away what
+  // the Sizing counted for it.
+  const TDirectoryFiles listed = ListDirectoryFiles(Dir / "t", Input, false, false);
+  ASSERT_EQ(listed.Files.size(), 3u);
+  for (const TFileInfo& file : listed.Files) {
+    SCOPED_TRACE(file.FileName);
+    EXPECT_DOUBLE_EQ(file.CompSize, BlocksOf(Dir / ("t/" + file.FileName)));
+    if (file.FileName == "sparse.img") RemoveFileFigures(*Tree.First(), file, static_cast<int32_t>(block));
+  }
+  EXPECT_DOUBLE_EQ(t.ActDirSize,
+                   actual(block) - static_cast<double>(ActualSize(block, static_cast<int64_t>(sparseHeld))));
+  EXPECT_DOUBLE_EQ(t.CompDirSize, BlocksOf(plain) + linkHeld);
+  EXPECT_DOUBLE_EQ(t.Act4KBDirSize,
+                   actual(4096) - static_cast<double>(ActualSize(4096, static_cast<int64_t>(sparseHeld))));
 }
 
 TEST_F(SizingRunTest, SeveralDirectoriesGoUnderARootNode) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace orvalis::test {
 
@@ -49,7 +50,17 @@ std::string TTempDir::MakeFile(std::string_view relative, int64_t size) const {
   fs::create_directories(fs::path(path).parent_path());
   const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
   if (fd < 0) throw std::runtime_error("cannot create " + path);
-  if (size > 0 && ::ftruncate(fd, size) != 0) {
+  // Written up to a MiB, so that the file holds its bytes on disk as files do; larger ones are
+  // sparse (holes take no blocks).
+  constexpr int64_t kWrittenUpTo = 1 << 20;
+  bool sized = true;
+  if (size > kWrittenUpTo) {
+    sized = ::ftruncate(fd, size) == 0;
+  } else if (size > 0) {
+    static const std::vector<char> zeros(kWrittenUpTo, 'x');
+    sized = ::write(fd, zeros.data(), static_cast<size_t>(size)) == size;
+  }
+  if (!sized) {
     ::close(fd);
     throw std::runtime_error("cannot size " + path);
   }
