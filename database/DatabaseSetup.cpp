@@ -38,6 +38,7 @@ bool PrepareDatabases(TKzADSConfig& aliases, TKzAppConfig& config, TUserPrompts&
     return false;
   }
   if (!aliases.LastError().empty()) prompts.ShowMessage(TMessageKind::Information, aliases.LastError());
+  aliases.Rebase(config.MovedFrom(), config.Paths().Home);
   const bool fresh = aliases.Names.empty();
   aliases.SetDefaults(config.DirectoryDatabase);
   if (config.IsFirstStart) aliases.AddSampleData(config.DirectoryDatabase);

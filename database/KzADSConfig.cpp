@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "database/DbConnection.h"
 #include "engine/PathRoutines.h"
 #include "engine/TextCase.h"
 #include "engine/Utf8.h"
@@ -185,6 +186,20 @@ std::string TKzADSConfig::DatabaseFolderOf(std::string_view name) const {
 void TKzADSConfig::Add(const std::string& name, const std::string& location) {
   Names.push_back(name);
   Lines.push_back(name + "=" + location + ";D");
+}
+
+void TKzADSConfig::Rebase(const std::string& from, const std::string& to) {
+  if (from.empty()) return;
+  bool moved = false;
+  for (size_t i = 0; i < Names.size(); ++i) {
+    const std::string location = DictionaryPathOf(Names[i]);
+    if (IsPostgresLocation(location)) continue;
+    const std::string rebased = RebasedPath(location, from, to);
+    if (rebased == location) continue;
+    Lines[i] = Names[i] + "=" + rebased + ";D";
+    moved = true;
+  }
+  if (moved) Save();
 }
 
 void TKzADSConfig::Remove(std::string_view name) {

@@ -38,6 +38,8 @@ class TKzADSConfig {
   std::string DatabaseFolderOf(std::string_view name) const;
   int IndexOf(std::string_view name) const;
   void Add(const std::string& name, const std::string& location);
+  // Locations below from move below to (a copied or moved ORVALIS_HOME); saved when any did.
+  void Rebase(const std::string& from, const std::string& to);
   void Remove(std::string_view name);
   // Read the file again, change only the line of that database (comments, unknown lines and
   // lines added by hand meanwhile stay as they are), write it and reload the lists. False with

@@ -53,4 +53,16 @@ bool IsFtpEntry(std::string_view entry) {
   return true;
 }
 
+bool IsBelow(std::string_view path, std::string_view folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+  if (!path.starts_with(folder)) return false;
+  return path.size() == folder.size() || folder == "/" || path[folder.size()] == '/';
+}
+
+std::string RebasedPath(std::string_view path, std::string_view from, std::string_view to) {
+  while (from.size() > 1 && from.back() == '/') from.remove_suffix(1);
+  if (from.empty() || from == "/" || !IsBelow(path, from)) return std::string(path);
+  return RemoveTrailingSeparator(to) + std::string(path.substr(from.size()));
+}
+
 }  // namespace orvalis

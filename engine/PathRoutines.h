@@ -14,6 +14,10 @@ std::string RemoveTrailingSeparator(std::string_view path, char separator = kPat
 std::string EnsureTrailingSeparator(std::string_view path, char separator = kPathSeparator);
 std::string LastPathComponent(std::string_view path);
 std::string UncRoot(std::string_view path);
+// Whether path is folder itself or lies below it, comparing whole components.
+bool IsBelow(std::string_view path, std::string_view folder);
+// path with the folder from at its start replaced by to; path itself when it is not below from.
+std::string RebasedPath(std::string_view path, std::string_view from, std::string_view to);
 // Whether a directory entry of a Sizing names an FTP site: it starts with "FTP:" in any case.
 bool IsFtpEntry(std::string_view entry);
 

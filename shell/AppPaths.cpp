@@ -38,7 +38,8 @@ std::string HomeDirectory(const TEnvironmentLookup& lookup) {
 
 TAppPaths TAppPaths::UnderHome(std::string_view home, std::string_view shareDirectory) {
   const std::string root = RemoveTrailingSeparator(home);
-  return {root, root, RemoveTrailingSeparator(shareDirectory), JoinPath(root, kRegistryFile), JoinPath(root, "State")};
+  return {root, root, RemoveTrailingSeparator(shareDirectory), JoinPath(root, kRegistryFile), JoinPath(root, "State"),
+          root};
 }
 
 TAppPaths TAppPaths::FromEnvironment(const TEnvironmentLookup& lookup) {

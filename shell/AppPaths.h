@@ -20,6 +20,9 @@ struct TAppPaths {
   std::string ShareDirectory;  // Templates and the other files installed with the program
   std::string RegistryFile;    // the key-value file that stands in for the registry key
   std::string StateDirectory;  // error reports: $XDG_STATE_HOME/Orvalis, or State below ORVALIS_HOME
+  // ORVALIS_HOME when everything lives under one folder, else empty: a copied or moved folder
+  // keeps to its own files.
+  std::string Home;
 
   // None of the folders ends with a separator.
   static TAppPaths FromEnvironment(const TEnvironmentLookup& lookup);

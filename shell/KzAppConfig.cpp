@@ -161,8 +161,7 @@ TKzAppConfig::TKzAppConfig(TAppPaths paths, TLogToFile& log, TUserPrompts& promp
   // the existence test and the file opened are the same one.
   std::string directory =
       Trim(TRegistryKey(AppPaths.RegistryFile, std::string(kProgramRegistryKey)).ReadString(kAppIniDirValue));
-  // A relative folder would depend on where the program happened to be started.
-  if (!directory.starts_with('/')) directory = AppPaths.IniDirectory;
+  directory = FolderFromRegistry(directory);
   const std::string path = JoinPath(directory, kAppIniFileName);
 
   const bool exists = FileExists(path);
@@ -214,6 +213,7 @@ void TKzAppConfig::LoadSettings() {
   TWriteBatch batch(*this);
   TLoader loader{*this};
   VisitSettings(loader);
+  MoveToHome();
   Log.LoggingActive = LoggingActive;
   Log.LogTags = LoggingTags;
 }
@@ -229,8 +229,44 @@ bool TKzAppConfig::SaveSettings() {
   const bool saved = LastError().empty();
   // Only a settings file that exists is worth pointing to.
   if (saved)
-    TRegistryKey(AppPaths.RegistryFile, std::string(kProgramRegistryKey)).WriteString(kAppIniDirValue, DirectoryAppINI);
+    TRegistryKey(AppPaths.RegistryFile, std::string(kProgramRegistryKey))
+        .WriteString(kAppIniDirValue, FolderForRegistry(DirectoryAppINI));
   return saved;
+}
+
+// Under ORVALIS_HOME the key names a folder below it relative to it, so that a copy of the
+// folder keeps to its own settings.
+constexpr std::string_view kHomeMark = "$ORVALIS_HOME";
+
+std::string TKzAppConfig::FolderForRegistry(const std::string& folder) const {
+  if (AppPaths.Home.empty() || !IsBelow(folder, AppPaths.Home)) return folder;
+  return std::string(kHomeMark) + folder.substr(AppPaths.Home.size());
+}
+
+std::string TKzAppConfig::FolderFromRegistry(const std::string& value) const {
+  const std::string& home = AppPaths.Home;
+  if (!home.empty() && (value == kHomeMark || value.starts_with(std::string(kHomeMark) + "/")))
+    return home + value.substr(kHomeMark.size());
+  // A relative folder would depend on where the program happened to be started.
+  if (!value.starts_with('/')) return AppPaths.IniDirectory;
+  // A folder with a key file of its own is the ORVALIS_HOME this one was copied from.
+  if (!home.empty() && !IsBelow(value, home) && IsBelow(AppPaths.RegistryFile, home) &&
+      FileExists(JoinPath(value, AppPaths.RegistryFile.substr(home.size() + 1))))
+    return AppPaths.IniDirectory;
+  return value;
+}
+
+// Under ORVALIS_HOME, the file names the folder it was saved in; when that is another one, the
+// folder was copied or moved, and paths below the old one go to the same place below this one.
+void TKzAppConfig::MoveToHome() {
+  MovedFromHome.clear();
+  if (AppPaths.Home.empty()) return;
+  const std::string saved = RemoveTrailingSeparator(ReadStrKey("DIRS", "DirectoryAppINI", "", ""));
+  if (!saved.starts_with('/') || saved == AppPaths.Home || IsBelow(saved, AppPaths.Home)) return;
+  MovedFromHome = saved;
+  for (std::string* path : {&DirectoryDatabase, &DirectoryInputSpecs, &DirectoryTemplates, &DirectoryOutputXML,
+                            &DirectoryReports, &DirectoryADSINI, &DefaultInputSpecs})
+    *path = RebasedPath(*path, saved, AppPaths.Home);
 }
 
 void TKzAppConfig::ReportFileProblem() {

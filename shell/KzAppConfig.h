@@ -128,6 +128,9 @@ class TKzAppConfig : public TKzIniFile {
   std::string DirectoryReports;
   std::string DirectoryADSINI;
   std::string DirectoryAppINI;  // written only, for information
+  // The folder ORVALIS_HOME was when the settings were last saved, when that is another one
+  // (the folder was copied or moved); paths below it were moved to the new one. Else empty.
+  const std::string& MovedFrom() const { return MovedFromHome; }
   // FTP
   int FTPTimeout = 30;  // seconds to connect, for each answer and for a listing that stalls
   // The passphrase of the password cipher in "FTPServers.dat"; the default is the one every
@@ -184,6 +187,10 @@ class TKzAppConfig : public TKzIniFile {
   bool SaveSettings();
 
  private:
+  void MoveToHome();
+  std::string FolderForRegistry(const std::string& folder) const;
+  std::string FolderFromRegistry(const std::string& value) const;
+  std::string MovedFromHome;
   template <class TVisitor>
   void VisitSettings(TVisitor& visitor);
   void ReportFileProblem();

@@ -282,6 +282,41 @@ TEST_F(BatchModeTest, DbSaveAddsTheSizingToTheDatabaseHistory) {
   EXPECT_EQ(ReadTreeRows(*db, 2, false).size(), 1u);
 }
 
+// A copied or moved ORVALIS_HOME keeps to its own files: the settings, the alias list and the
+// databases of the original are neither used nor made again.
+TEST_F(BatchModeTest, ACopiedOrMovedHomeUsesOnlyItsOwnFiles) {
+  namespace fs = std::filesystem;
+  Data.MakeFile("tree/a.txt", 1000);
+  const std::string original = Data / "original";
+  const auto run = [&](const std::string& home) {
+    return test::RunProgram(ORVALIS_BINARY, {"/B", "/D=" + (Data / "tree"), "/DBSAVE=DB1,Nightly"},
+                            {{"ORVALIS_HOME", home}});
+  };
+  const auto sizingsIn = [](const std::string& home) {
+    auto db = OpenConnection(home + "/Data/DB1.sqlite", false);
+    return ListSizings(*db).size();
+  };
+  ASSERT_EQ(run(original).ExitCode, 0);
+  ASSERT_EQ(sizingsIn(original), 1u);
+
+  const std::string copy = Data / "copy";
+  fs::copy(original, copy, fs::copy_options::recursive);
+  const auto copied = run(copy);
+  ASSERT_EQ(copied.ExitCode, 0) << copied.Output;
+  EXPECT_EQ(sizingsIn(copy), 2u);
+  EXPECT_EQ(sizingsIn(original), 1u) << "the original's database was written";
+  std::ifstream aliases(copy + "/ADS.ini");
+  const std::string aliasText{std::istreambuf_iterator<char>(aliases), {}};
+  EXPECT_EQ(aliasText.find(original + "/"), std::string::npos) << aliasText;
+
+  const std::string moved = Data / "moved";
+  fs::rename(original, moved);
+  const auto after = run(moved);
+  ASSERT_EQ(after.ExitCode, 0) << after.Output;
+  EXPECT_EQ(sizingsIn(moved), 2u);
+  EXPECT_FALSE(fs::exists(original)) << "the original folder was made again";
+}
+
 TEST_F(BatchModeTest, DbSaveToAMissingDatabaseIsReportedWithAFailureStatus) {
   Data.MakeFile("tree/a.txt", 10);
   const auto run = Orvalis({"/B", "/D=" + (Data / "tree"), "/DBSAVE=Nowhere,Nightly"});

@@ -131,7 +131,9 @@ TEST_F(AppConfigTest, FreshStartWritesEveryKeyWithItsNewFileDefault) {
   };
   for (const auto& [section, key, value] : expected) EXPECT_EQ(Stored(section, key), value) << section << "/" << key;
 
-  EXPECT_EQ(TRegistryKey(Paths.RegistryFile, std::string(kProgramRegistryKey)).ReadString("App_Ini_Dir"), home);
+  // The key names the settings folder relative to ORVALIS_HOME, so that a copy keeps to its own.
+  EXPECT_EQ(TRegistryKey(Paths.RegistryFile, std::string(kProgramRegistryKey)).ReadString("App_Ini_Dir"),
+            "$ORVALIS_HOME");
 
   // The second start is an ordinary one and finds everything in place.
   const ino_t before = InodeOf(IniPath());
