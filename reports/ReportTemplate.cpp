@@ -1,10 +1,12 @@
 #include "reports/ReportTemplate.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <cmath>
+
+#include "reports/ExportWriters.h"
+#include "reports/SafeExportFile.h"
 
 namespace orvalis {
 namespace {
@@ -162,12 +164,12 @@ TReportTemplate LoadReportTemplate(const QString& fileName) {
   return layout;
 }
 
-void SaveReportTemplate(const TReportTemplate& layout, const QString& fileName) {
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly))
-    throw EReportTemplateError("Cannot write the report template " + fileName.toStdString() + ": " +
-                               file.errorString().toStdString());
-  QXmlStreamWriter xml(&file);
+namespace {
+
+// Through the safe-target routine, as every file the user names.
+void WriteTemplate(const TReportTemplate& layout, const QString& fileName) {
+  TSafeExportFile file(fileName);
+  QXmlStreamWriter xml(&file.Device());
   xml.setAutoFormatting(true);
   xml.writeStartDocument();
   xml.writeStartElement(QStringLiteral("ReportTemplate"));
@@ -180,9 +182,18 @@ void SaveReportTemplate(const TReportTemplate& layout, const QString& fileName) 
   WriteBand(xml, QStringLiteral("Footer"), layout.Footer);
   xml.writeEndElement();
   xml.writeEndDocument();
-  if (xml.hasError() || !file.commit())
-    throw EReportTemplateError("Cannot write the report template " + fileName.toStdString() + ": " +
-                               file.errorString().toStdString());
+  if (xml.hasError()) ThrowExportError(fileName, file.Device().errorString());
+  file.Commit();
+}
+
+}  // namespace
+
+void SaveReportTemplate(const TReportTemplate& layout, const QString& fileName) {
+  try {
+    WriteTemplate(layout, fileName);
+  } catch (const EReportExportError& error) {
+    throw EReportTemplateError("Cannot write the report template " + fileName.toStdString() + ": " + error.what());
+  }
 }
 
 }  // namespace orvalis
