@@ -7,6 +7,7 @@
 
 #include "reports/ExportWriters.h"
 #include "reports/SafeExportFile.h"
+#include "reports/XmlSafeText.h"
 
 namespace orvalis {
 namespace {
@@ -100,19 +101,20 @@ void WriteBand(QXmlStreamWriter& xml, const QString& kind, const TReportBand& ba
   for (const TReportItem& item : band.Items) {
     xml.writeStartElement(KindName(item.Kind));
     const bool named = item.Kind == TReportItemKind::Field || item.Kind == TReportItemKind::Picture;
-    xml.writeAttribute(named ? QStringLiteral("name") : QStringLiteral("text"), item.Text);
-    if (!item.Caption.isEmpty()) xml.writeAttribute(QStringLiteral("caption"), item.Caption);
+    // Typed texts may hold characters XML cannot carry; the writer would put them out as they are.
+    xml.writeAttribute(named ? QStringLiteral("name") : QStringLiteral("text"), XmlSafeText(item.Text));
+    if (!item.Caption.isEmpty()) xml.writeAttribute(QStringLiteral("caption"), XmlSafeText(item.Caption));
     xml.writeAttribute(QStringLiteral("left"), Number(item.Rect.left()));
     xml.writeAttribute(QStringLiteral("top"), Number(item.Rect.top()));
     xml.writeAttribute(QStringLiteral("width"), Number(item.Rect.width()));
     xml.writeAttribute(QStringLiteral("height"), Number(item.Rect.height()));
     if (item.Kind != TReportItemKind::Line) {
-      xml.writeAttribute(QStringLiteral("font"), item.FontFamily);
+      xml.writeAttribute(QStringLiteral("font"), XmlSafeText(item.FontFamily));
       xml.writeAttribute(QStringLiteral("size"), Number(item.FontSize));
       if (item.Bold) xml.writeAttribute(QStringLiteral("bold"), QStringLiteral("1"));
       xml.writeAttribute(QStringLiteral("align"), AlignName(item.Align));
     }
-    if (!item.Format.isEmpty()) xml.writeAttribute(QStringLiteral("format"), item.Format);
+    if (!item.Format.isEmpty()) xml.writeAttribute(QStringLiteral("format"), XmlSafeText(item.Format));
     if (item.ColumnHead) xml.writeAttribute(QStringLiteral("columnHead"), QStringLiteral("1"));
     if (item.DoubleLine) xml.writeAttribute(QStringLiteral("double"), QStringLiteral("1"));
     xml.writeEndElement();

@@ -195,6 +195,20 @@ TEST_F(ReportEngineTest, BadTemplatesAndUnwritableFilesGiveClearErrors) {
   }
 }
 
+// A label typed with a control character saves as a template that reads back.
+TEST_F(ReportEngineTest, ATemplateWithAControlCharacterInALabelReadsBack) {
+  TReportTemplate layout = LoadTemplateFor(TReportKind::Extension, Sized.Context());
+  TReportItem label;
+  label.Kind = TReportItemKind::Label;
+  label.Text = QString::fromUtf8("bell\x07 and \xEF\xBF\xBF");
+  layout.Header.Items.push_back(label);
+  const QString file = QString::fromStdString(Out("bell.rtm"));
+  SaveReportTemplate(layout, file);
+  const TReportTemplate again = LoadReportTemplate(file);
+  ASSERT_FALSE(again.Header.Items.empty());
+  EXPECT_EQ(again.Header.Items.back().Text, QString::fromUtf8("bell\xEF\xBF\xBD and \xEF\xBF\xBD"));
+}
+
 // Values that read as numbers but are none pass no range check.
 TEST_F(ReportEngineTest, NonFiniteTemplateValuesAreRefused) {
   const std::string file = Sized.Reports + "/AnalysisBySize.rtm";
