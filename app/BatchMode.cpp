@@ -12,6 +12,7 @@
 
 #include "app/BatchReportSink.h"
 #include "app/CommandLine.h"
+#include "app/HistorySteps.h"
 #include "app/OrvalisSession.h"
 #include "database/DatabaseSetup.h"
 #include "engine/ListRoutines.h"
@@ -143,7 +144,16 @@ bool RequestsReports(const TCommandLine& cl) {
 
 bool RequestsOutputs(const TCommandLine& cl) {
   return RequestsReports(cl) || !cl.SaveFile.empty() || !cl.DatabaseSave.empty() || !cl.TreeColumnFile.empty() ||
-         !cl.FileListText.empty();
+         !cl.FileListText.empty() || RequestsHistory(cl);
+}
+
+bool RequestsSizing(const TCommandLine& cl) {
+  if (!RequestsHistory(cl)) return true;
+  TCommandLine others = cl;
+  others.Diff.clear();
+  others.Chart.clear();
+  others.DatabasePrune.clear();
+  return RequestsOutputs(others);
 }
 
 void WriteToBatchLog(std::string_view text) {
@@ -213,6 +223,8 @@ int SizeAndSave(const TCommandLine& cl, TBatchReportSink* reports, TOrvalisSessi
   if (cl.Directory) session.Input.Directory = *cl.Directory;
   if (cl.OneFileSystem) session.Input.StayOnOneFileSystem = true;
   SwitchOnRequestedStatistics(cl, session.Input);
+  // Only history asked for: the stored Sizings answer, nothing is sized.
+  if (!RequestsSizing(cl)) return RunHistorySteps(cl, session, reports);
 
   if (session.Input.Directory.empty()) return Fail(session, "No directory to size: give /D=<directory>");
   const std::vector<std::string> entries = SplitList(session.Input.Directory, '|');
@@ -269,7 +281,10 @@ int SizeAndSave(const TCommandLine& cl, TBatchReportSink* reports, TOrvalisSessi
   }
   if (!cl.FileListText.empty() && !ExportFileListText(cl.FileListText, session)) return 1;
   if (!RequestsOutputs(cl)) PrintTotals(session);
+  // After the run's own /DBSAVE=, which the comparison may take as its newer Sizing.
+  const int history = RunHistorySteps(cl, session, reports);
   if (!reportsDone) return 1;
+  if (history != 0) return history;
   return ReportUnreadable(session.Run());
 }
 

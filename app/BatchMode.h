@@ -17,6 +17,8 @@ enum class TBatchEnd { CallerGoesOn, ProcessExits };
 
 // Whether the command line asks for anything but the totals (which a run without outputs prints).
 bool RequestsOutputs(const TCommandLine& commandLine);
+// Whether the run sizes a directory at all: not when only history options are given.
+bool RequestsSizing(const TCommandLine& commandLine);
 
 // Writes a line to the log of the batch run in progress, if any (messages of Qt and the like,
 // which must not reach standard error: cron mails whatever a job writes there).

@@ -5,6 +5,8 @@
 namespace orvalis {
 
 struct TCommandLine;
+struct THistoryChart;
+struct THistoryDifference;
 class TOrvalisSession;
 
 class TBatchReportSink {
@@ -13,6 +15,11 @@ class TBatchReportSink {
   // Prints and exports the requested reports of the finished Sizing, in the batch order;
   // false when any of them could not be produced (the reason is already reported).
   virtual bool RunReportSteps(const TCommandLine& commandLine, TOrvalisSession& session) = 0;
+  // The comparison's two reports to the files of /DIFFPDF=, /DIFFEXCEL=, /DIFFRTF=, /DIFFHTML=.
+  virtual bool ExportDifference(const THistoryDifference& difference, const TCommandLine& commandLine,
+                                TOrvalisSession& session) = 0;
+  // The chart's report with its picture to the file of /CHARTPDF=.
+  virtual bool ExportChart(const THistoryChart& chart, const TCommandLine& commandLine, TOrvalisSession& session) = 0;
 };
 
 // Whether the command line asks for any printed or exported report.

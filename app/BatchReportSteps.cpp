@@ -1,5 +1,6 @@
 #include "app/BatchReportSteps.h"
 
+#include <QApplication>
 #include <QPrinter>
 #include <array>
 #include <chrono>
@@ -11,8 +12,11 @@
 #include <memory>
 #include <optional>
 
+#include "analysis/ui/ChartMultiGraph.h"
 #include "app/CommandLine.h"
+#include "app/HistorySteps.h"
 #include "app/OrvalisSession.h"
+#include "compare/ui/SizingDiffReportOptions.h"
 #include "engine/UserPrompts.h"
 #include "platform/PrivateTempFolder.h"
 #include "reports/ExcelGrid.h"
@@ -317,6 +321,70 @@ bool TBatchReportSteps::RunReportSteps(const TCommandLine& cl, TOrvalisSession& 
   RunDriveReports(cl, steps);
   RunTreeReports(cl, session, steps);
   RunPermissionReports(cl, session, steps);
+  return steps.Done();
+}
+
+}  // namespace orvalis
+
+namespace orvalis {
+namespace {
+
+// The second report of a comparison goes beside the first: "grew.pdf" and "grew-by-size.pdf".
+std::string BesideFile(const std::string& file, const std::string& tag) {
+  const size_t slash = file.rfind('/');
+  const size_t dot = file.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return file + tag;
+  return file.substr(0, dot) + tag + file.substr(dot);
+}
+
+}  // namespace
+
+bool TBatchReportSteps::ExportDifference(const THistoryDifference& diff, const TCommandLine& cl,
+                                         TOrvalisSession& session) {
+  TStepRunner steps(session);
+  if (diff.Tree.Empty()) {
+    steps.Problem("No Report/Lines to Print - Perfrom sizing comparison first!");
+    return false;
+  }
+  const TReportContext context = DiffReportContext(session.Config());
+  const TDiffReportSides sides{diff.Older.SizingDateTime, diff.Newer.SizingDateTime, session.Input.ShowSizeIn};
+  const auto tree = steps.Build([&](const TReportContext&) {
+    return BuildDiffTreeReport(context, sides, diff.Tree.TopLevel(0), -1, {}, false, TTreeCompareField::Size);
+  });
+  const auto sizes = steps.Build([&](const TReportContext&) {
+    return BuildDiffListReport(context, sides, diff.Sizes, 0, {}, false, TListCompareField::Size);
+  });
+  const std::pair<const std::string*, TReportFormat> outputs[] = {{&cl.DiffPdfFile, TReportFormat::Pdf},
+                                                                  {&cl.DiffExcelFile, TReportFormat::Excel},
+                                                                  {&cl.DiffRtfFile, TReportFormat::Rtf},
+                                                                  {&cl.DiffHtmlFile, TReportFormat::Html}};
+  for (const auto& [file, format] : outputs) {
+    if (file->empty()) continue;
+    if (tree) steps.Export(*tree, format, *file);
+    if (sizes) steps.Export(*sizes, format, BesideFile(*file, "-by-size"));
+  }
+  return steps.Done();
+}
+
+bool TBatchReportSteps::ExportChart(const THistoryChart& chart, const TCommandLine& cl, TOrvalisSession& session) {
+  TStepRunner steps(session);
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    steps.Problem("The chart report needs the widget library, which this run did not start");
+    return false;
+  }
+  TMultiChartServices services{{},
+                               [](const std::string&) { return nullptr; },
+                               {session.Output, session.Tree, session.Config().Product,
+                                session.Config().DirectoryReports, InstalledShareDirectory()},
+                               session.Prompts()};
+  TForm_ChartMultiGraph graph(services);
+  graph.ShowGathered(chart.Mode, chart.Kind, chart.Directory, chart.Category, chart.Figures);
+  const TReportKind kind =
+      chart.Mode == TMultiChartMode::Tree ? TReportKind::MultiChartTree : TReportKind::MultiChartAnalysis;
+  const auto document = steps.Build([&](const TReportContext& context) {
+    return BuildMultiChartReport(kind, context, graph.ReportHeader(), graph.ReportRows());
+  });
+  if (document) steps.Export(*document, TReportFormat::Pdf, cl.ChartPdfFile);
   return steps.Done();
 }
 

@@ -9,6 +9,9 @@ namespace orvalis {
 class TBatchReportSteps final : public TBatchReportSink {
  public:
   bool RunReportSteps(const TCommandLine& commandLine, TOrvalisSession& session) override;
+  bool ExportDifference(const THistoryDifference& difference, const TCommandLine& commandLine,
+                        TOrvalisSession& session) override;
+  bool ExportChart(const THistoryChart& chart, const TCommandLine& commandLine, TOrvalisSession& session) override;
 };
 
 }  // namespace orvalis

@@ -68,6 +68,7 @@ TApply StoreLevel(int TCommandLine::*member) {
 std::vector<TCommandLineOption> BuildOptions() {
   constexpr auto S = TOptionSection::Start;
   constexpr auto B = TOptionSection::Batch;
+  constexpr auto H = TOptionSection::History;
   std::vector<TCommandLineOption> options = {
       Flag("/B", "batch mode: size, write the outputs asked for, exit", S,
            [](TCommandLine& c, std::string) { c.Batch = true; }),
@@ -123,6 +124,33 @@ std::vector<TCommandLineOption> BuildOptions() {
       Valued("/SAVE=", 255, "<file.OUT>", "save the results as an XML file", B, Store(&TCommandLine::SaveFile)),
       Valued("/DBSAVE=", 500, "<alias>,<name>[,<level>]", "save the Sizing into the database alias", B,
              Store(&TCommandLine::DatabaseSave)),
+      Valued("/DIFF=", 500, "<alias>,<older>[,<newer>]",
+             "compare two stored Sizings (key, name, date or -N: the Nth before the newer; newer left out: the "
+             "latest of /D=)",
+             H, Store(&TCommandLine::Diff)),
+      Valued("/DIFFTOP=", 255, "<n>", "print the n directories that grew and the n that shrank most", H,
+             StoreLevel(&TCommandLine::DiffTop)),
+      Valued("/DIFFCSV=", 255, "<file.csv>", "the same rows as CSV", H, Store(&TCommandLine::DiffCsvFile)),
+      Valued("/DIFFPDF=", 255, "<file.pdf>", "the comparison reports (tree, and by size beside it) as PDF", H,
+             Store(&TCommandLine::DiffPdfFile)),
+      Valued("/DIFFEXCEL=", 255, "<file.xlsx>", "the comparison reports as spreadsheets", H,
+             Store(&TCommandLine::DiffExcelFile)),
+      Valued("/DIFFRTF=", 255, "<file.rtf>", "the comparison reports as RTF", H, Store(&TCommandLine::DiffRtfFile)),
+      Valued("/DIFFHTML=", 255, "<file.html>", "the comparison reports as HTML", H, Store(&TCommandLine::DiffHtmlFile)),
+      Valued("/CHART=", 500, "<alias>,<dir>|<category>[,<kind>]",
+             "chart every stored Sizing of a directory, or a category of kind size, attribute, createdate, "
+             "modifydate, accessdate, createtime, modifytime, accesstime, type, extension, namesize or owner",
+             H, Store(&TCommandLine::Chart)),
+      Valued("/CHARTFROM=", 255, "<yyyy-mm-dd>", "chart only the Sizings from that day on", H,
+             Store(&TCommandLine::ChartFrom)),
+      Valued("/CHARTTO=", 255, "<yyyy-mm-dd>", "chart only the Sizings up to that day", H,
+             Store(&TCommandLine::ChartTo)),
+      Valued("/CHARTPDF=", 255, "<file.pdf>", "the chart's report with its picture as PDF", H,
+             Store(&TCommandLine::ChartPdfFile)),
+      Valued("/CHARTCSV=", 255, "<file.csv>", "the chart's figures as CSV", H, Store(&TCommandLine::ChartCsvFile)),
+      Valued("/DBPRUNE=", 500, "<alias>,keep-<n>|older-than-<days>",
+             "remove old Sizings of /D= (or of every directory), never the newest; says which", H,
+             Store(&TCommandLine::DatabasePrune)),
   };
   for (size_t i = 0; i < kAnalysisCodes.size(); ++i) {
     const std::string code = kAnalysisCodes[i].Code;

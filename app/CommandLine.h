@@ -61,6 +61,15 @@ struct TCommandLine {
   std::string DatabaseSave;
   std::array<TAnalysisRequest, kBatchAnalysisCount> Analyses{};
 
+  // History of stored Sizings (with /B; no Sizing is run when only these are given).
+  std::string Diff;  // alias,older[,newer]
+  std::string DiffPdfFile, DiffExcelFile, DiffRtfFile, DiffHtmlFile, DiffCsvFile;
+  int DiffTop = -1;   // -1 not given
+  std::string Chart;  // alias,directory-or-category[,kind]
+  std::string ChartPdfFile, ChartCsvFile;
+  std::string ChartFrom, ChartTo;  // YYYY-MM-DD, both ends included
+  std::string DatabasePrune;       // alias,keep-N or alias,older-than-D
+
   // Set when an argument could not be read (a level that is not an integer, a value too long).
   std::string Error;
   // Arguments that match no option and name no directory, in the order given.
@@ -70,7 +79,7 @@ struct TCommandLine {
 enum class TOptionMatch { Prefix, Exact };
 
 // Where --help lists an option.
-enum class TOptionSection { Start, Batch, Analysis };
+enum class TOptionSection { Start, Batch, Analysis, History };
 
 // One row of the parser's table; --help is made from the same rows.
 struct TCommandLineOption {

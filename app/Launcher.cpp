@@ -12,6 +12,7 @@
 #include "app/BatchMode.h"
 #include "app/BatchReportSink.h"
 #include "app/CommandLine.h"
+#include "app/HistorySteps.h"
 #include "app/Usage.h"
 #include "platform/ExecutablePath.h"
 #include "shell/support/KzExceptionHanlder.h"
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
   if (orvalis::IsCrashInfoHelperCall(argc, argv)) return orvalis::RunCrashInfoHelper(argc, argv);
   orvalis::TCommandLine commandLine;
   if (!orvalis::StartFromCommandLine(argc, argv, commandLine)) return 0;
-  if (commandLine.Batch && !orvalis::RequestsReports(commandLine)) {
+  if (commandLine.Batch && !orvalis::RequestsReports(commandLine) && !orvalis::RequestsHistoryReports(commandLine)) {
     if (!commandLine.Error.empty()) {
       std::fprintf(stderr, "Orvalis: %s\n", commandLine.Error.c_str());
       return 2;

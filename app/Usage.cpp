@@ -17,7 +17,26 @@ void AddRow(std::string& text, const std::string& left, const std::string& help)
   std::string line = "  " + left;
   line += line.size() + 1 < kHelpColumn ? std::string(kHelpColumn - line.size(), ' ')
                                         : std::string("\n") + std::string(kHelpColumn, ' ');
-  text += line + help + "\n";
+  // Long help wraps under itself.
+  constexpr size_t kWidth = 100;
+  size_t column = kHelpColumn;
+  size_t start = 0;
+  while (start < help.size()) {
+    size_t end = help.find(' ', start);
+    if (end == std::string::npos) end = help.size();
+    const std::string word = help.substr(start, end - start);
+    if (column > kHelpColumn && column + 1 + word.size() > kWidth) {
+      line += "\n" + std::string(kHelpColumn, ' ');
+      column = kHelpColumn;
+    } else if (column > kHelpColumn) {
+      line += ' ';
+      ++column;
+    }
+    line += word;
+    column += word.size();
+    start = end + 1;
+  }
+  text += line + "\n";
 }
 
 void AddSection(std::string& text, TOptionSection section) {
@@ -67,6 +86,8 @@ std::string UsageText() {
       "\nAnalysis reports (with /B): print, e-mail (=<to>[;<subject>]), spreadsheet (=<file.xlsx>),\n"
       "PDF (=<file.pdf>):\n";
   AddAnalyses(text);
+  text += "\nHistory of stored Sizings (with /B; without other outputs nothing is sized):\n";
+  AddSection(text, TOptionSection::History);
   text +=
       "\n<flags> of the file list: the first character 1 takes the files of sub-directories too,\n"
       "the third 1 the files' owners (\"1,1\" both). Addresses are separated by blanks.\n"
@@ -76,6 +97,7 @@ std::string UsageText() {
       "  Orvalis /B /srv/data                       size it and print the totals\n"
       "  Orvalis /B /D=/srv/data /SAVE=/var/tmp/data.OUT /PDF=/var/tmp/tree.pdf /TREELEVEL=2\n"
       "  Orvalis /B /D=/home /DBSAVE=main,Nightly /EMAIL=\"admin@example.org;Nightly sizes\"\n"
+      "  Orvalis /B /D=/srv /DIFF=main,-4 /DIFFTOP=20 /DIFFPDF=/var/tmp/grew.pdf  what grew in four saves\n"
       "\n"
       "Exit status of a batch run: 0 done; 1 failed (the reason is on standard error and in\n"
       "the log); 2 the command line is wrong; 3 completed, some directories unreadable (their\n"

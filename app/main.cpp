@@ -2,11 +2,13 @@
 // need Qt's painting). The Orvalis launcher starts it for those.
 #include <stdlib.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "app/BatchReportSink.h"
 #include "app/BatchReportSteps.h"
 #include "app/CommandLine.h"
+#include "app/HistorySteps.h"
 #include "app/InteractiveMode.h"
 #include "app/Usage.h"
 #include "platform/PrivateTempFolder.h"
@@ -54,10 +57,14 @@ int main(int argc, char** argv) {
     // Reports need fonts and paint devices, never a window: batch mode draws off screen.
     qInstallMessageHandler(LogQtMessage);
     const auto runtime = RuntimeFolderIfNone();
-    std::optional<QGuiApplication> reportApp;
-    if (orvalis::RequestsReports(commandLine)) {
+    std::unique_ptr<QGuiApplication> reportApp;
+    if (orvalis::RequestsReports(commandLine) || orvalis::RequestsHistoryReports(commandLine)) {
       if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-      reportApp.emplace(argc, argv);
+      // The chart's picture is drawn by the chart widget, which needs the widget library.
+      if (!commandLine.Chart.empty() && !commandLine.ChartPdfFile.empty())
+        reportApp = std::make_unique<QApplication>(argc, argv);
+      else
+        reportApp = std::make_unique<QGuiApplication>(argc, argv);
       std::setlocale(LC_NUMERIC, "C");
     }
     orvalis::TBatchReportSteps reports;

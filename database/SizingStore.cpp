@@ -260,13 +260,17 @@ int32_t SaveSizingToDB(TDbConnection& db, const TOutputObject& o, const TSizingT
   return static_cast<int32_t>(key);
 }
 
-void DeleteSizing(TDbConnection& db, int32_t key) {
+void DeleteSizing(TDbConnection& db, int32_t key) { DeleteSizings(db, {key}); }
+
+void DeleteSizings(TDbConnection& db, const std::vector<int32_t>& keys) {
   TDbWriteTransaction transaction(db);
   RequireWritableVersion(db, "");
-  const TDbValue value[] = {int64_t{key}};
-  for (const TTableDef& table : SizingTables()) {
-    if (table.Name == "DBInfo") continue;
-    db.Execute("DELETE FROM " + SqlIdentifier(table.Name) + " WHERE SizingKey = ?", value);
+  for (const int32_t key : keys) {
+    const TDbValue value[] = {int64_t{key}};
+    for (const TTableDef& table : SizingTables()) {
+      if (table.Name == "DBInfo") continue;
+      db.Execute("DELETE FROM " + SqlIdentifier(table.Name) + " WHERE SizingKey = ?", value);
+    }
   }
   transaction.Commit();
 }

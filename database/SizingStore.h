@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace orvalis {
 
@@ -23,6 +24,8 @@ int32_t SaveSizingToDB(TDbConnection& db, const TOutputObject& output, const TSi
 
 // Removes every row of the Sizing; throws TDatabaseError, leaving the database as it was.
 void DeleteSizing(TDbConnection& db, int32_t key);
+// The same for several Sizings in one transaction: all of them go, or none.
+void DeleteSizings(TDbConnection& db, const std::vector<int32_t>& keys);
 
 // Gives the space of deleted rows back to the system.
 void PackTables(TDbConnection& db);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <filesystem>
 
 #include "engine/ListRoutines.h"
@@ -116,6 +117,7 @@ void TKzAppConfig::VisitSettings(TVisitor& v) {
   v.Bool("DIFF", "DiffPerDiffIncNewRemove", DiffPerDiffIncNewRemove, false);
   v.Int("DIFF", "DiffPerDiffThreshold", DiffPerDiffThreshold, 0, 0, -1);
   v.Bool("DIFF", "DiffPerDiffUse", DiffPerDiffUse, false);
+  v.Str("DIFF", "DiffByteThreshold", DiffByteThreshold, "0", "");
   v.Bool("DEBUG", "ExceptionActive", ExceptionActive, false);
   v.Int("DEBUG", "ExceptionMaxLogFileSize", ExceptionMaxLogFileSize, 2000000, 2000000, -1);
   v.Bool("DEBUG", "ExceptionLogINIInfo", ExceptionLogINIInfo, false);
@@ -297,6 +299,17 @@ void TKzAppConfig::LogIgnoredLines() {
   } catch (const ELogFileError&) {
     // Diagnostics only.
   }
+}
+
+}  // namespace orvalis
+
+namespace orvalis {
+
+int64_t TKzAppConfig::DiffByteThresholdValue() const {
+  int64_t value = 0;
+  const std::string& text = DiffByteThreshold;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() && value > 0 ? value : 0;
 }
 
 }  // namespace orvalis

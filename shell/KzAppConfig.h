@@ -106,6 +106,9 @@ class TKzAppConfig : public TKzIniFile {
   bool DiffPerDiffIncNewRemove = false;
   int DiffPerDiffThreshold = 0;
   bool DiffPerDiffUse = false;
+  // Changes smaller than this many bytes are left out of the reports of what grew; decimal text.
+  std::string DiffByteThreshold = "0";
+  int64_t DiffByteThresholdValue() const;
   // DEBUG
   bool ExceptionActive = false;
   int ExceptionMaxLogFileSize = 2000000;

@@ -166,6 +166,16 @@ void TForm_ChartMultiGraph::ChartCategory(TStoredCategoryKind kind, const std::s
   ShowFigures(GatherCategoryFigures(S.Chosen, S.Open, Kind, Category));
 }
 
+void TForm_ChartMultiGraph::ShowGathered(TMultiChartMode mode, TStoredCategoryKind kind, const std::string& directory,
+                                         const std::string& category, TMultiChartFigures figures) {
+  ChartMode = mode;
+  Kind = kind;
+  Directory = directory;
+  Category = category;
+  NameHash.clear();
+  ShowFigures(std::move(figures));
+}
+
 void TForm_ChartMultiGraph::ShowFigures(TMultiChartFigures figures) {
   if (!figures.Problems.empty()) {
     std::string text = "Some Sizings could not be read and are charted as 0:";
@@ -245,17 +255,24 @@ QByteArray TForm_ChartMultiGraph::ChartPicture() const {
   return ChartSvg(*Chart_Multi, QTextDocumentFragment::fromHtml(title).toPlainText().toHtmlEscaped());
 }
 
-void TForm_ChartMultiGraph::Report() {
-  const bool tree = ChartMode == TMultiChartMode::Tree;
+TMultiChartReportHeader TForm_ChartMultiGraph::ReportHeader() const {
   TMultiChartReportHeader header;
   header.Directory = QString::fromStdString(Directory);
   header.Category = QString::fromStdString(Category);
   header.ChartValue = CurrentPage().Value->currentText();
   // Drawn in memory at the report's start; the clipboard is left alone.
   header.Picture = ChartPicture();
+  return header;
+}
+
+std::shared_ptr<const TReportRowSource> TForm_ChartMultiGraph::ReportRows() const {
+  return std::make_shared<const TMultiChartRows>(Gathered, ChartMode);
+}
+
+void TForm_ChartMultiGraph::Report() {
+  const bool tree = ChartMode == TMultiChartMode::Tree;
   TForm_RO_MultiChartReport dialog(tree ? TReportKind::MultiChartTree : TReportKind::MultiChartAnalysis, S.Reports,
-                                   S.Prompts, header, std::make_shared<const TMultiChartRows>(Gathered, ChartMode),
-                                   this);
+                                   S.Prompts, ReportHeader(), ReportRows(), this);
   if (BeforeReport) BeforeReport(dialog);
   dialog.exec();
 }

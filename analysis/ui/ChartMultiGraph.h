@@ -34,9 +34,15 @@ class TForm_ChartMultiGraph final : public QDialog {
   void ChartDirectory(const std::string& directory, const std::string& nameHash);
   // Gathers the category's figures; directory is the tree's root, for the titles.
   void ChartCategory(TStoredCategoryKind kind, const std::string& directory, const std::string& category);
+  // Shows figures gathered elsewhere (batch work), as a "Chart It" would.
+  void ShowGathered(TMultiChartMode mode, TStoredCategoryKind kind, const std::string& directory,
+                    const std::string& category, TMultiChartFigures figures);
   // Draws what was gathered with the current value and axis modifiers.
   void Draw();
   void Report();
+  // What Report hands to the report: the header with the picture, and the rows.
+  TMultiChartReportHeader ReportHeader() const;
+  std::shared_ptr<const TReportRowSource> ReportRows() const;
 
   // The chart drawn in memory as SVG, so reports keep it as vectors.
   QByteArray ChartPicture() const;

@@ -31,10 +31,14 @@ struct TNoSizing {
   TSizingTree Tree;
 };
 
-TReportContext ContextOf(const TKzAppConfig& config) {
+}  // namespace
+
+TReportContext DiffReportContext(const TKzAppConfig& config) {
   static const TNoSizing none;
   return {none.Output, none.Tree, config.Product, config.DirectoryReports, config.Paths().ShareDirectory};
 }
+
+namespace {
 
 // Every size column's head names the unit: the detail field's caption and the header label
 // above it.
@@ -42,7 +46,9 @@ void NameSizeUnit(TReportTemplate& layout, TSizeUnit unit) {
   static const QStringList kSizeFields{QStringLiteral("DiffSize"), QStringLiteral("DiffCompSize"),
                                        QStringLiteral("DiffActSize"), QStringLiteral("OldSize"),
                                        QStringLiteral("NewSize")};
-  const QString suffix = QStringLiteral(" (") + Q(std::string(SizeUnitName(unit))) + QStringLiteral(")");
+  // "B" rather than "Bytes": the head must fit its column.
+  const QString name = unit == TSizeUnit::Bytes ? QStringLiteral("B") : Q(std::string(SizeUnitName(unit)));
+  const QString suffix = QStringLiteral(" (") + name + QStringLiteral(")");
   QStringList heads;
   for (TReportItem& item : layout.Detail.Items) {
     if (item.Kind != TReportItemKind::Field || !kSizeFields.contains(item.Text, Qt::CaseInsensitive)) continue;
@@ -57,11 +63,11 @@ void NameSizeUnit(TReportTemplate& layout, TSizeUnit unit) {
 }
 
 // The layout, title, footer and the header fields both reports share.
-TReportDocument NewDiffDocument(TReportKind kind, const TReportContext& context, const TSizingDifference& difference,
+TReportDocument NewDiffDocument(TReportKind kind, const TReportContext& context, const TDiffReportSides& sides,
                                 const QString& directory, std::shared_ptr<TFieldListSource> header) {
   TReportDocument document;
   document.Layout = LoadTemplateFor(kind, context);
-  NameSizeUnit(document.Layout, difference.Unit);
+  NameSizeUnit(document.Layout, sides.Unit);
   const auto suffix = InfoOf(kind).TitleSuffix;
   document.Title =
       Q(context.Product.ProductName) + QString::fromUtf8(suffix.data(), static_cast<qsizetype>(suffix.size()));
@@ -71,8 +77,8 @@ TReportDocument NewDiffDocument(TReportKind kind, const TReportContext& context,
   header->Set(QStringLiteral("ReportTitle"), document.Title);
   header->Set(QStringLiteral("Directory"), directory);
   header->Set(QStringLiteral("ReportDate"), DateValue(TClock::Now()));
-  header->Set(QStringLiteral("FromDate"), DateValue(difference.Older().Date));
-  header->Set(QStringLiteral("ToDate"), DateValue(difference.Newer().Date));
+  header->Set(QStringLiteral("FromDate"), DateValue(sides.From));
+  header->Set(QStringLiteral("ToDate"), DateValue(sides.To));
   document.Header = header;
   auto footer = std::make_shared<TFieldListSource>();
   footer->Set(QStringLiteral("WebLink"), Q(context.Product.ProductName + " on the web at: " + context.Product.WebSite));
@@ -80,12 +86,38 @@ TReportDocument NewDiffDocument(TReportKind kind, const TReportContext& context,
   return document;
 }
 
+TDiffReportSides SidesOf(const TSizingDifference& difference) {
+  return {difference.Older().Date, difference.Newer().Date, difference.Unit};
+}
+
 }  // namespace
+
+TReportDocument BuildDiffTreeReport(const TReportContext& context, const TDiffReportSides& sides,
+                                    const TDiffNode& focused, int level,
+                                    const std::function<bool(const TDiffNode&)>& visible, bool onlyDifferences,
+                                    TTreeCompareField field) {
+  TReportDocument document = NewDiffDocument(TReportKind::SizingDiff, context, sides, Q(focused.Data().DirName),
+                                             std::make_shared<TFieldListSource>());
+  document.Details = std::make_shared<TDiffTreeReportRows>(
+      CollectDiffTreeReportRows(focused, level, visible, onlyDifferences), field, sides.Unit);
+  return document;
+}
+
+TReportDocument BuildDiffListReport(const TReportContext& context, const TDiffReportSides& sides,
+                                    const std::vector<TDirAnalysisDiffInfo>& list, int kind, const QString& category,
+                                    bool onlyDifferences, TListCompareField field) {
+  auto header = std::make_shared<TFieldListSource>();
+  header->Set(QStringLiteral("AnalysisType"), Q(AnalysisTypeText(kind)));
+  TReportDocument document = NewDiffDocument(TReportKind::SizingDiffAnalysis, context, sides, category, header);
+  document.Details =
+      std::make_shared<TDiffListReportRows>(CollectDiffListReportRows(list, onlyDifferences), field, sides.Unit);
+  return document;
+}
 
 TForm_RO_SizingDiffReport::TForm_RO_SizingDiffReport(TDiffReportServices services,
                                                      std::function<const TDiffNode*()> focused,
                                                      std::function<bool(const TDiffNode&)> isExpanded, QWidget* parent)
-    : TForm_BaseReportOptions(TReportKind::SizingDiff, ContextOf(services.Config), services.Prompts, parent),
+    : TForm_BaseReportOptions(TReportKind::SizingDiff, DiffReportContext(services.Config), services.Prompts, parent),
       S(services),
       Focused(std::move(focused)),
       IsExpanded(std::move(isExpanded)) {
@@ -108,13 +140,9 @@ std::optional<TReportDocument> TForm_RO_SizingDiffReport::PrepareReport() {
     return std::nullopt;
   }
   try {
-    TReportDocument document =
-        NewDiffDocument(Kind, Context, S.Difference, Q(focused->Data().DirName), std::make_shared<TFieldListSource>());
     const auto shown = CheckBox_ShowVisibleBranches->isChecked() ? IsExpanded : std::function<bool(const TDiffNode&)>();
-    document.Details = std::make_shared<TDiffTreeReportRows>(
-        CollectDiffTreeReportRows(*focused, SpinEdit_Level->value(), shown, CheckBox_OnlyDifferences->isChecked()),
-        S.Difference.TreeField, S.Difference.Unit);
-    return document;
+    return BuildDiffTreeReport(Context, SidesOf(S.Difference), *focused, SpinEdit_Level->value(), shown,
+                               CheckBox_OnlyDifferences->isChecked(), S.Difference.TreeField);
   } catch (const std::exception& error) {
     Problem(QString::fromUtf8(error.what()));
     return std::nullopt;
@@ -123,7 +151,8 @@ std::optional<TReportDocument> TForm_RO_SizingDiffReport::PrepareReport() {
 
 TForm_RO_SizingDiffAnalysisReport::TForm_RO_SizingDiffAnalysisReport(TDiffReportServices services,
                                                                      std::function<int()> focusedRow, QWidget* parent)
-    : TForm_BaseReportOptions(TReportKind::SizingDiffAnalysis, ContextOf(services.Config), services.Prompts, parent),
+    : TForm_BaseReportOptions(TReportKind::SizingDiffAnalysis, DiffReportContext(services.Config), services.Prompts,
+                              parent),
       S(services),
       FocusedRow(std::move(focusedRow)) {
   auto* form = new QFormLayout(Panel_Body);
@@ -138,13 +167,8 @@ std::optional<TReportDocument> TForm_RO_SizingDiffAnalysisReport::PrepareReport(
                                ? Q(list[static_cast<size_t>(focused)].Catagory)
                                : QString();
   try {
-    auto header = std::make_shared<TFieldListSource>();
-    header->Set(QStringLiteral("AnalysisType"), Q(AnalysisTypeText(S.Difference.AnalysisKind())));
-    TReportDocument document = NewDiffDocument(Kind, Context, S.Difference, category, header);
-    document.Details =
-        std::make_shared<TDiffListReportRows>(CollectDiffListReportRows(list, CheckBox_OnlyDifferences->isChecked()),
-                                              S.Difference.ListField, S.Difference.Unit);
-    return document;
+    return BuildDiffListReport(Context, SidesOf(S.Difference), list, S.Difference.AnalysisKind(), category,
+                               CheckBox_OnlyDifferences->isChecked(), S.Difference.ListField);
   } catch (const std::exception& error) {
     Problem(QString::fromUtf8(error.what()));
     return std::nullopt;

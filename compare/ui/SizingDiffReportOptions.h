@@ -3,7 +3,10 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
+#include "compare/DiffStatus.h"
+#include "engine/DateTime.h"
 #include "engine/InputObject.h"
 #include "reports/ui/BaseReportOptions.h"
 
@@ -15,6 +18,23 @@ namespace orvalis {
 class TDiffNode;
 class TKzAppConfig;
 class TSizingDifference;
+
+// The two Sizings' dates and the unit, for the heads.
+struct TDiffReportSides {
+  TDateTime From = 0, To = 0;
+  TSizeUnit Unit = TSizeUnit::Bytes;
+};
+
+// The reports themselves, for the dialogs and for batch work: the branch of focused down to
+// level (-1 all) below it, and the statistic list of kind.
+TReportContext DiffReportContext(const TKzAppConfig& config);
+TReportDocument BuildDiffTreeReport(const TReportContext& context, const TDiffReportSides& sides,
+                                    const TDiffNode& focused, int level,
+                                    const std::function<bool(const TDiffNode&)>& visible, bool onlyDifferences,
+                                    TTreeCompareField field);
+TReportDocument BuildDiffListReport(const TReportContext& context, const TDiffReportSides& sides,
+                                    const std::vector<TDirAnalysisDiffInfo>& list, int kind, const QString& category,
+                                    bool onlyDifferences, TListCompareField field);
 
 // What both dialogs read: the comparison, the size unit, the settings.
 struct TDiffReportServices {

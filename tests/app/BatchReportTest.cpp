@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/OwnerLookup.h"
 #include "tests/reports/ReportFiles.h"
@@ -185,4 +186,32 @@ TEST_F(BatchReportTest, ReportRunsWriteNothingButTheirOwnMessages) {
   EXPECT_EQ(run.ExitCode, 0) << run.Output;
   EXPECT_EQ(run.Output, "");
   EXPECT_TRUE(std::filesystem::exists(Data / "tree.pdf"));
+}
+
+// The comparison's two reports and the chart's report from two stored Sizings, without a window.
+TEST_F(BatchReportTest, HistoryReportsOfStoredSizingsWithoutAWindow) {
+  ASSERT_EQ(Orvalis({"/DBSAVE=DB1,before"}).ExitCode, 0);
+  Data.MakeFile("tree/sub/grown.log", 9000);
+  ASSERT_EQ(Orvalis({"/DBSAVE=DB1,after"}).ExitCode, 0);
+  auto run = Orvalis({"/DIFF=DB1,-1", "/DIFFPDF=" + (Data / "grew.pdf"), "/DIFFHTML=" + (Data / "grew.html")});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  const std::string tree = test::PdfText(Data / "grew.pdf", true);
+  EXPECT_NE(tree.find("Orvalis Tree Comparison Report"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("Increase"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("9,000"), std::string::npos) << tree;
+  const std::string sizes = test::PdfText(Data / "grew-by-size.pdf", true);
+  EXPECT_NE(sizes.find("Orvalis Analysis Comparison Report"), std::string::npos) << sizes;
+  EXPECT_NE(sizes.find("by Size"), std::string::npos) << sizes;
+  std::ifstream html(Data / "grew.html");
+  const std::string page{std::istreambuf_iterator<char>(html), {}};
+  EXPECT_NE(page.find("Tree Comparison Report"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(Data / "grew-by-size.html"));
+
+  run = Orvalis({"/CHART=DB1," + (Data / "tree/sub"), "/CHARTPDF=" + (Data / "chart.pdf")});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  const std::string chart = test::PdfText(Data / "chart.pdf", true);
+  EXPECT_NE(chart.find("Orvalis Mutli Scan Chart Report"), std::string::npos) << chart;
+  EXPECT_NE(chart.find(Data / "tree/sub/"), std::string::npos) << chart;
+  EXPECT_NE(chart.find("2,800"), std::string::npos) << chart;   // before: 2,500 + 300
+  EXPECT_NE(chart.find("11,800"), std::string::npos) << chart;  // after: and 9,000
 }
