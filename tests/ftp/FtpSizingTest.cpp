@@ -129,6 +129,11 @@ TEST(FtpSizingFailures, EachShowsItsMessagesAndTheRestOfTheSizingGoesOn) {
        "FTP:tls/pub",
        {"Problem connecting to the FTP Server: " + tls.Address() + "\n\r\n\rError: ",
         "Failed to connect to the FTP Server:tls"}},
+      {"password saved under another passphrase",
+       "FTP:unread/pub",
+       {"Problem connecting to the FTP Server: unread.example.org\n\r\n\rError: The saved password of this site "
+        "could not be deciphered",
+        "Failed to connect to the FTP Server:unread"}},
       {"missing directory",
        "FTP:open/nothere",
        {"Problem Changing to Directory: /nothere\n\r on FTP Server: open\n\r\n\rError: ",
@@ -140,6 +145,7 @@ TEST(FtpSizingFailures, EachShowsItsMessagesAndTheRestOfTheSizingGoesOn) {
     ftp.AddSite("guarded", guarded.Address(), "sizer", "wrong");
     ftp.AddSite("refused", refused);
     ftp.AddSite("tls", tls.Address(), "anonymous", "", true);
+    ftp.Sites.AddSite({"unread", "unread.example.org", "u", "", false, "c2VhbGVkIGVsc2V3aGVyZQ=="}, ftp.Prompts);
     ASSERT_TRUE(ftp.Size(std::string(c.Entry) + "|" + dir / "pub")) << c.Name;
     const std::vector<std::string> messages = ftp.Prompts.Messages();
     ASSERT_EQ(messages.size(), c.MessageStarts.size()) << c.Name << ": " << JoinList(messages, '\n');
