@@ -92,7 +92,12 @@ class TForm_Main::TMainProgress final : public TSizingProgress {
   void ShowProgressPanel(bool visible, bool animate) override {
     W.PositionProgressPanel();
     W.Panel_SizingProgress->setVisible(visible);
-    if (visible) W.Label_CurrentFile->clear();  // nothing left from an earlier run
+    if (visible) {
+      W.Label_CurrentFile->clear();  // nothing left from an earlier run
+      // A new run lets the window breathe at its first step, however soon after the last it
+      // starts: a short run would otherwise never show the panel nor take a click.
+      Clock.invalidate();
+    }
     W.Animate_Sizing->setVisible(visible && animate);
     if (visible) W.Panel_SizingProgress->raise();
   }
