@@ -39,6 +39,7 @@
 #include "shell/RunSettings.h"
 #include "shell/ui/DockArea.h"
 #include "shell/ui/FileCommands.h"
+#include "shell/ui/GraphExportMenu.h"
 #include "shell/ui/SplashScreen.h"
 #include "shell/ui/SupportCommands.h"
 #include "shell/ui/TipsWindow.h"
@@ -373,6 +374,9 @@ void TForm_Main::CreateMenus() {
                      [this] { Reports->RunDriveReport(Analysis->DrivesView().Drives(), true); });
   reports->addSeparator();
   reports->addAction(TreeView->Action_PrintNTPermissionssList);
+  reports->addSeparator();
+  reports->addMenu(CreateGraphExportMenu(
+      *Analysis, [this] { return InProgress; }, this));
 
   menuBar()->addMenu(Support->CreateOptionsMenu(this));
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));

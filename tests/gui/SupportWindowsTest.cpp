@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -19,6 +20,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "analysis/AnalysisMembers.h"
+#include "analysis/ui/AnalysisGraphForm.h"
+#include "analysis/ui/AnalysisViews.h"
 #include "shell/support/KzExceptionHanlder.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/NetworkConnectionDialogs.h"
@@ -253,6 +257,42 @@ class TSupportWindowsTest : public QObject {
     QVERIFY(c.Action_Help->isEnabled());
     s.Window->SetSizingInProgress(false);
     for (QAction* a : resting) QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+  }
+
+  void TheReportsMenuExportsEveryAnalysisGraph() {
+    test::TSession s;
+    test::TTempDir tree;
+    tree.MakeFile("a.txt", 5000);
+    tree.MakeFile("sub/b.log", 300);
+    s.Size(tree.Path());
+    auto* menu = s.Window->findChild<QMenu*>(QStringLiteral("MenuItem_ExportGraphs"));
+    QVERIFY(menu);
+    int charts = 0;
+    for (const TAnalysisMember& member : AnalysisMembers()) {
+      if (member.Kind == TAnalysisKind::List) continue;
+      ++charts;
+      for (const char* format : {"_Bitmap", "_Metafile"})
+        QVERIFY2(menu->findChild<QAction*>(QStringLiteral("Action_ExportAnalysisGraph_") +
+                                           QString::fromUtf8(member.ClassName.data(), member.ClassName.size()) +
+                                           QLatin1String(format)),
+                 member.ClassName.data());
+    }
+    QVERIFY(charts >= 20);
+    const TAnalysisMember& bySize = *FindAnalysisMember("Size", "By Size");
+    auto& chart = dynamic_cast<TForm_BaseOutputAnalysisGraph&>(s.Window->AnalysisViews().AnalysisView(bySize));
+    const std::string svg = s.Home / "size.svg";
+    chart.ChooseSaveFile = [&](const QString&, const QString&, const QString&) { return QString::fromStdString(svg); };
+    menu->findChild<QAction*>(QStringLiteral("Action_ExportAnalysisGraph_") +
+                              QString::fromUtf8(bySize.ClassName.data(), bySize.ClassName.size()) +
+                              QStringLiteral("_Metafile"))
+        ->trigger();
+    QVERIFY(test::ReadAll(svg).find("<svg") != std::string::npos);
+    // At rest while a Sizing runs.
+    s.Window->SetSizingInProgress(true);
+    emit menu->aboutToShow();
+    for (QAction* action : menu->findChildren<QAction*>())
+      if (action->objectName().startsWith(QLatin1String("Action_ExportAnalysisGraph_"))) QVERIFY(!action->isEnabled());
+    s.Window->SetSizingInProgress(false);
   }
 
   void TheConnectDialogSaysWhatGioSaidAndForgetsThePassword() {
