@@ -29,8 +29,8 @@ QMenu* CreateGraphExportMenu(TAnalysisViews& views, std::function<bool()> sizing
     const QString group = Q(member.Group);
     if (!groups.contains(group)) groups[group] = menu->addMenu(QStringLiteral("Analysis Graph: ") + group);
     for (const bool bitmap : {true, false}) {
-      QAction* action = groups[group]->addAction(Q(member.Entry) + (bitmap ? QStringLiteral(" as Bitmap")
-                                                                           : QStringLiteral(" as Metafile")));
+      QAction* action = groups[group]->addAction(
+          Q(member.Entry) + (bitmap ? QStringLiteral(" as Bitmap") : QStringLiteral(" as Metafile")));
       action->setObjectName(QStringLiteral("Action_ExportAnalysisGraph_") + Q(member.ClassName) +
                             (bitmap ? QStringLiteral("_Bitmap") : QStringLiteral("_Metafile")));
       QObject::connect(action, &QAction::triggered, menu, [&views, &member, bitmap] {
