@@ -9,6 +9,7 @@
 #include "analysis/ui/ClusterView.h"
 #include "analysis/ui/DrivesView.h"
 #include "analysis/ui/GraphView.h"
+#include "analysis/ui/TreemapView.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "sizing/ui/OutputTreeView.h"
@@ -21,6 +22,7 @@ QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_
 const QString kGraphNode = QStringLiteral("Graph");
 const QString kDrivesNode = QStringLiteral("Drive Info");
 const QString kClusterNode = QStringLiteral("Cluster Scenarios");
+const QString kTreemapNode = QStringLiteral("Treemap");
 
 }  // namespace
 
@@ -42,8 +44,11 @@ TAnalysisViews::TAnalysisViews(TAnalysisViewsServices services, QWidget* owner)
 TAnalysisViews::~TAnalysisViews() = default;
 
 void TAnalysisViews::AddNavigatorEntries(QTreeWidget& navigator) {
-  for (const QString& node : {kGraphNode, kDrivesNode, kClusterNode})
-    navigator.addTopLevelItem(new QTreeWidgetItem({node}));
+  for (const QString& node : {kGraphNode, kDrivesNode, kClusterNode}) {
+    auto* item = new QTreeWidgetItem({node});
+    navigator.addTopLevelItem(item);
+    if (node == kGraphNode) item->addChild(new QTreeWidgetItem({kTreemapNode}));
+  }
   for (std::string_view group : AnalysisGroups()) {
     auto* parent = new QTreeWidgetItem({Q(group)});
     navigator.addTopLevelItem(parent);
@@ -59,6 +64,7 @@ void TAnalysisViews::AddNavigatorEntries(QTreeWidget& navigator) {
 TForm_BaseDockingForm* TAnalysisViews::ViewOfNode(const QTreeWidgetItem& item) {
   const QString text = item.text(0);
   if (const QTreeWidgetItem* parent = item.parent()) {
+    if (parent->text(0) == kGraphNode) return text == kTreemapNode ? &TreemapView() : nullptr;
     const TAnalysisMember* member = FindAnalysisMember(parent->text(0).toStdString(), text.toStdString());
     return member ? &AnalysisView(*member) : nullptr;
   }
@@ -110,6 +116,15 @@ TForm_OutputClusterView& TAnalysisViews::ClusterView() {
   return *Cluster;
 }
 
+TForm_OutputTreemapView& TAnalysisViews::TreemapView() {
+  if (!Treemap) {
+    Treemap = new TForm_OutputTreemapView(
+        {S.Input, S.Output, S.Prompts, S.Tree, S.SizingInProgress, S.ProgramDirectory}, Owner);
+    Treemap->hide();
+  }
+  return *Treemap;
+}
+
 TForm_OutputDrivesView& TAnalysisViews::DrivesView() {
   if (!Drives) {
     Drives = new TForm_OutputDrivesView({S.Input, S.CollectInputSpec, S.SizingInProgress}, Owner);
@@ -128,6 +143,7 @@ void TAnalysisViews::RefreshAll() {
   for (int i = 0; i < ActiveList.Count(); ++i)
     if (TForm_BaseOutputAnalysis* view = ActiveList.At(i)) view->RefreshAnalysis();
   Graph->Redraw();
+  if (Treemap) Treemap->Refresh();
 }
 
 void TAnalysisViews::ShowSizesInUnit() {
@@ -137,6 +153,7 @@ void TAnalysisViews::ShowSizesInUnit() {
 
 void TAnalysisViews::SetSizingInProgress(bool running) {
   Graph->SetSizingInProgress(running);
+  if (Treemap) Treemap->SetSizingInProgress(running);
   if (Drives) Drives->SetSizingInProgress(running);
 }
 

@@ -27,6 +27,7 @@ class TForm_OutputClusterView;
 class TForm_OutputDrivesView;
 class TForm_OutputGraphView;
 class TForm_OutputTreeView;
+class TForm_OutputTreemapView;
 class TInputObject;
 class TOutputObject;
 class TUserPrompts;
@@ -49,7 +50,8 @@ class TAnalysisViews final : public QObject {
   TAnalysisViews(TAnalysisViewsServices services, QWidget* owner);
   ~TAnalysisViews() override;
 
-  // "Graph", "Drive Info", "Cluster Scenarios" and the analysis groups with their entries.
+  // "Graph" (with "Treemap" below it), "Drive Info", "Cluster Scenarios" and the analysis
+  // groups with their entries.
   void AddNavigatorEntries(QTreeWidget& navigator);
   // The view of a navigator node, created on first use; nullptr for a node that is not ours.
   TForm_BaseDockingForm* ViewOfNode(const QTreeWidgetItem& item);
@@ -59,6 +61,8 @@ class TAnalysisViews final : public QObject {
   // report prints, in the order the list shows them.
   TForm_BaseOutputAnalysisList& ListView(TAnalysisStat stat);
   TForm_OutputGraphView& GraphView() const { return *Graph; }
+  // "Treemap" under "Graph", created on first use.
+  TForm_OutputTreemapView& TreemapView();
   TForm_OutputClusterView& ClusterView();
   TForm_OutputDrivesView& DrivesView();
   TKzActiveAnalysisFormList& ActiveAnalysisList() { return ActiveList; }
@@ -83,6 +87,7 @@ class TAnalysisViews final : public QObject {
   TForm_OutputGraphView* Graph = nullptr;
   std::function<void(TAnalysisStat, bool)> RunListReport;
   QPointer<TForm_OutputClusterView> Cluster;
+  QPointer<TForm_OutputTreemapView> Treemap;
   QPointer<TForm_OutputDrivesView> Drives;
   std::function<void(const std::vector<TDriveEntry>&, bool)> RunDriveReport;
 };

@@ -285,6 +285,7 @@ void TForm_OutputTreeView::CreateActions() {
 
 bool TForm_OutputTreeView::StartSizing(bool addToSizing, const TSizingSettings& settings) {
   if (Running) return false;
+  emit TreeAboutToChange(nullptr, true);
   Running = true;
   emit NodesReleasing();
   DetailsRows->Clear();
@@ -342,6 +343,7 @@ void TForm_OutputTreeView::RecalcAllPercentages() {
 
 void TForm_OutputTreeView::ClearTree() {
   emit NodesReleasing();
+  emit TreeAboutToChange(nullptr, true);
   SizingTree.Clear();
   TreeModel->ResetFromTree();
   DetailsRows->Clear();
@@ -350,6 +352,7 @@ void TForm_OutputTreeView::ClearTree() {
 
 void TForm_OutputTreeView::DeleteNode(TSizingNode& node) {
   emit NodesReleasing();
+  emit TreeAboutToChange(&node, false);
   TreeModel->DeleteNode(node);
   // The parent lost a child: every share of it changes.
   SizingTree.RecalcAllPercentages();
@@ -383,6 +386,7 @@ void TForm_OutputTreeView::SortByColumn(TTreeColumn column, bool addKey) {
     keys = {{column, mark}};
   }
   TTreeSortOrder order(std::move(keys));
+  emit TreeAboutToChange(nullptr, false);
   TreeModel->Sort(order);
   UpdateSortIndicator();
 }
@@ -721,6 +725,7 @@ void TForm_OutputTreeView::RemoveFocusedFile(bool toTrash) {
                                                      (done.Done ? std::string("It is still there.") : done.Reason));
     return;
   }
+  emit TreeAboutToChange(nullptr, false);
   RemoveFileFigures(*node, file, S.Output.BlockSize);
   SizingTree.RecalcAllPercentages();
   TreeModel->RefreshCells();

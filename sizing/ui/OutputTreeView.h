@@ -136,6 +136,10 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   void SizingFinished();
   // A directory or file was deleted and the figures lowered; the main window refreshes.
   void FiguresChanged();
+  // Sent before the tree changes, so that views reading it on another thread stop first:
+  // wholeTree when every node goes (a run, a clear), removed when that subtree goes, neither
+  // when the nodes stay but their order or figures change.
+  void TreeAboutToChange(const TSizingNode* removed, bool wholeTree);
 
  private:
   class TTreeProgress;

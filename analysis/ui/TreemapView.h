@@ -1,0 +1,124 @@
+// The treemap: the subtree of the directory focused in the tree view as nested, cushioned
+// rectangles sized by one of five values. A click selects the directory in the tree, a double
+// click or Enter zooms into it, Back goes up; the tree's own commands act on a tile.
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "analysis/treemap/TreemapLayout.h"
+#include "analysis/ui/TreemapRenderer.h"
+#include "shell/ui/BaseDockingForm.h"
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QPrinter;
+class QTimer;
+
+namespace orvalis {
+
+class TForm_OutputTreeView;
+class TInputObject;
+class TOutputObject;
+class TUserPrompts;
+
+struct TTreemapViewServices {
+  TInputObject& Input;
+  TOutputObject& Output;
+  TUserPrompts& Prompts;
+  TForm_OutputTreeView& Tree;
+  std::function<bool()> SizingInProgress;
+  std::string ProgramDirectory;
+};
+
+class TForm_OutputTreemapView final : public TForm_BaseOutputDock {
+  Q_OBJECT
+
+ public:
+  explicit TForm_OutputTreemapView(TTreemapViewServices services, QWidget* parent = nullptr);
+  ~TForm_OutputTreemapView() override;
+
+  // After a Sizing, a load, a clear or a deletion: laid out again from the tree.
+  void Refresh();
+  void SetValue(TTreemapValue value);
+  TTreemapValue Value() const { return Shown; }
+  void SetSizingInProgress(bool running);
+
+  // What the mouse and keys do, in the canvas's coordinates; callable directly by tests.
+  void SelectAt(QPointF at);
+  void ZoomAt(QPointF at);
+  void ZoomInto(const TSizingNode* node);
+  void BackOneLevel();
+
+  // The directory drawn, and the layout behind the picture shown (nullptr while there is none
+  // or the tree it was made from is being replaced).
+  const TSizingNode* Root() const { return ZoomRoot; }
+  const TTreemapLayout* Layout() const;
+  // Whether the picture shown is the one of the current root, value and size.
+  bool PictureCurrent() const;
+  // The tile under a point of the canvas, or -1.
+  int TileAt(QPointF at) const;
+  // Where rectangle i of the layout lies on the canvas.
+  QRectF TileRect(int i) const;
+  QWidget& Canvas() const;
+  QComboBox& ValueBox() const { return *ComboBox_TreemapValue; }
+  // The text of the tile under the mouse, as the status bar shows it; messages too.
+  const QString& StatusText() const { return Status; }
+
+  std::function<QString(const QString& title, const QString& filter, const QString& suffix)> ChooseSaveFile;
+  std::function<bool(QPrinter& printer)> ConfirmPrinter;
+
+  QAction* Action_ZoomIn = nullptr;
+  QAction* Action_BackOneLevel = nullptr;
+  QAction* Action_TreemapValue[5] = {};
+  QAction* Action_PrintTreemap = nullptr;
+  QAction* Action_PrintTreemapFullPage = nullptr;
+  QAction* Action_ExportToPng = nullptr;
+  QAction* Action_ExportToSvg = nullptr;
+  QAction* Action_CopyToClipboard = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  class TCanvas;
+  friend class TCanvas;
+
+  void CreateActions();
+  void ShowPopup(QPointF at, const QPoint& global);
+  void Hover(QPointF at, const QPoint& global);
+  void TreeAboutToChange(const TSizingNode* removed, bool wholeTree);
+  void TreeFocusChanged();
+  void Relayout();
+  void Accept(const std::shared_ptr<TTreemapResult>& result);
+  void ShowStatus(const QString& text);
+  QString DescribeTile(int i) const;
+  QString HeaderText() const;
+  bool Busy() const;
+  void Print(bool proportional);
+  void Export(bool vector);
+  // The directory a tile stands for when the tree's commands act on it.
+  const TSizingNode* DirectoryOf(int tile) const;
+
+  TTreemapViewServices S;
+  TTreemapValue Shown = TTreemapValue::DirSize;
+  TCanvas* Map = nullptr;
+  QComboBox* ComboBox_TreemapValue = nullptr;
+  QTimer* RelayoutTimer = nullptr;
+  const TSizingNode* ZoomRoot = nullptr;
+  // The tree the picture was made from is still there: its tiles may be pointed at.
+  bool TreeUsable = false;
+  bool Running = false;
+  uint64_t Generation = 0;
+  std::shared_ptr<TTreemapResult> Picture;  // the picture shown, with the layout behind it
+  QImage Image;                             // over Picture's pixels
+  QString Status;
+  TTreemapRenderer Renderer;
+};
+
+}  // namespace orvalis
