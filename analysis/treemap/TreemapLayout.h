@@ -24,8 +24,8 @@ inline constexpr std::array<std::string_view, 5> kTreemapValueNames{"Directory S
 double TreemapValueOf(const TDirInfo& dir, TTreemapValue value, bool own);
 
 enum class TTileKind : uint8_t {
-  Directory,       // Node and its subtree
-  OwnFiles,        // the files directly in Node
+  Directory,        // Node and its subtree
+  OwnFiles,         // the files directly in Node
   SmallDirectories  // Count sub-directories of Node, each too small to draw
 };
 

@@ -16,11 +16,16 @@ QString ValueName(TTreemapValue value) { return Q(kTreemapValueNames[static_cast
 
 QString Count(double value) { return QString::fromStdString(FormatNumber(value, 0)).trimmed(); }
 
+QString Counted(double value, const char* one, const char* many) {
+  return Count(value) + QLatin1Char(' ') + QLatin1String(value == 1 ? one : many);
+}
+
 }  // namespace
 
 QString TreemapNodePath(const TSizingNode& node) {
   const std::string disk = node.DiskPath();
-  return disk.empty() ? QString::fromStdString(node.Data().Name) : QString::fromStdString(RemoveTrailingSeparator(disk));
+  return disk.empty() ? QString::fromStdString(node.Data().Name)
+                      : QString::fromStdString(RemoveTrailingSeparator(disk));
 }
 
 QString TreemapTileName(const TTreemapRect& tile) {
@@ -35,7 +40,7 @@ QString TreemapTileName(const TTreemapRect& tile) {
 }
 
 QString TreemapValueText(double value, TTreemapValue kind) {
-  if (kind == TTreemapValue::Files) return Count(value) + (value == 1 ? QStringLiteral(" file") : QStringLiteral(" files"));
+  if (kind == TTreemapValue::Files) return Counted(value, "file", "files");
   static const char* const units[] = {"Bytes", "KB", "MB", "GB", "TB", "PB"};
   int unit = 0;
   double shown = value;
@@ -67,10 +72,12 @@ QString TreemapTileDescription(const TTreemapRect& tile, const TTreemapLayout& l
                       TreemapTileName(layout.Rects.front()));
   QString files;
   if (tile.Kind == TTileKind::Directory)
-    files = QStringLiteral("%1 files, %2 sub-directories").arg(Count(dir.DirFiles), Count(dir.DirCount));
+    files = Counted(dir.DirFiles, "file", "files") + QStringLiteral(", ") +
+            Counted(static_cast<double>(tile.Node->ChildCount()), "sub-directory", "sub-directories");
   else if (tile.Kind == TTileKind::OwnFiles)
-    files = QStringLiteral("%1 files").arg(Count(dir.CurrDirFiles));
-  return files.isEmpty() ? what + QLatin1Char('\n') + value : what + QLatin1Char('\n') + value + QLatin1Char('\n') + files;
+    files = Counted(dir.CurrDirFiles, "file", "files");
+  return files.isEmpty() ? what + QLatin1Char('\n') + value
+                         : what + QLatin1Char('\n') + value + QLatin1Char('\n') + files;
 }
 
 QString TreemapHeader(const TTreemapLayout& layout) {

@@ -64,7 +64,8 @@ class TForm_OutputTreemapView::TCanvas final : public QWidget {
     const QRect area = MapArea();
     const TTreemapLayout* layout = Owner.Layout();
     if (!layout || area.width() <= 0 || area.height() <= 0) return {-1, -1};
-    return {(at.x() - area.left()) * layout->Width / area.width(), (at.y() - area.top()) * layout->Height / area.height()};
+    return {(at.x() - area.left()) * layout->Width / area.width(),
+            (at.y() - area.top()) * layout->Height / area.height()};
   }
 
  protected:
@@ -120,7 +121,7 @@ class TForm_OutputTreemapView::TCanvas final : public QWidget {
     }
   }
   void resizeEvent(QResizeEvent*) override {
-    if (Owner.Picture && !Owner.PictureCurrent()) Owner.RelayoutTimer->start();
+    if (Owner.TreeUsable && !Owner.PictureCurrent()) Owner.RelayoutTimer->start();
   }
 
  public:
@@ -156,8 +157,7 @@ class TForm_OutputTreemapView::TCanvas final : public QWidget {
     outline(RectOfNode(layout, Owner.S.Tree.FocusedNode()), 2);
   }
   void DrawLegend(QPainter& p) {
-    if (!Owner.Picture) return;
-    const auto& legend = Owner.Picture->Picture.Colouring.Legend;
+    const auto& legend = Owner.Legend;
     const QFontMetrics metrics = fontMetrics();
     const int rowHeight = metrics.height() + 4;
     int x = 6, row = 0;
@@ -185,7 +185,8 @@ TForm_OutputTreemapView::TForm_OutputTreemapView(TTreemapViewServices services, 
     : TForm_BaseOutputDock(QStringLiteral("Treemap"), parent),
       S(std::move(services)),
       Renderer([this](std::shared_ptr<TTreemapResult> result) {
-        QMetaObject::invokeMethod(this, [this, result] { Accept(result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, result] { Accept(result); }, Qt::QueuedConnection);
       }) {
   setObjectName(QStringLiteral("TForm_OutputTreemapView"));
   auto* body = new QWidget(this);
@@ -247,10 +248,10 @@ void TForm_OutputTreemapView::CreateActions() {
                              QStringLiteral("Move up one level in directory structure"), [this] { BackOneLevel(); });
   for (int v = 0; v < 5; ++v) {
     const std::string_view name = kTreemapValueNames[static_cast<size_t>(v)];
-    Action_TreemapValue[v] =
-        make(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-             QStringLiteral("Size the rectangles by ") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-             [this, v] { SetValue(static_cast<TTreemapValue>(v)); });
+    Action_TreemapValue[v] = make(
+        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+        QStringLiteral("Size the rectangles by ") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+        [this, v] { SetValue(static_cast<TTreemapValue>(v)); });
     Action_TreemapValue[v]->setCheckable(true);
   }
   Action_TreemapValue[0]->setChecked(true);
@@ -281,6 +282,7 @@ void TForm_OutputTreemapView::SetSizingInProgress(bool running) {
     Renderer.Stop();
     ++Generation;
     TreeUsable = false;
+    DropLayout();
   }
   Map->update();
 }
@@ -294,8 +296,8 @@ const TTreemapLayout* TForm_OutputTreemapView::Layout() const {
 bool TForm_OutputTreemapView::PictureCurrent() const {
   const TTreemapLayout* layout = Layout();
   const QRect area = Map->MapArea();
-  return layout && layout->Root == ZoomRoot && layout->Value == Shown && layout->Width == area.width() &&
-         layout->Height == area.height();
+  return layout && Picture->Generation == Generation && layout->Root == ZoomRoot && layout->Value == Shown &&
+         layout->Width == area.width() && layout->Height == area.height();
 }
 
 void TForm_OutputTreemapView::TreeAboutToChange(const TSizingNode* removed, bool wholeTree) {
@@ -315,8 +317,15 @@ void TForm_OutputTreemapView::TreeAboutToChange(const TSizingNode* removed, bool
       if (TreeUsable && !Busy()) Relayout();
     });
   }
+  if (!TreeUsable) DropLayout();
   Map->Hovered = -1;
   Map->update();
+}
+
+void TForm_OutputTreemapView::DropLayout() {
+  // Only the pixels stay on show: the rectangles point at nodes about to be freed.
+  Image = Image.copy();
+  Picture.reset();
 }
 
 void TForm_OutputTreemapView::Refresh() {
@@ -327,6 +336,7 @@ void TForm_OutputTreemapView::Refresh() {
     ZoomRoot = nullptr;
     Picture.reset();
     Image = QImage();
+    Legend.clear();
     Map->update();
     return;
   }
@@ -357,6 +367,7 @@ void TForm_OutputTreemapView::Relayout() {
 void TForm_OutputTreemapView::Accept(const std::shared_ptr<TTreemapResult>& result) {
   if (result->Generation != Generation || !TreeUsable || Busy()) return;
   Picture = result;
+  Legend = Picture->Picture.Colouring.Legend;
   const TPixelBuffer& pixels = Picture->Picture.Pixels;
   Image = QImage(reinterpret_cast<const uchar*>(pixels.Pixels.data()), pixels.Width, pixels.Height,
                  static_cast<qsizetype>(pixels.Width) * 4, QImage::Format_RGB32);
@@ -408,9 +419,13 @@ void TForm_OutputTreemapView::SelectAt(QPointF at) {
 }
 
 void TForm_OutputTreemapView::ZoomAt(QPointF at) {
-  const int tile = TileAt(at);
-  if (tile < 0) return;
-  ZoomInto(DirectoryOf(tile));
+  // Into the deepest directory under the mouse that has sub-directories to show.
+  const TTreemapLayout* layout = Layout();
+  int tile = TileAt(at);
+  if (!layout || tile < 0) return;
+  const TTreemapRect* r = &layout->Rects[static_cast<size_t>(tile)];
+  while (r->Parent > 0 && r->Node->ChildCount() == 0) r = &layout->Rects[static_cast<size_t>(r->Parent)];
+  ZoomInto(r->Node);
 }
 
 void TForm_OutputTreemapView::ZoomInto(const TSizingNode* node) {
@@ -471,39 +486,43 @@ QString TForm_OutputTreemapView::HeaderText() const {
 
 void TForm_OutputTreemapView::ShowPopup(QPointF at, const QPoint& global) {
   if (Busy()) return;
+  const std::unique_ptr<QMenu> menu = BuildPopup(at);
+  menu->exec(global);
+  Action_ZoomIn->setEnabled(!Running);
+}
+
+std::unique_ptr<QMenu> TForm_OutputTreemapView::BuildPopup(QPointF at) {
+  auto menu = std::make_unique<QMenu>(this);
   const int tile = TileAt(at);
   const TTreemapLayout* layout = Layout();
-  QMenu menu(this);
   if (layout && tile >= 0) {
     const TTreemapRect& r = layout->Rects[static_cast<size_t>(tile)];
     S.Tree.FocusNode(r.Node);
     // The tree's own commands, on the directory the tile stands for. A tile of files or of
-    // small directories stands for part of a directory only: it offers no delete of the whole.
-    const bool whole = r.Kind == TTileKind::Directory;
-    menu.addAction(Action_ZoomIn);
+    // small directories is part of a directory only: it offers no delete of the whole.
+    menu->addAction(Action_ZoomIn);
     Action_ZoomIn->setEnabled(r.Node != ZoomRoot && r.Node->ChildCount() > 0);
-    menu.addAction(Action_BackOneLevel);
-    menu.addSeparator();
-    menu.addAction(S.Tree.Action_JumpToExplorer);
-    menu.addAction(S.Tree.Action_OpenTerminal);
-    menu.addAction(S.Tree.Action_CopyPath);
-    if (whole) {
-      menu.addSeparator();
-      menu.addAction(S.Tree.Action_MoveToTrash);
-      menu.addAction(S.Tree.Action_DeleteDirectory);
+    menu->addAction(Action_BackOneLevel);
+    menu->addSeparator();
+    menu->addAction(S.Tree.Action_JumpToExplorer);
+    menu->addAction(S.Tree.Action_OpenTerminal);
+    menu->addAction(S.Tree.Action_CopyPath);
+    if (r.Kind == TTileKind::Directory) {
+      menu->addSeparator();
+      menu->addAction(S.Tree.Action_MoveToTrash);
+      menu->addAction(S.Tree.Action_DeleteDirectory);
     }
-    menu.addSeparator();
+    menu->addSeparator();
   } else {
-    menu.addAction(Action_BackOneLevel);
+    menu->addAction(Action_BackOneLevel);
   }
-  QMenu* values = menu.addMenu(QStringLiteral("Treemap &Value"));
+  QMenu* values = menu->addMenu(QStringLiteral("Treemap &Value"));
   for (QAction* a : Action_TreemapValue) values->addAction(a);
-  menu.addSeparator();
+  menu->addSeparator();
   for (QAction* a : {Action_PrintTreemap, Action_PrintTreemapFullPage, Action_ExportToPng, Action_ExportToSvg,
                      Action_CopyToClipboard})
-    menu.addAction(a);
-  menu.exec(global);
-  Action_ZoomIn->setEnabled(!Running);
+    menu->addAction(a);
+  return menu;
 }
 
 void TForm_OutputTreemapView::Print(bool proportional) {
@@ -521,10 +540,11 @@ void TForm_OutputTreemapView::Export(bool vector) {
     S.Prompts.ShowMessage(TMessageKind::Information, "Cannot Run a report while Sizing is in Progress!");
     return;
   }
-  const QString file = vector ? ChooseSaveFile(QStringLiteral("Export Treemap to SVG"),
-                                               QStringLiteral("Scalable Vector Graphics (*.SVG *.svg)"), QStringLiteral("SVG"))
-                              : ChooseSaveFile(QStringLiteral("Export Treemap to a Picture"),
-                                               QStringLiteral("PNG (*.PNG *.png);;BitMap (*.BMP *.bmp)"), QStringLiteral("PNG"));
+  const QString file =
+      vector ? ChooseSaveFile(QStringLiteral("Export Treemap to SVG"),
+                              QStringLiteral("Scalable Vector Graphics (*.SVG *.svg)"), QStringLiteral("SVG"))
+             : ChooseSaveFile(QStringLiteral("Export Treemap to a Picture"),
+                              QStringLiteral("PNG (*.PNG *.png);;BitMap (*.BMP *.bmp)"), QStringLiteral("PNG"));
   if (file.isEmpty()) return;
   const bool saved = vector ? SaveChartSvg(*Map, file, windowTitle()) : SaveChartBitmap(*Map, file);
   if (!saved) S.Prompts.ShowMessage(TMessageKind::Warning, "Cannot write the file " + file.toStdString());

@@ -54,6 +54,9 @@ class TForm_OutputTreemapView final : public TForm_BaseOutputDock {
   void ZoomAt(QPointF at);
   void ZoomInto(const TSizingNode* node);
   void BackOneLevel();
+  // The popup for a point of the canvas: on a tile it selects the tile's directory and offers
+  // the tree's own commands for it.
+  std::unique_ptr<QMenu> BuildPopup(QPointF at);
 
   // The directory drawn, and the layout behind the picture shown (nullptr while there is none
   // or the tree it was made from is being replaced).
@@ -95,6 +98,7 @@ class TForm_OutputTreemapView final : public TForm_BaseOutputDock {
   void TreeAboutToChange(const TSizingNode* removed, bool wholeTree);
   void TreeFocusChanged();
   void Relayout();
+  void DropLayout();
   void Accept(const std::shared_ptr<TTreemapResult>& result);
   void ShowStatus(const QString& text);
   QString DescribeTile(int i) const;
@@ -116,7 +120,8 @@ class TForm_OutputTreemapView final : public TForm_BaseOutputDock {
   bool Running = false;
   uint64_t Generation = 0;
   std::shared_ptr<TTreemapResult> Picture;  // the picture shown, with the layout behind it
-  QImage Image;                             // over Picture's pixels
+  QImage Image;                             // over Picture's pixels, or a copy once it is dropped
+  std::vector<TTreemapLegendEntry> Legend;
   QString Status;
   TTreemapRenderer Renderer;
 };

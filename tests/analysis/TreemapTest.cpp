@@ -263,18 +263,18 @@ TEST(TreemapLayoutTest, CancelledLayoutLeavesNothing) {
 TEST(TreemapHitTest, MapsPointsToTheDeepestTile) {
   TSizingTree tree;
   TSizingNode& root = Dir(tree, nullptr, "root", 0);
-  TSizingNode& left = Dir(tree, &root, "left", 600);   // the column on the left, 600 of 1000
-  TSizingNode& right = Dir(tree, &root, "right", 0);   // the rest
-  Dir(tree, &right, "major", 300);  // a column of 300 x 400 at the left of right's square
-  Dir(tree, &right, "minor", 100);  // the last 100 x 400
+  TSizingNode& left = Dir(tree, &root, "left", 600);  // the column on the left, 600 of 1000
+  TSizingNode& right = Dir(tree, &root, "right", 0);  // the rest
+  Dir(tree, &right, "major", 300);                    // a column of 300 x 400 at the left of right's square
+  Dir(tree, &right, "minor", 100);                    // the last 100 x 400
   Finish(tree);
   const TTreemapLayout layout = Layout(root, 1000, 400);
   struct {
     float X, Y;
     const char* Expected;
   } const cases[] = {
-      {10, 10, "left"}, {599, 399, "left"}, {600, 0, "major"}, {899, 399, "major"}, {900, 10, "minor"},
-      {999.5f, 399.5f, "minor"},
+      {10, 10, "left"},    {599, 399, "left"}, {600, 0, "major"},
+      {899, 399, "major"}, {900, 10, "minor"}, {999.5f, 399.5f, "minor"},
   };
   for (const auto& c : cases) {
     const int hit = HitTest(layout, c.X, c.Y);
@@ -365,7 +365,9 @@ TEST(TreemapColorsTest, ByKindColoursTilesByTheirLargestKindWithALegend) {
   ASSERT_GE(colours.Legend.size(), 2u);
   EXPECT_EQ(colours.Legend[0].Name, "jpg");
   EXPECT_EQ(colours.Legend[1].Name, "cpp");
-  const auto colourOf = [&](const TSizingNode& n) { return colours.Colours[static_cast<size_t>(RectOfNode(layout, &n))]; };
+  const auto colourOf = [&](const TSizingNode& n) {
+    return colours.Colours[static_cast<size_t>(RectOfNode(layout, &n))];
+  };
   EXPECT_EQ(colourOf(photos), colours.Legend[0].Colour);
   EXPECT_EQ(colourOf(code), colours.Legend[1].Colour);
   EXPECT_EQ(colourOf(mixed), colours.Legend[0].Colour);
