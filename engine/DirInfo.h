@@ -56,6 +56,9 @@ struct TDirInfo {
   // The directory (or part of it) could not be read: its figures are short by what it holds.
   // Saved only when set, so readers that do not know it are not disturbed.
   bool Unreadable = false;
+  // In memory only: the kind (TDirKinds id of the Sizing) holding most of the directory's own
+  // bytes, or -1 when the Sizing did not gather kinds or the directory has no files.
+  int32_t LargestKind = -1;
 
   bool IsRoot() const { return DirType == static_cast<uint8_t>(TDirType::Root); }
 };

@@ -28,6 +28,7 @@ void TOutputObject::Reset() {
   AccessTimeStats.Clear();
   FileTypeStats.Clear();
   FileExtentStats.Clear();
+  DirKinds.Clear();
   FileOwnerStats.Clear();
   Top10FileSizeStats.Clear();
   Top10FileOldDateStats.Clear();

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/DateTime.h"
+#include "engine/DirKinds.h"
 #include "engine/stats/AttrStats.h"
 #include "engine/stats/CategoryStats.h"
 #include "engine/stats/FileExtentStats.h"
@@ -61,6 +62,8 @@ class TOutputObject {
   TAccessTimeStats AccessTimeStats;
   TFileTypeStats FileTypeStats;
   TFileExtentStats FileExtentStats;
+  // The names of the directories' largest kinds (TDirInfo::LargestKind).
+  TDirKinds DirKinds;
   TFileOwnerStats FileOwnerStats;
   TFileCustNameSizeStats FileCustNameSizeStats;
   TTop10FileSizeStats Top10FileSizeStats;

@@ -15,6 +15,7 @@
 #include "engine/DirListing.h"
 #include "engine/DirectoryOpener.h"
 #include "engine/DisplayUnits.h"
+#include "engine/FileTypeNames.h"
 #include "engine/FindFiles.h"
 #include "engine/InputObject.h"
 #include "engine/ListRoutines.h"
@@ -651,6 +652,7 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
   };
 
   bool interrupted = false;
+  KindTally.Start();
   bool inFileSection = false;                // the section is named once per directory, not per file
   const bool dumping = S.Log.DumpEnabled();  // asked once per directory, not per file
   S.Progress.SetFileDirectory(path);
@@ -674,6 +676,7 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
       if (IsDirectory(rec)) queueDirectory(rec);
     });
   }
+  if (!KindTally.Empty()) info.LargestKind = S.Output.DirKinds.Intern(KindTally.Winner());
   source.Recycle(std::move(listing));
   // Named from the start, so that a view of the tree shows the directories still being sized.
   frame.Node->Data().Name = std::move(path);
@@ -770,6 +773,14 @@ void TSizingRun::UpdateNewDirInfo(TSizingNode&, TDirInfo& info, bool onlyModific
     return;
   AddFile(info, rec, onlyModificationDate, S.Output.BlockSize, S.Input, dirPath);
   S.Output.UpdateStatistics(rec, dirPath);
+  // The extension when those statistics are gathered, else the registered type.
+  if (S.Input.DoUpdateFileExtentStats) {
+    KindTally.Add(TFileExtentStats::ExtentOf(rec.Name), static_cast<double>(rec.Size));
+    S.Output.DirKinds.Source = TDirKindSource::Extension;
+  } else if (S.Input.DoUpdateFileTypeStats) {
+    KindTally.Add(FileTypeName(rec.Name), static_cast<double>(rec.Size));
+    S.Output.DirKinds.Source = TDirKindSource::RegisteredType;
+  }
 }
 
 void TSizingRun::FillStatusBar(bool aborted) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/DateTime.h"
+#include "engine/DirKinds.h"
 #include "engine/FirstMaskMatch.h"
 #include "engine/MountBoundary.h"
 #include "engine/SearchRec.h"
@@ -174,6 +175,7 @@ class TSizingRun {
   // Identities (device, inode) met in this Sizing: directories entered, files with several links.
   TIdentitySet VisitedDirectories;
   TIdentitySet CountedLinks;
+  TDirKindTally KindTally;  // the current directory's files by kind, when kinds are gathered
   struct {
     size_t Count = 0;
     std::vector<std::string> First;

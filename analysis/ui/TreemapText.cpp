@@ -86,6 +86,9 @@ QString TreemapHeader(const TTreemapLayout& layout) {
          TreemapValueText(total, layout.Value);
 }
 
-TTreemapKinds TreemapKinds(const TOutputObject&) { return {}; }
+TTreemapKinds TreemapKinds(const TOutputObject& output) {
+  if (output.DirKinds.Names().empty()) return {};
+  return {[](const TSizingNode& node) { return node.Data().LargestKind; }, output.DirKinds.Names()};
+}
 
 }  // namespace orvalis
