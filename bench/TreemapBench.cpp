@@ -97,10 +97,9 @@ void Picture(benchmark::State& state, const TSizingNode& root) {
   state.counters["rects"] = rects;
   state.counters["tree_directories"] = static_cast<double>(Tree().NodeCount());
   // What the picture keeps per rectangle: the layout and the colours (the pixels go by area).
-  state.counters["bytes_per_rect"] =
-      static_cast<double>(picture.Layout.Rects.capacity() * sizeof(TTreemapRect) +
-                          picture.Colouring.Colours.capacity() * sizeof(uint32_t)) /
-      std::max(1.0, rects);
+  state.counters["bytes_per_rect"] = static_cast<double>(picture.Layout.Rects.capacity() * sizeof(TTreemapRect) +
+                                                         picture.Colouring.Colours.capacity() * sizeof(uint32_t)) /
+                                     std::max(1.0, rects);
 }
 
 void BM_TreemapWholeSizing(benchmark::State& state) { Picture(state, *Tree().First()); }

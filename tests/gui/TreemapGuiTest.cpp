@@ -127,8 +127,8 @@ void TTreemapGuiTest::ClickSelectsZoomAndBackMoveTheRoot() {
   QTest::mouseMove(&canvas, CentreOf(view, leaf));
   QTRY_VERIFY(view.StatusText().contains(QStringLiteral("/leaf")));
   QVERIFY2(view.StatusText().endsWith(QStringLiteral("Directory Size: 146 KB  (18.8 % of ") +
-                                       QFileInfo(QString::fromStdString(dir.Path())).fileName() +
-                                       QStringLiteral(")\n1 file, 0 sub-directories")),
+                                      QFileInfo(QString::fromStdString(dir.Path())).fileName() +
+                                      QStringLiteral(")\n1 file, 0 sub-directories")),
            qPrintable(view.StatusText()));
 
   // A double click on a directory without sub-directories says so and stays.
@@ -220,15 +220,14 @@ void TTreemapGuiTest::RefreshedAfterANewSizingAndDeafWhileItRuns() {
 
   // When the run starts the old tree is about to go: the view no longer points into it.
   bool checked = false;
-  QObject::connect(&s.Tree(), &TForm_OutputTreeView::TreeAboutToChange, &view,
-                   [&](const TSizingNode*, bool whole) {
-                     if (!whole) return;
-                     checked = true;
-                     QCOMPARE(view.Layout(), nullptr);
-                     QCOMPARE(view.TileAt(wasOld), -1);
-                     view.SelectAt(wasOld);
-                     QCOMPARE(s.Tree().FocusedNode(), focusBefore);
-                   });
+  QObject::connect(&s.Tree(), &TForm_OutputTreeView::TreeAboutToChange, &view, [&](const TSizingNode*, bool whole) {
+    if (!whole) return;
+    checked = true;
+    QCOMPARE(view.Layout(), nullptr);
+    QCOMPARE(view.TileAt(wasOld), -1);
+    view.SelectAt(wasOld);
+    QCOMPARE(s.Tree().FocusedNode(), focusBefore);
+  });
   s.Size(second.Path());
   QVERIFY(checked);
   QCOMPARE(view.Root(), s.Tree().Tree().First());

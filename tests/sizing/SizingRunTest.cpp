@@ -388,6 +388,54 @@ TEST_F(SizingRunTest, TypeAndExtensionListsEndSortedBySize) {
   }
 }
 
+// Each directory keeps the kind of its own files that holds the most bytes: by extension when
+// those statistics are gathered, else by registered type, else none. More files of a kind do
+// not outweigh fewer bytes; "JPG" and "jpg" in two directories are one kind.
+TEST_F(SizingRunTest, EachDirectoryKeepsTheKindHoldingMostOfItsBytes) {
+  Dir.MakeFile("t/photo.JPG", 9000);
+  for (int i = 0; i < 5; ++i) Dir.MakeFile("t/note" + std::to_string(i) + ".txt", 1000);
+  Dir.MakeFile("t/sub/pic.jpg", 10);
+  Dir.MakeFile("t/sub/README", 5);
+  Dir.MakeDir("t/empty");
+  Input.Directory = Dir / "t";
+  struct {
+    bool Extensions, Types;
+    TDirKindSource Source;
+    std::vector<std::string> Names;  // of t, sub
+  } const cases[] = {
+      {true, false, TDirKindSource::Extension, {"JPG", "JPG"}},
+      {true, true, TDirKindSource::Extension, {"JPG", "JPG"}},
+      {false, true, TDirKindSource::RegisteredType, {"JPEG image", "JPEG image"}},
+      {false, false, TDirKindSource::None, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Extensions) + std::to_string(c.Types));
+    Input.DoUpdateFileExtentStats = c.Extensions;
+    Input.DoUpdateFileTypeStats = c.Types;
+    ASSERT_TRUE(Run.StartSizing(false));
+    const TSizingNode& t = *Tree.First();
+    const TSizingNode* sub = nullptr;
+    const TSizingNode* empty = nullptr;
+    for (const auto& child : t.Children())
+      (child->Data().Name.find("sub") != std::string::npos ? sub : empty) = child.get();
+    ASSERT_TRUE(sub && empty);
+    EXPECT_EQ(Output.DirKinds.Source, c.Source);
+    EXPECT_EQ(empty->Data().LargestKind, -1);
+    if (c.Names.empty()) {
+      EXPECT_EQ(t.Data().LargestKind, -1);
+      EXPECT_TRUE(Output.DirKinds.Names().empty());
+      continue;
+    }
+    const auto name = [&](const TSizingNode& n) {
+      const int32_t kind = n.Data().LargestKind;
+      return kind < 0 ? std::string("(none)") : Output.DirKinds.Names()[static_cast<size_t>(kind)];
+    };
+    EXPECT_EQ(name(t), c.Names[0]);
+    EXPECT_EQ(name(*sub), c.Names[1]);
+    EXPECT_EQ(t.Data().LargestKind, sub->Data().LargestKind);
+  }
+}
+
 TEST_F(SizingRunTest, OwnerIdsWithoutAUserEntryShowTheFallBackText) {
   if (geteuid() != 0) GTEST_SKIP() << "giving a file to an unused id needs root";
   const uid_t orphan = 3999999999u;
