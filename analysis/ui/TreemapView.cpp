@@ -223,9 +223,11 @@ TForm_OutputTreemapView::TForm_OutputTreemapView(TTreemapViewServices services, 
   toolbar->addAction(Action_PrintTreemap);
   toolbar->addAction(Action_ExportToPng);
 
-  // Every change of the tree waits for the worker first; a replaced tree is not pointed at
+  // Every change of the tree waits for the worker first; nodes released are not pointed at
   // again until the next refresh.
-  connect(&S.Tree, &TForm_OutputTreeView::TreeAboutToChange, this, &TForm_OutputTreemapView::TreeAboutToChange,
+  connect(&S.Tree, &TForm_OutputTreeView::NodesReleasing, this, &TForm_OutputTreemapView::NodesReleasing,
+          Qt::DirectConnection);
+  connect(&S.Tree, &TForm_OutputTreeView::NodesReordering, this, &TForm_OutputTreemapView::NodesReordering,
           Qt::DirectConnection);
   connect(&S.Tree, &TForm_OutputTreeView::NodeChanged, this, &TForm_OutputTreemapView::TreeFocusChanged);
 }
@@ -300,26 +302,31 @@ bool TForm_OutputTreemapView::PictureCurrent() const {
          layout->Width == area.width() && layout->Height == area.height();
 }
 
-void TForm_OutputTreemapView::TreeAboutToChange(const TSizingNode* removed, bool wholeTree) {
+void TForm_OutputTreemapView::NodesReleasing(const TSizingNode* branch) {
   RelayoutTimer->stop();
   Renderer.Stop();
   ++Generation;
-  if (wholeTree) {
+  // The root goes with a branch that holds it: its parent, which loses the figures, is shown
+  // instead. When any node may go, the next refresh starts from the tree's selection.
+  if (!branch)
     ZoomRoot = nullptr;
-    TreeUsable = false;
-  } else if (removed) {
-    // The root goes with the subtree: its parent, which loses the figures, is shown instead.
-    if (ZoomRoot && IsInSubtree(*removed, ZoomRoot)) ZoomRoot = removed->Parent();
-    TreeUsable = false;
-  } else if (TreeUsable) {
-    // Reordered or refigured: every node stays, the picture is made again once the change is done.
+  else if (ZoomRoot && IsInSubtree(*branch, ZoomRoot))
+    ZoomRoot = branch->Parent();
+  TreeUsable = false;
+  DropLayout();
+  Map->Hovered = -1;
+  Map->update();
+}
+
+void TForm_OutputTreemapView::NodesReordering() {
+  RelayoutTimer->stop();
+  Renderer.Stop();
+  ++Generation;
+  // Every node stays: the picture is made again once the change is done.
+  if (TreeUsable)
     QTimer::singleShot(0, this, [this] {
       if (TreeUsable && !Busy()) Relayout();
     });
-  }
-  if (!TreeUsable) DropLayout();
-  Map->Hovered = -1;
-  Map->update();
 }
 
 void TForm_OutputTreemapView::DropLayout() {

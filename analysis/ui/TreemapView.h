@@ -95,7 +95,8 @@ class TForm_OutputTreemapView final : public TForm_BaseOutputDock {
   void CreateActions();
   void ShowPopup(QPointF at, const QPoint& global);
   void Hover(QPointF at, const QPoint& global);
-  void TreeAboutToChange(const TSizingNode* removed, bool wholeTree);
+  void NodesReleasing(const TSizingNode* branch);
+  void NodesReordering();
   void TreeFocusChanged();
   void Relayout();
   void DropLayout();

@@ -285,9 +285,8 @@ void TForm_OutputTreeView::CreateActions() {
 
 bool TForm_OutputTreeView::StartSizing(bool addToSizing, const TSizingSettings& settings) {
   if (Running) return false;
-  emit TreeAboutToChange(nullptr, true);
   Running = true;
-  emit NodesReleasing();
+  emit NodesReleasing(nullptr);
   DetailsRows->Clear();
   PermissionsPane->Clear();
   TSizingRun run(TSizingServices{S.Input, S.Output, SizingTree, SortOrder, S.Prompts, *Progress, S.Log,
@@ -342,8 +341,7 @@ void TForm_OutputTreeView::RecalcAllPercentages() {
 }
 
 void TForm_OutputTreeView::ClearTree() {
-  emit NodesReleasing();
-  emit TreeAboutToChange(nullptr, true);
+  emit NodesReleasing(nullptr);
   SizingTree.Clear();
   TreeModel->ResetFromTree();
   DetailsRows->Clear();
@@ -351,8 +349,7 @@ void TForm_OutputTreeView::ClearTree() {
 }
 
 void TForm_OutputTreeView::DeleteNode(TSizingNode& node) {
-  emit NodesReleasing();
-  emit TreeAboutToChange(&node, false);
+  emit NodesReleasing(&node);
   TreeModel->DeleteNode(node);
   // The parent lost a child: every share of it changes.
   SizingTree.RecalcAllPercentages();
@@ -386,7 +383,7 @@ void TForm_OutputTreeView::SortByColumn(TTreeColumn column, bool addKey) {
     keys = {{column, mark}};
   }
   TTreeSortOrder order(std::move(keys));
-  emit TreeAboutToChange(nullptr, false);
+  emit NodesReordering();
   TreeModel->Sort(order);
   UpdateSortIndicator();
 }
@@ -725,7 +722,7 @@ void TForm_OutputTreeView::RemoveFocusedFile(bool toTrash) {
                                                      (done.Done ? std::string("It is still there.") : done.Reason));
     return;
   }
-  emit TreeAboutToChange(nullptr, false);
+  emit NodesReordering();
   RemoveFileFigures(*node, file, S.Output.BlockSize);
   SizingTree.RecalcAllPercentages();
   TreeModel->RefreshCells();

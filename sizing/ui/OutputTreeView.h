@@ -129,17 +129,17 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   // Every node on screen may be freed from here on: a run starts (a new Sizing frees the old
   // tree, an added one moves it), or the tree is cleared or loses a branch. Each view that keeps
   // pointers to nodes drops them here and draws again on SizingFinished or its next refresh.
-  void NodesReleasing();
+  // branch: the subtree about to go, whose ancestors stay; nullptr when any node may go.
+  void NodesReleasing(const TSizingNode* branch);
+  // The nodes stay, but their order or figures are about to change: views that read the tree
+  // on another thread stop first.
+  void NodesReordering();
   // The focused directory changed outside a run.
   void NodeChanged();
   // A run finished (also when it was aborted); the main window refreshes its views.
   void SizingFinished();
   // A directory or file was deleted and the figures lowered; the main window refreshes.
   void FiguresChanged();
-  // Sent before the tree changes, so that views reading it on another thread stop first:
-  // wholeTree when every node goes (a run, a clear), removed when that subtree goes, neither
-  // when the nodes stay but their order or figures change.
-  void TreeAboutToChange(const TSizingNode* removed, bool wholeTree);
 
  private:
   class TTreeProgress;

@@ -220,8 +220,8 @@ void TTreemapGuiTest::RefreshedAfterANewSizingAndDeafWhileItRuns() {
 
   // When the run starts the old tree is about to go: the view no longer points into it.
   bool checked = false;
-  QObject::connect(&s.Tree(), &TForm_OutputTreeView::TreeAboutToChange, &view, [&](const TSizingNode*, bool whole) {
-    if (!whole) return;
+  QObject::connect(&s.Tree(), &TForm_OutputTreeView::NodesReleasing, &view, [&](const TSizingNode* branch) {
+    if (branch) return;
     checked = true;
     QCOMPARE(view.Layout(), nullptr);
     QCOMPARE(view.TileAt(wasOld), -1);
