@@ -426,12 +426,12 @@ void TForm_OutputTreemapView::SelectAt(QPointF at) {
 }
 
 void TForm_OutputTreemapView::ZoomAt(QPointF at) {
-  // Into the deepest directory under the mouse that has sub-directories to show.
+  // One level: into the directory below the root that holds the point, so that Back returns.
   const TTreemapLayout* layout = Layout();
-  int tile = TileAt(at);
-  if (!layout || tile < 0) return;
+  const int tile = TileAt(at);
+  if (!layout || tile <= 0) return;
   const TTreemapRect* r = &layout->Rects[static_cast<size_t>(tile)];
-  while (r->Parent > 0 && r->Node->ChildCount() == 0) r = &layout->Rects[static_cast<size_t>(r->Parent)];
+  while (r->Parent > 0) r = &layout->Rects[static_cast<size_t>(r->Parent)];
   ZoomInto(r->Node);
 }
 
@@ -505,8 +505,11 @@ std::unique_ptr<QMenu> TForm_OutputTreemapView::BuildPopup(QPointF at) {
   if (layout && tile >= 0) {
     const TTreemapRect& r = layout->Rects[static_cast<size_t>(tile)];
     S.Tree.FocusNode(r.Node);
-    // The tree's own commands, on the directory the tile stands for. A tile of files or of
-    // small directories is part of a directory only: it offers no delete of the whole.
+    // The tree's own commands, on the directory named at the top. The tile of a directory's
+    // small sub-directories stands for several of them: it offers no delete of their parent.
+    QAction* title = menu->addAction(TreemapNodePath(*r.Node));
+    title->setEnabled(false);
+    menu->addSeparator();
     menu->addAction(Action_ZoomIn);
     Action_ZoomIn->setEnabled(r.Node != ZoomRoot && r.Node->ChildCount() > 0);
     menu->addAction(Action_BackOneLevel);
@@ -514,7 +517,7 @@ std::unique_ptr<QMenu> TForm_OutputTreemapView::BuildPopup(QPointF at) {
     menu->addAction(S.Tree.Action_JumpToExplorer);
     menu->addAction(S.Tree.Action_OpenTerminal);
     menu->addAction(S.Tree.Action_CopyPath);
-    if (r.Kind == TTileKind::Directory) {
+    if (r.Kind != TTileKind::SmallDirectories) {
       menu->addSeparator();
       menu->addAction(S.Tree.Action_MoveToTrash);
       menu->addAction(S.Tree.Action_DeleteDirectory);

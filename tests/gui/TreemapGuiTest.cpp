@@ -263,25 +263,38 @@ void TTreemapGuiTest::DeleteFromThePopupAsksAndSparesTheDecoy() {
   dir.MakeFile("victim-decoy/b.bin", 200000);
   dir.MakeFile("victim decoy/c.bin", 150000);
   dir.MakeFile("own.bin", 100000);
+  for (int i = 0; i < 300; ++i) dir.MakeFile("crumbs/c" + std::to_string(i) + "/x", 10);
   s.Size(dir.Path());
   TForm_OutputTreemapView& view = s.OpenTreemap();
   WAIT_FOR_PICTURE(view);
   TSizingNode* victim = s.Named("victim");
+
+  // The tile of small directories stands for several: no delete of their parent there.
+  int small = -1;
+  for (size_t i = 0; i < view.Layout()->Rects.size(); ++i)
+    if (view.Layout()->Rects[i].Kind == TTileKind::SmallDirectories) small = static_cast<int>(i);
+  QVERIFY(small > 0);
+  std::unique_ptr<QMenu> smallMenu = view.BuildPopup(view.TileRect(small).center());
+  QVERIFY(smallMenu->actions().contains(s.Tree().Action_CopyPath));
+  QVERIFY(!smallMenu->actions().contains(s.Tree().Action_DeleteDirectory));
+  smallMenu.reset();
   const double before = s.Tree().Tree().First()->Data().DirSize;
 
-  // On the files' own tile: open and copy, no delete of the whole directory.
+  // On the files' own tile: the commands of their directory, named at the top.
   const TTreemapLayout& layout = *view.Layout();
   int own = -1;
   for (size_t i = 0; i < layout.Rects.size(); ++i)
     if (layout.Rects[i].Kind == TTileKind::OwnFiles) own = static_cast<int>(i);
   QVERIFY(own > 0);
   std::unique_ptr<QMenu> filesMenu = view.BuildPopup(view.TileRect(own).center());
+  QCOMPARE(filesMenu->actions().first()->text(), QString::fromStdString(dir.Path()));
   QVERIFY(filesMenu->actions().contains(s.Tree().Action_CopyPath));
-  QVERIFY(!filesMenu->actions().contains(s.Tree().Action_DeleteDirectory));
+  QCOMPARE(s.Tree().FocusedNode(), s.Tree().Tree().First());
   filesMenu.reset();
 
   std::unique_ptr<QMenu> menu = view.BuildPopup(CentreOf(view, victim));
   QCOMPARE(s.Tree().FocusedNode(), victim);
+  QCOMPARE(menu->actions().first()->text(), QString::fromStdString(dir / "victim"));
   QVERIFY(menu->actions().contains(s.Tree().Action_JumpToExplorer));
   QVERIFY(menu->actions().contains(s.Tree().Action_MoveToTrash));
   QVERIFY(menu->actions().contains(s.Tree().Action_DeleteDirectory));
@@ -302,6 +315,7 @@ void TTreemapGuiTest::DeleteFromThePopupAsksAndSparesTheDecoy() {
   QVERIFY(QFileInfo::exists(QString::fromStdString(dir / "own.bin")));
   WAIT_FOR_PICTURE(view);
   QCOMPARE(view.Layout()->Rects.front().Value, before - 300000);
+  QVERIFY(QFileInfo::exists(QString::fromStdString(dir / "crumbs/c0/x")));
   QVERIFY(TileOf(view, s.Named("victim-decoy")) > 0);
   QCOMPARE(s.Named("victim"), nullptr);
 }
