@@ -300,7 +300,13 @@ int RunBatch(const TCommandLine& cl, TBatchReportSink* reports, TBatchEnd end) {
   for (const std::string& text : EarlyLibraryMessages) WriteToBatchLog(text);
   EarlyLibraryMessages.clear();
   // Statements of outputs written unusually (in place, on further sheets) go to the log.
-  SetOutputNoticeSink([](const std::string& line) { RunningBatchLog->LogLine(line); });
+  SetOutputNoticeSink([](const std::string& line) {
+    try {
+      RunningBatchLog->LogLine(line);
+    } catch (const ELogFileError&) {
+      // The output was written; a log that cannot take the line must not undo that.
+    }
+  });
   const int status = SizeAndSave(cl, reports, session, prompts);
   SetOutputNoticeSink(nullptr);
   RunningBatchLog = nullptr;

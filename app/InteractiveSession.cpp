@@ -7,6 +7,7 @@
 #include "app/InteractiveStart.h"
 #include "engine/Clock.h"
 #include "engine/UserPrompts.h"
+#include "platform/OutputNotice.h"
 #include "shell/DataFolders.h"
 #include "shell/DateTimeFormat.h"
 #include "shell/KzAppConfig.h"
@@ -18,6 +19,10 @@
 #include "shell/ui/SupportCommands.h"
 
 namespace orvalis {
+namespace {
+// The window session's log, for the statements of outputs written unusually.
+TLogToFile* NoticeLog = nullptr;
+}  // namespace
 
 TInteractiveSession::TInteractiveSession(const TAppPaths& paths, TCommandLine commandLine, TUserPrompts& prompts)
     : CommandLine(std::move(commandLine)), Prompts(prompts) {
@@ -28,9 +33,19 @@ TInteractiveSession::TInteractiveSession(const TAppPaths& paths, TCommandLine co
   EarlierReport = TakeNewErrorReport(paths.StateDirectory);
   ExceptionHandler = std::make_unique<TKzExceptionHanlder>(*AppConfig, paths.StateDirectory);
   ExceptionHandler->SetRegistration(AppConfig->RegisteredCompany, AppConfig->RegisteredUser);
+  // Outputs written in place or continued on further sheets are said in the log, as in batch mode.
+  NoticeLog = ProgramLog.get();
+  SetOutputNoticeSink([](const std::string& line) {
+    try {
+      if (NoticeLog) NoticeLog->LogLine(line);
+    } catch (const ELogFileError&) {
+    }
+  });
 }
 
 TInteractiveSession::~TInteractiveSession() {
+  SetOutputNoticeSink(nullptr);
+  NoticeLog = nullptr;
   MainWindow.reset();
   if (SplashWindow) delete SplashWindow.data();
   delete ReportContext.data();
