@@ -6,6 +6,7 @@
 #include <QPaintDevice>
 #include <QPen>
 #include <QSvgRenderer>
+#include <algorithm>
 
 #include "reports/ReportValues.h"
 
@@ -106,13 +107,23 @@ class TPageDrawer {
 
 QPageLayout ReportPageLayout(const TReportTemplate& layout) {
   const double m = layout.Margin;
-  return QPageLayout(QPageSize(QPageSize::Letter), layout.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+  return QPageLayout(QPageSize(layout.OutputPaper()), layout.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                      QMarginsF(m, m, m, m), QPageLayout::Millimeter);
+}
+
+double PaperFit(const TReportTemplate& layout) {
+  QSizeF paper = QPageSize(layout.OutputPaper()).size(QPageSize::Millimeter);
+  if (layout.Landscape) paper.transpose();
+  const double m = 2 * layout.Margin;
+  return std::min({1.0, (paper.width() - m) / layout.PageWidth(), (paper.height() - m) / layout.PageHeight()});
 }
 
 void RenderReportPage(QPainter& painter, const TReportDocument& document, const TReportLayout& layout, int page,
                       bool originAtMargin) {
   const TReportTemplate& t = document.Layout;
+  painter.save();
+  // A page laid out for Letter goes on smaller paper (A4 is narrower) shrunk to fit.
+  if (const double fit = PaperFit(t); originAtMargin && fit < 1.0) painter.scale(fit, fit);
   TPageDrawer drawer(painter, originAtMargin ? 0 : t.Margin);
   const TPagePosition position{page, layout.PageCount()};
   if (!document.ExcludeHeader) drawer.DrawBand(t.Header, 0, document.Header.get(), 0, position);
@@ -122,6 +133,7 @@ void RenderReportPage(QPainter& painter, const TReportDocument& document, const 
     top += t.Detail.Height;
   }
   if (!document.ExcludeFooter) drawer.DrawBand(t.Footer, layout.FooterTop(), document.Footer.get(), 0, position);
+  painter.restore();
 }
 
 }  // namespace orvalis

@@ -1,9 +1,13 @@
 #include "reports/ReportTemplate.h"
 
+#include <langinfo.h>
+
 #include <QFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "reports/ExportWriters.h"
 #include "reports/SafeExportFile.h"
@@ -12,8 +16,34 @@
 namespace orvalis {
 namespace {
 
-constexpr double kLetterShort = 215.9;
-constexpr double kLetterLong = 279.4;
+// The papers a template may name.
+constexpr std::pair<const char*, QPageSize::PageSizeId> kPapers[] = {
+    {"Letter", QPageSize::Letter}, {"A4", QPageSize::A4}, {"Legal", QPageSize::Legal},
+    {"A3", QPageSize::A3},         {"A5", QPageSize::A5}, {"Executive", QPageSize::Executive}};
+
+std::optional<QPageSize::PageSizeId> PaperNamed(QStringView name) {
+  for (const auto& [text, id] : kPapers)
+    if (name.compare(QLatin1String(text), Qt::CaseInsensitive) == 0) return id;
+  return std::nullopt;
+}
+
+const char* PaperName(QPageSize::PageSizeId id) {
+  for (const auto& [text, paper] : kPapers)
+    if (paper == id) return text;
+  return "Letter";
+}
+
+// LC_PAPER's height: 279 mm is Letter, 356 mm Legal, anything else the ISO A4.
+QPageSize::PageSizeId LocalePaper() {
+  const auto height = static_cast<int>(reinterpret_cast<intptr_t>(nl_langinfo(_NL_PAPER_HEIGHT)));
+  if (height == 279) return QPageSize::Letter;
+  if (height == 356) return QPageSize::Legal;
+  return QPageSize::A4;
+}
+
+QSizeF DesignPaper(const TReportTemplate& t) {
+  return QPageSize(t.PageSize ? *t.PageSize : QPageSize::Letter).size(QPageSize::Millimeter);
+}
 
 QString AlignName(TReportAlign align) {
   switch (align) {
@@ -124,8 +154,16 @@ void WriteBand(QXmlStreamWriter& xml, const QString& kind, const TReportBand& ba
 
 }  // namespace
 
-double TReportTemplate::PageWidth() const { return (Landscape ? kLetterLong : kLetterShort) - 2 * Margin; }
-double TReportTemplate::PageHeight() const { return (Landscape ? kLetterShort : kLetterLong) - 2 * Margin; }
+QPageSize::PageSizeId TReportTemplate::OutputPaper() const { return PageSize ? *PageSize : LocalePaper(); }
+
+double TReportTemplate::PageWidth() const {
+  const QSizeF paper = DesignPaper(*this);
+  return (Landscape ? paper.height() : paper.width()) - 2 * Margin;
+}
+double TReportTemplate::PageHeight() const {
+  const QSizeF paper = DesignPaper(*this);
+  return (Landscape ? paper.width() : paper.height()) - 2 * Margin;
+}
 
 TReportTemplate LoadReportTemplate(const QString& fileName) {
   QFile file(fileName);
@@ -140,6 +178,7 @@ TReportTemplate LoadReportTemplate(const QString& fileName) {
     layout.Landscape =
         xml.attributes().value(QLatin1String("orientation")).compare(u"Landscape", Qt::CaseInsensitive) == 0;
     layout.Margin = ReadNumber(xml.attributes(), QLatin1String("margin"), layout.Margin);
+    layout.PageSize = PaperNamed(xml.attributes().value(QLatin1String("pageSize")));
     if (layout.Margin < 0 || layout.Margin > 50) throw EReportTemplateError("the margin is out of range");
     while (xml.readNextStartElement()) {
       if (xml.name() != u"Band") {
@@ -175,7 +214,7 @@ void WriteTemplate(const TReportTemplate& layout, const QString& fileName) {
   xml.setAutoFormatting(true);
   xml.writeStartDocument();
   xml.writeStartElement(QStringLiteral("ReportTemplate"));
-  xml.writeAttribute(QStringLiteral("pageSize"), QStringLiteral("Letter"));
+  if (layout.PageSize) xml.writeAttribute(QStringLiteral("pageSize"), QLatin1String(PaperName(*layout.PageSize)));
   xml.writeAttribute(QStringLiteral("orientation"),
                      layout.Landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait"));
   xml.writeAttribute(QStringLiteral("margin"), Number(layout.Margin));

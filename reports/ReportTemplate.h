@@ -3,8 +3,10 @@
 // are bound by name to the report's data; lengths are millimetres from the band's top left.
 #pragma once
 
+#include <QPageSize>
 #include <QRectF>
 #include <QString>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -36,7 +38,11 @@ struct TReportBand {
 
 struct TReportTemplate {
   bool Landscape = false;
-  double Margin = 6.35;  // millimetres on every side of a Letter page
+  double Margin = 6.35;  // millimetres on every side of the page
+  // The paper the template names (its pageSize attribute). Without one, the items are laid out
+  // on a Letter page and printed on the paper of the user's locale (LC_PAPER), shrunk to fit.
+  std::optional<QPageSize::PageSizeId> PageSize;
+  QPageSize::PageSizeId OutputPaper() const;
   TReportBand Header;
   TReportBand Detail;
   TReportBand Footer;

@@ -21,10 +21,10 @@ class BatchPrintTest : public testing::Test {
   void SetUp() override {
     if (!Cups.Failure().empty()) GTEST_SKIP() << "no scheduler of the test's own: " << Cups.Failure();
   }
-  test::TProcessResult Orvalis(std::vector<std::string> args, const std::string& paper = "en_US.UTF-8") {
+  test::TProcessResult Orvalis(std::vector<std::string> args) {
     args.insert(args.begin(), {"/B", "/D=" + (Data / "tree")});
     auto environment = Cups.Environment();
-    environment.insert(environment.end(), {{"ORVALIS_HOME", Home.Path()}, {"LC_PAPER", paper}});
+    environment.insert(environment.end(), {{"ORVALIS_HOME", Home.Path()}, {"LC_ALL", "C.UTF-8"}});
     return test::RunProgram(ORVALIS_BINARY, args, environment);
   }
 
@@ -43,6 +43,7 @@ TEST_F(BatchPrintTest, AnalysisAndTreeReportsReachTheQueue) {
   ASSERT_EQ(prints.size(), 2u);
   std::string size, tree;
   for (const std::string& file : prints) {
+    EXPECT_NE(test::PdfPageSize(file).find("(A4)"), std::string::npos) << "the locale's paper: " << file;
     const std::string text = test::PdfText(file, true);
     (text.find("Orvalis Tree Report") != std::string::npos ? tree : size) = text;
   }

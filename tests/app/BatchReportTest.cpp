@@ -215,3 +215,22 @@ TEST_F(BatchReportTest, HistoryReportsOfStoredSizingsWithoutAWindow) {
   EXPECT_NE(chart.find("2,800"), std::string::npos) << chart;   // before: 2,500 + 300
   EXPECT_NE(chart.find("11,800"), std::string::npos) << chart;  // after: and 9,000
 }
+
+// The paper follows the user's locale (C and de_DE: A4), never a fixed Letter; a template that
+// names its paper keeps it.
+TEST_F(BatchReportTest, ThePaperFollowsTheLocaleOrTheTemplate) {
+  const auto pageSize = [](const std::string& pdf) { return test::PdfPageSize(pdf); };
+  auto run = Orvalis({"/PDF=" + (Data / "tree.pdf")});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_NE(pageSize(Data / "tree.pdf").find("(A4)"), std::string::npos) << pageSize(Data / "tree.pdf");
+  EXPECT_NE(test::PdfText(Data / "tree.pdf").find("sub"), std::string::npos);
+
+  // A user's template that names Letter.
+  std::string shipped = test::ReadWholeFile(std::string(ORVALIS_SHARE_DIR) + "/Reports/TreeReport.rtm");
+  ASSERT_NE(shipped.find("<ReportTemplate "), std::string::npos);
+  shipped.replace(shipped.find("<ReportTemplate ") + 16, 0, "pageSize=\"Letter\" ");
+  std::ofstream(Home.MakeDir("Reports") + "/TreeReport.rtm") << shipped;
+  run = Orvalis({"/PDF=" + (Data / "letter.pdf")});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_NE(pageSize(Data / "letter.pdf").find("(letter)"), std::string::npos) << pageSize(Data / "letter.pdf");
+}

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "reports/ReportRenderer.h"
 #include "reports/ui/AnalysisReportOptions.h"
 #include "reports/ui/FileListReportOptions.h"
 #include "reports/ui/ReportCommands.h"
@@ -214,7 +215,9 @@ TEST_F(ReportDialogTest, DesignerMovesAFieldAndTheNextRunShowsItMoved) {
   EXPECT_EQ(field->FontSize, 11);
 
   dialog.BitBtn_Accept->click();
-  EXPECT_NEAR(test::PdfWordLeft(Out("after.pdf"), "bin") - test::PdfWordLeft(Out("before.pdf"), "bin"), 113.4, 2.0);
+  // On paper smaller than the Letter page it was laid out on, the page shrinks to fit.
+  EXPECT_NEAR(test::PdfWordLeft(Out("after.pdf"), "bin") - test::PdfWordLeft(Out("before.pdf"), "bin"),
+              113.4 * PaperFit(saved), 2.0);
 }
 
 TEST_F(ReportDialogTest, DesignerResizesAddsAndRemovesItemsAndTheNextRunShowsThem) {

@@ -10,6 +10,7 @@
 #include "reports/DefaultTemplates.h"
 #include "reports/ReportExport.h"
 #include "reports/ReportLayout.h"
+#include "reports/ReportRenderer.h"
 #include "reports/ReportValues.h"
 #include "tests/reports/ReportFiles.h"
 #include "tests/reports/ReportTestFixture.h"
@@ -167,7 +168,8 @@ TEST_F(ReportEngineTest, ASavedTemplateWithAMovedFieldIsUsedByTheNextRun) {
   TReportDocument after = BuildAnalysisReport(TReportKind::Extension, Sized.Context());
   ExportReport(after, TReportFormat::Pdf, QString::fromStdString(Out("after.pdf")));
   // 40 mm is about 113 points.
-  EXPECT_NEAR(test::PdfWordLeft(Out("after.pdf"), "bin") - leftBefore, 113.4, 2.0);
+  // On paper smaller than the Letter page it was laid out on, the page shrinks to fit.
+  EXPECT_NEAR(test::PdfWordLeft(Out("after.pdf"), "bin") - leftBefore, 113.4 * PaperFit(moved), 2.0);
 }
 
 TEST_F(ReportEngineTest, BadTemplatesAndUnwritableFilesGiveClearErrors) {

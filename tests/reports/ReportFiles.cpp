@@ -28,6 +28,12 @@ std::vector<std::string> SharedStrings(const std::string& archive) {
 
 }  // namespace
 
+std::string PdfPageSize(const std::string& file) {
+  const TProcessResult info = RunProgram("/usr/bin/pdfinfo", {file});
+  const size_t at = info.Output.find("Page size:");
+  return at == std::string::npos ? info.Output : info.Output.substr(at, info.Output.find('\n', at) - at);
+}
+
 std::string PdfText(const std::string& file, bool layout) {
   std::vector<std::string> args;
   if (layout) args.push_back("-layout");

@@ -12,6 +12,8 @@ namespace orvalis::test {
 
 // The text of a PDF ("-layout" keeps each printed line on one line).
 std::string PdfText(const std::string& file, bool layout = false);
+// pdfinfo's "Page size:" line of the first page, as "612 x 792 pts (letter)".
+std::string PdfPageSize(const std::string& file);
 // The left edge (points) of the first word of a PDF that equals word, or -1.
 double PdfWordLeft(const std::string& file, const std::string& word);
 
