@@ -1,13 +1,17 @@
 // Comparing two stored Sizings of 100,000 directories each, 10 % of them changed (grown,
 // removed or new), on one SQLite file: the time of the whole comparison, both loads included.
+//   compare_bench [--directories N] [--database LOCATION] [--keep]
+// LOCATION is a SQLite file or a PostgreSQL URI (an empty database); with --keep the two
+// Sizings stay there (keys 1 and 2 of a new database) for timing a batch /DIFF= on them.
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
-#include "bench/BenchArguments.h"
 #include "compare/SizingComparison.h"
 #include "database/DbConnection.h"
 #include "database/SizingSchema.h"
@@ -21,7 +25,7 @@ using namespace orvalis;
 
 namespace {
 
-constexpr int kDirectories = 100000;
+int kDirectories = 100000;
 
 // Ten directories to a parent, full paths as a run stores them. In the newer Sizing one in 20
 // directories has grown, every 40th leaf is gone and as many new leaves appear: 9.5 % of the
@@ -69,10 +73,23 @@ double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static
 }  // namespace
 
 int main(int argc, char** argv) {
-  orvalis::bench::ReadBenchArguments(
-      argc, argv, "usage: compare_bench\n  compares two generated Sizings, with elapsed, user and system time\n", {});
-  const std::string file = (std::filesystem::temp_directory_path() / "orvalis-compare-bench.sqlite").string();
-  std::filesystem::remove(file);
+  std::string file = (std::filesystem::temp_directory_path() / "orvalis-compare-bench.sqlite").string();
+  bool keep = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--directories" && i + 1 < argc) {
+      kDirectories = std::atoi(argv[++i]);
+    } else if (arg == "--database" && i + 1 < argc) {
+      file = argv[++i];
+    } else if (arg == "--keep") {
+      keep = true;
+    } else {
+      std::fprintf(stderr, "usage: compare_bench [--directories N] [--database LOCATION] [--keep]\n");
+      return 2;
+    }
+  }
+  const bool server = file.starts_with("postgresql:") || file.starts_with("postgres:");
+  if (!server) std::filesystem::remove(file);
   int32_t olderKey = 0, newerKey = 0;
   {
     auto db = OpenConnection(file, true);
@@ -81,7 +98,8 @@ int main(int argc, char** argv) {
     olderKey = SaveSizingToDB(*db, older.Output, older.Tree, "older", -1);
     newerKey = SaveSizingToDB(*db, newer.Output, newer.Tree, "newer", -1);
   }
-  std::printf("comparison of two stored Sizings of %d directories, SQLite, both loads included\n", kDirectories);
+  std::printf("comparison of two stored Sizings of %d directories, %s, both loads included\n", kDirectories,
+              server ? "PostgreSQL" : "SQLite");
   for (int round = 1; round <= 3; ++round) {
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
@@ -100,6 +118,9 @@ int main(int argc, char** argv) {
   rusage self{};
   getrusage(RUSAGE_SELF, &self);
   std::printf("peak RSS %ld MiB\n", self.ru_maxrss / 1024);
-  std::filesystem::remove(file);
+  if (keep)
+    std::printf("kept: Sizings %d (older) and %d (newer) in %s\n", olderKey, newerKey, file.c_str());
+  else if (!server)
+    std::filesystem::remove(file);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/DisplayUnits.h"
+#include "engine/ListRoutines.h"
 #include "engine/NumberFormat.h"
 #include "engine/PathRoutines.h"
 #include "shell/KzAppConfig.h"
@@ -56,7 +57,9 @@ double TreeValue(const TDirDiffInfo& r, TDiffTreeColumn column, TDiffValues valu
   const double now[] = {r.NewSize, r.NewFiles, r.NewSubDir, r.NewCompSize, r.NewActSize};
   const int at = static_cast<int>(column) - static_cast<int>(TDiffTreeColumn::Size);
   if (at < 0 || at > 4) return 0;
-  const double* chosen = values == TDiffValues::Old ? old : values == TDiffValues::New ? now : diff;
+  const double* chosen = values == TDiffValues::Old   ? old
+                         : values == TDiffValues::New ? now
+                                                      : diff;  // side by side sorts by the difference
   return chosen[at];
 }
 
@@ -69,6 +72,18 @@ std::string TreeCellText(const TDirDiffInfo& row, TDiffTreeColumn column, TDiffV
     if (values == TDiffValues::Diff || (values == TDiffValues::Old ? !row.InOld : !row.InNew)) return {};
   }
   if (column == TDiffTreeColumn::PercentDiff) return PercentText(row.PercentDiff);
+  if (values == TDiffValues::SideBySide) {
+    const auto text = [&](TDiffValues which) {
+      const double v = TreeValue(row, column, which);
+      return Trim(IsCount(column) ? DiffCountText(v) : DiffSizeText(v, unit));
+    };
+    const double change = TreeValue(row, column, TDiffValues::Diff);
+    const std::string sign = change > 0 ? "+" : "";
+    const std::string older = row.InOld ? text(TDiffValues::Old) : "-";
+    const std::string newer = row.InNew ? text(TDiffValues::New) : "-";
+    if (row.NotRecorded) return older + " | " + newer + " ";
+    return older + " | " + newer + " | " + sign + text(TDiffValues::Diff) + " ";
+  }
   const double value = TreeValue(row, column, values);
   return IsCount(column) ? DiffCountText(value) : DiffSizeText(value, unit);
 }
@@ -87,7 +102,7 @@ std::string ListCellText(const TDirAnalysisDiffInfo& row, TDiffListColumn column
   return {};
 }
 
-TDiffRowStyle StyleOfRow(TDiffStatus status, int32_t percent, const TKzAppConfig& c) {
+TDiffRowStyle StyleOfRow(TDiffStatus status, int32_t percent, double sizeChange, const TKzAppConfig& c) {
   TDiffRowStyle style;
   switch (status) {
     case TDiffStatus::NoChange:
@@ -104,7 +119,8 @@ TDiffRowStyle StyleOfRow(TDiffStatus status, int32_t percent, const TKzAppConfig
       break;
   }
   const bool oneSided = status == TDiffStatus::NewDirectory || status == TDiffStatus::RemovedDirectory;
-  if (c.DiffPerDiffUse && percent >= c.DiffPerDiffThreshold && (!oneSided || c.DiffPerDiffIncNewRemove))
+  const bool bigEnough = std::fabs(sizeChange) >= static_cast<double>(c.DiffByteThresholdValue());
+  if (c.DiffPerDiffUse && percent >= c.DiffPerDiffThreshold && bigEnough && (!oneSided || c.DiffPerDiffIncNewRemove))
     style = {c.DiffPerDiffBackColor, c.DiffPerDiffFontColor, c.DiffPerDiffFontBold};
   return style;
 }

@@ -22,7 +22,8 @@ enum class TDiffListColumn { Catagory, PercentDiff, DiffSize, DiffFiles, OrigSiz
 inline constexpr int kDiffListColumnCount = 8;
 
 // What the tree's five value columns show ("Values:").
-enum class TDiffValues { Diff = 0, Old = 1, New = 2 };
+// "Side by Side" shows all three in each cell: old, new and the difference.
+enum class TDiffValues { Diff = 0, Old = 1, New = 2, SideBySide = 3 };
 
 // The size columns, whose heads name the unit.
 bool IsSizeColumn(TDiffTreeColumn column);
@@ -48,7 +49,8 @@ struct TDiffRowStyle {
 };
 // The status colours, or the threshold's when it is on and the row reaches it (new and removed
 // directories only when the configuration includes them).
-TDiffRowStyle StyleOfRow(TDiffStatus status, int32_t percent, const TKzAppConfig& config);
+// sizeChange: the row's size difference, which must reach the byte threshold as well.
+TDiffRowStyle StyleOfRow(TDiffStatus status, int32_t percent, double sizeChange, const TKzAppConfig& config);
 
 struct TDiffSortKey {
   int Column = 0;

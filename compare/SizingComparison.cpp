@@ -134,8 +134,8 @@ void MergeNewerCategories(std::vector<TDirAnalysisDiffInfo>& list, const std::ve
 }
 
 TDiffTree CompareStoredTrees(TDbConnection& olderDb, int32_t olderKey, TDbConnection& newerDb, int32_t newerKey) {
-  TDiffTree tree = LoadDiffTree(ReadTreeRows(olderDb, olderKey, false));
-  MergeNewerRows(tree, ReadTreeRows(newerDb, newerKey, false));
+  TDiffTree tree = LoadDiffTree(ReadComparedRows(olderDb, olderKey));
+  MergeNewerRows(tree, ReadComparedRows(newerDb, newerKey));
   MarkUnrecordedRows(tree, ReadSizingSummary(olderDb, olderKey).SavedLevels,
                      ReadSizingSummary(newerDb, newerKey).SavedLevels);
   return tree;

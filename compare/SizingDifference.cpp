@@ -95,11 +95,11 @@ bool TSizingDifference::CompareTrees() {
   const bool read = ReadBothSides(
       module, Prompts, OldSide, NewSide, "Newer",
       [&](TDbConnection& db) {
-        tree = LoadDiffTree(ReadTreeRows(db, OldSide.Key, false));
+        tree = LoadDiffTree(ReadComparedRows(db, OldSide.Key));
         olderLevels = ReadSizingSummary(db, OldSide.Key).SavedLevels;
       },
       [&](TDbConnection& db) {
-        MergeNewerRows(tree, ReadTreeRows(db, NewSide.Key, false));
+        MergeNewerRows(tree, ReadComparedRows(db, NewSide.Key));
         MarkUnrecordedRows(tree, olderLevels, ReadSizingSummary(db, NewSide.Key).SavedLevels);
       });
   if (!read) return false;

@@ -312,6 +312,28 @@ std::vector<TStoredDirRow> ReadTreeRows(TDbConnection& db, int32_t key, bool wit
   return ReadTreeRowsStepping(db, key, withPermissions, {});
 }
 
+std::vector<TStoredDirRow> ReadComparedRows(TDbConnection& db, int32_t key) {
+  const TDbValue value[] = {int64_t{key}};
+  auto rows = db.Query(
+      "SELECT DIRID, PARENTID, DIRNAME, DIRSIZE, DIRFILES, DIRCOUNT, ACTDIRSIZE, COMPDIRSIZE FROM TreeInfo "
+      "WHERE SizingKey = ? ORDER BY DirId",
+      value);
+  std::vector<TStoredDirRow> dirs;
+  while (rows->Next()) {
+    TStoredDirRow& row = dirs.emplace_back();
+    TDirInfo& d = row.Dir;
+    d.DirId = StoredId(*rows, 0, "DIRID");
+    d.ParentDirId = StoredId(*rows, 1, "PARENTID");
+    d.Name = rows->Text(2);
+    d.DirSize = rows->Real(3);
+    d.DirFiles = rows->Real(4);
+    d.DirCount = rows->Real(5);
+    d.ActDirSize = rows->Real(6);
+    d.CompDirSize = rows->Real(7);
+  }
+  return dirs;
+}
+
 std::vector<TStoredCategoryRow> ReadCategoryRows(TDbConnection& db, int32_t key, TStoredCategoryKind kind) {
   return ReadRows(db, key, kind, CategorySql(kind));
 }

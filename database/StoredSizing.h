@@ -95,6 +95,9 @@ std::vector<TSizingSummary> ListSizings(TDbConnection& db);
 TSizingSummary ReadSizingSummary(TDbConnection& db, int32_t key);
 // The directory rows of a Sizing in DirId order; with permissions and rights when asked.
 std::vector<TStoredDirRow> ReadTreeRows(TDbConnection& db, int32_t key, bool withPermissions);
+// Only what a comparison needs of each directory row (ids, name and the five figures), in DirId
+// order: a third of the reading of the whole rows.
+std::vector<TStoredDirRow> ReadComparedRows(TDbConnection& db, int32_t key);
 // The rows of one statistic in the order of its category query.
 std::vector<TStoredCategoryRow> ReadCategoryRows(TDbConnection& db, int32_t key, TStoredCategoryKind kind);
 // The directory rows of a Sizing whose name digest is hash (any path of that digest), without

@@ -5,7 +5,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -83,6 +85,16 @@ TForm_DiffComparison::TForm_DiffComparison(TKzAppConfig& config, const TDiffIcon
   SpinEdit_Threshold = new QSpinBox(colors);
   SpinEdit_Threshold->setRange(0, 1000000);
   threshold->addWidget(SpinEdit_Threshold);
+  threshold->addWidget(new QLabel(QStringLiteral("and at least"), colors));
+  Edit_ByteThreshold = new QLineEdit(colors);
+  Edit_ByteThreshold->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,18}")), Edit_ByteThreshold));
+  Edit_ByteThreshold->setMaximumWidth(130);
+  Edit_ByteThreshold->setToolTip(
+      QStringLiteral("Rows whose size changed by fewer bytes are not highlighted, nor "
+                     "listed among the top growers of a batch comparison"));
+  threshold->addWidget(Edit_ByteThreshold);
+  threshold->addWidget(new QLabel(QStringLiteral("bytes"), colors));
   CheckBox_IncNewRemove = new QCheckBox(QStringLiteral("Include New/Remove"), colors);
   threshold->addWidget(CheckBox_IncNewRemove);
   CheckBox_Use = new QCheckBox(QStringLiteral("Use"), colors);
@@ -119,6 +131,7 @@ void TForm_DiffComparison::ShowConfiguration() {
     CheckBox_Bold[row]->setChecked(Config.*kFields[row].Bold);
   }
   SpinEdit_Threshold->setValue(Config.DiffPerDiffThreshold);
+  Edit_ByteThreshold->setText(QString::number(Config.DiffByteThresholdValue()));
   CheckBox_IncNewRemove->setChecked(Config.DiffPerDiffIncNewRemove);
   CheckBox_Use->setChecked(Config.DiffPerDiffUse);
 }
@@ -135,6 +148,7 @@ void TForm_DiffComparison::Accept() {
     Config.*kFields[row].Bold = CheckBox_Bold[row]->isChecked();
   }
   Config.DiffPerDiffThreshold = SpinEdit_Threshold->value();
+  Config.DiffByteThreshold = QString::number(Edit_ByteThreshold->text().toLongLong()).toStdString();
   Config.DiffPerDiffIncNewRemove = CheckBox_IncNewRemove->isChecked();
   Config.DiffPerDiffUse = CheckBox_Use->isChecked();
   Config.SaveSettings();

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QCheckBox;
+class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
@@ -33,6 +34,7 @@ class TForm_DiffComparison final : public QDialog {
   std::array<QPushButton*, kRows> Shape_Font{};
   std::array<QCheckBox*, kRows> CheckBox_Bold{};
   QSpinBox* SpinEdit_Threshold = nullptr;
+  QLineEdit* Edit_ByteThreshold = nullptr;
   QCheckBox* CheckBox_IncNewRemove = nullptr;
   QCheckBox* CheckBox_Use = nullptr;
   QPushButton* BitBtn_Accept = nullptr;

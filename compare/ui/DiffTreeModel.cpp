@@ -99,11 +99,12 @@ QVariant TDiffTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
       return column == TDiffTreeColumn::Directory ? QVariant() : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::DecorationRole: return column == TDiffTreeColumn::Directory ? QVariant(Icons.Of(status)) : QVariant();
-    case Qt::BackgroundRole: return ToQColor(StyleOfRow(status, row.PercentDiff, Config).Background);
-    case Qt::ForegroundRole: return ToQColor(StyleOfRow(status, row.PercentDiff, Config).Font);
+    case Qt::BackgroundRole: return ToQColor(StyleOfRow(status, row.PercentDiff, row.DiffSize, Config).Background);
+    case Qt::ForegroundRole: return ToQColor(StyleOfRow(status, row.PercentDiff, row.DiffSize, Config).Font);
     case Qt::FontRole: {
       QFont font;
-      font.setBold(StyleOfRow(status, row.PercentDiff, Config).Bold);  // off again for rows that are not bold
+      font.setBold(
+          StyleOfRow(status, row.PercentDiff, row.DiffSize, Config).Bold);  // off again for rows that are not bold
       return font;
     }
     default: return {};

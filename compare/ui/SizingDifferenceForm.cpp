@@ -1,6 +1,7 @@
 #include "compare/ui/SizingDifferenceForm.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -160,12 +161,16 @@ QWidget* TForm_SizingDifference::BuildTreePage() {
   ComboBox_TreeCompareField = Combo(page, {"Size", "Files", "Sub-Directories", "Compressed Size", "Actual Size"});
   bar->addWidget(ComboBox_TreeCompareField);
   bar->addWidget(new QLabel(QStringLiteral("Values:"), page));
-  ComboBox_Values = Combo(page, {"Diff", "Old", "New"});
+  ComboBox_Values = Combo(page, {"Diff", "Old", "New", "Side by Side"});
   bar->addWidget(ComboBox_Values);
   bar->addWidget(new QLabel(QStringLiteral("Size Unit:"), page));
   ComboBox_Unit = Combo(page, {"Bytes", "KB", "MB", "GB"});
   ComboBox_Unit->setCurrentIndex(UnitIndex(Core.Unit));
   bar->addWidget(ComboBox_Unit);
+  CheckBox_HideUnchanged = new QCheckBox(QStringLiteral("Hide Unchanged"), page);
+  CheckBox_HideUnchanged->setToolTip(
+      QStringLiteral("Hide the directories that did not change, and those below a Sizing's saved level"));
+  bar->addWidget(CheckBox_HideUnchanged);
   Button_CompareTree = new QPushButton(QStringLiteral("Compare"), page);
   Button_TreeReport = new QPushButton(QStringLiteral("&Comparison Tree Report"), page);
   bar->addWidget(Button_CompareTree);
@@ -190,6 +195,9 @@ QWidget* TForm_SizingDifference::BuildTreePage() {
 
   connect(Button_CompareTree, &QPushButton::clicked, this, &TForm_SizingDifference::CompareTreesClick);
   connect(Button_TreeReport, &QPushButton::clicked, this, &TForm_SizingDifference::TreeReportClick);
+  connect(CheckBox_HideUnchanged, &QCheckBox::toggled, this, [this] { ApplyHiddenRows(); });
+  // Sorting moves rows: hidden ones stay hidden by their node, not their place.
+  connect(Tree, &QAbstractItemModel::layoutChanged, this, [this] { ApplyHiddenRows(); });
   connect(ComboBox_Unit, &QComboBox::currentIndexChanged, this, [this](int index) {
     Core.Unit = kUnits[static_cast<size_t>(std::clamp(index, 0, 3))];
     Tree->UnitChanged();
@@ -201,6 +209,7 @@ QWidget* TForm_SizingDifference::BuildTreePage() {
     Core.TreeField = static_cast<TTreeCompareField>(index);
     Core.RefreshTreePercentages();
     Tree->RefreshAll();
+    ApplyHiddenRows();
   });
   return page;
 }
@@ -365,10 +374,31 @@ bool TForm_SizingDifference::RunWithActivity(const std::function<bool()>& compar
   return done;
 }
 
+void TForm_SizingDifference::ApplyHiddenRows() {
+  const bool hide = CheckBox_HideUnchanged->isChecked();
+  const TTreeCompareField field = Core.TreeField;
+  // Returns whether the row or one below it changed.
+  std::function<bool(const QModelIndex&)> visit = [&](const QModelIndex& parent) {
+    bool any = false;
+    for (int r = 0; r < Tree->rowCount(parent); ++r) {
+      const QModelIndex index = Tree->index(r, 0, parent);
+      const TDiffNode* node = Tree->NodeOf(index);
+      const TDiffStatus status = RowStatus(node->Data(), field);
+      const bool below = visit(index);
+      const bool changed = below || (status != TDiffStatus::NoChange && status != TDiffStatus::NotRecorded);
+      dxTreeList_Diff->setRowHidden(r, parent, hide && !changed);
+      any = any || changed;
+    }
+    return any;
+  };
+  visit({});
+}
+
 void TForm_SizingDifference::CompareTreesClick() {
   Tree->BeginReplace();
   const bool done = RunWithActivity([this] { return Core.CompareTrees(); });
   Tree->EndReplace();
+  ApplyHiddenRows();
   if (done && Tree->rowCount() > 0) {
     dxTreeList_Diff->expand(Tree->index(0, 0));
     dxTreeList_Diff->setCurrentIndex(Tree->index(0, 0));

@@ -9,6 +9,7 @@
 
 #include "compare/SizingDifference.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -77,6 +78,7 @@ class TForm_SizingDifference final : public QDialog {
   QComboBox* ComboBox_TreeCompareField = nullptr;
   QComboBox* ComboBox_Values = nullptr;
   QComboBox* ComboBox_Unit = nullptr;
+  QCheckBox* CheckBox_HideUnchanged = nullptr;
   QComboBox* ComboBox_ListCompareField = nullptr;
   QPushButton* Button_CompareTree = nullptr;
   QPushButton* Button_CompareList = nullptr;
@@ -103,6 +105,8 @@ class TForm_SizingDifference final : public QDialog {
   void LoadColumnLayout();
   void SaveColumnLayout() const;
   bool RunWithActivity(const std::function<bool()>& compare);
+  // With "Hide Unchanged": a row is hidden when neither it nor any row below it changed.
+  void ApplyHiddenRows();
 
   TSizingDifferenceServices S;
   TSizingDifference Core;

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -288,6 +289,57 @@ class TComparisonWindowTest : public QObject {
     QCOMPARE(form->TreeModel().rowCount(), 0);
     form->Button_TreeReport->click();
     QCOMPARE(s.Prompts.Messages().back(), std::string("No Report/Lines to Print - Perfrom sizing comparison first!"));
+  }
+
+  // "Hide Unchanged" leaves the rows that changed and the rows above them; "Side by Side" shows
+  // old, new and difference in each cell; the byte threshold keeps small changes plain.
+  void UnchangedRowsHideAndValuesShowSideBySide() {
+    TComparisonSession s;
+    auto form = s.Form();
+    s.Choose(*form);
+    form->Button_CompareTree->click();
+    TDiffTreeModel& model = form->TreeModel();
+    const QModelIndex same = s.Find(model, s.Changed.Name("same"));
+    const QModelIndex a = s.Find(model, s.Changed.Name("a"));
+    const QModelIndex sub = s.Find(model, s.Changed.Name("new/sub"));
+    QVERIFY(same.isValid() && a.isValid() && sub.isValid());
+    const auto hidden = [&](const QModelIndex& i) { return form->dxTreeList_Diff->isRowHidden(i.row(), i.parent()); };
+    QVERIFY(!hidden(same));
+    form->CheckBox_HideUnchanged->setChecked(true);
+    QVERIFY(hidden(same));
+    QVERIFY(!hidden(a) && !hidden(sub) && !hidden(model.index(0, 0)));
+    // Sorting moves rows; the hidden one is still the unchanged one.
+    form->dxTreeList_Diff->sortByColumn(static_cast<int>(TDiffTreeColumn::Size), Qt::DescendingOrder);
+    QVERIFY(hidden(s.Find(model, s.Changed.Name("same"))));
+    QVERIFY(!hidden(s.Find(model, s.Changed.Name("a"))));
+    form->CheckBox_HideUnchanged->setChecked(false);
+    QVERIFY(!hidden(s.Find(model, s.Changed.Name("same"))));
+
+    form->ComboBox_Values->setCurrentText(QStringLiteral("Side by Side"));
+    QCOMPARE(Cell(model.index(0, 0), TDiffTreeColumn::Size), QStringLiteral("465 | 2,020 | +1,555 "));
+    QCOMPARE(Cell(s.Find(model, s.Changed.Name("gone")), TDiffTreeColumn::Size), QStringLiteral("15 | - | -15 "));
+
+    // Threshold highlighting at 0 % but 1,000 bytes: the root (+1,555) takes its colours, a (+100)
+    // does not.
+    s.Config->DiffPerDiffUse = true;
+    s.Config->DiffPerDiffThreshold = 0;
+    s.Config->DiffPerDiffBackColor = 0x0000FF;
+    s.Config->DiffByteThreshold = "1000";
+    const auto back = [&](const char* name) {
+      return s.Find(model, s.Changed.Name(name)).data(Qt::BackgroundRole).value<QColor>();
+    };
+    QCOMPARE(back(""), QColor(0xFF, 0, 0));
+    QCOMPARE(back("a"), QColor(Qt::white));
+    // The preferences show and keep it.
+    form->RunDialog = [](QDialog& shown) {
+      auto& d = dynamic_cast<TForm_DiffComparison&>(shown);
+      QCOMPARE(d.Edit_ByteThreshold->text(), QStringLiteral("1000"));
+      d.Edit_ByteThreshold->setText(QStringLiteral("50"));
+      d.BitBtn_Accept->click();
+    };
+    form->ShowPreferences();
+    QCOMPARE(s.Config->DiffByteThresholdValue(), int64_t{50});
+    QCOMPARE(back("a"), QColor(0xFF, 0, 0));
   }
 
   // Choosing another Sizing for either side empties both the tree and the statistic list.
