@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,8 +22,12 @@ TScriptServer::TScriptServer(const std::vector<std::string>& arguments, const st
   std::vector<std::string> all{kPython};
   all.insert(all.end(), arguments.begin(), arguments.end());
   all.insert(all.end(), {"--port-file", portFile});
+  const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid == 0) {
+    // A test that crashes takes its server with it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
     // The server's own log stays out of the test output.
     const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out >= 0) {
