@@ -27,13 +27,14 @@ int64_t RoundedUpToBlocks(int64_t size, bool inRange) {
 
 // The six block roundings of a file, decided once whether its size is in range.
 template <bool InRange>
-void AddBlockRoundings(TDirInfo& dir, int64_t size) {
-  dir.Act512DirSize += static_cast<double>(RoundedUpToBlocks<512>(size, InRange));
-  dir.Act4KBDirSize += static_cast<double>(RoundedUpToBlocks<4096>(size, InRange));
-  dir.Act8KBDirSize += static_cast<double>(RoundedUpToBlocks<8192>(size, InRange));
-  dir.Act16KBDirSize += static_cast<double>(RoundedUpToBlocks<16384>(size, InRange));
-  dir.Act32KBDirSize += static_cast<double>(RoundedUpToBlocks<32768>(size, InRange));
-  dir.Act64KBDirSize += static_cast<double>(RoundedUpToBlocks<65536>(size, InRange));
+void AddBlockRoundings(TDirInfo& dir, int64_t held, int64_t size) {
+  const auto at = [&](int64_t rounded) { return static_cast<double>(std::max(rounded, size)); };
+  dir.Act512DirSize += at(RoundedUpToBlocks<512>(held, InRange));
+  dir.Act4KBDirSize += at(RoundedUpToBlocks<4096>(held, InRange));
+  dir.Act8KBDirSize += at(RoundedUpToBlocks<8192>(held, InRange));
+  dir.Act16KBDirSize += at(RoundedUpToBlocks<16384>(held, InRange));
+  dir.Act32KBDirSize += at(RoundedUpToBlocks<32768>(held, InRange));
+  dir.Act64KBDirSize += at(RoundedUpToBlocks<65536>(held, InRange));
 }
 
 bool InActivityWindow(TDateTime d, TDateTime now, const TInputObject& input) {
@@ -70,7 +71,11 @@ void AddFile(TDirInfo& dir, const TKzSearchRec& rec, bool onlyModificationDate, 
              const TInputObject& input, std::string_view dirPath) {
   const auto s = static_cast<double>(rec.Size);
   const int64_t held = ClusteredBytes(rec);
-  const int64_t actual = ActualSize(blockSize, held);
+  // A file never occupies less than its own bytes: holes, and a link kept in its inode, take
+  // no cluster of their own (so they waste none), but the size they have is not taken off, or
+  // Wasted Space (Actual Size - Size) would go below zero.
+  const int64_t clustered = ActualSize(blockSize, held);
+  const int64_t actual = std::max(clustered, rec.Size);
   const auto a = static_cast<double>(actual);
   const auto c = static_cast<double>(CompressedSize(dirPath, rec));
   const TDateTime m = DateOrZero(rec.WriteTime);
@@ -95,14 +100,13 @@ void AddFile(TDirInfo& dir, const TKzSearchRec& rec, bool onlyModificationDate, 
   dir.CurrLastAccDate = std::max(dir.CurrLastAccDate, ac);
   // Without a known block size there are no clusters to count. The actual size is a whole
   // number of blocks, so the division is exact.
-  if (blockSize >= 1) dir.ClusterCount += static_cast<double>(actual / blockSize);
+  if (blockSize >= 1) dir.ClusterCount += static_cast<double>(clustered / blockSize);
   // Sizes that cannot overflow (all but the last 64 KB below the limit) take the roundings
   // without a check each.
-  const int64_t size = held;
-  if (size >= 0 && size <= INT64_MAX - 65536)
-    AddBlockRoundings<true>(dir, size);
+  if (held >= 0 && held <= INT64_MAX - 65536)
+    AddBlockRoundings<true>(dir, held, rec.Size);
   else
-    AddBlockRoundings<false>(dir, size);
+    AddBlockRoundings<false>(dir, held, rec.Size);
 
   if (input.DoUpdateActivityStats) {
     const TDateTime now = input.AgeReference();

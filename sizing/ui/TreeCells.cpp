@@ -69,8 +69,8 @@ QString TreeColumnMeaning(TTreeColumn column) {
           "than the size for sparse and compressed files");
     case TTreeColumn::DirActSize:
       return QStringLiteral(
-          "Actual Size: each file rounded up to whole clusters of the volume (Block Size); a sparse file counts "
-          "only what it holds on the disk, a short symbolic link nothing");
+          "Actual Size: each file rounded up to whole clusters of the volume (Block Size); a sparse file's "
+          "holes and a short symbolic link take no cluster");
     case TTreeColumn::DirWastedSpace: return QStringLiteral("Wasted Space: Actual Size minus Size");
     default: return {};
   }

@@ -150,12 +150,20 @@ TEST_F(SizingRunTest, SparseFilesAndShortLinksCountWhatTheyHoldOnDisk) {
   const TDirInfo& t = Tree.First()->Data();
   EXPECT_DOUBLE_EQ(t.DirSize, (1LL << 30) + 5000 + 9);  // the sizes as they are
   EXPECT_DOUBLE_EQ(t.CompDirSize, sparseHeld + BlocksOf(plain) + linkHeld);
+  // Holes and a link in its inode take no cluster, but nothing counts less than its own bytes:
+  // Wasted Space never goes below zero.
+  const int64_t sparseActual = std::max<int64_t>(ActualSize(block, static_cast<int64_t>(sparseHeld)), 1LL << 30);
+  ASSERT_EQ(sparseActual, 1LL << 30);
   const auto actual = [&](int64_t cluster) {
-    return static_cast<double>(ActualSize(cluster, static_cast<int64_t>(sparseHeld)) + ActualSize(cluster, 5000) +
-                               (linkHeld > 0 ? ActualSize(cluster, 9) : 0));
+    return static_cast<double>(std::max<int64_t>(ActualSize(cluster, static_cast<int64_t>(sparseHeld)), 1LL << 30) +
+                               ActualSize(cluster, 5000) + (linkHeld > 0 ? ActualSize(cluster, 9) : 9));
   };
   EXPECT_DOUBLE_EQ(t.ActDirSize, actual(block));
-  EXPECT_DOUBLE_EQ(t.ClusterCount, actual(block) / static_cast<double>(block));
+  EXPECT_GE(t.ActDirSize, t.DirSize);
+  EXPECT_GE(t.Act512DirSize, t.DirSize);
+  const auto clusters = static_cast<double>(ActualSize(block, static_cast<int64_t>(sparseHeld)) +
+                                            ActualSize(block, 5000) + (linkHeld > 0 ? ActualSize(block, 9) : 0));
+  EXPECT_DOUBLE_EQ(t.ClusterCount, clusters / static_cast<double>(block));
   EXPECT_DOUBLE_EQ(t.Act4KBDirSize, actual(4096));
   EXPECT_DOUBLE_EQ(t.Act64KBDirSize, actual(65536));
   EXPECT_DOUBLE_EQ(t.CurrActDirSize, t.ActDirSize);
@@ -170,11 +178,9 @@ TEST_F(SizingRunTest, SparseFilesAndShortLinksCountWhatTheyHoldOnDisk) {
     EXPECT_DOUBLE_EQ(file.CompSize, BlocksOf(Dir / ("t/" + file.FileName)));
     if (file.FileName == "sparse.img") RemoveFileFigures(*Tree.First(), file, static_cast<int32_t>(block));
   }
-  EXPECT_DOUBLE_EQ(t.ActDirSize,
-                   actual(block) - static_cast<double>(ActualSize(block, static_cast<int64_t>(sparseHeld))));
+  EXPECT_DOUBLE_EQ(t.ActDirSize, actual(block) - static_cast<double>(1LL << 30));
   EXPECT_DOUBLE_EQ(t.CompDirSize, BlocksOf(plain) + linkHeld);
-  EXPECT_DOUBLE_EQ(t.Act4KBDirSize,
-                   actual(4096) - static_cast<double>(ActualSize(4096, static_cast<int64_t>(sparseHeld))));
+  EXPECT_DOUBLE_EQ(t.Act4KBDirSize, actual(4096) - static_cast<double>(1LL << 30));
 }
 
 TEST_F(SizingRunTest, SeveralDirectoriesGoUnderARootNode) {
