@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPushButton>
@@ -61,6 +62,19 @@ TForm_ChartMultiGraph::TForm_ChartMultiGraph(TMultiChartServices& services, QWid
   chart->addAxis(ValueAxis, Qt::AlignLeft);
   Series_MultiLine->attachAxis(DateAxis);
   Series_MultiLine->attachAxis(ValueAxis);
+  // Four more lines for directories charted together, told apart by colour and the legend.
+  const QColor more[] = {QColor(0xC0, 0x39, 0x2B), QColor(0x2E, 0x6D, 0xB4), QColor(0x8E, 0x44, 0xAD),
+                         QColor(0xD6, 0x89, 0x10)};
+  for (const QColor& colour : more) {
+    auto* series = new QLineSeries(chart);
+    series->setColor(colour);
+    chart->addSeries(series);
+    series->attachAxis(DateAxis);
+    series->attachAxis(ValueAxis);
+    series->setVisible(false);
+    Series_More.push_back(series);
+  }
+  chart->legend()->setAlignment(Qt::AlignBottom);
   Chart_Multi = new QChartView(chart, split);
   Chart_Multi->setObjectName(QStringLiteral("Chart_Multi"));
   Chart_Multi->setRenderHint(QPainter::Antialiasing);
@@ -148,7 +162,21 @@ const TForm_ChartMultiGraph::TPage& TForm_ChartMultiGraph::CurrentPage() const {
   return ChartMode == TMultiChartMode::Tree ? TreePage : AnalysisPage;
 }
 
+void TForm_ChartMultiGraph::ChartDirectories(const std::vector<std::pair<std::string, std::string>>& directories) {
+  if (directories.empty()) return;
+  MoreFigures.clear();
+  for (size_t i = 1; i < std::min(directories.size(), kMaxSeries); ++i)
+    MoreFigures.emplace_back(directories[i].first,
+                             GatherDirectoryFigures(S.Chosen, S.Open, directories[i].first, directories[i].second));
+  ChartMode = TMultiChartMode::Tree;
+  Directory = directories.front().first;
+  NameHash = directories.front().second;
+  Category.clear();
+  ShowFigures(GatherDirectoryFigures(S.Chosen, S.Open, Directory, NameHash));
+}
+
 void TForm_ChartMultiGraph::ChartDirectory(const std::string& directory, const std::string& nameHash) {
+  MoreFigures.clear();
   ChartMode = TMultiChartMode::Tree;
   Directory = directory;
   NameHash = nameHash;
@@ -158,6 +186,7 @@ void TForm_ChartMultiGraph::ChartDirectory(const std::string& directory, const s
 
 void TForm_ChartMultiGraph::ChartCategory(TStoredCategoryKind kind, const std::string& directory,
                                           const std::string& category) {
+  MoreFigures.clear();
   ChartMode = TMultiChartMode::Analysis;
   Kind = kind;
   Directory = directory;
@@ -212,13 +241,33 @@ void TForm_ChartMultiGraph::Draw() {
   const bool size = IsSizeValue(ChartMode, value);
   std::vector<double> plotted;
   std::vector<TDateTime> times;
-  for (const TMultiChartPoint& point : Gathered->Points) {
-    const double raw = value < point.Values.size() ? point.Values[value] : 0;
-    const double y = size ? InSizeUnit(raw, unit) : raw;
-    Series_MultiLine->append(point.Date, y);
-    plotted.push_back(y);
-    times.push_back(point.Date);
+  const auto plot = [&](QLineSeries& series, const TMultiChartFigures& figures) {
+    series.clear();
+    for (const TMultiChartPoint& point : figures.Points) {
+      const double raw = value < point.Values.size() ? point.Values[value] : 0;
+      const double y = size ? InSizeUnit(raw, unit) : raw;
+      series.append(point.Date, y);
+      plotted.push_back(y);
+    }
+  };
+  plot(*Series_MultiLine, *Gathered);
+  for (const TMultiChartPoint& point : Gathered->Points) times.push_back(point.Date);
+  const auto shortName = [](const std::string& path) {
+    std::string name = path;
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    const size_t slash = name.rfind('/');
+    return QString::fromStdString(slash == std::string::npos || name.size() == 1 ? name : name.substr(slash + 1));
+  };
+  for (size_t i = 0; i < Series_More.size(); ++i) {
+    const bool used = i < MoreFigures.size();
+    Series_More[i]->setVisible(used);
+    if (!used) continue;
+    plot(*Series_More[i], MoreFigures[i].second);
+    Series_More[i]->setName(shortName(MoreFigures[i].first));
   }
+  Series_MultiLine->setName(shortName(Directory));
+  chart.legend()->setVisible(!MoreFigures.empty());
+  for (QLegendMarker* marker : chart.legend()->markers()) marker->setVisible(marker->series()->isVisible());
   const auto [first, last] = std::minmax_element(times.begin(), times.end());
   const double from = times.empty() ? 0 : *first;
   const double span = times.empty() ? 0 : *last - *first;

@@ -7,6 +7,9 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/ui/MultiChartGridModel.h"
 #include "analysis/ui/MultiChartServices.h"
@@ -32,6 +35,10 @@ class TForm_ChartMultiGraph final : public QDialog {
 
   // Gathers the directory's figures from every chosen Sizing and draws them.
   void ChartDirectory(const std::string& directory, const std::string& nameHash);
+  // Up to kMaxSeries directories together, each its own line and colour with a legend; the
+  // grid and the reports hold the first. Pairs of path and name digest.
+  static constexpr size_t kMaxSeries = 5;
+  void ChartDirectories(const std::vector<std::pair<std::string, std::string>>& directories);
   // Gathers the category's figures; directory is the tree's root, for the titles.
   void ChartCategory(TStoredCategoryKind kind, const std::string& directory, const std::string& category);
   // Shows figures gathered elsewhere (batch work), as a "Chart It" would.
@@ -51,6 +58,7 @@ class TForm_ChartMultiGraph final : public QDialog {
 
   QChartView* Chart_Multi = nullptr;
   QLineSeries* Series_MultiLine = nullptr;
+  std::vector<QLineSeries*> Series_More;  // the other directories charted together
   QCategoryAxis* DateAxis = nullptr;
   QValueAxis* ValueAxis = nullptr;
   QStackedWidget* PageControl = nullptr;
@@ -85,6 +93,7 @@ class TForm_ChartMultiGraph final : public QDialog {
   std::string NameHash;
   std::string Category;
   std::shared_ptr<const TMultiChartFigures> Gathered = std::make_shared<TMultiChartFigures>();
+  std::vector<std::pair<std::string, TMultiChartFigures>> MoreFigures;  // name and figures
   TMultiChartGridModel* TreeGridModel = nullptr;
   TMultiChartGridModel* AnalysisGridModel = nullptr;
   TPage TreePage{};

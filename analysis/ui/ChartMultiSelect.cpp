@@ -104,6 +104,8 @@ TForm_ChartMultiSelect::TForm_ChartMultiSelect(TMultiChartServices& services, QW
                                                 first.Ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
   });
   connect(dxTreeList_Tree, &QTreeView::doubleClicked, this, [this] { ChartIt(); });
+  // Control and a click add a directory to chart together with the others (five at most).
+  dxTreeList_Tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
   treeColumn->addWidget(dxTreeList_Tree);
   PageControl->addWidget(treePage);
 
@@ -237,7 +239,17 @@ void TForm_ChartMultiSelect::ChartIt() {
       S.Prompts.ShowMessage(TMessageKind::Information, kNothingSelected);
       return;
     }
-    Form_ChartMultiGraph->ChartDirectory(node->Data().Directory, node->Data().NameHash);
+    // Several selected directories chart together, the current one first.
+    std::vector<std::pair<std::string, std::string>> chosen{{node->Data().Directory, node->Data().NameHash}};
+    for (const QModelIndex& index : dxTreeList_Tree->selectionModel()->selectedRows()) {
+      const TMultiDirNode* other = TMultiDirTreeModel::NodeOf(index);
+      if (other && other != node) chosen.emplace_back(other->Data().Directory, other->Data().NameHash);
+    }
+    if (chosen.size() > TForm_ChartMultiGraph::kMaxSeries) {
+      S.Prompts.ShowMessage(TMessageKind::Information, "At most five directories can be charted together");
+      return;
+    }
+    Form_ChartMultiGraph->ChartDirectories(chosen);
   }
   ShowGraph(*Form_ChartMultiGraph);
 }

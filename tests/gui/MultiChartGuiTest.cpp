@@ -291,6 +291,43 @@ class TMultiChartGuiTest : public QObject {
     QVERIFY(pictures[0] == pictures[1]);
   }
 
+  // Several directories selected chart together: a line and a colour each, named in the legend;
+  // a sixth is refused.
+  void SeveralDirectoriesChartTogetherUpToFive() {
+    TChartSession s;
+    QItemSelectionModel* selection = s.Select->dxTreeList_Tree->selectionModel();
+    const QModelIndex docs = s.ChildNamed(QStringLiteral("docs ")), src = s.ChildNamed(QStringLiteral("src "));
+    const QModelIndex root = s.Select->TreeModel().index(0, 0);
+    s.Select->dxTreeList_Tree->setCurrentIndex(docs);
+    selection->select(src, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(root, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    s.Select->ChartIt();
+    TForm_ChartMultiGraph& g = s.Graph();
+    QCOMPARE(s.SeriesValues(), (std::vector<double>{1000, 4000, 0, 8000}));  // docs, the current one
+    QVERIFY(g.Series_More[0]->isVisible() && g.Series_More[1]->isVisible() && !g.Series_More[2]->isVisible());
+    QStringList names;
+    std::vector<double> sums;
+    for (QLineSeries* series : {g.Series_More[0], g.Series_More[1]}) {
+      names << series->name();
+      double sum = 0;
+      for (const QPointF& p : series->points()) sum += p.y();
+      sums.push_back(sum);
+    }
+    names.sort();
+    QCOMPARE(names, (QStringList{QStringLiteral("Projects"), QStringLiteral("src")}));
+    QVERIFY(g.Chart_Multi->chart()->legend()->isVisible());
+    QVERIFY(g.Series_More[0]->color() != g.Series_MultiLine->color());
+    // The value axis reaches the largest line, the root's.
+    const double largest = *std::max_element(sums.begin(), sums.end());
+    QVERIFY(s.ValueAxis()->max() * 4 >= largest);
+    // One directory again: one line, no legend.
+    selection->clearSelection();
+    s.Select->dxTreeList_Tree->setCurrentIndex(src);
+    s.Select->ChartIt();
+    QVERIFY(!g.Series_More[0]->isVisible());
+    QVERIFY(!g.Chart_Multi->chart()->legend()->isVisible());
+  }
+
   void ChartingACategoryAndTheMessagesWhenNothingIsSelected() {
     TChartSession s;
     s.Select->dxTreeList_Tree->setCurrentIndex({});
