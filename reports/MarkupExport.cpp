@@ -1,6 +1,7 @@
 // HTML and XHTML pages: the header's lines as paragraphs, one table row per record. Number and
 // date cells carry their value in data-value attributes in a form that does not depend on the
 // locale (plain digits, ISO dates), beside the printed text.
+#include <QBuffer>
 #include <QDateTime>
 #include <QTextStream>
 
@@ -58,6 +59,15 @@ void WriteMarkup(const TReportDocument& document, bool xhtml, const QString& fil
     out << "</p>\n";
     WriteLines(out, std::vector<std::vector<QString>>(table.HeaderLines().begin() + 1, table.HeaderLines().end()),
                "header");
+  }
+  for (const QImage& picture : table.HeaderPictures()) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    out << "<p class=\"picture\"><img alt=\"" << EscapeMarkup(document.Title) << "\" width=\"" << picture.width()
+        << "\" height=\"" << picture.height() << "\" src=\"data:image/png;base64,"
+        << QString::fromLatin1(png.toBase64()) << "\"" << (xhtml ? " />" : ">") << "</p>\n";
   }
   out << "<table>\n<thead><tr>";
   for (const TReportColumn& column : table.Columns()) out << "<th>" << EscapeMarkup(column.Head) << "</th>";

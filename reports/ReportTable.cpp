@@ -1,5 +1,7 @@
 #include "reports/ReportTable.h"
 
+#include <QPainter>
+#include <QSvgRenderer>
 #include <algorithm>
 
 #include "reports/ReportValues.h"
@@ -47,6 +49,28 @@ std::vector<std::vector<QString>> LinesOf(const TReportBand& band, const TReport
 
 TReportTable::TReportTable(const TReportDocument& document) : Document(document) {
   if (!document.ExcludeHeader) Header = LinesOf(document.Layout.Header, document.Header.get(), true);
+  if (!document.ExcludeHeader && document.Header) {
+    for (const TReportItem& item : document.Layout.Header.Items) {
+      if (item.Kind != TReportItemKind::Picture) continue;
+      const QVariant value = document.Header->Value(0, item.Text);
+      QImage image;
+      QSvgRenderer svg;
+      if (value.typeId() == QMetaType::QByteArray && svg.load(value.toByteArray())) {
+        // The picture's own proportions, as wide as the template's rectangle.
+        const QSizeF box = svg.viewBoxF().size();
+        const double width = item.Rect.width() / 25.4 * 96;
+        if (box.isEmpty() || width < 1) continue;
+        image = QImage(QSize(int(width), int(width * box.height() / box.width())), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        svg.render(&painter);
+      } else if (value.typeId() == QMetaType::QImage) {
+        image = value.value<QImage>();
+      }
+      if (!image.isNull()) Pictures.push_back(image);
+    }
+  }
   if (!document.ExcludeFooter) Footer = LinesOf(document.Layout.Footer, document.Footer.get(), false);
   std::vector<const TReportItem*> fields;
   for (const TReportItem& item : document.Layout.Detail.Items)

@@ -3,6 +3,7 @@
 // left-to-right order, and the footer's lines.
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -23,6 +24,9 @@ class TReportTable {
   explicit TReportTable(const TReportDocument& document);
 
   const std::vector<std::vector<QString>>& HeaderLines() const { return Header; }
+  // The header's pictures (a chart), drawn at their size in the template at 96 dpi, for the
+  // formats that hold images beside text.
+  const std::vector<QImage>& HeaderPictures() const { return Pictures; }
   const std::vector<std::vector<QString>>& FooterLines() const { return Footer; }
   const std::vector<TReportColumn>& Columns() const { return Cols; }
   int RowCount() const { return Document.RecordCount(); }
@@ -33,6 +37,7 @@ class TReportTable {
  private:
   const TReportDocument& Document;
   std::vector<std::vector<QString>> Header;
+  std::vector<QImage> Pictures;
   std::vector<std::vector<QString>> Footer;
   std::vector<TReportColumn> Cols;
 };

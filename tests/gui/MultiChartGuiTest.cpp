@@ -34,6 +34,8 @@
 #include "database/SizingSchema.h"
 #include "database/ui/DatabaseCommands.h"
 #include "database/ui/SelectDBForCharting.h"
+#include "reports/ReportBuilder.h"
+#include "reports/ReportExport.h"
 #include "reports/ui/MultiChartReportOptions.h"
 #include "tests/analysis/GrowingHistory.h"
 #include "tests/gui/GuiSession.h"
@@ -395,6 +397,40 @@ class TMultiChartGuiTest : public QObject {
     QVERIFY(ShareOfColour(analysisPdf, QColor(0x00, 0x80, 0x80)) > 0.0002);
     // No export failed (a machine without printers is told so, as an information).
     for (const auto& entry : s.Prompts.Entries()) QVERIFY2(entry.Kind != TMessageKind::Warning, entry.Text.c_str());
+  }
+
+  // The HTML and RTF outputs of the chart report carry the chart as a picture, as the PDF does.
+  void TheWordProcessorAndWebOutputsCarryTheChartPicture() {
+    TChartSession s;
+    s.Select->dxTreeList_Tree->setCurrentIndex(s.ChildNamed(QStringLiteral("docs ")));
+    s.Select->ChartIt();
+    const TReportDocument document = BuildMultiChartReport(TReportKind::MultiChartTree, s.Services->Reports,
+                                                           s.Graph().ReportHeader(), s.Graph().ReportRows());
+    const QString html = QString::fromStdString(s.Files / "chart.html");
+    const QString rtf = QString::fromStdString(s.Files / "chart.rtf");
+    ExportReport(document, TReportFormat::Html, html);
+    ExportReport(document, TReportFormat::Rtf, rtf);
+    const auto read = [](const QString& name) {
+      QFile file(name);
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray page = read(html);
+    const qsizetype at = page.indexOf("data:image/png;base64,");
+    QVERIFY(at > 0);
+    const qsizetype end = page.indexOf('"', at);
+    const QImage picture = QImage::fromData(QByteArray::fromBase64(page.mid(at + 22, end - at - 22)), "PNG");
+    QVERIFY(picture.width() > 400);
+    int teal = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QColor c = picture.pixelColor(x, y);
+        teal += std::abs(c.red()) + std::abs(c.green() - 0x80) + std::abs(c.blue() - 0x80) < 90;
+      }
+    QVERIFY2(teal > 50, qPrintable(QString::number(teal)));  // the line
+    QVERIFY(page.indexOf("Scan Date") > at);                 // before the grid
+    const QByteArray text = read(rtf);
+    QVERIFY(text.contains("{\\pict\\pngblip\\picw"));
+    QVERIFY(text.indexOf("\\pngblip") < text.indexOf("Scan Date"));
   }
 
   void TheMainWindowsCommandOpensTheSelectWindowOnTheChosenSizing() {
