@@ -75,14 +75,30 @@ bool TCupsServer::Run(const std::vector<std::string>& command) {
   return false;
 }
 
+namespace {
+
+bool EndsAsAPdf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in.tellg();
+  if (!in || size < 8) return false;
+  const std::streamoff tail = std::min<std::streamoff>(size, 64);
+  std::string end(static_cast<size_t>(tail), '\0');
+  in.seekg(size - tail);
+  in.read(end.data(), tail);
+  return end.find("%%EOF") != std::string::npos;
+}
+
+}  // namespace
+
 std::vector<std::string> TCupsServer::WaitForPrints(size_t count, int timeoutSeconds) const {
   std::vector<std::string> files;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   while (true) {
     files.clear();
     std::error_code error;
+    // The backend writes the file in place: one counts once it is whole (its last "%%EOF").
     for (const auto& entry : std::filesystem::directory_iterator(OutputFolder(), error))
-      if (entry.path().extension() == ".pdf") files.push_back(entry.path());
+      if (entry.path().extension() == ".pdf" && EndsAsAPdf(entry.path())) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     if (files.size() >= count || std::chrono::steady_clock::now() > deadline) return files;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
