@@ -1,7 +1,6 @@
 // HTML and XHTML pages: the header's lines as paragraphs, one table row per record. Number and
 // date cells carry their value in data-value attributes in a form that does not depend on the
 // locale (plain digits, ISO dates), beside the printed text.
-#include <QBuffer>
 #include <QDateTime>
 #include <QTextStream>
 
@@ -60,14 +59,10 @@ void WriteMarkup(const TReportDocument& document, bool xhtml, const QString& fil
     WriteLines(out, std::vector<std::vector<QString>>(table.HeaderLines().begin() + 1, table.HeaderLines().end()),
                "header");
   }
-  for (const QImage& picture : table.HeaderPictures()) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    out << "<p class=\"picture\"><img alt=\"" << EscapeMarkup(document.Title) << "\" width=\"" << picture.width()
-        << "\" height=\"" << picture.height() << "\" src=\"data:image/png;base64,"
-        << QString::fromLatin1(png.toBase64()) << "\"" << (xhtml ? " />" : ">") << "</p>\n";
+  for (const TReportTable::TPicture& picture : table.HeaderPictures()) {
+    out << "<p class=\"picture\"><img alt=\"" << EscapeMarkup(document.Title) << "\" width=\"" << picture.Image.width()
+        << "\" height=\"" << picture.Image.height() << "\" src=\"data:image/png;base64,"
+        << QString::fromLatin1(picture.Png.toBase64()) << "\"" << (xhtml ? " />" : ">") << "</p>\n";
   }
   out << "<table>\n<thead><tr>";
   for (const TReportColumn& column : table.Columns()) out << "<th>" << EscapeMarkup(column.Head) << "</th>";

@@ -1,5 +1,6 @@
 #include "reports/ReportTable.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <algorithm>
@@ -68,7 +69,12 @@ TReportTable::TReportTable(const TReportDocument& document) : Document(document)
       } else if (value.typeId() == QMetaType::QImage) {
         image = value.value<QImage>();
       }
-      if (!image.isNull()) Pictures.push_back(image);
+      if (image.isNull()) continue;
+      QByteArray png;
+      QBuffer buffer(&png);
+      buffer.open(QIODevice::WriteOnly);
+      image.save(&buffer, "PNG");
+      Pictures.push_back({image, png});
     }
   }
   if (!document.ExcludeFooter) Footer = LinesOf(document.Layout.Footer, document.Footer.get(), false);

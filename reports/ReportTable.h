@@ -26,7 +26,11 @@ class TReportTable {
   const std::vector<std::vector<QString>>& HeaderLines() const { return Header; }
   // The header's pictures (a chart), drawn at their size in the template at 96 dpi, for the
   // formats that hold images beside text.
-  const std::vector<QImage>& HeaderPictures() const { return Pictures; }
+  struct TPicture {
+    QImage Image;
+    QByteArray Png;
+  };
+  const std::vector<TPicture>& HeaderPictures() const { return Pictures; }
   const std::vector<std::vector<QString>>& FooterLines() const { return Footer; }
   const std::vector<TReportColumn>& Columns() const { return Cols; }
   int RowCount() const { return Document.RecordCount(); }
@@ -37,7 +41,7 @@ class TReportTable {
  private:
   const TReportDocument& Document;
   std::vector<std::vector<QString>> Header;
-  std::vector<QImage> Pictures;
+  std::vector<TPicture> Pictures;
   std::vector<std::vector<QString>> Footer;
   std::vector<TReportColumn> Cols;
 };

@@ -1,5 +1,4 @@
 // Word-processor files: the header's lines as paragraphs, then a table of the records.
-#include <QBuffer>
 #include <QTextStream>
 
 #include "reports/ExportWriters.h"
@@ -62,15 +61,12 @@ void WriteRtf(const TReportDocument& document, const QString& fileName) {
   out << (document.Layout.Landscape ? "\\landscape\\paperw15840\\paperh12240" : "\\paperw12240\\paperh15840")
       << "\\margl360\\margr360\\margt360\\margb360\n";
   WriteParagraphs(out, table.HeaderLines(), true);
-  for (const QImage& picture : table.HeaderPictures()) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
+  for (const TReportTable::TPicture& picture : table.HeaderPictures()) {
+    const QImage& image = picture.Image;
     // Sizes in twips at 96 dpi: 15 twips to the pixel.
-    out << "\\pard\\plain{\\pict\\pngblip\\picw" << picture.width() << "\\pich" << picture.height() << "\\picwgoal"
-        << picture.width() * 15 << "\\pichgoal" << picture.height() * 15 << "\n"
-        << QString::fromLatin1(png.toHex()) << "}\\par\n";
+    out << "\\pard\\plain{\\pict\\pngblip\\picw" << image.width() << "\\pich" << image.height() << "\\picwgoal"
+        << image.width() * 15 << "\\pichgoal" << image.height() * 15 << "\n"
+        << QString::fromLatin1(picture.Png.toHex()) << "}\\par\n";
   }
   std::vector<QString> heads;
   std::vector<bool> right;

@@ -123,6 +123,15 @@ int WriteRows(lxw_workbook* book, const TReportDocument& document, const TReport
                              row == 0 ? bold : nullptr);
     ++row;
   }
+  // The chart, above the grid: rows left free for its height.
+  for (const TReportTable::TPicture& picture : table.HeaderPictures()) {
+    nextRow();
+    worksheet_insert_image_buffer(sheet, row, 0, reinterpret_cast<const unsigned char*>(picture.Png.constData()),
+                                  static_cast<size_t>(picture.Png.size()));
+    const double rowPixels = std::max(1.0, GridCells(document.Layout.Detail.Height, ExcelExportGrid().Height) *
+                                               ExcelExportGrid().Height / 1000.0 / 25.4 * 96.0);
+    row += static_cast<lxw_row_t>(std::ceil(picture.Image.height() / rowPixels)) + 1;
+  }
   nextRow();
   writeHeads();
   for (int record = 0; record < table.RowCount(); ++record, ++row) {

@@ -431,6 +431,15 @@ class TMultiChartGuiTest : public QObject {
     const QByteArray text = read(rtf);
     QVERIFY(text.contains("{\\pict\\pngblip\\picw"));
     QVERIFY(text.indexOf("\\pngblip") < text.indexOf("Scan Date"));
+    // The spreadsheet holds it as an image part of its sheet.
+    const QString xlsx = QString::fromStdString(s.Files / "chart.xlsx");
+    ExportReport(document, TReportFormat::Excel, xlsx);
+    QProcess list;
+    list.start(QStringLiteral("unzip"), {QStringLiteral("-l"), xlsx});
+    QVERIFY(list.waitForFinished());
+    const QString parts = QString::fromUtf8(list.readAllStandardOutput());
+    QVERIFY2(parts.contains(QStringLiteral("xl/media/image1.png")) && parts.contains(QStringLiteral("xl/drawings/")),
+             qPrintable(parts));
   }
 
   void TheMainWindowsCommandOpensTheSelectWindowOnTheChosenSizing() {
