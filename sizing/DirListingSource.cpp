@@ -93,9 +93,10 @@ TReadAheadListingSource::TReadAheadListingSource(std::string root, TDirExclusion
   Pending.insert(first);
   Along.On = limits.CountAlong;  // before any worker reads
   try {
-    // Workers grows under the lock only: the readers read its size.
+    // Workers grows under the lock only: the readers read its size. One reader to begin with:
+    // the others start as work appears for them, so a small tree starts no idle threads.
     std::lock_guard guard(Lock);
-    for (int i = 0; i < Limits.Workers; ++i) Workers.emplace_back([this] { Work(); });
+    if (Limits.Workers > 0) Workers.emplace_back([this] { Work(); });
   } catch (...) {
     StopWorkers();
     throw;
@@ -256,7 +257,19 @@ void TReadAheadListingSource::AddChildren(TChildren& children) {
     pendingAfter = std::next(pending);
     first = false;
   }
+  StartReadersFor(Pending.size() + static_cast<size_t>(ReadsRunning));
   if (IdleWorkers > 0) WorkChanged.notify_all();
+}
+
+void TReadAheadListingSource::StartReadersFor(size_t work) {
+  const size_t wanted = std::min(work, static_cast<size_t>(std::max(0, Limits.Workers)));
+  while (Workers.size() < wanted && !Stopping()) {
+    try {
+      Workers.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      return;  // no thread to be had: the readers there are go on
+    }
+  }
 }
 
 std::unique_ptr<TDirListing> TReadAheadListingSource::ReadClaimed(std::unique_lock<std::mutex>& guard,
@@ -284,6 +297,8 @@ std::unique_ptr<TDirListing> TReadAheadListingSource::ReadClaimed(std::unique_lo
 void TReadAheadListingSource::TSharing::StatAll(TListingStatWork& work) {
   Source.SharedStats.StatAll(work, [this] {
     std::lock_guard guard(Source.Lock);
+    // A big directory is examined in ranges by every reader there may be.
+    Source.StartReadersFor(static_cast<size_t>(std::max(0, Source.Limits.Workers)));
     if (Source.IdleWorkers > 0) Source.WorkChanged.notify_all();
     if (Source.WalkWaiting) Source.ListingChanged.notify_all();
   });

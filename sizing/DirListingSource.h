@@ -189,6 +189,8 @@ class TReadAheadListingSource final : public TDirListingSource {
   void Work();
   // Starts another reader (with Lock held), if a thread can be had.
   void AddReader();
+  // With Lock held: starts readers (up to Workers) until there is one for each piece of work.
+  void StartReadersFor(size_t work);
   // After a read (with Lock held): blocked is the share of the reader's last stretch spent
   // blocked, -1 when no stretch ended or the reader was not timed (the walk, the count).
   void ConsiderAddingReader(double blocked);
