@@ -21,6 +21,7 @@
 #include "engine/UserPrompts.h"
 #include "platform/FileSystem.h"
 #include "platform/OutputNotice.h"
+#include "platform/PhaseClock.h"
 #include "shell/support/TestFault.h"
 #include "sizing/TreeExports.h"
 #include "xmlio/InputSpecFile.h"
@@ -223,6 +224,7 @@ int SizeAndSave(const TCommandLine& cl, TBatchReportSink* reports, TOrvalisSessi
   if (cl.Directory) session.Input.Directory = *cl.Directory;
   if (cl.OneFileSystem) session.Input.StayOnOneFileSystem = true;
   SwitchOnRequestedStatistics(cl, session.Input);
+  MarkPhase("input");
   // Only history asked for: the stored Sizings answer, nothing is sized.
   if (!RequestsSizing(cl)) return RunHistorySteps(cl, session, reports);
 
@@ -248,6 +250,7 @@ int SizeAndSave(const TCommandLine& cl, TBatchReportSink* reports, TOrvalisSessi
   if (!session.Run().StartSizing(false)) return Fail(session, "The Sizing did not start");
   TestFaultPoint("batch-after-sizing");
   if (session.Tree.IsEmpty()) return Fail(session, "The Sizing produced no results");
+  MarkPhase("sizing-end");
 
   bool reportsDone = true;
   if (RequestsReports(cl)) {
@@ -272,6 +275,7 @@ int SizeAndSave(const TCommandLine& cl, TBatchReportSink* reports, TOrvalisSessi
       return Fail(session, "Cannot save the results to " + cl.SaveFile + ": " + error.what());
     }
     session.Log().LogLine("Results saved to " + cl.SaveFile);
+    MarkPhase("results-logged");
   }
   if (!cl.DatabaseSave.empty()) {
     const TDatabaseSaveRequest request = ParseDatabaseSave(cl.DatabaseSave);
@@ -297,6 +301,7 @@ int RunBatch(const TCommandLine& cl, TBatchReportSink* reports, TBatchEnd end) {
   prompts.Log = &session.Log();
   progress.Config = &session.Config();
   RunningBatchLog = &session.Log();
+  MarkPhase("session");
   for (const std::string& text : EarlyLibraryMessages) WriteToBatchLog(text);
   EarlyLibraryMessages.clear();
   // Statements of outputs written unusually (in place, on further sheets) go to the log.

@@ -15,6 +15,7 @@
 #include "app/HistorySteps.h"
 #include "app/Usage.h"
 #include "platform/ExecutablePath.h"
+#include "platform/PhaseClock.h"
 #include "shell/support/KzExceptionHanlder.h"
 
 namespace {
@@ -32,15 +33,19 @@ std::string WindowProgram() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  orvalis::MarkPhase("main");
   if (orvalis::IsCrashInfoHelperCall(argc, argv)) return orvalis::RunCrashInfoHelper(argc, argv);
   orvalis::TCommandLine commandLine;
   if (!orvalis::StartFromCommandLine(argc, argv, commandLine)) return 0;
+  orvalis::MarkPhase("command-line");
   if (commandLine.Batch && !orvalis::RequestsReports(commandLine) && !orvalis::RequestsHistoryReports(commandLine)) {
     if (!commandLine.Error.empty()) {
       std::fprintf(stderr, "Orvalis: %s\n", commandLine.Error.c_str());
       return 2;
     }
-    return orvalis::RunBatch(commandLine, nullptr, orvalis::TBatchEnd::ProcessExits);
+    const int status = orvalis::RunBatch(commandLine, nullptr, orvalis::TBatchEnd::ProcessExits);
+    orvalis::MarkPhase("batch-end");
+    return status;
   }
   // The same process goes on as the window program, with the same arguments.
   const std::string window = WindowProgram();

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "platform/OutputNotice.h"
+#include "platform/PhaseClock.h"
 
 namespace orvalis {
 namespace {
@@ -147,6 +148,7 @@ void TSafeTargetFile::Write(std::string_view bytes) {
 
 void TSafeTargetFile::Commit() {
   if (::fsync(File.Get()) != 0) Fail("Cannot write file", errno);
+  MarkPhase("results-fsync");
   File.Reset();
   if (WrittenInPlace) {
     Committed = true;
@@ -156,6 +158,7 @@ void TSafeTargetFile::Commit() {
   // A name swapped in since the check is replaced itself by the rename, never followed.
   if (::renameat(Folder.Get(), TempName.c_str(), Folder.Get(), FinalName.c_str()) != 0)
     Fail("Cannot replace file", errno);
+  MarkPhase("results-rename");
   Committed = true;
 }
 

@@ -27,6 +27,7 @@
 #include "platform/HeapRelease.h"
 #include "platform/NetWareClient.h"
 #include "platform/OwnerLookup.h"
+#include "platform/PhaseClock.h"
 #include "platform/VolumeInfo.h"
 #include "sizing/DirListingSource.h"
 #include "sizing/FtpSizer.h"
@@ -871,8 +872,10 @@ bool TSizingRun::StartSizing(bool addToSizing) {
     S.Progress.SetUnitText(S.Input.UnitSuffix(false));
     if (!addToSizing) S.Tree.ResetCounter();
 
+    MarkPhase("sizing-setup");
     if (Config.UseSizeEstimate && !IsFtpEntry(S.Input.Directory)) {
       RunEstimate(start);
+      MarkPhase("estimate-first-phase");
     } else {
       S.Progress.ShowProgressPanel(false, false);
     }
@@ -889,6 +892,7 @@ bool TSizingRun::StartSizing(bool addToSizing) {
 
     S.Progress.TreeChanging();
     SizeEntries();
+    MarkPhase("walk");
     // The read-ahead buffer and listings, freed in the readers' heaps, go back to the system
     // before the tree is saved or shown: otherwise they stay resident beside what comes next.
     ReleaseFreeHeapMemory();

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include "platform/PhaseClock.h"
 #include "xmlio/XmlErrors.h"
 
 namespace orvalis {
@@ -40,6 +41,7 @@ void TAtomicFileWriter::WriteOut(std::string_view bytes) {
 
 void TAtomicFileWriter::Commit() {
   Flush();
+  MarkPhase("results-write");
   try {
     File->Commit();
   } catch (const ESafeTargetError& error) {

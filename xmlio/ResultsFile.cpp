@@ -17,6 +17,7 @@
 #include "engine/OutputObject.h"
 #include "engine/TextConversions.h"
 #include "engine/UserPrompts.h"
+#include "platform/PhaseClock.h"
 #include "platform/ProcessorCount.h"
 #include "sizing/SizingTree.h"
 #include "xmlio/AtomicFile.h"
@@ -648,6 +649,7 @@ void SaveOutputXML(const TOutputObject& output, const TSizingTree& tree, const s
                                         options.PieceNodes);
   treeWriter.Write(xml, file, *root);
   xml.EndDocument();
+  MarkPhase("results-format");
   file.Commit();
 }
 

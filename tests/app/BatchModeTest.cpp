@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 
 #include "database/DbConnection.h"
 #include "database/StoredSizing.h"
@@ -63,6 +64,40 @@ TEST_F(BatchModeTest, SizesAndSavesTheResultsFile) {
   ASSERT_FALSE(results->Tree.IsEmpty());
   EXPECT_EQ(results->Tree.First()->Data().Name, Data / "tree/");
   EXPECT_TRUE(std::filesystem::exists(Home / "Orvalis.ini"));
+}
+
+// ORVALIS_PHASES names a file that takes each step's time, in the order the run takes them;
+// the run's own output and results are as without it.
+TEST_F(BatchModeTest, StepTimesGoToTheNamedFileOnly) {
+  Data.MakeFile("tree/a.txt", 1000);
+  Data.MakeFile("tree/sub/b.log", 2500);
+  const std::string out = Data / "timed.OUT";
+  const std::string phases = Data / "phases.txt";
+  const auto plain = Orvalis({"/B", "/D=" + (Data / "tree"), "/SAVE=" + (Data / "plain.OUT")});
+  const auto run = test::RunProgram(ORVALIS_BINARY, {"/B", "/D=" + (Data / "tree"), "/SAVE=" + out},
+                                    {{"ORVALIS_HOME", Home.Path()}, {"ORVALIS_PHASES", phases}});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_EQ(run.Output, plain.Output);
+  const auto results = LoadResults(out);
+  ASSERT_TRUE(results);
+  EXPECT_EQ(results->Output.TotalSize, 3500);
+
+  std::ifstream lines(phases);
+  std::vector<std::string> steps;
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string name;
+    long long micros = -1;
+    fields >> name >> micros;
+    EXPECT_GE(micros, 0) << line;
+    steps.push_back(name);
+  }
+  const std::vector<std::string> expected = {
+      "main",           "command-line", "session",        "input",         "sizing-setup",  "estimate-first-phase",
+      "walk",           "sizing-end",   "results-format", "results-write", "results-fsync", "results-rename",
+      "results-logged", "batch-end"};
+  EXPECT_EQ(steps, expected);
 }
 
 TEST_F(BatchModeTest, UsesTheInputSpecificationFile) {
