@@ -260,13 +260,9 @@ int SizeAndSave(const TCommandLine& cl, TBatchReportSink* reports, TOrvalisSessi
       reportsDone = Fail(session, "Reports cannot be printed or exported in this build") == 0;
   }
 
-  if (!cl.TreeColumnFile.empty()) {
-    try {
-      SaveColumnFile(session.Tree, session.Input.ShowSizeIn, cl.TreeColumnFile);
-      session.Log().LogLine("Column tree file saved to " + cl.TreeColumnFile);
-    } catch (const std::exception& error) {
-      return Fail(session, "Cannot save the column tree file " + cl.TreeColumnFile + ": " + error.what());
-    }
+  // With reports the column file is their step 7, between the tree report and its mail.
+  if (!(RequestsReports(cl) && reports)) {
+    if (const std::string failure = SaveTreeColumnFile(cl, session); !failure.empty()) return Fail(session, failure);
   }
   if (!cl.SaveFile.empty()) {
     try {
@@ -293,6 +289,17 @@ int SizeAndSave(const TCommandLine& cl, TBatchReportSink* reports, TOrvalisSessi
 }
 
 }  // namespace
+
+std::string SaveTreeColumnFile(const TCommandLine& cl, TOrvalisSession& session) {
+  if (cl.TreeColumnFile.empty()) return {};
+  try {
+    SaveColumnFile(session.Tree, session.Input.ShowSizeIn, cl.TreeColumnFile);
+  } catch (const std::exception& error) {
+    return "Cannot save the column tree file " + cl.TreeColumnFile + ": " + error.what();
+  }
+  session.Log().LogLine("Column tree file saved to " + cl.TreeColumnFile);
+  return {};
+}
 
 int RunBatch(const TCommandLine& cl, TBatchReportSink* reports, TBatchEnd end) {
   TBatchPrompts prompts;

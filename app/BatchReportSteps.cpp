@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "analysis/ui/ChartMultiGraph.h"
+#include "app/BatchMode.h"
 #include "app/CommandLine.h"
 #include "app/HistorySteps.h"
 #include "app/OrvalisSession.h"
@@ -221,13 +222,17 @@ void RunTreeReports(const TCommandLine& cl, TOrvalisSession& session, TStepRunne
   if (cl.PrintTreeLevel != -1) {
     if (const auto document = tree(cl.PrintTreeLevel == -2 ? cl.TreeLevel : cl.PrintTreeLevel)) steps.Print(*document);
   }
-  if (cl.TreeExcelFile.empty() && cl.TreePdfFile.empty() && cl.TreeRtfFile.empty() && cl.TreeEmail.empty()) return;
-  const auto document = tree(cl.TreeLevel);
-  if (!document) return;
-  if (!cl.TreeExcelFile.empty()) steps.Export(*document, TReportFormat::Excel, cl.TreeExcelFile);
-  if (!cl.TreePdfFile.empty()) steps.Export(*document, TReportFormat::Pdf, cl.TreePdfFile);
-  if (!cl.TreeRtfFile.empty()) steps.Export(*document, TReportFormat::Rtf, cl.TreeRtfFile);
-  if (!cl.TreeEmail.empty()) steps.Mail(*document, kTreeMail, cl.TreeEmail, cl.EmailReportFormat);
+  std::optional<TReportDocument> document;
+  if (!cl.TreeExcelFile.empty() || !cl.TreePdfFile.empty() || !cl.TreeRtfFile.empty() || !cl.TreeEmail.empty())
+    document = tree(cl.TreeLevel);
+  if (document) {
+    if (!cl.TreeExcelFile.empty()) steps.Export(*document, TReportFormat::Excel, cl.TreeExcelFile);
+    if (!cl.TreePdfFile.empty()) steps.Export(*document, TReportFormat::Pdf, cl.TreePdfFile);
+    if (!cl.TreeRtfFile.empty()) steps.Export(*document, TReportFormat::Rtf, cl.TreeRtfFile);
+  }
+  // The column tree file comes between the tree report's exports and its mail.
+  if (const std::string failure = SaveTreeColumnFile(cl, session); !failure.empty()) steps.Problem(failure);
+  if (document && !cl.TreeEmail.empty()) steps.Mail(*document, kTreeMail, cl.TreeEmail, cl.EmailReportFormat);
 }
 
 // The NTFS permissions report of the whole tree (the NetWare rights report for a NetWare volume),

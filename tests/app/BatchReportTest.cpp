@@ -95,6 +95,24 @@ TEST_F(BatchReportTest, FailuresAreReportedAndTheOtherOutputsStillWritten) {
   EXPECT_TRUE(std::filesystem::exists(Data / "r.OUT"));
 }
 
+// The column tree file is step 7: after the tree report's exports, before the permissions
+// report; its failure, told in its place, keeps none of the later outputs from being written.
+TEST_F(BatchReportTest, TheColumnFileComesBetweenTheTreeAndThePermissionsReports) {
+  const std::string tree = Data / "gone/tree.pdf", columns = Data / "gone/tree.txt", rights = Data / "gone/rights.rtf";
+  const auto run =
+      Orvalis({"/PDF=" + tree, "/SAVETREECOLFILE=" + columns, "/ENTFSRTF=" + rights, "/SAVE=" + (Data / "r.OUT")});
+  EXPECT_EQ(run.ExitCode, 1) << run.Output;
+  const size_t treeFailure = run.Output.find(tree),
+               columnFailure = run.Output.find("Cannot save the column tree file " + columns),
+               rightsFailure = run.Output.find(rights);
+  ASSERT_NE(treeFailure, std::string::npos) << run.Output;
+  ASSERT_NE(columnFailure, std::string::npos) << run.Output;
+  ASSERT_NE(rightsFailure, std::string::npos) << run.Output;
+  EXPECT_LT(treeFailure, columnFailure) << run.Output;
+  EXPECT_LT(columnFailure, rightsFailure) << run.Output;
+  EXPECT_TRUE(std::filesystem::exists(Data / "r.OUT"));
+}
+
 // Every tree report format and the results file go through one safe-target routine: a FIFO is
 // refused and stays one; another user's link in a shared sticky folder is not followed.
 TEST_F(BatchReportTest, ReportTargetsThatAreNoRegularFileOrAPlantedLinkAreRefused) {
