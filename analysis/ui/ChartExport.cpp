@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
@@ -117,6 +118,15 @@ QString AskChartSaveFile(QWidget* parent, const QString& folder, const QString& 
 bool AskChartPrinter(QWidget* parent, QPrinter& printer) {
   QPrintDialog dialog(&printer, parent);
   return dialog.exec() == QDialog::Accepted;
+}
+
+QComboBox* ChartValueBox(QWidget* parent, const QString& objectName, const QString& toolTip,
+                         std::span<const std::string_view> names) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(objectName);
+  box->setToolTip(toolTip);
+  for (std::string_view name : names) box->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+  return box;
 }
 
 }  // namespace orvalis

@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <span>
+#include <string_view>
 
+class QComboBox;
 class QPrinter;
 class QWidget;
 
@@ -27,6 +30,10 @@ void CopyChartToClipboard(QWidget& chart, bool withSvg, const QString& title);
 QString AskChartSaveFile(QWidget* parent, const QString& folder, const QString& title, const QString& filter,
                          const QString& suffix);
 bool AskChartPrinter(QWidget* parent, QPrinter& printer);
+
+// The tool-bar box of a chart's values (Directory Size, Number of Files, ...), by index.
+QComboBox* ChartValueBox(QWidget* parent, const QString& objectName, const QString& toolTip,
+                         std::span<const std::string_view> names);
 
 // Landscape; proportional keeps the chart's shape, otherwise it fills the printable page.
 bool PrintChart(QWidget& chart, QPrinter& printer, bool proportional);

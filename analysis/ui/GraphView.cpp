@@ -95,11 +95,8 @@ TForm_OutputGraphView::TForm_OutputGraphView(TGraphViewServices services, QWidge
   ConfirmPrinter = [this](QPrinter& printer) { return AskChartPrinter(this, printer); };
   CreateActions();
 
-  ComboBox_GraphValue = new QComboBox(toolbar);
-  ComboBox_GraphValue->setObjectName(QStringLiteral("ComboBox_GraphValue"));
-  ComboBox_GraphValue->setToolTip(QStringLiteral("Graph Value"));
-  for (std::string_view name : kGraphValueNames)
-    ComboBox_GraphValue->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+  ComboBox_GraphValue =
+      ChartValueBox(toolbar, QStringLiteral("ComboBox_GraphValue"), QStringLiteral("Graph Value"), kGraphValueNames);
   connect(ComboBox_GraphValue, &QComboBox::activated, this,
           [this](int index) { SetGraphValue(static_cast<TGraphValue>(index)); });
   toolbar->addWidget(ComboBox_GraphValue);

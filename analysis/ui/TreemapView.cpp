@@ -211,11 +211,8 @@ TForm_OutputTreemapView::TForm_OutputTreemapView(TTreemapViewServices services, 
   ConfirmPrinter = [this](QPrinter& printer) { return AskChartPrinter(this, printer); };
   CreateActions();
 
-  ComboBox_TreemapValue = new QComboBox(toolbar);
-  ComboBox_TreemapValue->setObjectName(QStringLiteral("ComboBox_TreemapValue"));
-  ComboBox_TreemapValue->setToolTip(QStringLiteral("Treemap Value"));
-  for (std::string_view name : kTreemapValueNames)
-    ComboBox_TreemapValue->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+  ComboBox_TreemapValue = ChartValueBox(toolbar, QStringLiteral("ComboBox_TreemapValue"),
+                                        QStringLiteral("Treemap Value"), kTreemapValueNames);
   connect(ComboBox_TreemapValue, &QComboBox::activated, this,
           [this](int index) { SetValue(static_cast<TTreemapValue>(index)); });
   toolbar->addWidget(ComboBox_TreemapValue);

@@ -19,6 +19,7 @@
 #include "shell/LogToFile.h"
 #include "tests/database/SizingFixture.h"
 #include "tests/support/PostgresCluster.h"
+#include "tests/support/SmallVolume.h"
 #include "tests/support/TestSupport.h"
 
 using namespace orvalis;
@@ -229,19 +230,19 @@ TEST_F(DataModuleTest, AForeignSqliteFileIsNeitherWrittenNorDeleted) {
 TEST_F(DataModuleTest, ASaveFailureStartsWithItsRealCause) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
   const std::string small = Dir.MakeDir("small");
-  if (::system(("mount -t tmpfs -o size=1m tmpfs " + small).c_str()) != 0) GTEST_SKIP() << "cannot mount";
+  const test::TSmallVolume volume(small, 1 << 20);
+  if (!volume.Mounted()) GTEST_SKIP() << "cannot mount";
   Aliases.Add("Full", small + "/full.sqlite");
   {
     auto db = OpenConnection(small + "/full.sqlite", true);
     CreateSchema(*db);
   }
   ASSERT_TRUE(Module.OpenDatabase("Full"));
-  ::system(("dd if=/dev/zero of=" + small + "/filler bs=64k count=100 2>/dev/null").c_str());
+  volume.FillUp();
   test::TSampleSizing big;
   for (int i = 0; i < 3000; ++i) big.Tree.AddNode(big.Tree.First(), std::make_unique<TDirInfo>());
   EXPECT_EQ(Module.SaveSizingToDB(big.Output, big.Tree, std::string(2000, 'd'), -1), 0);
   Module.Disconnect();
-  ::system(("umount " + small).c_str());
   ASSERT_EQ(Prompts.Messages().size(), 1u);
   const std::string message = Prompts.Messages()[0];
   EXPECT_TRUE(message.starts_with("Cannot save the Sizing to the database Full: ")) << message;

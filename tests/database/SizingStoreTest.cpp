@@ -405,7 +405,7 @@ TEST_P(SizingStoreTest, DuplicateOrMissingKeysAreNamedOnLoading) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Damage);
     for (const TTableDef& table : SizingTables())
-      if (table.Name != "DBInfo") Db->Execute("DELETE FROM " + std::string(table.Name));
+      if (table.Name != "DBInfo") Db->Execute("DELETE FROM " + SqlIdentifier(table.Name));
     ASSERT_EQ(SaveSizingToDB(*Db, Sample.Output, Sample.Tree, "", -1), 1);
     Db->Execute(c.Damage);
     test::TSampleSizing current;

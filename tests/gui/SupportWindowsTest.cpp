@@ -300,7 +300,7 @@ class TSupportWindowsTest : public QObject {
     const std::string fake = s.Home / "gio";
     std::ofstream(fake)
         << "#!/bin/sh\ncat >/dev/null\necho 'gio: smb://server/share/: Permission denied' >&2\nexit 2\n";
-    std::system(("chmod 755 '" + fake + "'").c_str());
+    std::filesystem::permissions(fake, std::filesystem::perms(0755));
     TForm_NetworkConnection dialog(s.Prompts, {fake, 10});
     dialog.Edit_Url->setText(QStringLiteral("smb://server/share"));
     dialog.Edit_Password->setText(QStringLiteral("wrong"));

@@ -11,6 +11,7 @@
 
 #include "platform/OutputNotice.h"
 #include "platform/SafeTarget.h"
+#include "tests/support/SmallVolume.h"
 #include "tests/support/TestSupport.h"
 
 using namespace orvalis;
@@ -177,11 +178,11 @@ TEST(SafeTarget, AWriteFailureCarriesTheSystemsReason) {
   if (!IsRoot()) GTEST_SKIP() << "needs root to mount a small file system";
   test::TTempDir dir;
   const std::string small = dir.MakeDir("small");
-  if (::system(("mount -t tmpfs -o size=64k tmpfs " + small).c_str()) != 0) GTEST_SKIP() << "cannot mount";
+  const test::TSmallVolume volume(small, 64 << 10);
+  if (!volume.Mounted()) GTEST_SKIP() << "cannot mount";
   Put(small + "/report.pdf", "old");
   const std::string error = Save(small + "/report.pdf", std::string(1 << 20, 'x'));
   EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
   EXPECT_EQ(Contents(small + "/report.pdf"), "old");
   EXPECT_EQ(LeftoverTemporaries(small), 0);
-  ::system(("umount " + small).c_str());
 }

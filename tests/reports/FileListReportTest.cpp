@@ -20,6 +20,7 @@
 #include "tests/reports/ReportFiles.h"
 #include "tests/reports/ReportTestFixture.h"
 #include "tests/support/ProcessRunner.h"
+#include "tests/support/SmallVolume.h"
 
 using namespace orvalis;
 
@@ -334,14 +335,15 @@ TEST(ReportExportFailure, AFullDiskGivesTheSystemsReasonInEveryFormat) {
   test::TSizedTree sized;
   const std::string small = sized.Dir / "small";
   std::filesystem::create_directories(small);
-  if (::system(("mount -t tmpfs -o size=256k tmpfs " + small).c_str()) != 0) GTEST_SKIP() << "cannot mount";
+  const test::TSmallVolume volume(small, 256 << 10);
+  if (!volume.Mounted()) GTEST_SKIP() << "cannot mount";
   std::vector<TDriveEntry> drives;
   for (int i = 0; i < 200; ++i)
     drives.push_back({"/mnt/d" + std::to_string(i), "ext4", "device " + std::to_string(i), TDriveType::Fixed, true,
                       4096, 1024.0 * 1024, 1024.0});
   const TReportDocument document = BuildDriveReport(sized.Context(), drives);
   { std::ofstream(small + "/report.out") << "old"; }
-  ::system(("dd if=/dev/zero of=" + small + "/filler bs=4k count=1000 2>/dev/null").c_str());
+  volume.FillUp();
   for (const TReportFormat format :
        {TReportFormat::Rtf, TReportFormat::Pdf, TReportFormat::Xhtml, TReportFormat::Excel, TReportFormat::Svg}) {
     SCOPED_TRACE(static_cast<int>(format));
@@ -353,5 +355,4 @@ TEST(ReportExportFailure, AFullDiskGivesTheSystemsReasonInEveryFormat) {
     }
     EXPECT_EQ(test::ReadWholeFile(small + "/report.out"), "old");
   }
-  ::system(("umount " + small).c_str());
 }
