@@ -50,7 +50,8 @@ TPreOrder ListPreOrder(const TSizingNode& top) {
   return order;
 }
 
-// What the writing thread does, in order: a node's start or end, or a piece (a whole subtree).
+// What the writing thread does, in order: a node's start or end, or a piece (whole subtrees of
+// siblings, one after the other).
 struct TItem {
   enum class TKind { Start, Piece, End } Kind;
   const TSizingNode* Node;
@@ -58,7 +59,8 @@ struct TItem {
 };
 
 struct TPiece {
-  const TSizingNode* Node = nullptr;
+  size_t Begin = 0;  // the pre-order positions of its subtrees
+  size_t End = 0;
   size_t Depth = 0;  // the writer's open elements where the piece goes
   bool ByHelper = false;
   bool Done = false;
@@ -121,10 +123,19 @@ void TPiecewiseTreeWriter::Write(TXmlWriter& xml, TByteSink& out, const TSizingN
       openNodes.pop_back();
     }
     if (order.Sizes[i] <= pieceNodes) {
-      items.push_back({TItem::TKind::Piece, order.Nodes[i], pieces.size()});
-      TPiece& piece = pieces.emplace_back();
-      piece.Node = order.Nodes[i];
-      piece.Depth = xml.Depth() + openNodes.size();
+      // A small subtree right after a piece is its next sibling: it joins that piece while the
+      // piece stays within its size, so that a wide directory of leaves is not handed over one
+      // leaf at a time (the hand-over costs more than writing a leaf).
+      if (!items.empty() && items.back().Kind == TItem::TKind::Piece &&
+          pieces.back().End - pieces.back().Begin + order.Sizes[i] <= pieceNodes) {
+        pieces.back().End = i + order.Sizes[i];
+      } else {
+        items.push_back({TItem::TKind::Piece, order.Nodes[i], pieces.size()});
+        TPiece& piece = pieces.emplace_back();
+        piece.Begin = i;
+        piece.End = i + order.Sizes[i];
+        piece.Depth = xml.Depth() + openNodes.size();
+      }
       i += order.Sizes[i];
     } else {
       items.push_back({TItem::TKind::Start, order.Nodes[i]});
@@ -144,6 +155,9 @@ void TPiecewiseTreeWriter::Write(TXmlWriter& xml, TByteSink& out, const TSizingN
   size_t writing = 0;               // the piece the writing thread is at
   bool stop = false;
   std::exception_ptr helperError;
+  const auto writePiece = [&](TXmlWriter& pieceXml, const TPiece& piece) {
+    for (size_t at = piece.Begin; at < piece.End; at += order.Sizes[at]) WriteSubtree(pieceXml, *order.Nodes[at]);
+  };
   const auto help = [&] {
     try {
       for (;;) {
@@ -162,7 +176,7 @@ void TPiecewiseTreeWriter::Write(TXmlWriter& xml, TByteSink& out, const TSizingN
         guard.unlock();
         TMemorySink sink(std::move(buffer));
         TXmlWriter pieceXml(sink, piece.Depth);
-        WriteSubtree(pieceXml, *piece.Node);
+        writePiece(pieceXml, piece);
         guard.lock();
         piece.Bytes = sink.TakeBuffer(piece.Used);
         piece.Done = true;
@@ -215,7 +229,7 @@ void TPiecewiseTreeWriter::Write(TXmlWriter& xml, TByteSink& out, const TSizingN
     changed.notify_all();
     if (mine) {
       guard.unlock();
-      WriteSubtree(xml, *piece.Node);
+      writePiece(xml, piece);
       continue;
     }
     changed.wait(guard, [&] { return piece.Done || helperError; });
