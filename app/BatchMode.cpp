@@ -1,7 +1,5 @@
 #include "app/BatchMode.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -65,11 +63,6 @@ class TBatchProgress final : public TSizingProgress {
   }
   TKzAppConfig* Config = nullptr;
 };
-
-bool IsDirectory(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 // The statistics that the requested analyses need.
 void SwitchOnRequestedStatistics(const TCommandLine& cl, TInputObject& input) {
@@ -236,7 +229,7 @@ int SizeAndSave(const TCommandLine& cl, TBatchReportSink* reports, TOrvalisSessi
   bool anySizable = false;
   for (const std::string& entry : entries) {
     if (Trim(entry).empty()) continue;
-    if (IsFtpEntry(entry) || IsDirectory(entry))
+    if (IsFtpEntry(entry) || IsExistingDirectory(entry))
       anySizable = true;
     else if (missing.empty())
       missing = entry;

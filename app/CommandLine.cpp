@@ -1,13 +1,12 @@
 #include "app/CommandLine.h"
 
-#include <sys/stat.h>
-
 #include <charconv>
 #include <string>
 #include <string_view>
 
 #include "engine/PathRoutines.h"
 #include "engine/TextCase.h"
+#include "platform/FileSystem.h"
 
 namespace orvalis {
 
@@ -172,11 +171,6 @@ std::vector<TCommandLineOption> BuildOptions() {
 bool Matches(const TCommandLineOption& option, const std::string& upper) {
   if (option.Match == TOptionMatch::Exact) return upper == option.Text;
   return upper.starts_with(option.Text);
-}
-
-bool IsExistingDirectory(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -36,5 +37,14 @@ bool FileExists(std::string_view path) {
   struct stat info {};
   return !path.empty() && ::stat(std::string(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
+
+int DirectoryError(std::string_view path) {
+  if (path.empty()) return ENOENT;
+  struct stat info {};
+  if (::stat(std::string(path).c_str(), &info) != 0) return errno;
+  return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
+bool IsExistingDirectory(std::string_view path) { return DirectoryError(path) == 0; }
 
 }  // namespace orvalis

@@ -15,5 +15,9 @@ std::optional<uint64_t> AllocatedSizeOf(std::string_view path);
 std::string TempPath();
 // Whether path names a regular file (a symbolic link counts as what it points to).
 bool FileExists(std::string_view path);
+// 0 when path names a directory (a symbolic link counts as what it points to), else the errno
+// that says why it cannot be entered (ENOTDIR for anything else that is there).
+int DirectoryError(std::string_view path);
+bool IsExistingDirectory(std::string_view path);
 
 }  // namespace orvalis

@@ -1,7 +1,5 @@
 #include "sizing/SizingRun.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -24,6 +22,7 @@
 #include "engine/PathRoutines.h"
 #include "engine/TextCase.h"
 #include "engine/UserPrompts.h"
+#include "platform/FileSystem.h"
 #include "platform/HeapRelease.h"
 #include "platform/NetWareClient.h"
 #include "platform/OwnerLookup.h"
@@ -42,13 +41,6 @@ namespace {
 constexpr uint32_t kDirectoryBit = 0x10;
 
 bool IsDirectory(const TKzSearchRec& rec) { return (rec.Attr & kDirectoryBit) != 0; }
-
-// 0 for a directory, else why it cannot be sized.
-int DirectoryError(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return errno;
-  return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-}
 
 }  // namespace
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -185,6 +187,24 @@ TEST(FileSystem, FileExistsMeansARegularFile) {
   EXPECT_TRUE(FileExists(dir / "link"));
   for (const std::string& other : {dir.Path(), dir / "missing", dir / "dangling", std::string()})
     EXPECT_FALSE(FileExists(other)) << other;
+}
+
+TEST(FileSystem, DirectoryErrorSaysWhyAPathIsNoDirectory) {
+  test::TTempDir dir;
+  const std::string file = dir.MakeFile("a.txt");
+  ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0700), 0);
+  ASSERT_EQ(::symlink((dir / "sub").c_str(), (dir / "to-sub").c_str()), 0);
+  ASSERT_EQ(::symlink("nowhere", (dir / "dangling").c_str()), 0);
+  const struct {
+    std::string Path;
+    int Error;
+  } cases[] = {{dir / "sub", 0},          {dir / "to-sub", 0},        {file, ENOTDIR},
+               {dir / "missing", ENOENT}, {dir / "dangling", ENOENT}, {file + "/below", ENOTDIR},
+               {std::string(), ENOENT}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(DirectoryError(c.Path), c.Error) << c.Path;
+    EXPECT_EQ(IsExistingDirectory(c.Path), c.Error == 0) << c.Path;
+  }
 }
 
 TEST(FileSystem, AllocatedSizeAndTempPath) {
