@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -54,7 +55,8 @@ struct TDirQueueObj {
   uint64_t Inode = 0;
 };
 
-TSizingRun::TSizingRun(TSizingServices services, TSizingSettings settings) : S(services), Config(std::move(settings)) {}
+TSizingRun::TSizingRun(TSizingServices services, TSizingSettings settings)
+    : S(services), Config(std::move(settings)), Estimate(S.Progress, S.Log) {}
 
 TSizingRun::~TSizingRun() = default;
 
@@ -158,32 +160,10 @@ void TSizingRun::RunEstimate(TDateTime start) {
   S.Log.Log("----- Start of GetSizingTotals");
   double files = 0;
   double directories = 0;
-  Estimate = {};
+  Estimate.Reset();
   if (StartCountAlong()) return;
   GetSizingTotals(S.Input.Directory, files, directories);
-  StartBarWithCount(files, directories);
-}
-
-void TSizingRun::StartBarWithCount(double files, double directories, double barTotal) {
-  S.Log.Log("----- End of GetSizingTotals");
-  Estimate.Files = files;
-  Estimate.Directories = directories;
-  if (barTotal < 0) barTotal = directories;
-  Estimate.BarTotal = std::min(barTotal, 2e9);
-  const double perDirectory = directories > 0 ? files / directories : 0;
-  ShowTotalsLine(Estimate.BarTotal, barTotal == directories ? files : Estimate.BarTotal * perDirectory);
-  StartBarAtWalk(Estimate.BarTotal);
-  S.Progress.SetCurrentTask("Now Performing the Sizing - please wait...");
-}
-
-void TSizingRun::StartBarAtWalk(double total) {
-  S.Progress.StartProgressBar(static_cast<int>(std::min(total, 2e9)));
-  for (double walked = 0; walked < Estimate.Stepped; walked += 1) S.Progress.StepProgressBar();
-}
-
-void TSizingRun::ShowTotalsLine(double directories, double files) {
-  S.Progress.SetTotalDirs("Total Directories :  " + FormatNumber(directories, 0) +
-                          "    Total Files : " + FormatNumber(files, 0));
+  Estimate.StartBar(files, directories);
 }
 
 bool TSizingRun::StartCountAlong() {
@@ -196,79 +176,9 @@ bool TSizingRun::StartCountAlong() {
   RetirePrestarted();
   std::unique_ptr<TReadAheadListingSource> source =
       MakeReadAheadSource(directory, Config.ReadAheadEntries, 1, /*countAlong=*/true);
-  CountingSource = source.get();
-  CountLanded = false;
+  Estimate.CountAlong(*source);
   Prestarted.emplace_back(0, std::move(source));
   return true;
-}
-
-bool TSizingRun::LandCountAlong(size_t queued, int depth) {
-  double files = 0;
-  double directories = 0;
-  bool partial = false;
-  if (!CountingSource->CountedAlong(files, directories, partial)) return false;
-  // A partial count goes on in the readers: the bar takes the whole tree's figures once in.
-  if (partial)
-    CountLanded = true;
-  else
-    CountingSource = nullptr;
-  Estimate.Partial = partial;
-  if (!partial) {
-    StartBarWithCount(files, directories);
-    return true;
-  }
-  // The readers are only a little ahead of the walk: the bar starts from the subtrees the walk
-  // has finished, not from the count alone, which would show it nearly full.
-  const double total = std::max({directories, Estimate.Found * 1.1, ExtrapolatedTotal(queued, depth)});
-  StartBarWithCount(files, directories, total);
-  S.Log.Log("The estimate counted the directories read ahead; the rest is counted as the Sizing finds it");
-  return true;
-}
-
-void TSizingRun::EndCountAlong() {
-  const bool landed = CountLanded;
-  CountingSource = nullptr;
-  if (landed) return;
-  // The source fell back to reading live, or the run stopped: the walk's own count fills the bar.
-  S.Log.Log("----- End of GetSizingTotals");
-  Estimate.Partial = true;
-  Estimate.BarTotal = Estimate.Stepped;
-  StartBarAtWalk(Estimate.Stepped);
-}
-
-void TSizingRun::StepEstimate(size_t queued, bool entryRoot, int depth) {
-  NoteBranching(depth, queued);
-  if (CountingSource && !CountLanded) {
-    // Known before the count is in, for the bar to start where the walk is.
-    Estimate.Found += static_cast<double>(queued) + (entryRoot ? 1 : 0);
-    Estimate.Stepped += 1;
-    LandCountAlong(queued, depth);
-    return;
-  }
-  if (Estimate.Partial) {
-    NoteDirectoriesFound(queued, entryRoot);
-    // Now and then: the sum runs over the whole stack.
-    if (static_cast<int64_t>(Estimate.Stepped) % 256 == 0) ExtrapolateBarTotal(queued, depth);
-  } else {
-    Estimate.Stepped += 1;
-  }
-  S.Progress.StepProgressBar();
-  if (CountingSource) TakeWholeTreeCount();
-}
-
-void TSizingRun::TakeWholeTreeCount() {
-  double files = 0;
-  double directories = 0;
-  if (!CountingSource->CountedWholeTree(files, directories)) return;
-  CountingSource = nullptr;
-  S.Log.Log("The estimate counted the whole tree");
-  Estimate.Partial = false;
-  Estimate.Recounted = true;
-  Estimate.Files = files;
-  Estimate.Directories = directories;
-  Estimate.BarTotal = std::min(std::max(directories, Estimate.Stepped), 2e9);
-  S.Progress.SetProgressBarTotal(static_cast<int>(Estimate.BarTotal));
-  ShowTotalsLine(directories, files);
 }
 
 void TSizingRun::GetSizingTotals(std::string_view directoryText, double& files, double& directories) {
@@ -282,11 +192,7 @@ void TSizingRun::GetSizingTotals(std::string_view directoryText, double& files, 
   // Every entry's source may be alive at once: they share the descriptors held open.
   const auto sourcesAlive = static_cast<int>(std::count_if(
       entries.begin(), entries.end(), [](const std::string& e) { return !Trim(e).empty() && !IsFtpEntry(e); }));
-  const auto partial = [this] {
-    if (!Estimate.Partial)
-      S.Log.Log("The estimate counted the directories read ahead; the rest is counted as the Sizing finds it");
-    Estimate.Partial = true;
-  };
+  const auto partial = [this] { Estimate.MarkPartial(); };
   for (size_t i = 0; i < entries.size(); ++i) {
     const std::string& entry = entries[i];
     if (Trim(entry).empty() || IsFtpEntry(entry)) continue;
@@ -324,10 +230,12 @@ std::unique_ptr<TDirListingSource> TSizingRun::TakePrestarted(size_t index) {
   return nullptr;
 }
 
-void TSizingRun::RetireSource(const TDirListingSource& source) { ListingsRead += source.DirectoriesRead(); }
+void TSizingRun::RetireSource(const TDirListingSource& source) {
+  ListingsRead += source.DirectoriesRead();
+  Estimate.SourceGone(source);
+}
 
 void TSizingRun::RetirePrestarted() {
-  CountingSource = nullptr;  // it goes with them
   for (const auto& [index, source] : Prestarted) RetireSource(*source);
   Prestarted.clear();
 }
@@ -420,15 +328,19 @@ void TSizingRun::SizeEntries() {
         EntryBoundary = known ? Boundary.StartingOn(device) : Boundary;
         std::unique_ptr<TDirListingSource> source = TakePrestarted(i);
         if (!source) source = MakeListingSource(entry);
+        // Retired also when the walk throws: the estimate must not ask a source that is gone.
+        struct TRetire {
+          TSizingRun& Run;
+          const TDirListingSource& Source;
+          ~TRetire() { Run.RetireSource(Source); }
+        } retire{*this, *source};
         SizeListedDirectory(*source, entry, S.Tree.First(), nullptr);
-        if (source.get() == CountingSource) EndCountAlong();
-        RetireSource(*source);
+        Estimate.WalkEnded(*source);
         S.Log.Log("----- End   of SizeDirectory");
       }
       if (Aborted()) break;
     }
   } catch (const std::exception& error) {
-    CountingSource = nullptr;  // it is gone
     S.Log.Log("*** An Error occurred while sizing individual directory: " + currentEntry);
     S.Log.Log(std::string("--- ") + error.what());
     S.Progress.ReportError("An error occurred while sizing " + currentEntry + ": " + error.what());
@@ -487,14 +399,26 @@ struct TSizingRun::TWalkFrame {
   size_t NextChild = 0;
 };
 
+class TSizingRun::TStackQueues final : public TWalkQueues {
+ public:
+  explicit TStackQueues(const std::vector<TWalkFrame>& stack) : Stack(stack) {}
+  void ForEachQueued(const std::function<void(size_t, int)>& visit) const override {
+    for (const TWalkFrame& frame : Stack) visit(frame.Queue.size() - frame.NextChild, frame.Depth);
+  }
+
+ private:
+  const std::vector<TWalkFrame>& Stack;
+};
+
 TDirInfo& TSizingRun::SizeListedDirectory(TDirListingSource& source, std::string path, TSizingNode* parent,
                                           const TDirQueueObj* listed) {
   std::vector<TWalkFrame> stack;
-  WalkStack = &stack;
+  const TStackQueues queues(stack);
+  Estimate.WatchWalk(&queues);
   struct TForget {
-    const std::vector<TWalkFrame>*& Stack;
-    ~TForget() { Stack = nullptr; }
-  } forget{WalkStack};
+    TSizingEstimate& Estimate;
+    ~TForget() { Estimate.WatchWalk(nullptr); }
+  } forget{Estimate};
   stack.push_back(EnterDirectory(source, std::move(path), parent, parent ? parent->Level() + 1 : 0, listed));
   TDirInfo& top = stack.front().Node->Data();
   while (!stack.empty()) {
@@ -674,67 +598,8 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
   // Named from the start, so that a view of the tree shows the directories still being sized.
   frame.Node->Data().Name = std::move(path);
   frame.Interrupted = interrupted;
-  if (!interrupted && Config.UseSizeEstimate) StepEstimate(queue.size(), listed == nullptr, depth);
+  if (!interrupted && Config.UseSizeEstimate) Estimate.Step(queue.size(), listed == nullptr, depth);
   return frame;
-}
-
-void TSizingRun::NoteDirectoriesFound(size_t queued, bool entryRoot) {
-  Estimate.Found += static_cast<double>(queued) + (entryRoot ? 1 : 0);
-  Estimate.Stepped += 1;
-  GrowBarTotalToFound();
-}
-
-void TSizingRun::GrowBarTotalToFound() {
-  if (Estimate.Found <= Estimate.BarTotal) return;
-  // A tenth more each time, so the bar and the label change now and then rather than per directory.
-  Estimate.BarTotal = std::min(Estimate.Found * 1.1, 2e9);
-  ShowBarTotal();
-}
-
-void TSizingRun::NoteBranching(int depth, size_t queued) {
-  const auto at = static_cast<size_t>(depth);
-  if (Estimate.EnteredAt.size() <= at) {
-    Estimate.EnteredAt.resize(at + 1);
-    Estimate.ChildrenAt.resize(at + 1);
-  }
-  Estimate.EnteredAt[at] += 1;
-  Estimate.ChildrenAt[at] += static_cast<double>(queued);
-}
-
-double TSizingRun::ExtrapolatedTotal(size_t queued, int depth) const {
-  if (!WalkStack) return 0;
-  // The size of a subtree at each depth: itself and, for each sub-directory the directories
-  // entered at that depth had on average, a subtree one deeper. The walk enters directories of
-  // every size at each depth, so the branching it has seen is not biased towards the small
-  // subtrees it finishes first. A depth not entered yet counts as leaves.
-  const std::vector<double>& entered = Estimate.EnteredAt;
-  std::vector<double> expected(entered.size() + 1, 1.0);
-  for (size_t at = entered.size(); at-- > 0;)
-    if (entered[at] > 0) expected[at] = std::min(1.0 + Estimate.ChildrenAt[at] / entered[at] * expected[at + 1], 2e9);
-  const auto below = [&expected](int parentDepth) {
-    const auto at = static_cast<size_t>(parentDepth) + 1;
-    return at < expected.size() ? expected[at] : 1.0;
-  };
-  double total = Estimate.Stepped + static_cast<double>(queued) * below(depth);
-  for (const TWalkFrame& frame : *WalkStack)
-    total += static_cast<double>(frame.Queue.size() - frame.NextChild) * below(frame.Depth);
-  return total;
-}
-
-void TSizingRun::ExtrapolateBarTotal(size_t queued, int depth) {
-  if (!WalkStack) return;
-  // Never below what the walk has found; changed only by more than a fiftieth, so the label
-  // does not flicker.
-  const double total = std::min(std::max(ExtrapolatedTotal(queued, depth), Estimate.Found * 1.02), 2e9);
-  if (std::abs(total - Estimate.BarTotal) <= Estimate.BarTotal / 50) return;
-  Estimate.BarTotal = total;
-  ShowBarTotal();
-}
-
-void TSizingRun::ShowBarTotal() {
-  S.Progress.SetProgressBarTotal(static_cast<int>(Estimate.BarTotal));
-  const double perDirectory = Estimate.Directories > 0 ? Estimate.Files / Estimate.Directories : 0;
-  ShowTotalsLine(Estimate.BarTotal, Estimate.BarTotal * perDirectory);
 }
 
 void TSizingRun::LeaveDirectory(TWalkFrame& frame) {
@@ -838,6 +703,7 @@ bool TSizingRun::StartSizing(bool addToSizing) {
   EntryBoundary = Boundary;
   Unreadable = {};
   RetirePrestarted();  // from an estimate asked for outside a run
+  Estimate.Reset();
   ListingsRead = 0;
 
   Busy = true;
@@ -889,11 +755,7 @@ bool TSizingRun::StartSizing(bool addToSizing) {
     // before the tree is saved or shown: otherwise they stay resident beside what comes next.
     ReleaseFreeHeapMemory();
     S.Progress.TreeChanged();
-    // A total that grew along the walk ends where the walk ended: the bar is full. So does a
-    // count above what the walk found (the excluded directories are counted too).
-    if ((Estimate.Partial || Estimate.Recounted || Estimate.Stepped < Estimate.BarTotal) && !Aborted() &&
-        Estimate.Stepped > 0)
-      S.Progress.SetProgressBarTotal(static_cast<int>(std::min(Estimate.Stepped, 2e9)));
+    if (!Aborted()) Estimate.FinishWalk();
 
     if (TSizingNode* first = S.Tree.First()) {
       ProgressMarker = "Before UpdateRootNode";

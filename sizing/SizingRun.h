@@ -21,6 +21,7 @@
 #include "platform/ThreadPriority.h"
 #include "sizing/DirListingSource.h"
 #include "sizing/IdentitySet.h"
+#include "sizing/SizingEstimate.h"
 
 namespace orvalis {
 
@@ -181,57 +182,12 @@ class TSizingRun {
     std::vector<std::string> First;
   } Unreadable;
   std::vector<std::string> Missing;  // entries of the directory list that are no directory
-  // When the estimate could count only what the read-ahead buffer held, the progress bar's total
-  // grows with the directories the walk finds instead of reading the rest of the tree twice.
-  struct {
-    bool Partial = false;
-    bool Recounted = false;  // partial at first, the whole tree's count later
-    double Files = 0;        // as counted
-    double Directories = 0;  // as counted
-    double BarTotal = 0;
-    double Found = 0;    // directories the walk knows of: entered and queued
-    double Stepped = 0;  // directories the bar has counted
-    // Directories entered at each depth and the sub-directories they had: how a queued
-    // directory at a depth may be expected to branch below it.
-    std::vector<double> EnteredAt, ChildrenAt;
-  } Estimate;
-  const std::vector<TWalkFrame>* WalkStack = nullptr;  // the walk in progress, for the estimate
-  // While the estimate is partial: the directories still queued on the walk's stack, each taken
-  // at the size a subtree at its depth has when it branches as the directories entered at each
-  // depth below it did, give the bar's total.
-  void ExtrapolateBarTotal(size_t queued, int depth);
-  // The directories the walk has stepped, and the queued ones with what may be expected below
-  // them; 0 outside the walk.
-  double ExtrapolatedTotal(size_t queued, int depth) const;
-  void NoteBranching(int depth, size_t queued);
-  void ShowBarTotal();
-  // queued sub-directories of a directory just entered; entryRoot for a directory named by the
-  // input, which no listing of the walk found.
-  void NoteDirectoriesFound(size_t queued, bool entryRoot);
-  void GrowBarTotalToFound();
-  // After each directory entered, with the estimate on: the bar steps, or, while the count goes
-  // along with the walk, the directory is noted until the count is in.
-  void StepEstimate(size_t queued, bool entryRoot, int depth);
+  TSizingEstimate Estimate;
   // A single directory read ahead without exclusions is counted by its readers as they read,
   // and the walk starts at once (the bar starts once the count is in): false when that does not
   // apply and the estimate counts before the walk.
   bool StartCountAlong();
-  // The count along the walk is final: the bar starts with it, having counted the directories
-  // walked so far.
-  bool LandCountAlong(size_t queued, int depth);
-  // The walk ended (or the source went) before the count was final: the bar ends full.
-  void EndCountAlong();
-  // A partial count along the walk became the whole tree's: the bar and the totals take it.
-  void TakeWholeTreeCount();
-  // The count is in: the totals line, and the bar from it at the directories walked so far.
-  // barTotal, when given, is the bar's total instead of the directories counted.
-  void StartBarWithCount(double files, double directories, double barTotal = -1);
-  void StartBarAtWalk(double total);
-  void ShowTotalsLine(double directories, double files);
-  // The source counting along the walk, owned by Prestarted or the walk, until the whole tree's
-  // count is in; CountLanded once a partial count has started the bar.
-  TReadAheadListingSource* CountingSource = nullptr;
-  bool CountLanded = false;
+  class TStackQueues;  // the walk's stack, as the estimate sees it
 };
 
 }  // namespace orvalis
