@@ -6,6 +6,7 @@
 
 #include "database/DbConnection.h"
 #include "engine/DisplayUnits.h"
+#include "engine/HandledException.h"
 
 namespace orvalis {
 namespace {
@@ -61,6 +62,7 @@ TMultiChartFigures Gather(const std::vector<TChartSizing>& sizings, const TOpenC
     try {
       if (TDbConnection* db = open(sizing.Database)) point.Values = found(*db, sizing.SizingKey);
     } catch (const TDatabaseError& error) {
+      NoteHandledException("Reading a Sizing to chart", error);
       figures.Problems.push_back("Sizing " + std::to_string(sizing.SizingKey) + " of " + sizing.Database + ": " +
                                  error.what());
     }

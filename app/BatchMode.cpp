@@ -13,6 +13,7 @@
 #include "app/HistorySteps.h"
 #include "app/OrvalisSession.h"
 #include "database/DatabaseSetup.h"
+#include "engine/HandledException.h"
 #include "engine/ListRoutines.h"
 #include "engine/PathRoutines.h"
 #include "engine/TextCase.h"
@@ -185,6 +186,7 @@ bool ExportFileListText(const std::string& value, TOrvalisSession& session) {
                           " files)");
     return true;
   } catch (const std::exception& error) {
+    NoteHandledException("Batch file list", error);
     return Fail(session, "Cannot write the file list " + file + ": " + error.what()) == 0;
   }
 }
@@ -203,6 +205,7 @@ int SizeAndSave(const TCommandLine& cl, TBatchReportSink* reports, TOrvalisSessi
     try {
       if (!LoadFromFile(session.Input, file, prompts, &session.Log()).Complete) return 1;
     } catch (const std::exception& error) {
+      NoteHandledException("Batch input specification", error);
       return Fail(session, error.what());
     }
     inputLoaded = true;
@@ -211,6 +214,7 @@ int SizeAndSave(const TCommandLine& cl, TBatchReportSink* reports, TOrvalisSessi
     try {
       LoadFromFile(session.Input, config.DefaultInputSpecs, prompts, &session.Log());
     } catch (const std::exception& error) {
+      NoteHandledException("Batch default input specification", error);
       session.Log().LogLine(error.what());
     }
   }
@@ -261,6 +265,7 @@ int SizeAndSave(const TCommandLine& cl, TBatchReportSink* reports, TOrvalisSessi
     try {
       SaveOutputXML(session.Output, session.Tree, cl.SaveFile);
     } catch (const std::exception& error) {
+      NoteHandledException("Batch results file", error);
       return Fail(session, "Cannot save the results to " + cl.SaveFile + ": " + error.what());
     }
     session.Log().LogLine("Results saved to " + cl.SaveFile);
@@ -288,6 +293,7 @@ std::string SaveTreeColumnFile(const TCommandLine& cl, TOrvalisSession& session)
   try {
     SaveColumnFile(session.Tree, session.Input.ShowSizeIn, cl.TreeColumnFile);
   } catch (const std::exception& error) {
+    NoteHandledException("Batch column tree file", error);
     return "Cannot save the column tree file " + cl.TreeColumnFile + ": " + error.what();
   }
   session.Log().LogLine("Column tree file saved to " + cl.TreeColumnFile);
@@ -309,6 +315,7 @@ int RunBatch(const TCommandLine& cl, TBatchReportSink* reports, TBatchEnd end) {
     try {
       RunningBatchLog->LogLine(line);
     } catch (const ELogFileError&) {
+      NoteHandledException("Batch log");
       // The output was written; a log that cannot take the line must not undo that.
     }
   });

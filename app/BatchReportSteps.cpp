@@ -18,6 +18,7 @@
 #include "app/HistorySteps.h"
 #include "app/OrvalisSession.h"
 #include "compare/ui/SizingDiffReportOptions.h"
+#include "engine/HandledException.h"
 #include "engine/UserPrompts.h"
 #include "platform/PrivateTempFolder.h"
 #include "reports/ExcelGrid.h"
@@ -118,6 +119,7 @@ class TStepRunner {
       ExportReport(document, format, target);
       Session.Log().LogLine(document.Title.toStdString() + " written to " + target.toStdString());
     } catch (const std::exception& error) {
+      NoteHandledException("Batch report export", error);
       Problem(error.what());
     }
   }
@@ -128,6 +130,7 @@ class TStepRunner {
     try {
       return build(Context);
     } catch (const std::exception& error) {
+      NoteHandledException("Batch report", error);
       Problem(error.what());
       return std::nullopt;
     }
@@ -160,6 +163,7 @@ class TStepRunner {
     try {
       ExportReport(document, reportFormat, file);
     } catch (const std::exception& error) {
+      NoteHandledException("Batch report mail attachment", error);
       Problem(error.what());
       return;
     }

@@ -15,6 +15,7 @@
 #include "database/DatabaseSetup.h"
 #include "database/SizingSchema.h"
 #include "engine/Clock.h"
+#include "engine/HandledException.h"
 #include "engine/UserPrompts.h"
 #include "platform/SafeTarget.h"
 
@@ -119,6 +120,7 @@ class THistoryRun {
       Session.Log().LogLine("Wrote " + what + " to " + file);
       return true;
     } catch (const std::exception& error) {
+      NoteHandledException("Batch history output", error);
       Fail("Cannot write " + what + " to " + file + ": " + error.what());
       return false;
     }
@@ -184,6 +186,7 @@ class THistoryRun {
       }
       return status;
     } catch (const TDatabaseError& error) {
+      NoteHandledException("Batch comparison", error);
       return Fail("/DIFF=: " + std::string(error.what()));
     }
   }
@@ -264,6 +267,7 @@ class THistoryRun {
       if (Cl.ChartCsvFile.empty() && Cl.ChartPdfFile.empty()) std::fputs(ChartCsv(chart).c_str(), stdout);
       return status;
     } catch (const TDatabaseError& error) {
+      NoteHandledException("Batch chart", error);
       return Fail("/CHART=: " + std::string(error.what()));
     }
   }
@@ -311,6 +315,7 @@ class THistoryRun {
       std::fflush(stdout);
       return 0;
     } catch (const TDatabaseError& error) {
+      NoteHandledException("Batch database pruning", error);
       return Fail("/DBPRUNE=: nothing was removed: " + std::string(error.what()));
     }
   }

@@ -6,6 +6,7 @@
 
 #include "app/InteractiveStart.h"
 #include "engine/Clock.h"
+#include "engine/HandledException.h"
 #include "engine/UserPrompts.h"
 #include "platform/OutputNotice.h"
 #include "shell/DataFolders.h"
@@ -39,6 +40,7 @@ TInteractiveSession::TInteractiveSession(const TAppPaths& paths, TCommandLine co
     try {
       if (NoticeLog) NoticeLog->LogLine(line);
     } catch (const ELogFileError&) {
+      NoteHandledException("Program log");
     }
   });
 }
@@ -57,6 +59,7 @@ void TInteractiveSession::LogLine(std::string_view text, int spaceBefore) {
   try {
     ProgramLog->WriteToLog(text, spaceBefore);
   } catch (const ELogFileError&) {
+    NoteHandledException("Program log");
     // The program runs without its log rather than not at all.
   }
 }

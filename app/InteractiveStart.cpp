@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/CommandLine.h"
+#include "engine/HandledException.h"
 #include "engine/InputObject.h"
 #include "shell/KzAppConfig.h"
 #include "shell/ui/MainWindow.h"
@@ -21,6 +22,7 @@ bool LoadSpecification(TForm_Main& window, TInputObject& input, const std::strin
   try {
     LoadFromFile(input, file, prompts, log);
   } catch (const TXmlFileError&) {
+    NoteHandledException("Loading the input specification at start");
     return false;  // a file that cannot be opened counts as missing
   }
   window.ShowInputSpec();

@@ -6,6 +6,7 @@
 
 #include "compare/SizingComparison.h"
 #include "database/DataModuleMain.h"
+#include "engine/HandledException.h"
 #include "engine/UserPrompts.h"
 #include "shell/DateTimeFormat.h"
 
@@ -72,6 +73,7 @@ bool ReadBothSides(TDataModule_Main& module, TUserPrompts& prompts, const TSizin
       read(*module.Connection());
       return true;
     } catch (const TDatabaseError& error) {
+      NoteHandledException("Reading a Sizing to compare", error);
       prompts.ShowMessage(TMessageKind::Warning, "Cannot read the " + std::string(which) + " Sizing from " +
                                                      selection.Database + ": " + error.what());
       return false;

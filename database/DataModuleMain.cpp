@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "database/PostgresConnection.h"
+#include "engine/HandledException.h"
 #include "engine/UserPrompts.h"
 #include "shell/KzAppConfig.h"
 #include "sizing/SizingTree.h"
@@ -106,6 +107,7 @@ bool TDataModule_Main::OpenDatabase(const std::string& name) {
     OpenedName = name;
     return true;
   } catch (const TDatabaseError& error) {
+    NoteHandledException("Opening a database", error);
     Report("Cannot open the database " + name + ": " + error.what());
     return false;
   }
@@ -118,6 +120,7 @@ std::vector<TSizingSummary> TDataModule_Main::Selections() {
   try {
     return ListSizings(*Db);
   } catch (const TDatabaseError& error) {
+    NoteHandledException("Listing the Sizings of a database", error);
     Report("Cannot list the Sizings of " + OpenedName + ": " + error.what());
     return {};
   }
@@ -129,6 +132,7 @@ int32_t TDataModule_Main::SaveSizingToDB(const TOutputObject& output, const TSiz
   try {
     return orvalis::SaveSizingToDB(*Db, output, tree, description, levels, step);
   } catch (const TDatabaseError& error) {
+    NoteHandledException("Saving a Sizing to a database", error);
     Report(SaveFailureMessage(OpenedName, error.what(), SchemaLacksColumns(*Db)));
     return 0;
   }
@@ -140,6 +144,7 @@ bool TDataModule_Main::LoadSizingFromDB(int32_t key, TOutputObject& output, TSiz
     ApplyStoredSizing(ReadStoredSizing(*Db, key), output, tree);
     return true;
   } catch (const TDatabaseError& error) {
+    NoteHandledException("Loading a Sizing from a database", error);
     Report("Cannot load Sizing " + std::to_string(key) + " from " + OpenedName + ": " + error.what());
     return false;
   }
@@ -150,6 +155,7 @@ bool TDataModule_Main::DeleteSizing(int32_t key) {
   try {
     orvalis::DeleteSizing(*Db, key);
   } catch (const TDatabaseError& error) {
+    NoteHandledException("Deleting a Sizing from a database", error);
     Report("Cannot delete Sizing " + std::to_string(key) + ": " + error.what());
     return false;
   }
@@ -162,6 +168,7 @@ bool TDataModule_Main::PackTables() {
     orvalis::PackTables(*Db);
     return true;
   } catch (const TDatabaseError& error) {
+    NoteHandledException("Packing a database", error);
     Report("Cannot pack " + OpenedName + ": " + error.what());
     return false;
   }
@@ -188,6 +195,7 @@ bool TDataModule_Main::CreateDatabase(const std::string& name) {
     if (kind == TDatabaseKind::Foreign) throw TDatabaseError(ForeignDatabaseMessage(location));
     if (kind == TDatabaseKind::Empty) CreateSchema(*connection);
   } catch (const std::exception& error) {
+    NoteHandledException("Creating a new database", error);
     Report("Error Creating New Database " + name + ": " + error.what());
     return false;
   }

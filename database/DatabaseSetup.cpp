@@ -5,6 +5,7 @@
 
 #include "database/DataModuleMain.h"
 #include "database/KzADSConfig.h"
+#include "engine/HandledException.h"
 #include "engine/PathRoutines.h"
 #include "engine/UserPrompts.h"
 #include "shell/KzAppConfig.h"
@@ -26,6 +27,7 @@ void MakeMissingFile(const std::string& location, const std::string& shipped) {
     auto db = OpenConnection(location, true);
     if (IsEmptyDatabase(*db)) CreateSchema(*db);
   } catch (const TDatabaseError&) {
+    NoteHandledException("Creating the default database");
     // Opening it later reports the problem where the user can act on it.
   }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/HandledException.h"
 #include "engine/TextCase.h"
 #include "engine/UserPrompts.h"
 #include "shell/ProductIdentity.h"
@@ -172,6 +173,7 @@ class TUpgradeSteps {
     try {
       step();
     } catch (const TDatabaseError& error) {
+      NoteHandledException("Upgrading a database", error);
       Success = false;
       Prompts.ShowMessage(TMessageKind::Warning, std::string(message) + error.what());
     }
@@ -308,6 +310,7 @@ int ReadDBVersion(TDbConnection& connection) {
     auto rows = connection.Query("SELECT DBVersion FROM DBInfo");
     return rows->Next() ? static_cast<int>(rows->Whole(0)) : 0;
   } catch (const TDatabaseError&) {
+    NoteHandledException("Reading a database's version");
     return 0;
   }
 }
@@ -361,6 +364,7 @@ bool UpgradeDatabase(TDbConnection& db, std::string_view name, TUserPrompts& pro
     }
     if (version == kCurrentDBVersion && !LacksColumns(db)) return true;
   } catch (const TDatabaseError&) {
+    NoteHandledException("Checking a database's layout");
     // The tables could not be listed: the upgrade below reports why.
   }
   const auto show = [&](std::string_view text) {

@@ -9,6 +9,7 @@
 #include "database/CodeConversions.h"
 #include "database/DbConnection.h"
 #include "database/StampText.h"
+#include "engine/HandledException.h"
 #include "engine/OutputObject.h"
 #include "engine/PathRoutines.h"
 #include "engine/TextCase.h"
@@ -44,6 +45,7 @@ TSizingSummary SummaryOf(const TDbRows& r) {
   try {
     s.DriveType = TextToUInt32(r.Text(12));
   } catch (const TConversionError&) {
+    NoteHandledException("Reading a stored Sizing's drive type");
     s.DriveType = 0;
   }
   const std::string novell = r.Text(13);

@@ -1,6 +1,7 @@
 #include "engine/NovellRightsStats.h"
 
 #include "engine/CodeSection.h"
+#include "engine/HandledException.h"
 #include "platform/NetWareClient.h"
 
 namespace orvalis {
@@ -10,6 +11,7 @@ void TNovellRightsStats::Gather(std::string_view path) {
   try {
     Lines = NetWareClient().TrusteeRights(path);
   } catch (...) {  // rights are an extra: a failing client never stops the Sizing
+    NoteHandledException("Gathering NetWare rights");
     Lines.clear();
   }
 }

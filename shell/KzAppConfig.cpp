@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "engine/HandledException.h"
 #include "engine/ListRoutines.h"
 #include "engine/PathRoutines.h"
 #include "engine/UserPrompts.h"
@@ -278,6 +279,7 @@ void TKzAppConfig::ReportFileProblem() {
   try {
     Log.LogLine(text);
   } catch (const ELogFileError&) {
+    NoteHandledException("Settings file problem");
     // The message box below still tells the user.
   }
   Prompts.ShowMessage(TMessageKind::Warning, text);
@@ -297,6 +299,7 @@ void TKzAppConfig::LogIgnoredLines() {
     for (const int line : IgnoredLines())
       Log.LogLine(Path() + " line " + std::to_string(line) + " ignored: not a [section], key=value or comment line");
   } catch (const ELogFileError&) {
+    NoteHandledException("Settings file problem");
     // Diagnostics only.
   }
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/Clock.h"
+#include "engine/HandledException.h"
 #include "engine/ListRoutines.h"
 #include "engine/PathRoutines.h"
 #include "engine/TextCase.h"
@@ -120,6 +121,7 @@ void TLogToFile::WriteForced(std::string_view text, int spaceBefore) {
   try {
     WriteToLog(text, spaceBefore);
   } catch (const ELogFileError&) {
+    NoteHandledException("Program log");
   }
   LoggingActive = wasActive;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/HandledException.h"
 #include "platform/SafeTarget.h"
 #include "platform/UniqueFd.h"
 
@@ -77,6 +78,7 @@ std::string WriteTextFileAtomically(const std::string& path, std::string_view co
     file.Write(content);
     file.Commit();
   } catch (const ESafeTargetError& failure) {
+    NoteHandledException("Writing a text file", failure);
     return failure.what();
   }
   return {};

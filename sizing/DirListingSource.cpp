@@ -6,6 +6,7 @@
 #include <chrono>
 #include <system_error>
 
+#include "engine/HandledException.h"
 #include "engine/InputEnums.h"
 
 namespace orvalis {
@@ -267,6 +268,7 @@ void TReadAheadListingSource::StartReadersFor(size_t work) {
     try {
       Workers.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
+      NoteHandledException("Starting a read-ahead reader");
       return;  // no thread to be had: the readers there are go on
     }
   }
@@ -362,6 +364,7 @@ void TReadAheadListingSource::AddReader() {
     Workers.emplace_back([this] { Work(); });
     ReadersAdded.fetch_add(1, std::memory_order_relaxed);
   } catch (const std::system_error&) {
+    NoteHandledException("Starting a read-ahead reader");
     // No thread to be had: the readers there are go on.
   }
 }

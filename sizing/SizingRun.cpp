@@ -16,6 +16,7 @@
 #include "engine/DisplayUnits.h"
 #include "engine/FileTypeNames.h"
 #include "engine/FindFiles.h"
+#include "engine/HandledException.h"
 #include "engine/InputObject.h"
 #include "engine/ListRoutines.h"
 #include "engine/NumberFormat.h"
@@ -341,6 +342,7 @@ void TSizingRun::SizeEntries() {
       if (Aborted()) break;
     }
   } catch (const std::exception& error) {
+    NoteHandledException("Sizing a directory entry", error);
     S.Log.Log("*** An Error occurred while sizing individual directory: " + currentEntry);
     S.Log.Log(std::string("--- ") + error.what());
     S.Progress.ReportError("An error occurred while sizing " + currentEntry + ": " + error.what());
@@ -773,6 +775,7 @@ bool TSizingRun::StartSizing(bool addToSizing) {
     FillStatusBar(aborted);
     Complete(start, aborted);
   } catch (const std::exception& error) {
+    NoteHandledException("Sizing a directory", error);
     S.Log.Log("*** An Error occurred while sizing the following directory: " + S.Input.Directory);
     S.Log.Log("--- The Error Code is : " + ProgressMarker);
     S.Log.Log(std::string("--- ") + error.what());

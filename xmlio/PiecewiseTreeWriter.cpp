@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/HandledException.h"
 #include "engine/SizingNode.h"
 #include "xmlio/ByteSink.h"
 #include "xmlio/XmlWriter.h"
@@ -209,6 +210,7 @@ void TPiecewiseTreeWriter::Write(TXmlWriter& xml, TByteSink& out, const TSizingN
   try {
     for (size_t i = 0; i < helpers; ++i) helperThreads.emplace_back(help);
   } catch (const std::system_error&) {
+    NoteHandledException("Starting a results file writer");
     // Fewer helpers than asked (none at worst): the writing thread writes the rest itself.
   }
 

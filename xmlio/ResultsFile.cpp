@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "database/CodeConversions.h"
+#include "engine/HandledException.h"
 #include "engine/OutputObject.h"
 #include "engine/TextConversions.h"
 #include "engine/UserPrompts.h"
@@ -541,6 +542,7 @@ class TResultsHandler final : public TXmlContentHandler {
     try {
       return text ? TextToInt32(text) : 0;
     } catch (const TConversionError&) {
+      NoteHandledException("Results file id");
       return 0;
     }
   }
@@ -559,6 +561,7 @@ class TResultsHandler final : public TXmlContentHandler {
       dir.DirId = TextToInt32(id);
       dir.ParentDirId = TextToInt32(parentId);
     } catch (const TConversionError&) {
+      NoteHandledException("Results file directory ids");
       dir.DirId = dir.ParentDirId = 0;
     }
     if (const char* unreadable = attributes.Find(kUnreadableAttribute)) dir.Unreadable = TextToBool(unreadable);
@@ -594,6 +597,7 @@ class TResultsHandler final : public TXmlContentHandler {
       PermFlags = TextToAceFlags(flags);
       PermType = TextToAceType(type);
     } catch (const TConversionError&) {
+      NoteHandledException("Results file permission entry");
       // The earlier permission values stay, as they did for the element before.
     }
     PermDirId = IdOrZero(attributes.Find("DirId"));

@@ -1,6 +1,7 @@
 #include "xmlio/XmlReader.h"
 
 #include "engine/ByteMarks.h"
+#include "engine/HandledException.h"
 
 // The system expat is built with DTD support; this makes its billion-laughs limits visible.
 #define XML_DTD
@@ -118,6 +119,7 @@ class TExpatSession {
     try {
       action();
     } catch (const std::exception& error) {
+      NoteHandledException("Reading an XML file", error);
       Stop(error.what(), false);
     }
   }

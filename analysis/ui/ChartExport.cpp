@@ -13,6 +13,7 @@
 #include <QSvgGenerator>
 #include <QWidget>
 
+#include "engine/HandledException.h"
 #include "platform/SafeTarget.h"
 #include "reports/XmlSafeText.h"
 
@@ -64,6 +65,7 @@ bool SaveChartBytes(const QByteArray& bytes, const QString& file) {
     target.Commit();
     return true;
   } catch (const ESafeTargetError&) {
+    NoteHandledException("Chart export");
     return false;
   }
 }

@@ -16,6 +16,7 @@
 #include "analysis/ui/MultiCategoryListModel.h"
 #include "analysis/ui/MultiDirTreeModel.h"
 #include "database/DbConnection.h"
+#include "engine/HandledException.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "engine/UserPrompts.h"
@@ -179,6 +180,7 @@ bool TForm_ChartMultiSelect::LoadChartTree(const std::string& database, int32_t 
       S.Prompts.ShowMessage(TMessageKind::Warning,
                             "Sizing " + std::to_string(key) + " of " + database + " has no stored directories");
   } catch (const TDatabaseError& error) {
+    NoteHandledException("Reading a Sizing to chart", error);
     Tree.Clear();
     S.Prompts.ShowMessage(TMessageKind::Warning, "Cannot read Sizing " + std::to_string(key) + ": " + error.what());
   }
@@ -198,6 +200,7 @@ void TForm_ChartMultiSelect::LoadChartCategories(const std::string& database, in
       for (TStoredCategoryRow& row : ReadCategoryRows(*db, key, kind))
         list.push_back({std::move(row.Category), row.TotSize, row.TotFiles});
   } catch (const TDatabaseError& error) {
+    NoteHandledException("Reading a Sizing to chart", error);
     S.Prompts.ShowMessage(TMessageKind::Warning, "Cannot read Sizing " + std::to_string(key) + ": " + error.what());
   }
   Categories->SetCategories(std::move(list), S.Reports.Output.Input().ShowSizeIn);

@@ -11,6 +11,7 @@
 #include "compare/ui/DiffReportSources.h"
 #include "engine/Clock.h"
 #include "engine/DisplayUnits.h"
+#include "engine/HandledException.h"
 #include "engine/OutputObject.h"
 #include "reports/AnalysisRows.h"
 #include "reports/ReportBuilder.h"
@@ -144,6 +145,7 @@ std::optional<TReportDocument> TForm_RO_SizingDiffReport::PrepareReport() {
     return BuildDiffTreeReport(Context, SidesOf(S.Difference), *focused, SpinEdit_Level->value(), shown,
                                CheckBox_OnlyDifferences->isChecked(), S.Difference.TreeField);
   } catch (const std::exception& error) {
+    NoteHandledException("Comparison tree report", error);
     Problem(QString::fromUtf8(error.what()));
     return std::nullopt;
   }
@@ -170,6 +172,7 @@ std::optional<TReportDocument> TForm_RO_SizingDiffAnalysisReport::PrepareReport(
     return BuildDiffListReport(Context, SidesOf(S.Difference), list, S.Difference.AnalysisKind(), category,
                                CheckBox_OnlyDifferences->isChecked(), S.Difference.ListField);
   } catch (const std::exception& error) {
+    NoteHandledException("Comparison list report", error);
     Problem(QString::fromUtf8(error.what()));
     return std::nullopt;
   }

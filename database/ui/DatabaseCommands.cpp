@@ -9,6 +9,7 @@
 #include "database/ui/SaveToDB.h"
 #include "database/ui/SelectDBForCharting.h"
 #include "database/ui/SimpleActivity.h"
+#include "engine/HandledException.h"
 #include "engine/OutputObject.h"
 #include "engine/UserPrompts.h"
 #include "shell/KzAppConfig.h"
@@ -94,6 +95,7 @@ bool TMainDatabaseCommands::LoadSizing(int32_t key, const std::function<void()>&
     CheckStoredTree(stored.Directories);
     QApplication::restoreOverrideCursor();
   } catch (const TDatabaseError& error) {
+    NoteHandledException("Load Output from Database", error);
     QApplication::restoreOverrideCursor();
     Prompts.ShowMessage(TMessageKind::Warning, "Cannot load Sizing " + std::to_string(key) + ": " + error.what());
     return false;

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "engine/HandledException.h"
 #include "engine/UserPrompts.h"
 #include "reports/ui/ReportDesigner.h"
 #include "reports/ui/ReportPrinting.h"
@@ -150,6 +151,7 @@ void TForm_BaseReportOptions::BitBtn_AcceptClick() {
         choice->Format == TReportFormat::Excel ? SpreadsheetFileName(OutputFileName) : OutputFileName;
     ExportReport(*document, choice->Format, target);
   } catch (const std::exception& error) {
+    NoteHandledException("Report export", error);
     Problem(QString::fromUtf8(error.what()));
   }
 }
@@ -173,6 +175,7 @@ void TForm_BaseReportOptions::EditReport() {
     TForm_ReportDesigner designer(LoadTemplateFor(Kind, Context), Kind, Context, this);
     designer.exec();
   } catch (const std::exception& error) {
+    NoteHandledException("Report designer", error);
     Problem(QString::fromUtf8(error.what()));
   }
 }
@@ -181,6 +184,7 @@ std::optional<TReportDocument> TForm_BaseReportOptions::Guarded(const std::funct
   try {
     return build();
   } catch (const std::exception& error) {
+    NoteHandledException("Report", error);
     Problem(QString::fromUtf8(error.what()));
     return std::nullopt;
   }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 
+#include "engine/HandledException.h"
 #include "engine/NumberFormat.h"
 
 namespace orvalis {
@@ -81,6 +82,7 @@ std::optional<TReportDocument> TForm_RO_FileListReport::PrepareReport() {
     progress.reset();
     return document;  // nothing when the user cancelled
   } catch (const std::exception& error) {
+    NoteHandledException("File list report", error);
     Problem(QString::fromUtf8(error.what()));
     return std::nullopt;
   }

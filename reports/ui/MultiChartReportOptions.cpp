@@ -1,5 +1,7 @@
 #include "reports/ui/MultiChartReportOptions.h"
 
+#include "engine/HandledException.h"
+
 namespace orvalis {
 
 TForm_RO_MultiChartReport::TForm_RO_MultiChartReport(TReportKind kind, TReportContext context, TUserPrompts& prompts,
@@ -15,6 +17,7 @@ std::optional<TReportDocument> TForm_RO_MultiChartReport::PrepareReport() {
   try {
     return BuildMultiChartReport(Kind, Context, Header, Rows);
   } catch (const std::exception& error) {
+    NoteHandledException("Chart report", error);
     Problem(QString::fromUtf8(error.what()));
     return std::nullopt;
   }

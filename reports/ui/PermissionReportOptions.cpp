@@ -9,6 +9,8 @@
 #include <QProgressDialog>
 #include <QSpinBox>
 
+#include "engine/HandledException.h"
+
 namespace orvalis {
 namespace {
 
@@ -112,6 +114,7 @@ std::optional<TReportDocument> TForm_RO_NTFSPermissionsReport::PrepareReport() {
   try {
     return BuildNtfsPermissionsReport(Context, options);  // nothing when the user stopped it
   } catch (const std::exception& error) {
+    NoteHandledException("Permissions report", error);
     Problem(QString::fromUtf8(error.what()));
     return std::nullopt;
   }
@@ -130,6 +133,7 @@ std::optional<TReportDocument> TForm_RO_NovellRightsReport::PrepareReport() {
   try {
     return BuildNovellRightsReport(Context, options);
   } catch (const std::exception& error) {
+    NoteHandledException("NetWare rights report", error);
     Problem(QString::fromUtf8(error.what()));
     return std::nullopt;
   }

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMenu>
 
+#include "engine/HandledException.h"
 #include "engine/UserPrompts.h"
 #include "reports/AnalysisRows.h"
 #include "reports/PermissionReportRows.h"
@@ -139,6 +140,7 @@ bool TReportCommands::WriteSpreadsheet(const TReportDocument& document) {
     QApplication::restoreOverrideCursor();
     return true;
   } catch (const std::exception& error) {
+    NoteHandledException("Report spreadsheet export", error);
     QApplication::restoreOverrideCursor();
     S.Prompts.ShowMessage(TMessageKind::Warning, error.what());
     return false;
@@ -152,6 +154,7 @@ bool TReportCommands::ExportTreeReportDirectly() {
   try {
     return WriteSpreadsheet(BuildTreeReport(S.Context, options));
   } catch (const std::exception& error) {  // a template that cannot be read
+    NoteHandledException("Tree report export", error);
     S.Prompts.ShowMessage(TMessageKind::Warning, error.what());
     return false;
   }
@@ -171,6 +174,7 @@ bool TReportCommands::ExportPermissionsDirectly() {
     const std::optional<TReportDocument> document = BuildNtfsPermissionsReport(S.Context, options);
     return document && WriteSpreadsheet(*document);
   } catch (const std::exception& error) {
+    NoteHandledException("Permissions report export", error);
     S.Prompts.ShowMessage(TMessageKind::Warning, error.what());
     return false;
   }

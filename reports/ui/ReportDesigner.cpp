@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/HandledException.h"
 #include "reports/DefaultTemplates.h"
 
 namespace orvalis {
@@ -314,6 +315,7 @@ bool TForm_ReportDesigner::SaveTemplate() {
     SaveReportTemplate(CurrentTemplate(), TemplateFile());
     return true;
   } catch (const std::exception& error) {
+    NoteHandledException("Report designer", error);
     QMessageBox::warning(this, windowTitle(), QString::fromUtf8(error.what()));
     return false;
   }

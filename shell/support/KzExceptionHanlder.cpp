@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -19,6 +20,7 @@
 #include <system_error>
 #include <typeinfo>
 
+#include "engine/HandledException.h"
 #include "engine/PathRoutines.h"
 #include "platform/ExecutablePath.h"
 #include "platform/ProgramVersion.h"
@@ -345,10 +347,12 @@ TKzExceptionHanlder::TKzExceptionHanlder(const TKzAppConfig& config, std::string
   gState.PreviousTerminate = std::set_terminate(OnTerminate);
   gCurrent = this;
   Active = true;
+  SetReportHandled(ReportHandled);
 }
 
 TKzExceptionHanlder::~TKzExceptionHanlder() {
   if (!Active) return;
+  SetHandledExceptionSink({});
   std::set_terminate(gState.PreviousTerminate);
   for (size_t i = 0; i < kSignalCount; ++i) ::sigaction(kSignals[i], &gState.Previous[i], nullptr);
   ::sigaltstack(&gState.PreviousAltStack, nullptr);
@@ -367,6 +371,17 @@ TKzExceptionHanlder::~TKzExceptionHanlder() {
 }
 
 TKzExceptionHanlder* TKzExceptionHanlder::Current() { return gCurrent; }
+
+void TKzExceptionHanlder::SetReportHandled(bool on) {
+  ReportHandled = on;
+  // The exceptions caught all over the program reach the report through the core's hook, which
+  // stays empty, and costs nothing, while they are not wanted.
+  if (gCurrent != this) return;
+  if (on)
+    SetHandledExceptionSink([this](std::string_view description) { ReportHandledException(description); });
+  else
+    SetHandledExceptionSink({});
+}
 
 std::string TKzExceptionHanlder::ReportHeader() const {
   std::string text;
@@ -395,7 +410,14 @@ bool TKzExceptionHanlder::ReportHandledException(std::string_view description) {
   PutProgramLine(TStringOut{text});
   text += "Exception    : ";
   text += description;
-  text += "\n\n\n";
+  text += "\n\nStack trace:\n";
+  void* frames[kMaxFrames];
+  const int count = ::backtrace(frames, kMaxFrames);
+  if (char** symbols = ::backtrace_symbols(frames, count)) {
+    for (int i = 0; i < count; ++i) (text += symbols[i]) += '\n';
+    std::free(symbols);
+  }
+  text += "\n\n";
   text += TKzSystemController(Config.Product, SnapshotSources()).GenerateSystemInfoText();
   text += "\n";
   const int fd = Active ? gState.ReportFd : ::open(ReportPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);

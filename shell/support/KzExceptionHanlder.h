@@ -7,6 +7,7 @@
 // ExceptionActive is on.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,9 @@ class TKzExceptionHanlder {
   bool Installed() const { return Active; }
   const std::string& ReportFile() const { return ReportPath; }
 
-  // Handled exceptions are reported only while this is on (ExceptionActive).
-  void SetReportHandled(bool on) { ReportHandled = on; }
+  // Handled exceptions are reported only while this is on (ExceptionActive); the handler in place
+  // then takes those that the program notes where it catches them (engine/HandledException.h).
+  void SetReportHandled(bool on);
   bool ReportsHandled() const { return ReportHandled; }
   // Writes a handled exception's report when ReportsHandled; true when written.
   bool ReportHandledException(std::string_view description);
@@ -60,7 +62,7 @@ class TKzExceptionHanlder {
   std::string ReportPath;
   std::string MarkerPath;
   bool Active = false;
-  bool ReportHandled = false;
+  std::atomic<bool> ReportHandled = false;
   std::optional<TScreenSize> Screen;
   std::vector<std::string> WindowTitles;
   std::string RegisteredCompany;

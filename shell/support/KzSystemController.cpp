@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "analysis/DriveList.h"
+#include "engine/HandledException.h"
 #include "engine/ListRoutines.h"
 #include "engine/NumberFormat.h"
 #include "engine/PathRoutines.h"
@@ -71,6 +72,7 @@ void Section(TLines& lines, const char* heading, const char* failure, const std:
   try {
     build();
   } catch (const std::exception& error) {
+    NoteHandledException("System information", error);
     lines.push_back(std::string(failure) + " " + error.what());
   }
 }

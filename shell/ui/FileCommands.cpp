@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "engine/DisplayUnits.h"
+#include "engine/HandledException.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "engine/UserPrompts.h"
@@ -65,6 +66,7 @@ void TMainFileCommands::LoadInputSpecs() {
     TWaitCursor wait;
     LoadFromFile(S.Input, file.toStdString(), S.Prompts, &S.Log);
   } catch (const std::exception& error) {
+    NoteHandledException("Load Input Specs", error);
     S.Prompts.ShowMessage(TMessageKind::Warning, error.what());
   }
   S.Main.ShowInputSpec();
@@ -80,6 +82,7 @@ void TMainFileCommands::SaveInputSpecs() {
     TWaitCursor wait;
     SaveToFile(S.Input, file.toStdString());
   } catch (const std::exception& error) {
+    NoteHandledException("Save Input Specs", error);
     S.Prompts.ShowMessage(TMessageKind::Warning, error.what());
   }
 }
@@ -98,6 +101,7 @@ void TMainFileCommands::LoadOutputFromXml() {
     TWaitCursor wait;
     LoadOutputXML(S.Output, view.Tree(), file.toStdString(), S.Prompts, {}, &S.Log);
   } catch (const std::exception& error) {
+    NoteHandledException("Load Output from XML", error);
     // The file could not be opened: nothing was read, the cleared Sizing stays empty.
     S.Prompts.ShowMessage(TMessageKind::Warning, error.what());
   }
@@ -128,6 +132,7 @@ void TMainFileCommands::SaveOutputToXml() {
     TWaitCursor wait;
     SaveOutputXML(S.Output, view.Tree(), file.toStdString());
   } catch (const std::exception& error) {
+    NoteHandledException("Save Output to XML", error);
     S.Prompts.ShowMessage(TMessageKind::Warning, error.what());
     return;
   }

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
+#include "engine/HandledException.h"
 #include "engine/InputObject.h"
 #include "engine/UserPrompts.h"
 #include "sizing/SizingTree.h"
@@ -99,6 +100,7 @@ bool TTreeExportCommands::SaveTreeToColumnFile() {
     SaveColumnFile(S.Tree, S.Input.ShowSizeIn, file.toStdString());
     return true;
   } catch (const std::exception& error) {
+    NoteHandledException("Save Tree to Column File", error);
     S.Prompts.ShowMessage(TMessageKind::Warning, error.what());
     return false;
   }
@@ -133,6 +135,7 @@ bool TTreeExportCommands::ExportFileListToFile() {
                             "File list export aborted; " + file.toStdString() + " was left as it was.");
     return !result.Aborted;
   } catch (const std::exception& error) {
+    NoteHandledException("File list export", error);
     S.Prompts.ShowMessage(TMessageKind::Warning, error.what());
     return false;
   }

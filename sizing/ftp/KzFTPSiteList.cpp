@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "engine/HandledException.h"
 #include "engine/ListRoutines.h"
 #include "engine/TextCase.h"
 #include "engine/UserPrompts.h"
@@ -41,6 +42,7 @@ std::string WritePrivateFile(const std::string& path, std::string_view text) {
     file.Write(text);
     file.Commit();
   } catch (const ESafeTargetError& failure) {
+    NoteHandledException("Writing the FTP sites file", failure);
     return failure.what();
   }
   return {};

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "engine/HandledException.h"
 #include "engine/InputEnums.h"
 #include "engine/InputObject.h"
 #include "engine/ListRoutines.h"
@@ -296,6 +297,7 @@ bool TForm_OutputTreeView::StartSizing(bool addToSizing, const TSizingSettings& 
   try {
     started = run.StartSizing(addToSizing);
   } catch (const std::exception& error) {
+    NoteHandledException("Running a Sizing", error);
     // The run logs its own failures; whatever escapes must not leave the view busy.
     S.Log.Log(std::string("*** The Sizing ended with an error: ") + error.what());
     Progress->ReportError(std::string("The Sizing ended with an error: ") + error.what());

@@ -25,6 +25,7 @@
 #include "analysis/ui/AnalysisViews.h"
 #include "shell/support/KzExceptionHanlder.h"
 #include "shell/ui/AboutBox.h"
+#include "shell/ui/FileCommands.h"
 #include "shell/ui/NetworkConnectionDialogs.h"
 #include "shell/ui/SupportCommands.h"
 #include "shell/ui/help/HelpWindow.h"
@@ -243,6 +244,49 @@ class TSupportWindowsTest : public QObject {
     QVERIFY(help.Search(QStringLiteral("nosuchwordanywhere")).isEmpty());
     // The Help key itself.
     QCOMPARE(commands.Action_Help->shortcut(), QKeySequence(Qt::Key_F1));
+  }
+
+  // A results file that has gone is a handled exception of the window's own: Debug Active
+  // ticked in Preferences reports it at once, with its banner; unticked, nothing more is written.
+  void DebugActiveReportsTheExceptionsTheWindowHandlesAtOnce() {
+    test::TSession s;
+    s.Config->ExceptionActive = false;
+    TKzExceptionHanlder handler(*s.Config, s.Home / "State");
+    const std::string broken = s.Home / "moved away.OUT";
+    TMainFileCommands& files = s.Window->FileCommands();
+    files.SetFileChooser(
+        [&](bool, const QString&, const QString&, const QString&) { return QString::fromStdString(broken); });
+    const auto setDebug = [&](bool on) {
+      TForm_ApplicationPreferences dialog(*s.Config, s.Log, s.Prompts);
+      dialog.findChild<QCheckBox*>(QStringLiteral("ExceptionActive"))->setChecked(on);
+      dialog.AcceptPreferences();
+    };
+    const auto reportSize = [&] {
+      std::error_code none;
+      const auto size = std::filesystem::file_size(handler.ReportFile(), none);
+      return none ? std::uintmax_t{0} : size;
+    };
+
+    files.Action_LoadOutputXML->trigger();
+    QCOMPARE(s.Prompts.Entries().size(), size_t{1});  // the user is told in every case
+    QCOMPARE(reportSize(), std::uintmax_t{0});
+
+    setDebug(true);
+    files.Action_LoadOutputXML->trigger();
+    const std::string report = test::ReadAll(handler.ReportFile());
+    QVERIFY2(report.find("****************************** Handled   Exception ******************************") !=
+                 std::string::npos,
+             report.c_str());
+    QVERIFY2(report.find("Exception    : Load Output from XML: orvalis::TXmlFileError: ") != std::string::npos,
+             report.c_str());
+    QVERIFY(report.find(broken) != std::string::npos);
+    QVERIFY(report.find("\nStack trace:\n") != std::string::npos);
+    QVERIFY(report.find("--- Memory Information") != std::string::npos);
+
+    setDebug(false);
+    files.Action_LoadOutputXML->trigger();
+    QCOMPARE(s.Prompts.Entries().size(), size_t{3});
+    QCOMPARE(test::ReadAll(handler.ReportFile()), report);
   }
 
   void TheCommandsRestWhileASizingRuns() {

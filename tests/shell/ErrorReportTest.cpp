@@ -129,9 +129,44 @@ TEST_F(ErrorReportTest, HandledExceptionsAreReportedWithTheBannerOnlyWhileDebugI
     ExpectHeader(report);
     const size_t at = report.find(banner);
     ASSERT_NE(at, std::string::npos) << report.substr(0, 600);
-    EXPECT_NE(report.find("Exception    : caught on purpose by the fault switch", at), std::string::npos);
+    EXPECT_NE(report.find("Exception    : Fault switch: std::runtime_error: caught on purpose by the fault switch", at),
+              std::string::npos);
     ExpectSystemInformation(report);
     // A handled exception is no crash: the next start says nothing.
+    EXPECT_EQ(TakeNewErrorReport(Home + "/State"), "");
+  }
+}
+
+// A real failure the program handles and goes on from: a value of the input specification that
+// the reader refuses ends the batch run with its message, and reaches the report only while
+// Debug is active.
+TEST_F(ErrorReportTest, ABrokenInputSpecificationOfABatchRunIsReportedOnlyWhileDebugIsActive) {
+  const std::string input = Dir.Path() + "/broken.INP";
+  test::WriteAll(input, "<?xml version=\"1.0\"?>\n<InputObject><FileAge>forty</FileAge></InputObject>\n");
+  for (const bool active : {false, true}) {
+    SCOPED_TRACE(active);
+    test::WriteAll(Home + "/Orvalis.ini",
+                   std::string("[MISC]\nFirstRun=0\n[DEBUG]\nExceptionActive=") + (active ? "1" : "0") + "\n");
+    std::remove(Report().c_str());
+    const test::TProcessResult run =
+        test::RunProgram(ORVALIS_FAULT_BINARY, {"/B", "/D=" + Tree, "/I=" + input}, {{"ORVALIS_HOME", Home}});
+    EXPECT_EQ(run.ExitCode, 1) << run.Output;
+    EXPECT_NE(run.Output.find("'forty' is not a valid integer value"), std::string::npos) << run.Output;
+    const std::string report = test::ReadAll(Report());
+    if (!active) {
+      EXPECT_EQ(report, "");
+      continue;
+    }
+    ExpectHeader(report);
+    EXPECT_NE(report.find("****************************** Handled   Exception ******************************"),
+              std::string::npos)
+        << report.substr(0, 600);
+    EXPECT_NE(report.find("Exception    : Reading an XML file: orvalis::TConversionError: 'forty' is not a valid "
+                          "integer value\n\nStack trace:\n"),
+              std::string::npos)
+        << report.substr(0, 1200);
+    EXPECT_NE(report.find("LoadFromFile"), std::string::npos);  // the trace leads to the catching step
+    ExpectSystemInformation(report);
     EXPECT_EQ(TakeNewErrorReport(Home + "/State"), "");
   }
 }

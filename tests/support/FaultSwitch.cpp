@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "shell/support/KzExceptionHanlder.h"
+#include "engine/HandledException.h"
 #include "shell/support/TestFault.h"
 
 namespace {
@@ -49,8 +49,7 @@ void Fault(std::string_view place) {
     try {
       throw std::runtime_error("caught on purpose by the fault switch");
     } catch (const std::exception& error) {
-      if (orvalis::TKzExceptionHanlder* handler = orvalis::TKzExceptionHanlder::Current())
-        handler->ReportHandledException(error.what());
+      orvalis::NoteHandledException("Fault switch", error);
     }
   }
 }
