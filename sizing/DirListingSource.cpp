@@ -8,6 +8,7 @@
 
 #include "engine/HandledException.h"
 #include "engine/InputEnums.h"
+#include "platform/DescriptorTable.h"
 
 namespace orvalis {
 namespace {
@@ -90,6 +91,8 @@ TReadAheadListingSource::TReadAheadListingSource(std::string root, TDirExclusion
       MaxReaders(ReaderLimit(limits, MaxHeldOpen)),
       GrowWhenBlocked(limits.GrowWhenBlocked),
       GrowthWindow(limits.GrowthWindow) {
+  // The directories held open, and each reader's own, fit the descriptor table from the start.
+  ReserveDescriptorTable(MaxHeldOpen * std::max(1, limits.SourcesAlive) + 4 * MaxReaders + 64);
   const auto first = Slots.emplace(TKey{}, TSlot{std::move(root), nullptr, false, TUniqueFd()}).first;
   Pending.insert(first);
   Along.On = limits.CountAlong;  // before any worker reads

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "engine/FileRoutines.h"
 #include "engine/UserPrompts.h"
+#include "platform/DescriptorTable.h"
 #include "platform/FileSystem.h"
 #include "platform/NetWareClient.h"
 #include "platform/OwnerLookup.h"
@@ -248,4 +251,54 @@ TEST(ProcessorCount, FollowsTheAffinityMask) {
     ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
     EXPECT_EQ(UsableProcessors(), 1);
   }).join();
+}
+
+namespace {
+
+// The size of this process's descriptor table, as the kernel reports it.
+long DescriptorTableSize() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("FDSize:", 0) == 0) return std::stol(line.substr(7));
+  return -1;
+}
+
+long OpenDescriptors() {
+  return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
+}
+
+}  // namespace
+
+// The table grows to what is asked, in a fresh process (a forked child, whose table starts
+// small), never past the process's limit, and no descriptor is left open.
+TEST(DescriptorTable, GrowsToWhatIsAskedWithinTheLimit) {
+  struct TCase {
+    rlim_t Limit;
+    int Asked;
+    long AtLeast;
+    long Below;
+  };
+  for (const TCase& c : {TCase{4096, 2000, 2000, 4097}, TCase{300, 5000, 300, 5000}, TCase{4096, 1, 1, 4097}}) {
+    SCOPED_TRACE("limit " + std::to_string(c.Limit) + ", asked " + std::to_string(c.Asked));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      struct rlimit limit {};
+      getrlimit(RLIMIT_NOFILE, &limit);
+      limit.rlim_cur = std::min(c.Limit, limit.rlim_max);
+      if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(10);
+      if (DescriptorTableSize() >= c.Below) _exit(11);  // nothing to show: the table is already large
+      const long open = OpenDescriptors();
+      ReserveDescriptorTable(c.Asked);
+      const long size = DescriptorTableSize();
+      if (size < c.AtLeast) _exit(1);
+      if (size >= c.Below) _exit(2);
+      if (OpenDescriptors() != open) _exit(3);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: too small, 2: past the limit, 3: a descriptor left open, 1x: set-up";
+  }
 }
