@@ -2,8 +2,9 @@
 // user and system CPU, and the peak resident memory after each.
 #include <sys/resource.h>
 
-#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -59,10 +60,12 @@ void Measure(const char* what, const TReportDocument& document, TReportFormat fo
 }  // namespace
 
 int main(int argc, char** argv) {
-  orvalis::bench::ReadBenchArguments(argc, argv,
-                                     "usage: report_bench\n  the tree report of 100,101 directories to PDF and to "
-                                     ".xlsx, with elapsed, user and system time\n",
-                                     {});
+  const bench::TBenchArguments args = bench::ReadBenchArguments(
+      argc, argv,
+      "usage: report_bench [--output DIR]\n  the tree report of 100,101 directories to PDF and to .xlsx, with "
+      "elapsed, user and system time\n  --output DIR  keeps orvalis-report-bench.pdf and .xlsx in DIR (an existing "
+      "folder) to compare\n",
+      {"--output"});
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   TInputObject input;
@@ -71,10 +74,15 @@ int main(int argc, char** argv) {
   TSizingTree tree;
   FillTree(tree);
   const TReportDocument document = BuildTreeReport({output, tree, TProductIdentity{}, "", ""}, {});
-  const QString folder = QDir::tempPath();
+  const std::string* kept = args.Value("--output");
+  if (kept && !QFileInfo(QString::fromStdString(*kept)).isDir()) {
+    std::fprintf(stderr, "report_bench: %s is no folder\n", kept->c_str());
+    return 2;
+  }
+  // Only the two files of its own are written, and removed again unless kept.
+  QTemporaryDir scratch;
+  const QString folder = kept ? QString::fromStdString(*kept) : scratch.path();
   Measure("PDF", document, TReportFormat::Pdf, folder + "/orvalis-report-bench.pdf");
   Measure("xlsx", document, TReportFormat::Excel, folder + "/orvalis-report-bench.xlsx");
-  QFile::remove(folder + "/orvalis-report-bench.pdf");
-  QFile::remove(folder + "/orvalis-report-bench.xlsx");
   return 0;
 }

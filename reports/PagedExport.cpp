@@ -105,9 +105,10 @@ void WritePdf(const TReportDocument& document, const QString& fileName) {
     pdf.setResolution(600);
     QPainter painter;
     if (!painter.begin(&pdf)) ThrowExportError(fileName, QStringLiteral("the PDF writer did not start"));
+    TReportPageRenderer renderer(painter, document, pages, true);
     for (int page = 0; page < pages.PageCount(); ++page) {
       if (page > 0) pdf.newPage();
-      RenderReportPage(painter, document, pages, page, true);
+      renderer.Render(page);
     }
     painter.end();
   }

@@ -7,15 +7,33 @@
 #include <QPen>
 #include <QSvgRenderer>
 #include <algorithm>
+#include <unordered_map>
 
 #include "reports/ReportValues.h"
 
 namespace orvalis {
 namespace {
 
-class TPageDrawer {
+// The font of a text item on one device, made once per report rather than once per cell.
+struct TItemFont {
+  QFont Font;
+  QFontMetricsF Metrics;
+  double WidestGlyph;
+};
+
+// Plain ASCII is always drawn with the item's own font, so its width is bounded by the
+// font's widest glyph; other text may fall back to a wider font.
+bool IsPrintableAscii(const QString& text) {
+  for (const QChar c : text)
+    if (c.unicode() < 0x20 || c.unicode() > 0x7E) return false;
+  return true;
+}
+
+}  // namespace
+
+class TReportPageRenderer::TDrawer {
  public:
-  TPageDrawer(QPainter& painter, double margin)
+  TDrawer(QPainter& painter, double margin)
       : Painter(painter),
         DotsX(painter.device()->logicalDpiX() / 25.4),
         DotsY(painter.device()->logicalDpiY() / 25.4),
@@ -79,17 +97,27 @@ class TPageDrawer {
     Painter.restore();
   }
 
-  void DrawText(const TReportItem& item, const QRectF& rect, const QString& text) {
-    if (text.isEmpty()) return;
+  const TItemFont& FontOf(const TReportItem& item) {
+    const auto found = Fonts.find(&item);
+    if (found != Fonts.end()) return found->second;
     QFont font(item.FontFamily);
     font.setPixelSize(std::max(1, static_cast<int>(item.FontSize * 25.4 / 72.0 * DotsY + 0.5)));
     font.setBold(item.Bold);
     // No ligatures, so "ff" stays two letters for whoever copies or searches the text.
     font.setStyleStrategy(QFont::PreferNoShaping);
-    Painter.setFont(font);
-    Painter.setPen(Qt::black);
     const QFontMetricsF metrics(font, Painter.device());
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, rect.width());
+    const double widest = metrics.maxWidth();
+    return Fonts.emplace(&item, TItemFont{font, metrics, widest}).first->second;
+  }
+
+  void DrawText(const TReportItem& item, const QRectF& rect, const QString& text) {
+    if (text.isEmpty()) return;
+    const TItemFont& font = FontOf(item);
+    Painter.setFont(font.Font);
+    Painter.setPen(Qt::black);
+    // Eliding measures the text once more; text that surely fits is left as it is.
+    const bool fits = font.WidestGlyph * text.size() <= rect.width() && IsPrintableAscii(text);
+    const QString shown = fits ? text : font.Metrics.elidedText(text, Qt::ElideRight, rect.width());
     Qt::Alignment align = Qt::AlignVCenter;
     switch (item.Align) {
       case TReportAlign::Left: align |= Qt::AlignLeft; break;
@@ -101,9 +129,34 @@ class TPageDrawer {
 
   QPainter& Painter;
   double DotsX, DotsY, Margin;
+  std::unordered_map<const TReportItem*, TItemFont> Fonts;
 };
 
-}  // namespace
+TReportPageRenderer::TReportPageRenderer(QPainter& painter, const TReportDocument& document,
+                                         const TReportLayout& layout, bool originAtMargin)
+    : Painter(painter),
+      Document(document),
+      Layout(layout),
+      OriginAtMargin(originAtMargin),
+      Drawer(std::make_unique<TDrawer>(painter, originAtMargin ? 0 : document.Layout.Margin)) {}
+
+TReportPageRenderer::~TReportPageRenderer() = default;
+
+void TReportPageRenderer::Render(int page) {
+  const TReportTemplate& t = Document.Layout;
+  Painter.save();
+  // A page laid out for Letter goes on smaller paper (A4 is narrower) shrunk to fit.
+  if (const double fit = PaperFit(t); OriginAtMargin && fit < 1.0) Painter.scale(fit, fit);
+  const TPagePosition position{page, Layout.PageCount()};
+  if (!Document.ExcludeHeader) Drawer->DrawBand(t.Header, 0, Document.Header.get(), 0, position);
+  double top = Layout.DetailTop();
+  for (int record = Layout.FirstRecord(page); record < Layout.EndRecord(page); ++record) {
+    Drawer->DrawBand(t.Detail, top, Document.Details.get(), record, position);
+    top += t.Detail.Height;
+  }
+  if (!Document.ExcludeFooter) Drawer->DrawBand(t.Footer, Layout.FooterTop(), Document.Footer.get(), 0, position);
+  Painter.restore();
+}
 
 QPageLayout ReportPageLayout(const TReportTemplate& layout) {
   const double m = layout.Margin;
@@ -120,20 +173,7 @@ double PaperFit(const TReportTemplate& layout) {
 
 void RenderReportPage(QPainter& painter, const TReportDocument& document, const TReportLayout& layout, int page,
                       bool originAtMargin) {
-  const TReportTemplate& t = document.Layout;
-  painter.save();
-  // A page laid out for Letter goes on smaller paper (A4 is narrower) shrunk to fit.
-  if (const double fit = PaperFit(t); originAtMargin && fit < 1.0) painter.scale(fit, fit);
-  TPageDrawer drawer(painter, originAtMargin ? 0 : t.Margin);
-  const TPagePosition position{page, layout.PageCount()};
-  if (!document.ExcludeHeader) drawer.DrawBand(t.Header, 0, document.Header.get(), 0, position);
-  double top = layout.DetailTop();
-  for (int record = layout.FirstRecord(page); record < layout.EndRecord(page); ++record) {
-    drawer.DrawBand(t.Detail, top, document.Details.get(), record, position);
-    top += t.Detail.Height;
-  }
-  if (!document.ExcludeFooter) drawer.DrawBand(t.Footer, layout.FooterTop(), document.Footer.get(), 0, position);
-  painter.restore();
+  TReportPageRenderer(painter, document, layout, originAtMargin).Render(page);
 }
 
 }  // namespace orvalis

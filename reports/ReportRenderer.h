@@ -3,11 +3,32 @@
 
 #include <QPageLayout>
 #include <QPainter>
+#include <memory>
 
 #include "reports/ReportDocument.h"
 #include "reports/ReportLayout.h"
 
 namespace orvalis {
+
+// Draws the pages of one report on one painter; the fonts are made once for all its pages.
+class TReportPageRenderer {
+ public:
+  // See RenderReportPage for originAtMargin.
+  TReportPageRenderer(QPainter& painter, const TReportDocument& document, const TReportLayout& layout,
+                      bool originAtMargin);
+  ~TReportPageRenderer();
+  TReportPageRenderer(const TReportPageRenderer&) = delete;
+  TReportPageRenderer& operator=(const TReportPageRenderer&) = delete;
+  void Render(int page);
+
+ private:
+  class TDrawer;
+  QPainter& Painter;
+  const TReportDocument& Document;
+  const TReportLayout& Layout;
+  bool OriginAtMargin;
+  std::unique_ptr<TDrawer> Drawer;
+};
 
 // The painter's device gives the resolution; (0, 0) is the paper's top-left corner, unless
 // originAtMargin says the device already leaves the margins out (printers, PDF writers).
