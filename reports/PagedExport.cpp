@@ -7,9 +7,14 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <algorithm>
+#include <future>
+#include <vector>
 
+#include "platform/ProcessorCount.h"
 #include "reports/ExportWriters.h"
 #include "reports/GifWriter.h"
+#include "reports/PdfParts.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportRenderer.h"
 #include "reports/SafeExportFile.h"
@@ -93,24 +98,70 @@ void SaveSvg(const TReportDocument& document, const TReportLayout& pages, int pa
 
 }  // namespace
 
+namespace {
+
+// Pages [first, end) of the document as a PDF of their own.
+void WritePdfPages(const TReportDocument& document, const TReportLayout& pages, int first, int end, QIODevice& out,
+                   const QString& fileName) {
+  QPdfWriter pdf(&out);
+  pdf.setPageLayout(ReportPageLayout(document.Layout));
+  pdf.setTitle(document.Title);
+  pdf.setCreator(document.Creator);
+  pdf.setDocumentXmpMetadata(XmpMetadata(document));
+  pdf.setResolution(600);
+  QPainter painter;
+  if (!painter.begin(&pdf)) ThrowExportError(fileName, QStringLiteral("the PDF writer did not start"));
+  TReportPageRenderer renderer(painter, document, pages, true);
+  for (int page = first; page < end; ++page) {
+    if (page > first) pdf.newPage();
+    renderer.Render(page);
+  }
+  painter.end();
+}
+
+int PdfParts(int pageCount) {
+  const int byLength = pageCount / std::max(1, PdfPagesPerPart());
+  const int threads = PdfThreads() > 0 ? PdfThreads() : std::min(UsableProcessors(), 8);
+  return std::max(1, std::min(byLength, threads));
+}
+
+}  // namespace
+
+int& PdfPagesPerPart() {
+  static int pages = 200;
+  return pages;
+}
+
+int& PdfThreads() {
+  static int threads = 0;
+  return threads;
+}
+
+// A long report is drawn in parts on several threads, which are then joined into one file.
 void WritePdf(const TReportDocument& document, const QString& fileName) {
   TSafeExportFile file(fileName);
   const TReportLayout pages(document);
-  {
-    QPdfWriter pdf(&file.Device());
-    pdf.setPageLayout(ReportPageLayout(document.Layout));
-    pdf.setTitle(document.Title);
-    pdf.setCreator(document.Creator);
-    pdf.setDocumentXmpMetadata(XmpMetadata(document));
-    pdf.setResolution(600);
-    QPainter painter;
-    if (!painter.begin(&pdf)) ThrowExportError(fileName, QStringLiteral("the PDF writer did not start"));
-    TReportPageRenderer renderer(painter, document, pages, true);
-    for (int page = 0; page < pages.PageCount(); ++page) {
-      if (page > 0) pdf.newPage();
-      renderer.Render(page);
+  const int parts = PdfParts(pages.PageCount());
+  if (parts == 1) {
+    WritePdfPages(document, pages, 0, pages.PageCount(), file.Device(), fileName);
+  } else {
+    std::vector<QByteArray> written(static_cast<size_t>(parts));
+    const auto draw = [&](int part) {
+      QBuffer buffer(&written[static_cast<size_t>(part)]);
+      buffer.open(QIODevice::WriteOnly);
+      const int first = static_cast<int>(static_cast<int64_t>(pages.PageCount()) * part / parts);
+      const int end = static_cast<int>(static_cast<int64_t>(pages.PageCount()) * (part + 1) / parts);
+      WritePdfPages(document, pages, first, end, buffer, fileName);
+    };
+    std::vector<std::future<void>> others;
+    for (int part = 1; part < parts; ++part) others.push_back(std::async(std::launch::async, draw, part));
+    draw(0);
+    for (std::future<void>& other : others) other.get();
+    try {
+      JoinPdfParts(written, file.Device());
+    } catch (const std::runtime_error& error) {
+      ThrowExportError(fileName, QString::fromStdString(error.what()));
     }
-    painter.end();
   }
   file.Commit();
 }

@@ -39,6 +39,12 @@ class TReportPageRenderer::TDrawer {
         DotsY(painter.device()->logicalDpiY() / 25.4),
         Margin(margin) {}
 
+  // The painter's state was restored: its font and pen are no longer those set last.
+  void NewPage() {
+    CurrentFont = nullptr;
+    TextPen = false;
+  }
+
   void DrawBand(const TReportBand& band, double top, const TReportRowSource* source, int row,
                 const TPagePosition& position) {
     for (const TReportItem& item : band.Items) {
@@ -67,6 +73,7 @@ class TReportPageRenderer::TDrawer {
     QPen pen(Qt::black);
     pen.setWidthF(0.25 * DotsY);
     Painter.setPen(pen);
+    TextPen = false;
     Painter.drawLine(QPointF(rect.left(), rect.top()), QPointF(rect.right(), rect.top()));
     if (doubleLine) {
       const double gap = 0.6 * DotsY;
@@ -95,6 +102,7 @@ class TReportPageRenderer::TDrawer {
       Painter.drawImage(target, value.value<QImage>());
     }
     Painter.restore();
+    NewPage();
   }
 
   const TItemFont& FontOf(const TReportItem& item) {
@@ -113,8 +121,14 @@ class TReportPageRenderer::TDrawer {
   void DrawText(const TReportItem& item, const QRectF& rect, const QString& text) {
     if (text.isEmpty()) return;
     const TItemFont& font = FontOf(item);
-    Painter.setFont(font.Font);
-    Painter.setPen(Qt::black);
+    if (CurrentFont != &font) {
+      Painter.setFont(font.Font);
+      CurrentFont = &font;
+    }
+    if (!TextPen) {
+      Painter.setPen(Qt::black);
+      TextPen = true;
+    }
     // Eliding measures the text once more; text that surely fits is left as it is.
     const bool fits = font.WidestGlyph * text.size() <= rect.width() && IsPrintableAscii(text);
     const QString shown = fits ? text : font.Metrics.elidedText(text, Qt::ElideRight, rect.width());
@@ -130,6 +144,8 @@ class TReportPageRenderer::TDrawer {
   QPainter& Painter;
   double DotsX, DotsY, Margin;
   std::unordered_map<const TReportItem*, TItemFont> Fonts;
+  const TItemFont* CurrentFont = nullptr;
+  bool TextPen = false;
 };
 
 TReportPageRenderer::TReportPageRenderer(QPainter& painter, const TReportDocument& document,
@@ -144,9 +160,15 @@ TReportPageRenderer::~TReportPageRenderer() = default;
 
 void TReportPageRenderer::Render(int page) {
   const TReportTemplate& t = Document.Layout;
-  Painter.save();
+  // Restored even when a row's value throws halfway down the page.
+  struct TSavedState {
+    QPainter& Painter;
+    explicit TSavedState(QPainter& painter) : Painter(painter) { Painter.save(); }
+    ~TSavedState() { Painter.restore(); }
+  } saved(Painter);
   // A page laid out for Letter goes on smaller paper (A4 is narrower) shrunk to fit.
   if (const double fit = PaperFit(t); OriginAtMargin && fit < 1.0) Painter.scale(fit, fit);
+  Drawer->NewPage();
   const TPagePosition position{page, Layout.PageCount()};
   if (!Document.ExcludeHeader) Drawer->DrawBand(t.Header, 0, Document.Header.get(), 0, position);
   double top = Layout.DetailTop();
@@ -155,7 +177,6 @@ void TReportPageRenderer::Render(int page) {
     top += t.Detail.Height;
   }
   if (!Document.ExcludeFooter) Drawer->DrawBand(t.Footer, Layout.FooterTop(), Document.Footer.get(), 0, position);
-  Painter.restore();
 }
 
 QPageLayout ReportPageLayout(const TReportTemplate& layout) {

@@ -1,6 +1,8 @@
 #include "reports/TreeReportRows.h"
 
-#include <QHash>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/DisplayUnits.h"
 #include "engine/PathRoutines.h"
@@ -57,32 +59,48 @@ enum class TField {
   AccessActivityFiles
 };
 
-const QHash<QString, TField>& FieldsByName() {
-  static const QHash<QString, TField> fields{{"DIRNAME", TField::DirName},
-                                             {"DIRSIZE", TField::DirSize},
-                                             {"DIRFILES", TField::DirFiles},
-                                             {"DIRCOUNT", TField::DirCount},
-                                             {"DIRCOMPSIZE", TField::DirCompSize},
-                                             {"DIRACTSIZE", TField::DirActSize},
-                                             {"DIRWASTEDSPACE", TField::DirWastedSpace},
-                                             {"DIROWNER", TField::DirOwner},
-                                             {"PERCENTOFPARENT", TField::PercentofParent},
-                                             {"CURRDIRSIZE", TField::CurrDirSize},
-                                             {"CURRFILES", TField::CurrFiles},
-                                             {"CURRCOMPSIZE", TField::CurrCompSize},
-                                             {"CURRACTSIZE", TField::CurrActSize},
-                                             {"CURRDIRCOUNT", TField::CurrDirCount},
-                                             {"DIRLEVEL", TField::DirLevel},
-                                             {"CREATEDATE", TField::CreateDate},
-                                             {"MODIFYDATE", TField::ModifyDate},
-                                             {"ACCESSDATE", TField::AccessDate},
-                                             {"CREATEACTIVITYSIZE", TField::CreateActivitySize},
-                                             {"MODIFYACTIVITYSIZE", TField::ModifyActivitySize},
-                                             {"ACCESSACTIVITYSIZE", TField::AccessActivitySize},
-                                             {"CREATEACTIVITYFILES", TField::CreateActivityFiles},
-                                             {"MODIFYACTIVITYFILES", TField::ModifyActivityFiles},
-                                             {"ACCESSACTIVITYFILES", TField::AccessActivityFiles}};
+// Upper-case names, looked up without making a string per cell.
+const std::unordered_map<std::string_view, TField>& FieldsByName() {
+  static const std::unordered_map<std::string_view, TField> fields{
+      {"DIRNAME", TField::DirName},
+      {"DIRSIZE", TField::DirSize},
+      {"DIRFILES", TField::DirFiles},
+      {"DIRCOUNT", TField::DirCount},
+      {"DIRCOMPSIZE", TField::DirCompSize},
+      {"DIRACTSIZE", TField::DirActSize},
+      {"DIRWASTEDSPACE", TField::DirWastedSpace},
+      {"DIROWNER", TField::DirOwner},
+      {"PERCENTOFPARENT", TField::PercentofParent},
+      {"CURRDIRSIZE", TField::CurrDirSize},
+      {"CURRFILES", TField::CurrFiles},
+      {"CURRCOMPSIZE", TField::CurrCompSize},
+      {"CURRACTSIZE", TField::CurrActSize},
+      {"CURRDIRCOUNT", TField::CurrDirCount},
+      {"DIRLEVEL", TField::DirLevel},
+      {"CREATEDATE", TField::CreateDate},
+      {"MODIFYDATE", TField::ModifyDate},
+      {"ACCESSDATE", TField::AccessDate},
+      {"CREATEACTIVITYSIZE", TField::CreateActivitySize},
+      {"MODIFYACTIVITYSIZE", TField::ModifyActivitySize},
+      {"ACCESSACTIVITYSIZE", TField::AccessActivitySize},
+      {"CREATEACTIVITYFILES", TField::CreateActivityFiles},
+      {"MODIFYACTIVITYFILES", TField::ModifyActivityFiles},
+      {"ACCESSACTIVITYFILES", TField::AccessActivityFiles},
+  };
   return fields;
+}
+
+std::optional<TField> FieldNamed(const QString& field) {
+  char upper[32];
+  if (field.size() > static_cast<qsizetype>(sizeof upper)) return std::nullopt;
+  for (qsizetype i = 0; i < field.size(); ++i) {
+    const char16_t c = field[i].unicode();
+    if (c > 0x7F) return std::nullopt;
+    upper[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  }
+  const auto found = FieldsByName().find(std::string_view(upper, static_cast<size_t>(field.size())));
+  if (found == FieldsByName().end()) return std::nullopt;
+  return found->second;
 }
 
 }  // namespace
@@ -115,8 +133,8 @@ TTreeReportRows::TTreeReportRows(std::vector<const TSizingNode*> nodes, const TI
 
 QVariant TTreeReportRows::Value(int row, const QString& field) const {
   if (row < 0 || row >= RowCount()) return {};
-  const auto found = FieldsByName().constFind(field.toUpper());
-  if (found == FieldsByName().constEnd()) return {};
+  const std::optional<TField> found = FieldNamed(field);
+  if (!found) return {};
   const TSizingNode& node = *Nodes[static_cast<size_t>(row)];
   const TDirInfo& d = node.Data();
   const auto unit = [&](double bytes) { return ToDisplayUnit(bytes, Input.ShowSizeIn); };
