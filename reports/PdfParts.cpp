@@ -15,7 +15,9 @@
 namespace orvalis {
 namespace {
 
-[[noreturn]] void Unreadable(const std::string& why) { throw std::runtime_error("A PDF part cannot be joined: " + why); }
+[[noreturn]] void Unreadable(const std::string& why) {
+  throw std::runtime_error("A PDF part cannot be joined: " + why);
+}
 
 bool IsDelimiter(char c) { return std::isspace(static_cast<unsigned char>(c)) || std::strchr("()<>[]{}/%", c); }
 
@@ -330,11 +332,12 @@ void JoinPdfParts(const std::vector<QByteArray>& parts, QIODevice& out) {
     for (const int number : kept[p]) {
       const TObjectText& object = read[p].Object(number);
       joined.WriteObject(numbers[p].at(number),
-                         Renumbered(object.Head, [&](int n) {
-                           const auto found = numbers[p].find(n);
-                           if (found == numbers[p].end()) Unreadable("a reference to a missing object");
-                           return found->second;
-                         }),
+                         Renumbered(object.Head,
+                                    [&](int n) {
+                                      const auto found = numbers[p].find(n);
+                                      if (found == numbers[p].end()) Unreadable("a reference to a missing object");
+                                      return found->second;
+                                    }),
                          object.Tail);
     }
   }

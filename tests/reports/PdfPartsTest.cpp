@@ -33,7 +33,11 @@ class TMixedRows final : public TReportRowSource {
       switch (row % 4) {
         case 0: return QStringLiteral("row%1").arg(row);
         case 1: return QStringLiteral("Größe %1 Ωμέγα Жук").arg(row);
-        case 2: return QStringLiteral("a very long category name that cannot fit its column at all, nor in twice its width, nor thrice %1").arg(row);
+        case 2:
+          return QStringLiteral(
+                     "a very long category name that cannot fit its column at all, nor in twice its width, nor thrice "
+                     "%1")
+              .arg(row);
         default: return QStringLiteral("(%1 0 R) <%1> [%1]").arg(row);
       }
     }
