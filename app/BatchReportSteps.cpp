@@ -16,7 +16,6 @@
 #include "app/BatchMode.h"
 #include "app/CommandLine.h"
 #include "app/HistorySteps.h"
-#include "app/OrvalisSession.h"
 #include "compare/ui/SizingDiffReportOptions.h"
 #include "engine/HandledException.h"
 #include "engine/UserPrompts.h"
@@ -27,6 +26,7 @@
 #include "reports/ReportExport.h"
 #include "reports/ui/ReportPrinting.h"
 #include "shell/AppPaths.h"
+#include "shell/session/OrvalisSession.h"
 #include "shell/support/ReportMail.h"
 
 namespace orvalis {

@@ -7,7 +7,6 @@
 
 #include "app/BatchReportSink.h"
 #include "app/CommandLine.h"
-#include "app/OrvalisSession.h"
 #include "compare/HistoryChoice.h"
 #include "compare/SizingComparison.h"
 #include "compare/TopChanges.h"
@@ -18,6 +17,7 @@
 #include "engine/HandledException.h"
 #include "engine/UserPrompts.h"
 #include "platform/SafeTarget.h"
+#include "shell/session/OrvalisSession.h"
 
 namespace orvalis {
 namespace {

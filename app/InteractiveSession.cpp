@@ -26,16 +26,14 @@ TLogToFile* NoticeLog = nullptr;
 }  // namespace
 
 TInteractiveSession::TInteractiveSession(const TAppPaths& paths, TCommandLine commandLine, TUserPrompts& prompts)
-    : CommandLine(std::move(commandLine)), Prompts(prompts) {
-  Input.SetPrompts(&prompts);
-  // The same program log as batch mode: "LogLogFile.Txt", archived.
-  ProgramLog = MakeProgramLog(paths.DataDirectory);
-  AppConfig = std::make_unique<TKzAppConfig>(paths, *ProgramLog, prompts);
-  EarlierReport = TakeNewErrorReport(paths.StateDirectory);
-  ExceptionHandler = std::make_unique<TKzExceptionHanlder>(*AppConfig, paths.StateDirectory);
-  ExceptionHandler->SetRegistration(AppConfig->RegisteredCompany, AppConfig->RegisteredUser);
+    : EarlierReport(TakeNewErrorReport(paths.StateDirectory)),
+      Objects(std::make_unique<TOrvalisSession>(paths, prompts, /*batchMode=*/false)),
+      Input(Objects->Input),
+      Output(Objects->Output),
+      CommandLine(std::move(commandLine)),
+      Prompts(prompts) {
   // Outputs written in place or continued on further sheets are said in the log, as in batch mode.
-  NoticeLog = ProgramLog.get();
+  NoticeLog = &Objects->Log();
   SetOutputNoticeSink([](const std::string& line) {
     try {
       if (NoticeLog) NoticeLog->LogLine(line);
@@ -57,7 +55,7 @@ TForm_KzSplashScreen* TInteractiveSession::Splash() const { return SplashWindow.
 
 void TInteractiveSession::LogLine(std::string_view text, int spaceBefore) {
   try {
-    ProgramLog->WriteToLog(text, spaceBefore);
+    Objects->Log().WriteToLog(text, spaceBefore);
   } catch (const ELogFileError&) {
     NoteHandledException("Program log");
     // The program runs without its log rather than not at all.
@@ -65,10 +63,11 @@ void TInteractiveSession::LogLine(std::string_view text, int spaceBefore) {
 }
 
 void TInteractiveSession::ShowSplash() {
-  if (!AppConfig->ShowSplashScreen) return;
-  SplashWindow = new TForm_KzSplashScreen(QString::fromStdString(AppConfig->Product.ProductName),
-                                          QApplication::applicationVersion(),
-                                          QString::fromStdString(AppConfig->Paths().ShareDirectory));
+  const TKzAppConfig& config = Objects->Config();
+  if (!config.ShowSplashScreen) return;
+  SplashWindow =
+      new TForm_KzSplashScreen(QString::fromStdString(config.Product.ProductName), QApplication::applicationVersion(),
+                               QString::fromStdString(config.Paths().ShareDirectory));
   // A /RN Sizing runs before the window shows: the splash stays up and reports on it until the
   // window replaces it.
   if (!CommandLine.RunNow) SplashWindow->CloseTimer.start();
@@ -78,12 +77,8 @@ void TInteractiveSession::ShowSplash() {
 }
 
 bool TInteractiveSession::Start(const std::function<void(TForm_Main&)>& windowCreated) {
-  const std::string dashes51(51, '-');
-  LogLine("Start of Orvalis!", 5);
-  LogLine(dashes51);
-  LogLine("Date: " + FormatDateTime("c", TClock::Now()));
-  LogLine(dashes51);
-  for (const std::string& folder : CreateDataFolders(*AppConfig)) LogLine("Cannot create the folder " + folder);
+  // The session has logged the program's start.
+  for (const std::string& folder : CreateDataFolders(Objects->Config())) LogLine("Cannot create the folder " + folder);
 
   if (!CommandLine.Error.empty()) {
     // Started from a launcher nobody reads standard error.
@@ -92,7 +87,7 @@ bool TInteractiveSession::Start(const std::function<void(TForm_Main&)>& windowCr
     return false;
   }
 
-  ReportContext = new TErrorReportContext(*ExceptionHandler);
+  ReportContext = new TErrorReportContext(Objects->ErrorReports());
   ShowSplash();
   const std::string dashes52(52, '-');
   LogLine(dashes52, 3);
@@ -100,11 +95,11 @@ bool TInteractiveSession::Start(const std::function<void(TForm_Main&)>& windowCr
   LogLine(dashes52);
   LogLine("After Splash Screen");
 
-  MainWindow = std::make_unique<TForm_Main>(TMainServices{*AppConfig, *ProgramLog, Input, Output, Prompts});
+  MainWindow = std::make_unique<TForm_Main>(TMainServices{*Objects});
   if (windowCreated) windowCreated(*MainWindow);
   MainWindow->SetSplashWindow(SplashWindow.data());
 
-  PrepareInteractiveSession(*MainWindow, CommandLine, *AppConfig, Input, Prompts, ProgramLog.get());
+  PrepareInteractiveSession(*MainWindow, CommandLine, Objects->Config(), Input, Prompts, &Objects->Log());
   LogLine("Before App Run");
   MainWindow->show();
   if (!EarlierReport.empty())

@@ -12,6 +12,7 @@
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "shell/AppPaths.h"
+#include "shell/session/OrvalisSession.h"
 
 namespace orvalis {
 
@@ -35,16 +36,23 @@ class TInteractiveSession {
   // exists (the message boxes take it as their parent).
   bool Start(const std::function<void(TForm_Main&)>& windowCreated = {});
 
-  TLogToFile& Log() { return *ProgramLog; }
-  TKzAppConfig& Config() { return *AppConfig; }
+  // The session the window sizes through, as batch mode does.
+  TOrvalisSession& Core() { return *Objects; }
+  TLogToFile& Log() { return Objects->Log(); }
+  TKzAppConfig& Config() { return Objects->Config(); }
   TForm_Main& Window() { return *MainWindow; }
   TForm_KzSplashScreen* Splash() const;
-  TKzExceptionHanlder& ErrorReports() { return *ExceptionHandler; }
+  TKzExceptionHanlder& ErrorReports() { return Objects->ErrorReports(); }
   // The error report a fatal error wrote since the last start, or empty.
   const std::string& NewErrorReport() const { return EarlierReport; }
 
-  TInputObject Input;
-  TOutputObject Output{Input};
+ private:
+  std::string EarlierReport;  // taken before the session's error handler starts
+  std::unique_ptr<TOrvalisSession> Objects;
+
+ public:
+  TInputObject& Input;
+  TOutputObject& Output;
 
  private:
   void LogLine(std::string_view text, int spaceBefore = 0);
@@ -52,10 +60,6 @@ class TInteractiveSession {
 
   TCommandLine CommandLine;
   TUserPrompts& Prompts;
-  std::unique_ptr<TLogToFile> ProgramLog;
-  std::unique_ptr<TKzAppConfig> AppConfig;
-  std::unique_ptr<TKzExceptionHanlder> ExceptionHandler;
-  std::string EarlierReport;
   QPointer<TErrorReportContext> ReportContext;
   QPointer<TForm_KzSplashScreen> SplashWindow;
   std::unique_ptr<TForm_Main> MainWindow;

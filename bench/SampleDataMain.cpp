@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <string>
 
-#include "app/OrvalisSession.h"
 #include "bench/TreeGenerator.h"
 #include "database/DbConnection.h"
 #include "database/SizingSchema.h"
 #include "database/SizingStore.h"
 #include "engine/DateTime.h"
 #include "engine/UserPrompts.h"
+#include "shell/session/OrvalisSession.h"
 
 using namespace orvalis;
 

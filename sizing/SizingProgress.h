@@ -74,6 +74,49 @@ class TSizingProgress {
   std::string FileDirectory;  // SetFileDirectory's, for SetFileName
 };
 
+// Passes everything a run shows on to whoever watches it at the time (nobody: it goes nowhere).
+// The session's run reports here; the window or batch mode watches.
+class TSizingProgressRelay final : public TSizingProgress {
+ public:
+  TSizingProgressRelay() = default;
+  TSizingProgressRelay(const TSizingProgressRelay&) = delete;
+  TSizingProgressRelay& operator=(const TSizingProgressRelay&) = delete;
+
+  void Watch(TSizingProgress* watcher) { To = watcher ? watcher : &Nobody; }
+  bool Watched() const { return To != &Nobody; }
+
+  void SetSizingState(std::string_view t) override { To->SetSizingState(t); }
+  void SetCodeSection(std::string_view t) override { To->SetCodeSection(t); }
+  void SetFileDirectory(std::string_view d) override { To->SetFileDirectory(d); }
+  void SetFileName(std::string_view n) override { To->SetFileName(n); }
+  void SetFileStatus(std::string_view n, std::string_view d) override { To->SetFileStatus(n, d); }
+  void SetPane(TStatusPane p, std::string_view t) override { To->SetPane(p, t); }
+  void SetCaption(std::string_view t) override { To->SetCaption(t); }
+  void SetUnitText(std::string_view t) override { To->SetUnitText(t); }
+  void ShowProgressPanel(bool visible, bool animate) override { To->ShowProgressPanel(visible, animate); }
+  void SetCurrentTask(std::string_view t) override { To->SetCurrentTask(t); }
+  void SetStartDateTime(std::string_view t) override { To->SetStartDateTime(t); }
+  void SetTotalDirs(std::string_view t) override { To->SetTotalDirs(t); }
+  void StartProgressBar(int total) override { To->StartProgressBar(total); }
+  void StepProgressBar() override { To->StepProgressBar(); }
+  void SetProgressBarTotal(int total) override { To->SetProgressBarTotal(total); }
+  void HideProgressBar() override { To->HideProgressBar(); }
+  void SetBusy(bool busy) override { To->SetBusy(busy); }
+  void SetSizingRunning(bool running) override { To->SetSizingRunning(running); }
+  void MinimizeApplication(bool minimize) override { To->MinimizeApplication(minimize); }
+  void ReadEditorsIntoInput() override { To->ReadEditorsIntoInput(); }
+  void TreeChanging() override { To->TreeChanging(); }
+  void TreeChanged() override { To->TreeChanged(); }
+  void ClearDetailPanes() override { To->ClearDetailPanes(); }
+  void RefreshViews(bool refreshDetailPanes) override { To->RefreshViews(refreshDetailPanes); }
+  void ReportError(std::string_view t) override { To->ReportError(t); }
+  void ProcessEvents() override { To->ProcessEvents(); }
+
+ private:
+  TSizingProgress Nobody;
+  TSizingProgress* To = &Nobody;
+};
+
 // Keeps what a run showed, for tests and for batch mode.
 class TRecordingSizingProgress : public TSizingProgress {
  public:

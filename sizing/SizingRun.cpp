@@ -709,6 +709,11 @@ bool TSizingRun::StartSizing(bool addToSizing) {
   ListingsRead = 0;
 
   Busy = true;
+  // The run is kept from one Sizing to the next: whatever ends this one, the next may start.
+  struct TNotBusyAtEnd {
+    bool& Busy;
+    ~TNotBusyAtEnd() { Busy = false; }
+  } notBusyAtEnd{Busy};
   S.Progress.SetBusy(true);
   if (Config.MinimizeDuringSizing) {
     S.Progress.MinimizeApplication(true);

@@ -32,11 +32,11 @@
 #include "reports/AnalysisTableRows.h"
 #include "reports/ExcelGrid.h"
 #include "reports/ui/ReportCommands.h"
-#include "shell/AppRunLog.h"
 #include "shell/KzAppConfig.h"
 #include "shell/KzIniFile.h"
 #include "shell/LogToFile.h"
 #include "shell/RunSettings.h"
+#include "shell/session/OrvalisSession.h"
 #include "shell/ui/DockArea.h"
 #include "shell/ui/FileCommands.h"
 #include "shell/ui/GraphExportMenu.h"
@@ -187,20 +187,21 @@ class TForm_Main::TMainProgress final : public TSizingProgress {
   int Cursors = 0;
 };
 
+TMainServices::TMainServices(TOrvalisSession& session)
+    : Session(session),
+      Config(session.Config()),
+      Log(session.Log()),
+      Input(session.Input),
+      Output(session.Output),
+      Prompts(session.Prompts()) {}
+
 TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
-    : QMainWindow(parent),
-      S(services),
-      RunLog(std::make_unique<TAppRunLog>(S.Log)),
-      Progress(std::make_unique<TMainProgress>(*this)),
-      FtpSites(std::make_unique<TFtpSites>(S.Config, S.Prompts)) {
+    : QMainWindow(parent), S(services), Progress(std::make_unique<TMainProgress>(*this)) {
   setObjectName(QStringLiteral("Form_Main"));
   resize(792, 577);
   SetCaption(Q(S.Config.Product.ProductName));
 
-  TreeView =
-      new TForm_OutputTreeView(TTreeViewServices{S.Input, S.Output, S.Prompts, *Progress, *RunLog, S.Config.AbortSizing,
-                                                 S.Config.Paths().IniDirectory, FtpSites.get()},
-                               this);
+  TreeView = new TForm_OutputTreeView(TTreeViewServices{S.Session, *Progress, S.Config.Paths().IniDirectory}, this);
   TreeView->hide();
   Editors = new TInputEditors(S.Input, S.Config, S.Prompts, this);
   connect(Editors, &TInputEditors::TreeRepaintWanted, this, [this] { TreeView->TreeList().viewport()->update(); });
@@ -285,9 +286,12 @@ TForm_Main::~TForm_Main() {
   OutputDockSite->DockList().CloseAll();
 }
 
+TFtpSites& TForm_Main::Ftp() const { return S.Session.Ftp(); }
+
 void TForm_Main::ConfigureFtpSites() {
-  TForm_ConfigFTPSites dialog(FtpSites->List(), FtpSites->ClientSettings(), S.Prompts, this);
-  if (dialog.exec() == QDialog::Accepted) FtpSites->Save(S.Prompts);
+  TFtpSites& sites = Ftp();
+  TForm_ConfigFTPSites dialog(sites.List(), sites.ClientSettings(), S.Prompts, this);
+  if (dialog.exec() == QDialog::Accepted) sites.Save(S.Prompts);
 }
 
 void TForm_Main::CreateActions() {

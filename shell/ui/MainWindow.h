@@ -19,7 +19,6 @@ namespace orvalis {
 
 class TAnalysisViews;
 class TCompareSizingsCommand;
-class TAppRunLog;
 class TDockArea;
 class TForm_BaseDockingForm;
 class TForm_Input_Basic;
@@ -37,9 +36,13 @@ class TInputObject;
 class TKzAppConfig;
 class TLogToFile;
 class TOutputObject;
+class TOrvalisSession;
 class TUserPrompts;
 
+// The window works on the session's objects; it owns none of them.
 struct TMainServices {
+  explicit TMainServices(TOrvalisSession& session);
+  TOrvalisSession& Session;
   TKzAppConfig& Config;
   TLogToFile& Log;
   TInputObject& Input;
@@ -65,7 +68,7 @@ class TForm_Main final : public QMainWindow {
   // The analysis, graph, cluster and drives views.
   TAnalysisViews& AnalysisViews() const { return *Analysis; }
   TCompareSizingsCommand& CompareCommand() const { return *Compare; }
-  TFtpSites& Ftp() const { return *FtpSites; }
+  TFtpSites& Ftp() const;
   // "Configure FTP Sites", opened from the Basic input editor.
   void ConfigureFtpSites();
   TSupportCommands& SupportCommands() const { return *Support; }
@@ -159,9 +162,7 @@ class TForm_Main final : public QMainWindow {
   void ApplyStartGeometry();
 
   TMainServices S;
-  std::unique_ptr<TAppRunLog> RunLog;
   std::unique_ptr<TMainProgress> Progress;
-  std::unique_ptr<TFtpSites> FtpSites;
   TDockArea* InputDockSite = nullptr;
   TDockArea* OutputDockSite = nullptr;
   QTreeWidget* dxTreeList_InputNavigator = nullptr;

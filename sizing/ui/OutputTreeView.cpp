@@ -29,12 +29,12 @@
 #include "engine/TextCase.h"
 #include "engine/UserPrompts.h"
 #include "shell/KzIniFile.h"
+#include "shell/session/OrvalisSession.h"
 #include "sizing/DirectoryFiles.h"
 #include "sizing/FtpSizer.h"
 #include "sizing/NodeDirectory.h"
 #include "sizing/RunLog.h"
 #include "sizing/SizingProgress.h"
-#include "sizing/ftp/FtpSites.h"
 #include "sizing/ui/ColumnCustomizeDialog.h"
 #include "sizing/ui/DirDetailsDelegate.h"
 #include "sizing/ui/DirDetailsModel.h"
@@ -129,13 +129,24 @@ class TForm_OutputTreeView::TTreeProgress final : public TSizingProgress {
   QElapsedTimer SyncClock;
 };
 
+TTreeViewServices::TTreeViewServices(TOrvalisSession& session, TSizingProgress& progress, std::string iniDirectory)
+    : Session(session),
+      Input(session.Input),
+      Output(session.Output),
+      Prompts(session.Prompts()),
+      Progress(progress),
+      Log(session.RunLog()),
+      IniDirectory(std::move(iniDirectory)) {}
+
 TForm_OutputTreeView::TForm_OutputTreeView(TTreeViewServices services, QWidget* parent)
     : TForm_BaseOutputDock(QStringLiteral("Tree"), parent),
       S(std::move(services)),
-      NoFtp(std::make_unique<TFtpUnavailable>(S.Prompts)),
+      SizingTree(S.Session.Tree),
+      SortOrder(S.Session.SortOrder),
       Progress(std::make_unique<TTreeProgress>(*this, S.Progress)) {
   // Largest directories first until the user picks other keys.
   SortOrder.SetSortedColumns({{TTreeColumn::DirSize, TSortMark::Up}});
+  S.Session.WatchProgress(Progress.get());
 
   auto* body = new QWidget(this);
   auto* layout = new QVBoxLayout(body);
@@ -238,7 +249,8 @@ TForm_OutputTreeView::TForm_OutputTreeView(TTreeViewServices services, QWidget* 
   UpdateSortIndicator();
 }
 
-TForm_OutputTreeView::~TForm_OutputTreeView() = default;
+// The session outlives the view: its run shows nothing from here on.
+TForm_OutputTreeView::~TForm_OutputTreeView() { S.Session.WatchProgress(nullptr); }
 
 void TForm_OutputTreeView::CreateActions() {
   const auto make = [this](const QString& text, auto slot) {
@@ -290,9 +302,8 @@ bool TForm_OutputTreeView::StartSizing(bool addToSizing, const TSizingSettings& 
   emit NodesReleasing(nullptr);
   DetailsRows->Clear();
   PermissionsPane->Clear();
-  TSizingRun run(TSizingServices{S.Input, S.Output, SizingTree, SortOrder, S.Prompts, *Progress, S.Log,
-                                 S.Ftp ? static_cast<TFtpSizer&>(S.Ftp->Sizer()) : *NoFtp, S.AbortSizing},
-                 settings);
+  TSizingRun& run = S.Session.Run();
+  run.Settings() = settings;
   bool started = false;
   try {
     started = run.StartSizing(addToSizing);
@@ -507,10 +518,9 @@ void TForm_OutputTreeView::FillDetails() {
 }
 
 void TForm_OutputTreeView::FillFtpDetails(const TSizingNode& node) {
-  if (!S.Ftp) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   // The window repaints while the server answers; clicks wait until the list is in.
-  TDirectoryFiles listed = S.Ftp->Details().List(node.Data().Name, S.Input, S.Prompts, [] {
+  TDirectoryFiles listed = S.Session.Ftp().Details().List(node.Data().Name, S.Input, S.Prompts, [] {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   });
   QApplication::restoreOverrideCursor();

@@ -1,10 +1,9 @@
 // The tree output view: the Sizing tree with its columns, sorting, colours, the directory
-// details pane and the file-manager commands; it also hosts the Sizing run that fills it.
+// details pane and the file-manager commands; it starts the session's Sizing run, whose tree it shows.
 #pragma once
 
 #include <QList>
 #include <QPoint>
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -25,8 +24,7 @@ namespace orvalis {
 
 class TDirDetailsModel;
 class TPermissionsPane;
-class TFtpSizer;
-class TFtpSites;
+class TOrvalisSession;
 class TInputObject;
 class TOutputObject;
 class TRunLog;
@@ -34,15 +32,16 @@ class TSizingProgress;
 class TSizingTreeModel;
 class TUserPrompts;
 
+// The view shows the session's tree and starts the session's run; it owns neither.
 struct TTreeViewServices {
+  TTreeViewServices(TOrvalisSession& session, TSizingProgress& progress, std::string iniDirectory);
+  TOrvalisSession& Session;
   TInputObject& Input;
   TOutputObject& Output;
   TUserPrompts& Prompts;
   TSizingProgress& Progress;  // the main window's status bar and progress panel
   TRunLog& Log;
-  std::atomic<bool>& AbortSizing;
   std::string IniDirectory;  // where "FrameSettings.ini" lives
-  TFtpSites* Ftp = nullptr;  // the configured FTP sites; none: "FTP:" entries are not sized
 };
 
 class TForm_OutputTreeView final : public TForm_BaseOutputDock {
@@ -167,9 +166,8 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
 
   TTreeViewServices S;
   TDiskCommands Disk;
-  TSizingTree SizingTree;
-  TTreeSortOrder SortOrder;
-  std::unique_ptr<TFtpSizer> NoFtp;
+  TSizingTree& SizingTree;
+  TTreeSortOrder& SortOrder;
   std::unique_ptr<TTreeProgress> Progress;
   TSizingTreeModel* TreeModel = nullptr;
   QTreeView* dxTreeList_Main = nullptr;

@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "app/OrvalisSession.h"
 #include "database/SizingStore.h"
 #include "engine/DateTime.h"
 #include "engine/UserPrompts.h"
+#include "shell/session/OrvalisSession.h"
 #include "tests/support/TestSupport.h"
 
 namespace orvalis::test {

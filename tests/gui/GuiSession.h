@@ -14,6 +14,7 @@
 #include "engine/UserPrompts.h"
 #include "shell/KzAppConfig.h"
 #include "shell/LogToFile.h"
+#include "shell/session/OrvalisSession.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/input/InputBasicForm.h"
 #include "sizing/ui/OutputTreeView.h"
@@ -32,20 +33,20 @@ inline QTreeWidgetItem* ItemNamed(const QTreeWidget& list, const QString& text) 
 struct TSession {
   TTempDir Home;
   TRecordingPrompts Prompts;
-  TLogToFile Log{Home.Path()};
-  std::unique_ptr<TKzAppConfig> Config;
-  TInputObject Input;
-  TOutputObject Output{Input};
+  // The session the program builds, sized through as batch mode does.
+  TOrvalisSession Core{TAppPaths::UnderHome(Home.Path(), Home.Path()), Prompts, false};
+  TLogToFile& Log = Core.Log();
+  TKzAppConfig* const Config = &Core.Config();
+  TInputObject& Input = Core.Input;
+  TOutputObject& Output = Core.Output;
   std::unique_ptr<TForm_Main> Window;
   // Checks every change the tree model announces, in every test, against Qt's model rules.
   std::unique_ptr<QAbstractItemModelTester> ModelTester;
 
   TSession() {
-    Config = std::make_unique<TKzAppConfig>(TAppPaths::UnderHome(Home.Path(), Home.Path()), Log, Prompts);
     Config->ShowTipsAtStart = false;
     Config->UseSavePositions = false;
-    Input.SetPrompts(&Prompts);
-    Window = std::make_unique<TForm_Main>(TMainServices{*Config, Log, Input, Output, Prompts});
+    Window = std::make_unique<TForm_Main>(TMainServices{Core});
     ModelTester =
         std::make_unique<QAbstractItemModelTester>(&Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
   }

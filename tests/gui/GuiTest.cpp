@@ -449,7 +449,7 @@ void TGuiTest::ToolbarLayoutIsKeptInFrameSettings() {
   QVERIFY(settings.open(QIODevice::ReadOnly));
   QVERIFY(settings.readAll().contains("[dxBarManager_Main]"));
 
-  s.Window = std::make_unique<TForm_Main>(TMainServices{*s.Config, s.Log, s.Input, s.Output, s.Prompts});
+  s.Window = std::make_unique<TForm_Main>(TMainServices{s.Core});
   s.Window->show();
   QVERIFY(QTest::qWaitForWindowExposed(s.Window.get()));
   bar = s.Window->findChild<QToolBar*>(QStringLiteral("dxBarManager_Main"));

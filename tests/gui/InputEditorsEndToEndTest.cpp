@@ -19,6 +19,7 @@
 #include "engine/UserPrompts.h"
 #include "shell/KzAppConfig.h"
 #include "shell/LogToFile.h"
+#include "shell/session/OrvalisSession.h"
 #include "shell/ui/FileCommands.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/input/CategoryEditorDialog.h"
@@ -81,12 +82,11 @@ void TInputEditorsEndToEndTest::EditedInputSpecsSizeLikeTheCodedOnes() {
   // Built only through the controls of a real main window.
   TTempDir home;
   TRecordingPrompts prompts;
-  TLogToFile log(home.Path());
-  TKzAppConfig config(TAppPaths::UnderHome(home.Path(), home.Path()), log, prompts);
-  TInputObject input;
-  input.SetPrompts(&prompts);
-  TOutputObject output(input);
-  TForm_Main window(TMainServices{config, log, input, output, prompts});
+  TOrvalisSession session(TAppPaths::UnderHome(home.Path(), home.Path()), prompts, false);
+  TKzAppConfig& config = session.Config();
+  TInputObject& input = session.Input;
+  TOutputObject& output = session.Output;
+  TForm_Main window(TMainServices{session});
   TInputEditors& e = window.InputEditors();
   TForm_Input_Basic& basic = *e.Basic();
   basic.Edit_DirectoryName->setText(QString::fromStdString(tree));
@@ -184,14 +184,13 @@ void TInputEditorsEndToEndTest::EditedInputSpecsSizeLikeTheCodedOnes() {
 void TInputEditorsEndToEndTest::EditorsFollowTheInputSpecsAndTheNavigator() {
   TTempDir home;
   TRecordingPrompts prompts;
-  TLogToFile log(home.Path());
-  TKzAppConfig config(TAppPaths::UnderHome(home.Path(), home.Path()), log, prompts);
+  TOrvalisSession session(TAppPaths::UnderHome(home.Path(), home.Path()), prompts, false);
+  TKzAppConfig& config = session.Config();
   config.ShowTipsAtStart = false;
   config.UseSavePositions = false;
-  TInputObject input;
-  input.SetPrompts(&prompts);
-  TOutputObject output(input);
-  TForm_Main window(TMainServices{config, log, input, output, prompts});
+  TInputObject& input = session.Input;
+  TOutputObject& output = session.Output;
+  TForm_Main window(TMainServices{session});
 
   // Load Input Specs shows the loaded file in every editor.
   TInputObject other;

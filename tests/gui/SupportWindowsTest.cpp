@@ -91,7 +91,7 @@ class TSupportWindowsTest : public QObject {
  private slots:
   void EveryControlShowsAndKeepsItsField() {
     test::TSession s;
-    TKzExceptionHanlder handler(*s.Config, s.Home / "State");
+    const TKzExceptionHanlder& handler = s.Core.ErrorReports();  // the session's, as the program has it
     for (const bool value : {true, false}) {
       for (const TBoolField& f : kBoolFields) (*s.Config).*f.Field = value;
       for (const TTextField& f : kTextFields) (*s.Config).*f.Field = std::string(f.Control) + (value ? "-a" : "-b");

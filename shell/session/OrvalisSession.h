@@ -1,6 +1,7 @@
-// The long-lived objects of one program run, created in dependency order: the log, the
-// configuration, the input specification, the output with its statistics, the Sizing tree and
-// the run driver. Batch mode and the main window both work through one session.
+// The long-lived objects of one program run, created in dependency order: the program log, the
+// configuration, the error reports, the input specification, the output with its statistics,
+// the Sizing tree, the FTP sites and the run driver. Batch mode, the main window and the tests
+// all size through one session: the window's views observe its tree and never own or free it.
 #pragma once
 
 #include <memory>
@@ -24,6 +25,9 @@ namespace orvalis {
 
 class TOrvalisSession {
  public:
+  // batchMode: nobody answers the prompts; a program log that cannot be written stops the start.
+  TOrvalisSession(const TAppPaths& paths, TUserPrompts& prompts, bool batchMode);
+  // The same, with progress watching the run from the start.
   TOrvalisSession(const TAppPaths& paths, TUserPrompts& prompts, TSizingProgress& progress, bool batchMode);
   ~TOrvalisSession();
   TOrvalisSession(const TOrvalisSession&) = delete;
@@ -32,8 +36,13 @@ class TOrvalisSession {
   TLogToFile& Log() { return *ProgramLog; }
   TKzAppConfig& Config() { return *AppConfig; }
   TSizingRun& Run() { return *SizingRun; }
+  const TSizingRun& Run() const { return *SizingRun; }
   TUserPrompts& Prompts() { return UserPrompts; }
   TKzExceptionHanlder& ErrorReports() { return *ExceptionHandler; }
+  TRunLog& RunLog() { return *SizingLog; }
+  TFtpSites& Ftp() { return *FtpSites; }
+  // Whoever shows the run's progress from now on (the tree view, batch mode); nullptr: nobody.
+  void WatchProgress(TSizingProgress* watcher) { Progress.Watch(watcher); }
 
   TInputObject Input;
   TOutputObject Output{Input};
@@ -41,12 +50,15 @@ class TOrvalisSession {
   TTreeSortOrder SortOrder{{{TTreeColumn::DirSize, TSortMark::Up}}};
 
  private:
+  void LogStart();
+
   TUserPrompts& UserPrompts;
+  TSizingProgressRelay Progress;
   std::unique_ptr<TLogToFile> ProgramLog;
   std::unique_ptr<TKzAppConfig> AppConfig;
   std::unique_ptr<TKzExceptionHanlder> ExceptionHandler;
-  std::unique_ptr<TAppRunLog> RunLog;
-  std::unique_ptr<TFtpSites> Ftp;
+  std::unique_ptr<TAppRunLog> SizingLog;
+  std::unique_ptr<TFtpSites> FtpSites;
   std::unique_ptr<TSizingRun> SizingRun;
 };
 
