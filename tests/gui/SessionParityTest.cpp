@@ -1,10 +1,11 @@
 // Batch mode and the window size through the same session: the same tree, the same input
 // specification and the same moment give the same results file, byte for byte.
+#include <unistd.h>
+
 #include <QtTest>
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "app/BatchMode.h"
 #include "app/CommandLine.h"
@@ -56,8 +57,11 @@ void TSessionParityTest::BatchAndWindowWriteTheSameResultsFile() {
   test::TSmallVolume small(volume, 8 << 20);
   if (!small.Mounted()) QSKIP("no volume could be mounted");
   const TDateTime old = EncodeDateTime(2024, 2, 3, 4, 5, 6);
-  for (const auto& [name, size] : {std::pair{"tree/a/one.txt", 1200}, {"tree/a/b/two.log", 90000},
-                                   {"tree/a/b/three.TXT", 17}, {"tree/c/four", 4096}, {"tree/five.doc", 333},
+  for (const auto& [name, size] : {std::pair{"tree/a/one.txt", 1200},
+                                   {"tree/a/b/two.log", 90000},
+                                   {"tree/a/b/three.TXT", 17},
+                                   {"tree/c/four", 4096},
+                                   {"tree/five.doc", 333},
                                    {"tree/empty/.hidden", 0}}) {
     const std::string file = dir.MakeFile(std::string("volume/") + name, size);
     test::TTempDir::SetTimes(file, old, old);
