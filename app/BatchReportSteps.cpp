@@ -95,7 +95,8 @@ class TStepRunner {
       : Session(session),
         Context{session.Output, session.Tree, session.Config().Product, session.Config().DirectoryReports,
                 InstalledShareDirectory()} {
-    SetChosenReportPrinter(QString::fromStdString(session.Config().ReportPrinter));
+    const TKzAppConfig& config = session.Config();
+    ChooseReportPrinting(config.ReportPrinter, {config.ReportPaper, config.ReportOrientation, config.ReportMargins});
   }
 
   void Print(const TReportDocument& document) {

@@ -181,15 +181,13 @@ void TReportPageRenderer::Render(int page) {
 
 QPageLayout ReportPageLayout(const TReportTemplate& layout) {
   const double m = layout.Margin;
-  return QPageLayout(QPageSize(layout.OutputPaper()), layout.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                     QMarginsF(m, m, m, m), QPageLayout::Millimeter);
+  return QPageLayout(layout.OutputPaper(), layout.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     layout.PrintMargins.value_or(QMarginsF(m, m, m, m)), QPageLayout::Millimeter);
 }
 
 double PaperFit(const TReportTemplate& layout) {
-  QSizeF paper = QPageSize(layout.OutputPaper()).size(QPageSize::Millimeter);
-  if (layout.Landscape) paper.transpose();
-  const double m = 2 * layout.Margin;
-  return std::min({1.0, (paper.width() - m) / layout.PageWidth(), (paper.height() - m) / layout.PageHeight()});
+  const QSizeF printable = ReportPageLayout(layout).paintRect(QPageLayout::Millimeter).size();
+  return std::min({1.0, printable.width() / layout.PageWidth(), printable.height() / layout.PageHeight()});
 }
 
 void RenderReportPage(QPainter& painter, const TReportDocument& document, const TReportLayout& layout, int page,

@@ -35,7 +35,7 @@ class TReportPageRenderer {
 void RenderReportPage(QPainter& painter, const TReportDocument& document, const TReportLayout& layout, int page,
                       bool originAtMargin);
 
-// Letter paper in the template's orientation with its margins, for PDF writers and printers.
+// The output paper in the template's orientation with its margins, for PDF writers and printers.
 QPageLayout ReportPageLayout(const TReportTemplate& layout);
 // How much a page laid out on the template's design paper shrinks to fit its output paper
 // (1 when it fits as it is).

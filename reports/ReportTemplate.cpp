@@ -154,7 +154,10 @@ void WriteBand(QXmlStreamWriter& xml, const QString& kind, const TReportBand& ba
 
 }  // namespace
 
-QPageSize::PageSizeId TReportTemplate::OutputPaper() const { return PageSize ? *PageSize : LocalePaper(); }
+QPageSize TReportTemplate::OutputPaper() const {
+  if (PrintPaper) return *PrintPaper;
+  return QPageSize(PageSize ? *PageSize : LocalePaper());
+}
 
 double TReportTemplate::PageWidth() const {
   const QSizeF paper = DesignPaper(*this);

@@ -3,6 +3,7 @@
 // are bound by name to the report's data; lengths are millimetres from the band's top left.
 #pragma once
 
+#include <QMarginsF>
 #include <QPageSize>
 #include <QRectF>
 #include <QString>
@@ -42,7 +43,11 @@ struct TReportTemplate {
   // The paper the template names (its pageSize attribute). Without one, the items are laid out
   // on a Letter page and printed on the paper of the user's locale (LC_PAPER), shrunk to fit.
   std::optional<QPageSize::PageSizeId> PageSize;
-  QPageSize::PageSizeId OutputPaper() const;
+  // Where a printer puts the page when the user chose its paper and margins (Configure
+  // Printer); the layout above stays as designed and shrinks to fit.
+  std::optional<QPageSize> PrintPaper;
+  std::optional<QMarginsF> PrintMargins;  // millimetres
+  QPageSize OutputPaper() const;
   TReportBand Header;
   TReportBand Detail;
   TReportBand Footer;

@@ -129,6 +129,9 @@ void TKzAppConfig::VisitSettings(TVisitor& v) {
   v.Int("REPORTS", "Report_Default_GridHeight", Report_Default_GridHeight, 4800, 4800, -1);
   v.Int("REPORTS", "Report_Default_GridWidth", Report_Default_GridWidth, 16324, 16934, -1);
   v.Str("REPORTS", "ReportPrinter", ReportPrinter, "", "");
+  v.Str("REPORTS", "ReportPaper", ReportPaper, "", "");
+  v.Str("REPORTS", "ReportOrientation", ReportOrientation, "", "");
+  v.Str("REPORTS", "ReportMargins", ReportMargins, "", "");
   v.Str("DIRS", "DirectoryDatabase", DirectoryDatabase, data + "Data", "");
   v.Str("DIRS", "DirectoryInputSpecs", DirectoryInputSpecs, data + "InputSpecs", "");
   v.Str("DIRS", "DirectoryTemplates", DirectoryTemplates, JoinPath(AppPaths.ShareDirectory, "Templates"), "");

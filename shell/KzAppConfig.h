@@ -120,9 +120,14 @@ class TKzAppConfig : public TKzIniFile {
   int Report_NTFSPerm_GridWidth = 5000;
   int Report_Default_GridHeight = 4800;
   int Report_Default_GridWidth = 16324;
-  // The printer reports print on (Select Printer): its name, then "|" and the page size and
-  // orientation of Configure Printer when one was chosen; empty for the system's default.
+  // The printer reports print on (Select Printer); empty for the system's default.
   std::string ReportPrinter;
+  // The page of printed reports (Configure Printer), each empty for the report's own: the paper
+  // ("A4", "Letter", ... or "<width>x<height>mm"), "Portrait" or "Landscape", and the margins in
+  // millimetres as "left,top,right,bottom".
+  std::string ReportPaper;
+  std::string ReportOrientation;
+  std::string ReportMargins;
   // DIRS
   std::string DirectoryDatabase;
   std::string DirectoryInputSpecs;

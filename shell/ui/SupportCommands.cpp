@@ -54,7 +54,7 @@ TSupportCommands::TSupportCommands(QWidget& window, TKzAppConfig& config, TLogTo
   sources.RegisteredUser = config.RegisteredUser;
   System = std::make_unique<TKzSystemController>(config.Product, std::move(sources));
   OpenAddress = [](const QString& address) { return QDesktopServices::openUrl(QUrl(address)); };
-  SetChosenReportPrinter(Q(config.ReportPrinter));
+  ChooseReportPrinting(config.ReportPrinter, {config.ReportPaper, config.ReportOrientation, config.ReportMargins});
 
   Action_Help = NewAction(this, "Action_Help", QStringLiteral("&Help"), QStringLiteral("The manual"));
   Action_Help->setShortcut(QKeySequence(Qt::Key_F1));
@@ -193,9 +193,21 @@ void TSupportCommands::SelectPrinter() {
 void TSupportCommands::ConfigurePrinter() {
   QPrinter printer(QPrinter::HighResolution);
   if (HasPrinters()) printer.setPrinterName(DefaultPrinterName());
+  // The dialog opens on the page reports print on now.
+  printer.setPageLayout(PrintedPageLayout(TReportTemplate{}));
   QPageSetupDialog dialog(&printer, &Window);
   dialog.setWindowTitle(QStringLiteral("Configure Printer"));
-  dialog.exec();
+  if (dialog.exec() != QDialog::Accepted) return;
+  KeepPageSetup(printer.pageLayout());
+}
+
+void TSupportCommands::KeepPageSetup(const QPageLayout& chosen) {
+  const TPageSetupTexts texts = PageSetupSettings(chosen);
+  Config.ReportPaper = texts.Paper;
+  Config.ReportOrientation = texts.Orientation;
+  Config.ReportMargins = texts.Margins;
+  SetChosenPageSetup(PageSetupFromSettings(texts));
+  Config.SaveSettings();
 }
 
 void TSupportCommands::OfferErrorReport(const QString& reportFile) {

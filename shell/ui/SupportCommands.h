@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPageLayout>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -53,6 +54,8 @@ class TSupportCommands final : public QObject {
   void VisitWebSite();
   void SelectPrinter();
   void ConfigurePrinter();
+  // The page Configure Printer's dialog was left with: kept in the settings and used by reports.
+  void KeepPageSetup(const QPageLayout& chosen);
   // Tells of an error report the last run wrote, offering to mail it or open its folder.
   void OfferErrorReport(const QString& reportFile);
 

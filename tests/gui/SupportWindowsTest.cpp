@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -23,6 +24,8 @@
 #include "analysis/AnalysisMembers.h"
 #include "analysis/ui/AnalysisGraphForm.h"
 #include "analysis/ui/AnalysisViews.h"
+#include "reports/ReportBuilder.h"
+#include "reports/ui/ReportPrinting.h"
 #include "shell/support/KzExceptionHanlder.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/FileCommands.h"
@@ -31,7 +34,10 @@
 #include "shell/ui/help/HelpWindow.h"
 #include "shell/ui/prefs/ApplicationPreferences.h"
 #include "tests/gui/GuiSession.h"
+#include "tests/reports/ReportFiles.h"
 #include "tests/shell/ShellTestFiles.h"
+#include "tests/support/CupsServer.h"
+#include "tests/support/ProcessRunner.h"
 
 using namespace orvalis;
 
@@ -287,6 +293,98 @@ class TSupportWindowsTest : public QObject {
     files.Action_LoadOutputXML->trigger();
     QCOMPARE(s.Prompts.Entries().size(), size_t{3});
     QCOMPARE(test::ReadAll(handler.ReportFile()), report);
+  }
+
+  // Settings edited by hand: what names nothing known keeps the report's own page.
+  void ThePrinterPageSettingsAreReadStrictly() {
+    struct TCase {
+      TPageSetupTexts Texts;
+      TPrinterPageSetup Expected;
+    };
+    const QMarginsF margins(1, 2, 3.5, 4);
+    const TCase cases[] = {
+        {{"", "", ""}, {}},
+        {{"a5", "landscape", "1,2,3.5,4"}, {QPageSize(QPageSize::A5), QPageLayout::Landscape, margins}},
+        {{"Letter", "Portrait", " 1, 2 ,3.5,4 "}, {QPageSize(QPageSize::Letter), QPageLayout::Portrait, margins}},
+        {{"Folio-ish", "sideways", "1,2,3"}, {}},
+        {{"Custom", "", "-1,0,0,0"}, {}},
+        {{"", "", "1,2,x,4"}, {}},
+        {{"", "", "0,0,0,101"}, {}},
+        {{"5x5mm", "", ""}, {}},
+        {{"100x150mm", "", ""},
+         {QPageSize(QSizeF(100, 150), QPageSize::Millimeter, QString(), QPageSize::ExactMatch), {}, {}}},
+    };
+    for (const TCase& c : cases) {
+      const TPrinterPageSetup read = PageSetupFromSettings(c.Texts);
+      QVERIFY2(read.Paper.has_value() == c.Expected.Paper.has_value(), c.Texts.Paper.c_str());
+      if (read.Paper) QVERIFY2(read.Paper->isEquivalentTo(*c.Expected.Paper), c.Texts.Paper.c_str());
+      QCOMPARE(read.Orientation, c.Expected.Orientation);
+      QCOMPARE(read.Margins, c.Expected.Margins);
+    }
+    // A paper of the user's own size goes to the settings and comes back the same.
+    const QPageLayout custom(QPageSize(QSizeF(100, 150), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                             QPageLayout::Portrait, QMarginsF(5, 6, 7, 8.5), QPageLayout::Millimeter);
+    const TPageSetupTexts texts = PageSetupSettings(custom);
+    QCOMPARE(texts.Paper, std::string("100x150mm"));
+    QCOMPARE(texts.Margins, std::string("5,6,7,8.5"));
+    QVERIFY(PageSetupFromSettings(texts).Paper->isEquivalentTo(custom.pageSize()));
+  }
+
+  // Configure Printer's page: kept in Orvalis.ini, read again by the next start, and the page
+  // reports print on, in the window (print and preview draw through PrintReport) and in a batch
+  // run of a new process on a print queue.
+  void ThePrinterPageIsKeptAcrossARestartAndPrintedOn() {
+    test::TSession s;
+    test::TTempDir tree;
+    tree.MakeFile("docs/a.txt", 5000);
+    tree.MakeFile("docs/b.txt", 7000);
+    s.Size(tree.Path());
+    s.Window->SupportCommands().KeepPageSetup(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape,
+                                                          QMarginsF(25, 15, 10, 10), QPageLayout::Millimeter));
+    const std::string ini = test::ReadAll(s.Config->Path());
+    for (const char* line : {"ReportPaper=A5\n", "ReportOrientation=Landscape\n", "ReportMargins=25,15,10,10\n"})
+      QVERIFY2(ini.find(line) != std::string::npos, ini.c_str());
+
+    SetChosenPageSetup({});
+    TKzAppConfig restarted(TAppPaths::UnderHome(s.Home.Path(), s.Home.Path()), s.Log, s.Prompts);
+    QWidget owner;
+    TSupportCommands again(owner, restarted, s.Log, s.Prompts);
+    const TPrinterPageSetup expected{QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(25, 15, 10, 10)};
+    QVERIFY(ChosenPageSetup() == expected);
+
+    const std::string pdf = s.Home / "printed.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    const TReportDocument report = BuildTreeReport({s.Output, s.View().Tree(), TProductIdentity{}, "", ""}, {});
+    QString error;
+    QVERIFY2(PrintReport(report, printer, error), qPrintable(error));
+    QVERIFY2(test::PdfPageSize(pdf).find("595 x 420 pts (A5)") != std::string::npos, test::PdfPageSize(pdf).c_str());
+    // 25 mm is 70.9 points, 15 mm 42.5: the words begin just inside the margins.
+    const test::TPdfWordBox words = test::PdfWordBox(pdf);
+    QVERIFY2(words.Left > 70.8 && words.Left < 80, qPrintable(QString::number(words.Left)));
+    QVERIFY2(words.Top > 42.4 && words.Top < 55, qPrintable(QString::number(words.Top)));
+    QVERIFY(test::PdfText(pdf).find("docs") != std::string::npos);
+
+    test::TCupsServer cups;
+    if (!cups.Failure().empty()) QSKIP(cups.Failure().c_str());
+    auto environment = cups.Environment();
+    environment.insert(environment.end(), {{"ORVALIS_HOME", s.Home.Path()}, {"LC_ALL", "C.UTF-8"}});
+    const test::TProcessResult run =
+        test::RunProgram(ORVALIS_BINARY, {"/B", "/D=" + tree.Path(), "/PR", "/TREELEVEL=1"}, environment);
+    QVERIFY2(run.ExitCode == 0, run.Output.c_str());
+    const std::vector<std::string> prints = cups.WaitForPrints(1);
+    QCOMPARE(prints.size(), size_t{1});
+    // The queue keeps A5 upright and turns the landscape page onto it: its left margin is at
+    // the bottom, its top margin at the left.
+    QVERIFY2(test::PdfPageSize(prints[0]).find("421 x 595 pts (A5)") != std::string::npos,
+             test::PdfPageSize(prints[0]).c_str());
+    const test::TPdfWordBox queued = test::PdfWordBox(prints[0]);
+    QVERIFY2(queued.PageHeight - queued.Bottom > 70.8 && queued.PageHeight - queued.Bottom < 80,
+             qPrintable(QString::number(queued.PageHeight - queued.Bottom)));
+    QVERIFY2(queued.Left > 42.4 && queued.Left < 55, qPrintable(QString::number(queued.Left)));
+    QVERIFY(test::PdfText(prints[0]).find("docs") != std::string::npos);
+    SetChosenPageSetup({});
   }
 
   void TheCommandsRestWhileASizingRuns() {

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -51,6 +52,30 @@ double PdfWordLeft(const std::string& file, const std::string& word) {
     if (match.captured(2).toStdString() == word) return match.captured(1).toDouble();
   }
   return -1;
+}
+
+TPdfWordBox PdfWordBox(const std::string& file) {
+  const QString html =
+      QString::fromStdString(RunProgram("/usr/bin/pdftotext", {"-bbox", "-f", "1", "-l", "1", file, "-"}).Output);
+  TPdfWordBox box;
+  const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
+  if (const auto m = page.match(html); m.hasMatch()) {
+    box.PageWidth = m.captured(1).toDouble();
+    box.PageHeight = m.captured(2).toDouble();
+  }
+  const QRegularExpression word(
+      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\""));
+  for (auto it = word.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    const double left = m.captured(1).toDouble(), top = m.captured(2).toDouble();
+    const double right = m.captured(3).toDouble(), bottom = m.captured(4).toDouble();
+    const bool first = box.Left < 0;
+    box.Left = first ? left : std::min(box.Left, left);
+    box.Top = first ? top : std::min(box.Top, top);
+    box.Right = first ? right : std::max(box.Right, right);
+    box.Bottom = first ? bottom : std::max(box.Bottom, bottom);
+  }
+  return box;
 }
 
 TSheet ReadXlsx(const std::string& file, int sheetNumber) {

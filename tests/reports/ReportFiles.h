@@ -16,6 +16,12 @@ std::string PdfText(const std::string& file, bool layout = false);
 std::string PdfPageSize(const std::string& file);
 // The left edge (points) of the first word of a PDF that equals word, or -1.
 double PdfWordLeft(const std::string& file, const std::string& word);
+// The paper of a PDF's first page and the box around all its words, in points from the top left.
+struct TPdfWordBox {
+  double PageWidth = 0, PageHeight = 0;
+  double Left = -1, Top = -1, Right = -1, Bottom = -1;  // -1: no words
+};
+TPdfWordBox PdfWordBox(const std::string& file);
 
 struct TSheetCell {
   bool Number = false;
