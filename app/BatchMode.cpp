@@ -45,7 +45,7 @@ class TBatchPrompts final : public TUserPrompts {
 };
 
 // What the error report reads: the run's state and routine texts.
-class TBatchProgress final : public TSizingProgress {
+class TBatchProgress final : public TSizingStatusTexts {
  public:
   void SetSizingState(std::string_view text) override {
     if (Config) Config->SetSizingState(text);

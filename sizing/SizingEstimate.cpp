@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/NumberFormat.h"
 #include "sizing/DirListingSource.h"
 #include "sizing/RunLog.h"
 #include "sizing/SizingProgress.h"
@@ -40,7 +39,7 @@ void TSizingEstimate::StartBar(double files, double directories, double barTotal
   const double perDirectory = directories > 0 ? files / directories : 0;
   ShowTotals(Estimate.BarTotal, barTotal == directories ? files : Estimate.BarTotal * perDirectory);
   StartBarAtWalk(Estimate.BarTotal);
-  Progress.SetCurrentTask("Now Performing the Sizing - please wait...");
+  Progress.PhaseChanged(TSizingPhase::Walking, {});
 }
 
 void TSizingEstimate::StartBarAtWalk(double total) {
@@ -49,8 +48,7 @@ void TSizingEstimate::StartBarAtWalk(double total) {
 }
 
 void TSizingEstimate::ShowTotals(double directories, double files) {
-  Progress.SetTotalDirs("Total Directories :  " + FormatNumber(directories, 0) +
-                        "    Total Files : " + FormatNumber(files, 0));
+  Progress.EstimateChanged(true, directories, files);
 }
 
 void TSizingEstimate::ShowBarTotal() {

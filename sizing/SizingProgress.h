@@ -1,15 +1,26 @@
-// What a Sizing run shows while it works: the status bar panes, the progress panel, the
-// window caption and the busy state. The main window implements it with widgets, batch mode
-// with nothing or the log, tests with TRecordingSizingProgress.
+// What a Sizing run shows while it works. The run reports typed progress: its phase, the
+// counts it expects and has, the directory it is in. TSizingStatusTexts turns that into the
+// texts of the status bar panes, the progress panel and the caption, which the main window
+// shows with widgets, batch mode keeps for the error report and tests record
+// (TRecordingSizingProgress).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/DateTime.h"
+
 namespace orvalis {
 
+class TInputObject;
+class TOutputObject;
 class TSizingNode;
+struct TDirInfo;
+
+// The steps of a run, in order; Failed when it ended with an error.
+enum class TSizingPhase { Starting, Estimating, Walking, SizingFtpSite, Updating, Sorting, Finished, Failed };
 
 enum class TStatusPane { Size, Files, Dirs, Duration, BlockSize };
 
@@ -22,6 +33,23 @@ inline void FormatFileStatus(std::string& out, std::string_view name, std::strin
 class TSizingProgress {
  public:
   virtual ~TSizingProgress() = default;
+
+  // The run's typed progress. site: the FTP server of SizingFtpSite, else empty.
+  virtual void PhaseChanged(TSizingPhase /*phase*/, std::string_view /*site*/) {}
+  virtual void RunStarted(TDateTime /*start*/) {}
+  // What the estimate expects (Known false: nothing yet); an FTP site's counts so far.
+  virtual void EstimateChanged(bool /*known*/, double /*directories*/, double /*files*/) {}
+  virtual void FtpCountsChanged(double /*directories*/, double /*files*/) {}
+  virtual void DirectoryEntered(std::string_view /*path*/) {}
+  virtual void FtpDirectoryEntered(std::string_view /*name*/) {}
+  // The figures of the Sizing: none while it runs (or after an abort), the first node's once done.
+  virtual void FiguresCleared() {}
+  virtual void FiguresReady(const TDirInfo& /*first*/, const TInputObject&, const TOutputObject&) {}
+  virtual void DurationKnown(int32_t /*seconds*/) {}
+  // The run has a name: the directory sized or the root's title.
+  virtual void SizingNamed(std::string_view /*applicationTitle*/, std::string_view /*sized*/) {}
+
+  // The texts shown.
 
   // What the program is working on and the routine at work (read by the error report).
   virtual void SetSizingState(std::string_view) {}
@@ -74,16 +102,28 @@ class TSizingProgress {
   std::string FileDirectory;  // SetFileDirectory's, for SetFileName
 };
 
-// Passes everything a run shows on to whoever watches it at the time (nobody: it goes nowhere).
-// The session's run reports here; the window or batch mode watches.
-class TSizingProgressRelay final : public TSizingProgress {
+// Passes everything a run shows on to another progress (nobody: it goes nowhere). Views that
+// watch a run derive from it and take what they need on the way.
+class TForwardingProgress : public TSizingProgress {
  public:
-  TSizingProgressRelay() = default;
-  TSizingProgressRelay(const TSizingProgressRelay&) = delete;
-  TSizingProgressRelay& operator=(const TSizingProgressRelay&) = delete;
+  explicit TForwardingProgress(TSizingProgress* to = nullptr) { ForwardTo(to); }
+  TForwardingProgress(const TForwardingProgress&) = delete;
+  TForwardingProgress& operator=(const TForwardingProgress&) = delete;
 
-  void Watch(TSizingProgress* watcher) { To = watcher ? watcher : &Nobody; }
-  bool Watched() const { return To != &Nobody; }
+  void PhaseChanged(TSizingPhase phase, std::string_view site) override { To->PhaseChanged(phase, site); }
+  void RunStarted(TDateTime start) override { To->RunStarted(start); }
+  void EstimateChanged(bool known, double directories, double files) override {
+    To->EstimateChanged(known, directories, files);
+  }
+  void FtpCountsChanged(double directories, double files) override { To->FtpCountsChanged(directories, files); }
+  void DirectoryEntered(std::string_view path) override { To->DirectoryEntered(path); }
+  void FtpDirectoryEntered(std::string_view name) override { To->FtpDirectoryEntered(name); }
+  void FiguresCleared() override { To->FiguresCleared(); }
+  void FiguresReady(const TDirInfo& first, const TInputObject& input, const TOutputObject& output) override {
+    To->FiguresReady(first, input, output);
+  }
+  void DurationKnown(int32_t seconds) override { To->DurationKnown(seconds); }
+  void SizingNamed(std::string_view title, std::string_view sized) override { To->SizingNamed(title, sized); }
 
   void SetSizingState(std::string_view t) override { To->SetSizingState(t); }
   void SetCodeSection(std::string_view t) override { To->SetCodeSection(t); }
@@ -112,13 +152,42 @@ class TSizingProgressRelay final : public TSizingProgress {
   void ReportError(std::string_view t) override { To->ReportError(t); }
   void ProcessEvents() override { To->ProcessEvents(); }
 
+ protected:
+  void ForwardTo(TSizingProgress* to) { To = to ? to : &Nobody; }
+  bool Forwarding() const { return To != &Nobody; }
+
  private:
   TSizingProgress Nobody;
   TSizingProgress* To = &Nobody;
 };
 
+// The session's run reports here; the window or batch mode watches.
+class TSizingProgressRelay final : public TForwardingProgress {
+ public:
+  void Watch(TSizingProgress* watcher) { ForwardTo(watcher); }
+  bool Watched() const { return Forwarding(); }
+};
+
+// The status texts of a run's typed progress, the same for the window, batch mode and tests.
+class TSizingStatusTexts : public TSizingProgress {
+ public:
+  void PhaseChanged(TSizingPhase phase, std::string_view site) override;
+  void RunStarted(TDateTime start) override;
+  void EstimateChanged(bool known, double directories, double files) override;
+  void FtpCountsChanged(double directories, double files) override;
+  void DirectoryEntered(std::string_view path) override;
+  void FtpDirectoryEntered(std::string_view name) override;
+  void FiguresCleared() override;
+  void FiguresReady(const TDirInfo& first, const TInputObject& input, const TOutputObject& output) override;
+  void DurationKnown(int32_t seconds) override;
+  void SizingNamed(std::string_view applicationTitle, std::string_view sized) override;
+
+ private:
+  std::string StateText;  // the state shown per directory, in a reused buffer
+};
+
 // Keeps what a run showed, for tests and for batch mode.
-class TRecordingSizingProgress : public TSizingProgress {
+class TRecordingSizingProgress : public TSizingStatusTexts {
  public:
   void SetSizingState(std::string_view text) override { SizingState = text; }
   void SetCodeSection(std::string_view text) override { CodeSection = text; }

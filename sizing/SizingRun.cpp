@@ -35,7 +35,6 @@
 #include "sizing/RunLog.h"
 #include "sizing/SizingProgress.h"
 #include "sizing/SizingTree.h"
-#include "sizing/StatusPanes.h"
 
 namespace orvalis {
 namespace {
@@ -110,14 +109,6 @@ bool TSizingRun::Validate() {
   return !Busy;
 }
 
-void TSizingRun::SetEmptyStatusPanes() {
-  S.Progress.SetPane(TStatusPane::Size, "Size :   ");
-  S.Progress.SetPane(TStatusPane::Files, "Files :   ");
-  S.Progress.SetPane(TStatusPane::Dirs, "Dirs :   ");
-  S.Progress.SetPane(TStatusPane::Duration, "In-Progress");
-  S.Progress.SetPane(TStatusPane::BlockSize, "Block Size : ");
-}
-
 void TSizingRun::ClearSizing() {
   S.Progress.TreeChanging();
   S.Tree.Clear();
@@ -155,9 +146,9 @@ void TSizingRun::ReadVolumeFigures() {
 void TSizingRun::RunEstimate(TDateTime start) {
   S.Progress.ShowProgressPanel(true, true);
   S.Progress.HideProgressBar();
-  S.Progress.SetCurrentTask("Gathering Sizing Estimation Information - please wait...");
-  S.Progress.SetTotalDirs("");  // the previous run's totals are not this one's
-  S.Progress.SetStartDateTime("Sizing Started at :  " + ShortDateTimeText(start));
+  S.Progress.PhaseChanged(TSizingPhase::Estimating, {});
+  S.Progress.EstimateChanged(false, 0, 0);  // the previous run's totals are not this one's
+  S.Progress.RunStarted(start);
   S.Log.Log("----- Start of GetSizingTotals");
   double files = 0;
   double directories = 0;
@@ -503,7 +494,7 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
   frame.Uid = listed ? listed->Uid : 0;
   if (S.Log.LogEnabled()) S.Log.Log("Directory Being Sized - " + path);
   ScanDumpLine(path, depth, true);
-  S.Progress.SetSizingState(StateText.assign("Directory: ").append(path));
+  S.Progress.DirectoryEntered(path);
   S.Progress.SetCodeSection("SizeDirectory");
 
   // One separator at the end, put right in place: a new string per directory costs more
@@ -646,18 +637,18 @@ void TSizingRun::UpdateNewDirInfo(TSizingNode&, TDirInfo& info, bool onlyModific
 void TSizingRun::FillStatusBar(bool aborted) {
   TSizingNode* first = S.Tree.First();
   if (aborted || !first) {
-    SetEmptyStatusPanes();
+    S.Progress.FiguresCleared();
     return;
   }
   const TDirInfo& d = first->Data();
-  WriteStatusPanes(S.Progress, &d, S.Input, S.Output, false);
+  S.Progress.FiguresReady(d, S.Input, S.Output);
   SetSizingTotals(S.Output, d);
 }
 
 void TSizingRun::Complete(TDateTime start, bool aborted) {
   RetirePrestarted();
   S.Log.Log("----- Sizing Completed!  - Now Sorting, etc");
-  S.Progress.SetSizingState("Sizing Complete - Performing Update Tasks");
+  S.Progress.PhaseChanged(TSizingPhase::Updating, {});
   const TDateTime now = TClock::Now();
   if (S.Input.ActivityUseNumofDays) {
     S.Output.ActivityStartDate = now - S.Input.ActivityNumofDays;
@@ -667,14 +658,14 @@ void TSizingRun::Complete(TDateTime start, bool aborted) {
     S.Output.ActivityEndDate = S.Input.ActivityEndDate;
   }
   ProgressMarker = "Sizing Done - Now performing updates";
-  S.Progress.SetCurrentTask("Now Sorting Tree - Please Wait...");
+  S.Progress.PhaseChanged(TSizingPhase::Sorting, {});
   S.Progress.ProcessEvents();
   S.Progress.TreeChanging();
   S.Tree.Sort(S.SortOrder, S.Input);
   S.Output.SortListsBySize();
   const TDateTime end = TClock::Now();
   S.Output.TotalDuration = static_cast<int32_t>(std::nearbyint((end - start) * 86400.0));
-  S.Progress.SetPane(TStatusPane::Duration, "Dur : " + FormatDuration(S.Output.TotalDuration));
+  S.Progress.DurationKnown(S.Output.TotalDuration);
   S.Output.RunDateTime = end;
   S.Tree.Renumber();
   S.Progress.TreeChanged();
@@ -686,11 +677,11 @@ void TSizingRun::Complete(TDateTime start, bool aborted) {
   S.Progress.SetBusy(false);
   S.Progress.ShowProgressPanel(false, false);
   S.Progress.HideProgressBar();
-  S.Progress.SetCurrentTask("");
+  S.Progress.PhaseChanged(TSizingPhase::Finished, {});
 }
 
 bool TSizingRun::StartSizing(bool addToSizing) {
-  S.Progress.SetSizingState("Staring Starting");
+  S.Progress.PhaseChanged(TSizingPhase::Starting, {});
   S.Progress.SetCodeSection("StartSizing");
   S.Progress.ReadEditorsIntoInput();
   WriteScanDumpHeader();
@@ -727,7 +718,7 @@ bool TSizingRun::StartSizing(bool addToSizing) {
     ~TAgeReferenceHold() { Input.HoldAgeReference(std::nullopt); }
   } ageHold{S.Input};
   try {
-    SetEmptyStatusPanes();
+    S.Progress.FiguresCleared();
     start = TClock::Now();
     S.Input.HoldAgeReference(start);
     if (!addToSizing) ClearSizing();
@@ -752,8 +743,7 @@ bool TSizingRun::StartSizing(bool addToSizing) {
 
     const bool namedByDirectory =
         !Config.UseRootNode && S.Input.Directory.find('|') == std::string::npos && S.Tree.IsEmpty();
-    S.Progress.SetCaption(Config.ApplicationTitle + ":  (New Sizing - " +
-                          (namedByDirectory ? S.Input.Directory : S.Tree.First()->Data().Name) + ")");
+    S.Progress.SizingNamed(Config.ApplicationTitle, namedByDirectory ? S.Input.Directory : S.Tree.First()->Data().Name);
 
     S.Progress.TreeChanging();
     SizeEntries();
@@ -786,7 +776,7 @@ bool TSizingRun::StartSizing(bool addToSizing) {
     S.Log.Log(std::string("--- ") + error.what());
     S.Progress.ReportError("The Sizing of " + S.Input.Directory + " ended with an error (" + ProgressMarker +
                            "): " + error.what());
-    S.Progress.SetSizingState("");
+    S.Progress.PhaseChanged(TSizingPhase::Failed, {});
     Complete(start, aborted);
   }
   return true;

@@ -108,7 +108,6 @@ class TSizingRun {
  private:
   void Notify(std::string_view text);
   bool Validate();
-  void SetEmptyStatusPanes();
   void ClearSizing();
   void ReadVolumeFigures();
   void RunEstimate(TDateTime start);
@@ -166,7 +165,6 @@ class TSizingRun {
   std::vector<std::pair<size_t, std::unique_ptr<TDirListingSource>>> Prestarted;
   size_t ListingsRead = 0;
   TKzSearchRec EntryRec;  // the entry being looked at; reused, so names are not reallocated
-  std::string StateText;  // the state shown per directory, in a reused buffer
   std::string MasksSplitFrom;
   std::vector<std::string> SplitMasks;
   TFirstMaskMatch CountedOnce;

@@ -69,7 +69,7 @@ QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_
 }  // namespace
 
 // What a run shows, on this window's widgets.
-class TForm_Main::TMainProgress final : public TSizingProgress {
+class TForm_Main::TMainProgress final : public TSizingStatusTexts {
  public:
   explicit TMainProgress(TForm_Main& window) : W(window) {}
 

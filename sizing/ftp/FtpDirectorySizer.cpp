@@ -3,7 +3,6 @@
 #include "engine/DirAccumulation.h"
 #include "engine/InputObject.h"
 #include "engine/ListRoutines.h"
-#include "engine/NumberFormat.h"
 #include "engine/OutputObject.h"
 #include "engine/SearchRec.h"
 #include "engine/SizingNode.h"
@@ -57,10 +56,7 @@ TFtpListResult TFtpDirectorySizer::ListDirectory(const std::string& serverPath) 
                       [this] { Run->Progress.ProcessEvents(); });
 }
 
-void TFtpDirectorySizer::ShowCounts() {
-  Run->Progress.SetTotalDirs("Directories :  " + FormatNumber(DirectoriesSized, 0) +
-                             "    Files : " + FormatNumber(FilesSeen, 0));
-}
+void TFtpDirectorySizer::ShowCounts() { Run->Progress.FtpCountsChanged(DirectoriesSized, FilesSeen); }
 
 void TFtpDirectorySizer::SizeEntry(std::string_view entry, TSizingNode* parent, const TFtpSizingServices& run) {
   const TFtpEntryName name = SplitFtpEntry(entry);
@@ -70,7 +66,7 @@ void TFtpDirectorySizer::SizeEntry(std::string_view entry, TSizingNode* parent, 
     return;
   }
   run.Progress.ShowProgressPanel(true, true);
-  run.Progress.SetCurrentTask("Sizing the FTP site " + Server + " - please wait...");
+  run.Progress.PhaseChanged(TSizingPhase::SizingFtpSite, Server);
   const auto pump = [&run] { run.Progress.ProcessEvents(); };
   if (!Sizing.Connected() && !ConnectFtpClient(Sites, Server, Sizing, run.Prompts, pump)) {
     if (!run.AbortSizing.load())
@@ -132,7 +128,7 @@ TFtpDirectorySizer::TFrame TFtpDirectorySizer::FtpSizeDirectory(const TFtpListRe
   info.DirId = run.Tree.NextId();
   info.ParentDirId = parent ? parent->Data().DirId : 0;
   info.Owner = std::move(owner);
-  run.Progress.SetSizingState("FTP Directory: " + info.Name);
+  run.Progress.FtpDirectoryEntered(info.Name);
   run.Progress.SetFileDirectory(info.Name);
   run.Progress.SetCodeSection("SizeDirectory");
   if (run.Log.LogEnabled()) run.Log.Log("Directory Being Sized - " + info.Name);

@@ -67,36 +67,18 @@ const TTreeColumn kDateColumns[] = {TTreeColumn::DirLastCrtDate, TTreeColumn::Di
 
 // The run's progress as this view sees it: tree changes reach the model, new rows are shown in
 // batches, and everything else goes on to the main window.
-class TForm_OutputTreeView::TTreeProgress final : public TSizingProgress {
+class TForm_OutputTreeView::TTreeProgress final : public TForwardingProgress {
  public:
-  TTreeProgress(TForm_OutputTreeView& view, TSizingProgress& outer) : View(view), Outer(outer) {}
+  TTreeProgress(TForm_OutputTreeView& view, TSizingProgress& outer) : TForwardingProgress(&outer), View(view) {}
 
-  void SetSizingState(std::string_view t) override { Outer.SetSizingState(t); }
-  void SetCodeSection(std::string_view t) override { Outer.SetCodeSection(t); }
-  void SetFileStatus(std::string_view n, std::string_view d) override { Outer.SetFileStatus(n, d); }
-  void SetFileDirectory(std::string_view d) override { Outer.SetFileDirectory(d); }
-  void SetFileName(std::string_view n) override { Outer.SetFileName(n); }
-  void SetPane(TStatusPane p, std::string_view t) override { Outer.SetPane(p, t); }
-  void SetCaption(std::string_view t) override { Outer.SetCaption(t); }
   void SetUnitText(std::string_view t) override {
     View.TreeModel->SetUnitText(QString::fromStdString(std::string(t)));
-    Outer.SetUnitText(t);
+    TForwardingProgress::SetUnitText(t);
   }
-  void ShowProgressPanel(bool v, bool a) override { Outer.ShowProgressPanel(v, a); }
-  void SetCurrentTask(std::string_view t) override { Outer.SetCurrentTask(t); }
-  void SetStartDateTime(std::string_view t) override { Outer.SetStartDateTime(t); }
-  void SetTotalDirs(std::string_view t) override { Outer.SetTotalDirs(t); }
-  void StartProgressBar(int total) override { Outer.StartProgressBar(total); }
-  void StepProgressBar() override { Outer.StepProgressBar(); }
-  void SetProgressBarTotal(int total) override { Outer.SetProgressBarTotal(total); }
-  void HideProgressBar() override { Outer.HideProgressBar(); }
-  void SetBusy(bool busy) override { Outer.SetBusy(busy); }
   void SetSizingRunning(bool running) override {
     View.TreeModel->SetRunWriting(running);
-    Outer.SetSizingRunning(running);
+    TForwardingProgress::SetSizingRunning(running);
   }
-  void MinimizeApplication(bool m) override { Outer.MinimizeApplication(m); }
-  void ReadEditorsIntoInput() override { Outer.ReadEditorsIntoInput(); }
   // Between these two calls the core may free nodes the view still points at; no events run
   // in between except while the walk only appends, which Sync announces.
   void TreeChanging() override { Changing = true; }
@@ -107,10 +89,8 @@ class TForm_OutputTreeView::TTreeProgress final : public TSizingProgress {
   }
   void ClearDetailPanes() override {
     View.DetailsRows->Clear();
-    Outer.ClearDetailPanes();
+    TForwardingProgress::ClearDetailPanes();
   }
-  void RefreshViews(bool details) override { Outer.RefreshViews(details); }
-  void ReportError(std::string_view text) override { Outer.ReportError(text); }
   void ProcessEvents() override {
     if (Changing && (!SyncClock.isValid() || SyncClock.elapsed() >= kViewSyncMs)) {
       View.TreeModel->Sync();
@@ -119,12 +99,11 @@ class TForm_OutputTreeView::TTreeProgress final : public TSizingProgress {
         View.dxTreeList_Main->expand(View.TreeModel->IndexOf(first));
       SyncClock.restart();
     }
-    Outer.ProcessEvents();
+    TForwardingProgress::ProcessEvents();
   }
 
  private:
   TForm_OutputTreeView& View;
-  TSizingProgress& Outer;
   bool Changing = false;
   QElapsedTimer SyncClock;
 };
