@@ -30,6 +30,7 @@ namespace {
 
 constexpr int kRelayoutDelayMs = 120;  // a resize settles before the picture is made again
 constexpr int kLegendRows = 2;
+const QSize kPictureSize(1000, 700);  // the canvas of a view exported before it was ever shown
 
 QColor Colour(uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
 
@@ -542,9 +543,40 @@ void TForm_OutputTreemapView::Print(bool proportional) {
   if (ConfirmPrinter && ConfirmPrinter(printer)) PrintChart(*Map, printer, proportional);
 }
 
+bool TForm_OutputTreemapView::MakePictureNow() {
+  if (Busy()) return false;
+  if (!TreeUsable) Refresh();
+  if (PictureCurrent()) return true;
+  if (!TreeUsable || !ZoomRoot) return false;
+  // A view never shown has no size of its own yet: the picture gets the one of a first showing.
+  // The view is sized, not the canvas alone, since its layout sets the canvas again on render.
+  if (!isVisible() && (Map->MapArea().width() < 100 || Map->MapArea().height() < 100)) {
+    resize(size().expandedTo(kPictureSize));
+    QList<QWidget*> outsideIn;
+    for (QWidget* w = Map->parentWidget(); w; w = w == this ? nullptr : w->parentWidget()) outsideIn.prepend(w);
+    for (QWidget* w : outsideIn)
+      if (w->layout()) w->layout()->setGeometry(w->contentsRect());
+  }
+  const QRect area = Map->MapArea();
+  Renderer.Stop();
+  auto result = std::make_shared<TTreemapResult>();
+  TTreemapOptions options;
+  options.Value = Shown;
+  options.Width = static_cast<float>(area.width());
+  options.Height = static_cast<float>(area.height());
+  result->Generation = ++Generation;
+  if (!BuildTreemapPicture(*ZoomRoot, options, TreemapKinds(S.Output), result->Picture)) return false;
+  Accept(result);
+  return PictureCurrent();
+}
+
 void TForm_OutputTreemapView::Export(bool vector) {
   if (Busy()) {
     S.Prompts.ShowMessage(TMessageKind::Information, "Cannot Run a report while Sizing is in Progress!");
+    return;
+  }
+  if (!MakePictureNow()) {
+    S.Prompts.ShowMessage(TMessageKind::Information, "No Treemap to export - perform a Sizing first!");
     return;
   }
   const QString file =

@@ -45,6 +45,11 @@ class TForm_OutputTreemapView final : public TForm_BaseOutputDock {
 
   // After a Sizing, a load, a clear or a deletion: laid out again from the tree.
   void Refresh();
+  // The picture of the shown directory made here and now when the view has none current (a
+  // hidden view, exported from the Reports menu); false without a Sizing or while one runs.
+  bool MakePictureNow();
+  // Asks for the file and writes the picture: PNG or BMP, or SVG when vector.
+  void Export(bool vector);
   void SetValue(TTreemapValue value);
   TTreemapValue Value() const { return Shown; }
   void SetSizingInProgress(bool running);
@@ -106,7 +111,6 @@ class TForm_OutputTreemapView final : public TForm_BaseOutputDock {
   QString HeaderText() const;
   bool Busy() const;
   void Print(bool proportional);
-  void Export(bool vector);
   // The directory a tile stands for when the tree's commands act on it.
   const TSizingNode* DirectoryOf(int tile) const;
 

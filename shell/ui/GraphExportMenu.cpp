@@ -8,6 +8,7 @@
 #include "analysis/ui/AnalysisGraphForm.h"
 #include "analysis/ui/AnalysisViews.h"
 #include "analysis/ui/GraphView.h"
+#include "analysis/ui/TreemapView.h"
 
 namespace orvalis {
 namespace {
@@ -21,9 +22,20 @@ QMenu* CreateGraphExportMenu(TAnalysisViews& views, std::function<bool()> sizing
   menu->setObjectName(QStringLiteral("MenuItem_ExportGraphs"));
   menu->addAction(views.GraphView().Action_ExportToBitmap);
   menu->addAction(views.GraphView().Action_ExportToMetaFile);
+  QList<QAction*> analysisActions;
+  // The treemap view is made on first use: these reach it whether it was ever shown or not.
+  for (const bool bitmap : {true, false}) {
+    QAction* action =
+        menu->addAction(bitmap ? QStringLiteral("&Treemap as BitMap") : QStringLiteral("T&reemap as MetaFile"));
+    action->setObjectName(bitmap ? QStringLiteral("Action_ExportTreemap_Bitmap")
+                                 : QStringLiteral("Action_ExportTreemap_Metafile"));
+    action->setStatusTip(bitmap ? QStringLiteral("Export the Treemap to a Bitmap or PNG file")
+                                : QStringLiteral("Export the Treemap to an SVG file"));
+    QObject::connect(action, &QAction::triggered, menu, [&views, bitmap] { views.TreemapView().Export(!bitmap); });
+    analysisActions << action;
+  }
   menu->addSeparator();
   QMap<QString, QMenu*> groups;
-  QList<QAction*> analysisActions;
   for (const TAnalysisMember& member : AnalysisMembers()) {
     if (member.Kind == TAnalysisKind::List) continue;
     const QString group = Q(member.Group);

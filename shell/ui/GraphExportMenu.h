@@ -1,5 +1,6 @@
-// The Reports menu's graph exports: the directory graph, and every analysis chart by size and by
-// files, as a bitmap or a metafile (SVG). Each chart view exports itself; this only reaches it.
+// The Reports menu's graph exports: the directory graph, the treemap, and every analysis chart by
+// size and by files, as a bitmap or a metafile (SVG). Each view exports itself; this only
+// reaches it.
 #pragma once
 
 #include <functional>

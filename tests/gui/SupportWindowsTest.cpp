@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -24,6 +26,7 @@
 #include "analysis/AnalysisMembers.h"
 #include "analysis/ui/AnalysisGraphForm.h"
 #include "analysis/ui/AnalysisViews.h"
+#include "analysis/ui/TreemapView.h"
 #include "reports/ReportBuilder.h"
 #include "reports/ui/ReportPrinting.h"
 #include "shell/support/KzExceptionHanlder.h"
@@ -401,7 +404,7 @@ class TSupportWindowsTest : public QObject {
     for (QAction* a : resting) QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
   }
 
-  void TheReportsMenuExportsEveryAnalysisGraph() {
+  void TheReportsMenuExportsEveryGraphAndTheTreemap() {
     test::TSession s;
     test::TTempDir tree;
     tree.MakeFile("a.txt", 5000);
@@ -429,11 +432,49 @@ class TSupportWindowsTest : public QObject {
                               QStringLiteral("_Metafile"))
         ->trigger();
     QVERIFY(test::ReadAll(svg).find("<svg") != std::string::npos);
+
+    // The treemap, never shown: its picture is made for the export, tiles and all.
+    TForm_OutputTreemapView& treemap = s.Window->AnalysisViews().TreemapView();
+    QVERIFY(treemap.isHidden());
+    QString asked;
+    const std::string png = s.Home / "treemap.png", treemapSvg = s.Home / "treemap.svg";
+    treemap.ChooseSaveFile = [&](const QString&, const QString& filter, const QString&) {
+      asked = filter;
+      return QString::fromStdString(filter.startsWith(QLatin1String("PNG")) ? png : treemapSvg);
+    };
+    menu->findChild<QAction*>(QStringLiteral("Action_ExportTreemap_Bitmap"))->trigger();
+    QVERIFY2(asked.contains(QLatin1String("*.BMP")), qPrintable(asked));
+    const QImage picture(QString::fromStdString(png));
+    QVERIFY(picture.width() >= 900 && picture.height() >= 600);
+    // The tiles fill the canvas to its far corner, not a corner of it only.
+    for (const QPoint at :
+         {QPoint(picture.width() / 2, picture.height() / 2), QPoint(picture.width() - 10, picture.height() * 3 / 4)})
+      QVERIFY2(picture.pixel(at) != qRgb(255, 255, 255), qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 4)
+      for (int x = 0; x < picture.width(); x += 4) colours.insert(picture.pixel(x, y));
+    QVERIFY2(colours.size() > 20, qPrintable(QString::number(colours.size())));  // shaded tiles, not a blank canvas
+    menu->findChild<QAction*>(QStringLiteral("Action_ExportTreemap_Metafile"))->trigger();
+    QVERIFY2(asked.contains(QLatin1String("*.SVG")), qPrintable(asked));
+    const std::string vector = test::ReadAll(treemapSvg);
+    QVERIFY(vector.find("<svg") != std::string::npos);
+    QVERIFY(vector.find("<image") != std::string::npos);
+    QVERIFY(s.Prompts.Entries().empty());
+    // With nothing sized there is nothing to draw, and the user is told.
+    s.Window->Action_ClearSizing->trigger();
+    std::filesystem::remove(png);
+    menu->findChild<QAction*>(QStringLiteral("Action_ExportTreemap_Bitmap"))->trigger();
+    QVERIFY(!std::filesystem::exists(png));
+    QCOMPARE(QString::fromStdString(s.Prompts.Entries().back().Text),
+             QStringLiteral("No Treemap to export - perform a Sizing first!"));
+
     // At rest while a Sizing runs.
     s.Window->SetSizingInProgress(true);
     emit menu->aboutToShow();
     for (QAction* action : menu->findChildren<QAction*>())
-      if (action->objectName().startsWith(QLatin1String("Action_ExportAnalysisGraph_"))) QVERIFY(!action->isEnabled());
+      if (action->objectName().startsWith(QLatin1String("Action_ExportAnalysisGraph_")) ||
+          action->objectName().startsWith(QLatin1String("Action_ExportTreemap_")))
+        QVERIFY(!action->isEnabled());
     s.Window->SetSizingInProgress(false);
   }
 
