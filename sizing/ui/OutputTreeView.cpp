@@ -35,6 +35,7 @@
 #include "sizing/NodeDirectory.h"
 #include "sizing/RunLog.h"
 #include "sizing/SizingProgress.h"
+#include "sizing/TreeFileCommands.h"
 #include "sizing/ui/ColumnCustomizeDialog.h"
 #include "sizing/ui/DirDetailsDelegate.h"
 #include "sizing/ui/DirDetailsModel.h"
@@ -120,6 +121,7 @@ TTreeViewServices::TTreeViewServices(TOrvalisSession& session, TSizingProgress& 
 TForm_OutputTreeView::TForm_OutputTreeView(TTreeViewServices services, QWidget* parent)
     : TForm_BaseOutputDock(QStringLiteral("Tree"), parent),
       S(std::move(services)),
+      FileCommands(S.Prompts),
       SizingTree(S.Session.Tree),
       SortOrder(S.Session.SortOrder),
       Progress(std::make_unique<TTreeProgress>(*this, S.Progress)) {
@@ -585,37 +587,13 @@ void TForm_OutputTreeView::OpenFocusedFolder() {
     S.Prompts.ShowMessage(TMessageKind::Warning, "Error Trying to start the File Manager: " + path);
 }
 
-void TForm_OutputTreeView::OpenTerminalHere() {
-  const std::string path = FocusedPath();
-  if (path.empty()) return;
-  // The user's choice first, then the system's registered terminal.
-  std::vector<std::string> candidates;
-  if (const QByteArray own = qgetenv("TERMINAL"); !own.isEmpty()) candidates.push_back(own.toStdString());
-  candidates.insert(candidates.end(), {"x-terminal-emulator", "xterm"});
-  std::string reasons;
-  for (const std::string& program : candidates) {
-    const TDiskResult started = Disk.StartProgramIn(path, {program});
-    if (started.Done) return;
-    reasons += "\n" + started.Reason;
-  }
-  S.Prompts.ShowMessage(TMessageKind::Warning, "No terminal program could be started in " + path + reasons);
-}
+void TForm_OutputTreeView::OpenTerminalHere() { FileCommands.OpenTerminalIn(FocusedPath()); }
 
 void TForm_OutputTreeView::RemoveFocusedDirectory(bool toTrash) {
   TSizingNode* node = FocusedNode();
   const std::string path = FocusedPath();
-  if (!node || path.empty() || path == "/" || Running) return;
-  const std::string question = toTrash ? "Move \"" + path + "\" and everything in it to the trash?"
-                                       : "Delete \"" + path + "\" and everything in it?  This cannot be undone.";
-  if (!S.Prompts.AskYesNo(question)) return;
-  const TDiskResult done = toTrash ? Disk.MoveToTrash(path) : Disk.DeleteDirectoryTree(path);
-  const bool gone = !Disk.Exists(path);
-  if (!done.Done || !gone)
-    S.Prompts.ShowMessage(TMessageKind::Warning,
-                          (toTrash ? "Could not move to the trash: " : "Could not delete all of: ") + path + "\n\n" +
-                              (done.Done ? std::string("It is still there.") : done.Reason));
-  // The node goes only when the directory is really gone.
-  if (gone) DeleteNode(*node);
+  if (!node || Running) return;
+  if (FileCommands.RemoveDirectory(path, toTrash)) DeleteNode(*node);
 }
 
 void TForm_OutputTreeView::CopyFocusedPath() { CopyPath(FocusedPath()); }
@@ -698,21 +676,7 @@ void TForm_OutputTreeView::RemoveFocusedFile(bool toTrash) {
   const TFileInfo* listed = DetailsRows->FileAt(dxTreeList_DirDetails->currentIndex());
   if (!node || !listed || path.empty() || Running) return;
   const TFileInfo file = *listed;
-  const std::string question = toTrash ? "Move the file \"" + path + "\" to the trash?"
-                                       : "Delete the file \"" + path + "\"?  This cannot be undone.";
-  if (!S.Prompts.AskYesNo(question)) return;
-  // Only the file listed: a directory put there since is left alone.
-  if (Disk.IsDirectory(path)) {
-    S.Prompts.ShowMessage(TMessageKind::Warning, "Not a file any more, left alone: " + path);
-    return;
-  }
-  const TDiskResult done = toTrash ? Disk.MoveToTrash(path) : Disk.DeleteFile(path);
-  if (!done.Done || Disk.Exists(path)) {
-    S.Prompts.ShowMessage(TMessageKind::Warning, (toTrash ? "Could not move to the trash: " : "Could not delete: ") +
-                                                     path + "\n\n" +
-                                                     (done.Done ? std::string("It is still there.") : done.Reason));
-    return;
-  }
+  if (!FileCommands.RemoveFile(path, toTrash)) return;
   emit NodesReordering();
   RemoveFileFigures(*node, file, S.Output.BlockSize);
   SizingTree.RecalcAllPercentages();

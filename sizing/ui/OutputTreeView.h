@@ -11,6 +11,7 @@
 #include "shell/ui/BaseDockingForm.h"
 #include "sizing/SizingRun.h"
 #include "sizing/SizingTree.h"
+#include "sizing/TreeFileCommands.h"
 #include "sizing/TreeSortOrder.h"
 
 class QAction;
@@ -165,7 +166,7 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   QString LayoutFile() const;
 
   TTreeViewServices S;
-  TDiskCommands Disk;
+  TTreeFileCommands FileCommands;
   TSizingTree& SizingTree;
   TTreeSortOrder& SortOrder;
   std::unique_ptr<TTreeProgress> Progress;
