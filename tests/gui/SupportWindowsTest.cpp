@@ -1,8 +1,10 @@
 // The Preferences dialog, the About box, the manual and the network dialogs in the main window,
 // on the offscreen platform.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -498,6 +500,49 @@ class TSupportWindowsTest : public QObject {
     QTimer::singleShot(0, &cancelled, [&] { cancelled.reject(); });
     cancelled.exec();
     QCOMPARE(s.Prompts.Entries().size(), said);
+  }
+
+  // Remove Network Connection, from the Options menu: the mounts of the mount table, the chosen
+  // one handed to gio to unmount; gio's failure said; cancelling says and runs nothing.
+  void TheRemoveDialogUnmountsTheChosenMountThroughGio() {
+    test::TSession s;
+    const std::string fake = s.Home / "gio";
+    const std::string record = s.Home / "arguments";
+    std::ofstream(fake) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << record
+                        << "'\n[ \"$4\" = /mnt/nas ] && { echo 'gio: Network is unreachable' >&2; exit 2; }\nexit 0\n";
+    std::filesystem::permissions(fake, std::filesystem::perms(0755));
+    const std::string table = s.Home / "mountinfo";
+    std::ofstream(table) << "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                            "40 22 0:50 / /mnt/projects rw - cifs //fileserver/projects rw\n"
+                            "41 22 0:51 / /mnt/nas rw - nfs4 nas:/export rw\n";
+    TSupportCommands& commands = s.Window->SupportCommands();
+    commands.Gio = {fake, 10};
+    commands.NetworkMountTable = table;
+    const auto removeWith = [&](std::function<void(TForm_NetworkDisconnect&)> act) {
+      QTimer::singleShot(0, [act] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* dialog = qobject_cast<TForm_NetworkDisconnect*>(w); dialog && dialog->isVisible()) act(*dialog);
+      });
+      commands.Action_RemoveNetWorkConnection->trigger();
+    };
+
+    removeWith([](TForm_NetworkDisconnect& dialog) {
+      QCOMPARE(dialog.List_Mounts->count(), 2);
+      QVERIFY(dialog.List_Mounts->item(0)->text().startsWith(QLatin1String("/mnt/projects   (//fileserver/projects")));
+      dialog.reject();
+    });
+    QVERIFY(!std::filesystem::exists(record));
+    QVERIFY(s.Prompts.Entries().empty());
+
+    removeWith([](TForm_NetworkDisconnect& dialog) {
+      dialog.List_Mounts->setCurrentRow(1);
+      dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      QVERIFY(dialog.isVisible());  // a failure keeps the dialog open
+      dialog.List_Mounts->setCurrentRow(0);
+      dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    QCOMPARE(s.Prompts.Messages(), std::vector<std::string>{"Disconnect Failed - No Network Present!"});
+    QCOMPARE(test::ReadAll(record), std::string("mount\n-u\n--\n/mnt/projects\n"));
   }
 };
 

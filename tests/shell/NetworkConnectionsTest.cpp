@@ -2,7 +2,9 @@
 // and fails as told; the message for each failure; the network mounts of a mount table.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -113,6 +115,39 @@ TEST_F(NetworkConnectionsTest, WithoutGioBothCommandsSaySo) {
   EXPECT_FALSE(mount.Started);
   EXPECT_NE(ConnectMessage(mount).find("need the gio program"), std::string::npos);
   EXPECT_NE(DisconnectMessage(UnmountShare("/mnt/x", missing)).find("need the gio program"), std::string::npos);
+}
+
+TEST_F(NetworkConnectionsTest, AGioThatHangsIsStoppedAndSaidSo) {
+  std::ofstream(Bin + "/gio-hangs") << "#!/bin/sh\nexec sleep 60\n";
+  ::chmod((Bin + "/gio-hangs").c_str(), 0755);
+  const auto started = std::chrono::steady_clock::now();
+  const TGioOutcome outcome = MountShare({"smb://fileserver/projects", "ann", "", "pw"}, {Bin + "/gio-hangs", 1});
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  EXPECT_EQ(ConnectMessage(outcome), "Connection to Remote Drive Failed!\n\ngio did not finish in time");
+}
+
+// The machine's own gio, where it is installed: it takes the command lines as the program gives
+// them (no usage error) and its real failures become the messages. Without a GVfs daemon and a
+// session bus nothing can be mounted here, so only failures are met; a mount of a real share
+// needs system changes that tests do not make.
+TEST_F(NetworkConnectionsTest, TheRealGioTakesTheCommandLines) {
+  const char* real = "/usr/bin/gio";
+  if (::access(real, X_OK) != 0) GTEST_SKIP() << "no gio (libglib2.0-bin) here";
+  const TGioOutcome mount = MountShare({"smb://127.0.0.1/nothing-shared", "ann", "", "pw"}, {real, 30});
+  EXPECT_TRUE(mount.Started);
+  EXPECT_NE(mount.ExitStatus, 0);
+  EXPECT_EQ(mount.Error.find("Usage:"), std::string::npos) << mount.Error;
+  EXPECT_NE(mount.Error.find("smb://127.0.0.1/nothing-shared"), std::string::npos) << mount.Error;
+  EXPECT_EQ(mount.Error.find("pw"), std::string::npos) << mount.Error;
+  EXPECT_NE(ConnectMessage(mount), "");
+
+  const TGioOutcome unmount = UnmountShare(Dir.Path(), {real, 30});
+  EXPECT_TRUE(unmount.Started);
+  EXPECT_NE(unmount.ExitStatus, 0);
+  EXPECT_EQ(unmount.Error.find("Usage:"), std::string::npos) << unmount.Error;
+  EXPECT_NE(unmount.Error.find(Dir.Path()), std::string::npos) << unmount.Error;
+  EXPECT_EQ(DisconnectMessage(unmount).rfind("Disconnection of Remote Drive Failed!\n\ngio: ", 0), 0u)
+      << DisconnectMessage(unmount);
 }
 
 TEST_F(NetworkConnectionsTest, OnlySharesOfTheKnownKindsAreMounted) {
