@@ -1,7 +1,10 @@
 #include "database/SizingStore.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
+#include <deque>
+#include <future>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "database/StampText.h"
 #include "engine/OutputObject.h"
 #include "engine/TextCase.h"
+#include "platform/ProcessorCount.h"
 #include "sizing/SizingTree.h"
 
 namespace orvalis {
@@ -117,9 +121,32 @@ void WriteMain(TDbConnection& db, int64_t key, const TOutputObject& o, const std
   rows.Finish();
 }
 
+// The directories' rows are made (texts, dates, name digests) on helper threads a few blocks
+// ahead of the thread that hands them to the database, in the same order.
+void WriteTreeRows(TTableRows& table, int64_t key, const std::vector<const TSizingNode*>& nodes) {
+  constexpr size_t kBlock = 2048;
+  const size_t blocks = (nodes.size() + kBlock - 1) / kBlock;
+  const size_t ahead = blocks < 2 ? 0 : static_cast<size_t>(std::clamp(UsableProcessors() - 1, 1, 3)) * 2;
+  const auto make = [&nodes, key](size_t block) {
+    std::vector<TRow> rows;
+    const size_t end = std::min(nodes.size(), (block + 1) * kBlock);
+    rows.reserve(end - block * kBlock);
+    for (size_t i = block * kBlock; i < end; ++i) rows.push_back(TreeInfoRow(key, nodes[i]->Data()));
+    return rows;
+  };
+  std::deque<std::future<std::vector<TRow>>> pending;
+  size_t next = 0;
+  for (size_t block = 0; block < blocks; ++block) {
+    while (next < blocks && next <= block + ahead) pending.push_back(std::async(std::launch::async, make, next++));
+    const std::vector<TRow> rows = pending.front().get();
+    pending.pop_front();
+    for (const TRow& row : rows) table.Add(row);
+  }
+}
+
 void WriteDirectories(TDbConnection& db, int64_t key, const std::vector<const TSizingNode*>& nodes) {
   TTableRows tree(db, "TreeInfo");
-  for (const TSizingNode* node : nodes) tree.Add(TreeInfoRow(key, node->Data()));
+  WriteTreeRows(tree, key, nodes);
   tree.Finish();
 
   TTableRows permissions(db, "DirPermissions");

@@ -25,7 +25,8 @@ class TStatement {
   TStatement(const TStatement&) = delete;
   TStatement& operator=(const TStatement&) = delete;
 
-  void Bind(std::span<const TDbValue> params) {
+  // Texts are copied unless static is set, in which case they must outlive the next Step.
+  void Bind(std::span<const TDbValue> params, bool staticTexts = false) {
     sqlite3_reset(Stmt);
     for (size_t i = 0; i < params.size(); ++i) {
       const int at = static_cast<int>(i) + 1;
@@ -35,7 +36,8 @@ class TStatement {
       } else if (const auto* real = std::get_if<double>(&params[i])) {
         rc = sqlite3_bind_double(Stmt, at, *real);
       } else if (const auto* text = std::get_if<std::string>(&params[i])) {
-        rc = sqlite3_bind_text(Stmt, at, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+        rc = sqlite3_bind_text(Stmt, at, text->data(), static_cast<int>(text->size()),
+                               staticTexts ? SQLITE_STATIC : SQLITE_TRANSIENT);
       } else {
         rc = sqlite3_bind_null(Stmt, at);
       }
@@ -86,8 +88,9 @@ class TSqliteRowWriter final : public TDbRowWriter {
  public:
   TSqliteRowWriter(sqlite3* db, std::string_view table, std::span<const std::string_view> columns)
       : Stmt(db, InsertStatement(table, columns)) {}
+  // Every value of the row is bound anew each time, so no text bound before is read again.
   void Add(std::span<const TDbValue> row) override {
-    Stmt.Bind(row);
+    Stmt.Bind(row, true);
     Stmt.Step();
   }
   void Finish() override {}
@@ -111,6 +114,9 @@ TSqliteConnection::TSqliteConnection(const std::string& path, bool create) {
   try {
     // Reading the schema is the first access to the file: a file that is not a database fails here.
     Execute("SELECT count(*) FROM sqlite_master");
+    // A big save's pages stay in memory until its commit instead of spilling halfway (this
+    // connection only; the file is the same).
+    Execute("PRAGMA cache_size = -65536");
   } catch (const TDatabaseError& error) {
     sqlite3_close(Db);
     throw TDatabaseError("Cannot open " + path + ": " + error.what());

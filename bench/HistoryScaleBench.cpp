@@ -1,0 +1,243 @@
+// A big Sizing kept as history: its results file written and read back, beside saving it into a
+// SQLite file and into a throwaway PostgreSQL cluster, loading it back and comparing two such
+// Sizings. Elapsed time, user and system CPU of each step, and each against the results file's
+// write.
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/BenchArguments.h"
+#include "bench/TreeGenerator.h"
+#include "compare/SizingComparison.h"
+#include "database/DbConnection.h"
+#include "database/SizingSchema.h"
+#include "database/SizingStore.h"
+#include "database/StoredSizing.h"
+#include "engine/InputObject.h"
+#include "engine/OutputObject.h"
+#include "engine/UserPrompts.h"
+#include "sizing/FtpSizer.h"
+#include "sizing/RunLog.h"
+#include "sizing/SizingProgress.h"
+#include "sizing/SizingRun.h"
+#include "sizing/SizingTree.h"
+#include "tests/support/PostgresCluster.h"
+#include "xmlio/ResultsFile.h"
+
+using namespace orvalis;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: history_scale_bench [--tree DIR | --results FILE] [--rounds N] [--markdown FILE] [--keep DIR]\n"
+    "                           [--no-postgres]\n"
+    "  sizes DIR (default: the 4,000,000-entry generated tree under /tmp, generated when missing; any other\n"
+    "  folder is read only), then times the results file's write and read, and for SQLite and PostgreSQL\n"
+    "  saving the Sizing, loading it back and comparing two such Sizings.\n"
+    "  --results FILE  takes the Sizing from that results file (read only) instead of sizing a tree\n"
+    "  --keep DIR  leaves the SQLite file there (history.sqlite, which must not exist) to look at\n";
+
+struct TTimes {
+  double Elapsed = 0, User = 0, System = 0;
+};
+
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+
+TTimes Timed(const std::function<void()>& work) {
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  getrusage(RUSAGE_SELF, &after);
+  return {elapsed, Seconds(after.ru_utime) - Seconds(before.ru_utime),
+          Seconds(after.ru_stime) - Seconds(before.ru_stime)};
+}
+
+struct TSized {
+  TInputObject Input;
+  TOutputObject Output{Input};
+  TSizingTree Tree;
+};
+
+void SizeTree(const std::string& root, TSized& sized) {
+  sized.Input.Directory = root;
+  TTreeSortOrder order({{TTreeColumn::DirSize, TSortMark::Up}});
+  TConsolePrompts prompts;
+  TSizingProgress progress;
+  TNullRunLog log;
+  TFtpUnavailable ftp(prompts);
+  std::atomic<bool> abort{false};
+  TSizingSettings settings;
+  settings.BatchMode = true;
+  TSizingRun run({sized.Input, sized.Output, sized.Tree, order, prompts, progress, log, ftp, abort}, settings);
+  run.StartSizing(false);
+}
+
+struct TRow {
+  std::string Step;
+  std::vector<TTimes> Rounds;
+  TTimes Median() const {
+    auto pick = [&](auto field) {
+      std::vector<double> v;
+      for (const TTimes& t : Rounds) v.push_back(t.*field);
+      std::sort(v.begin(), v.end());
+      return v.empty() ? 0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
+    };
+    return {pick(&TTimes::Elapsed), pick(&TTimes::User), pick(&TTimes::System)};
+  }
+};
+
+std::string Machine() {
+  std::ifstream info("/proc/cpuinfo");
+  std::string line, model;
+  while (std::getline(info, line))
+    if (line.starts_with("model name")) {
+      model = line.substr(line.find(':') + 2);
+      break;
+    }
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  sched_getaffinity(0, sizeof set, &set);
+  return std::to_string(CPU_COUNT(&set)) + " processors usable, " + model;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bench::TBenchArguments args =
+      bench::ReadBenchArguments(argc, argv, kUsage, {"--tree", "--results", "--rounds", "--markdown", "--keep"}, {"--no-postgres"});
+  const std::string root = args.Value("--tree") ? *args.Value("--tree") : "/tmp/orvalis-sizing-bench-large-v1";
+  const int rounds = args.Value("--rounds") ? std::max(1, std::atoi(args.Value("--rounds")->c_str())) : 3;
+  bench::TTreeShape shape;
+  shape.Files = 3600000;
+  shape.Directories = 400000;
+  const std::string* given = args.Value("--results");
+  if (!given) {
+    const bench::TTreeUse use = bench::PrepareBenchTree(root, shape);
+    std::fprintf(stderr, "tree %s: %s\n", root.c_str(), bench::TreeUseText(use));
+  }
+
+  // Everything written goes into a folder of the bench's own.
+  char scratchName[] = "/tmp/orvalis-history-bench-XXXXXX";
+  if (!mkdtemp(scratchName)) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  const std::filesystem::path scratch(scratchName);
+  std::string sqlite = (scratch / "history.sqlite").string();
+  if (const std::string* keep = args.Value("--keep")) {
+    sqlite = (std::filesystem::path(*keep) / "history.sqlite").string();
+    if (std::filesystem::exists(sqlite)) {
+      std::fprintf(stderr, "history_scale_bench: %s exists; it is left as it is\n", sqlite.c_str());
+      return 2;
+    }
+  }
+  const std::string results = (scratch / "history.OUT").string();
+
+  TSized sized;
+  const TTimes sizing = Timed([&] {
+    if (given) {
+      TConsolePrompts prompts;
+      LoadOutputXML(sized.Output, sized.Tree, *given, prompts);
+    } else {
+      SizeTree(root, sized);
+    }
+  });
+  const std::string source = given ? *given : root;
+  if (!sized.Tree.First()) {
+    std::fprintf(stderr, "history_scale_bench: nothing was sized in %s\n", source.c_str());
+    return 1;
+  }
+  std::printf("sized %s: %zu directories, %.0f files in %.2f s\n", source.c_str(), sized.Tree.NodeCount(),
+              sized.Tree.First()->Data().DirFiles, sizing.Elapsed);
+
+  std::vector<TRow> rows{{"results file: write"}, {"results file: read"}};
+  for (int r = 0; r < rounds; ++r) {
+    rows[0].Rounds.push_back(Timed([&] { SaveOutputXML(sized.Output, sized.Tree, results); }));
+    rows[1].Rounds.push_back(Timed([&] {
+      TSized loaded;
+      TConsolePrompts prompts;
+      LoadOutputXML(loaded.Output, loaded.Tree, results, prompts);
+    }));
+  }
+
+  const auto measureEngine = [&](const std::string& name, const std::function<std::string()>& freshLocation) {
+    TRow save{name + ": save"}, load{name + ": load"}, compare{name + ": compare two"};
+    for (int r = 0; r < rounds; ++r) {
+      const std::string location = freshLocation();
+      auto db = OpenConnection(location, true);
+      CreateSchema(*db);
+      int32_t first = 0, second = 0;
+      save.Rounds.push_back(Timed([&] { first = SaveSizingToDB(*db, sized.Output, sized.Tree, "first", -1); }));
+      second = SaveSizingToDB(*db, sized.Output, sized.Tree, "second", -1);
+      load.Rounds.push_back(Timed([&] {
+        TSized loaded;
+        ApplyStoredSizing(ReadStoredSizing(*db, first), loaded.Output, loaded.Tree);
+      }));
+      compare.Rounds.push_back(Timed([&] {
+        TDiffTree tree = CompareStoredTrees(*db, first, *db, second);
+        RefreshPercentDiffs(tree, TTreeCompareField::Size);
+      }));
+    }
+    rows.push_back(save);
+    rows.push_back(load);
+    rows.push_back(compare);
+  };
+  measureEngine("SQLite", [&] {
+    std::filesystem::remove(sqlite);
+    return sqlite;
+  });
+  if (!args.Flags.contains("--no-postgres")) {
+    if (test::TPostgresCluster* cluster = test::TPostgresCluster::Shared())
+      measureEngine("PostgreSQL", [&] { return cluster->NewDatabase(); });
+    else
+      std::fprintf(stderr, "no PostgreSQL: %s\n", test::TPostgresCluster::Reason().c_str());
+  }
+
+  const double reference = rows[0].Median().Elapsed;
+  rusage self{};
+  getrusage(RUSAGE_SELF, &self);
+  std::printf("%-26s %10s %8s %8s %14s\n", "step", "median s", "user s", "sys s", "x results write");
+  for (const TRow& row : rows) {
+    const TTimes m = row.Median();
+    std::printf("%-26s %10.3f %8.2f %8.2f %14.2f\n", row.Step.c_str(), m.Elapsed, m.User, m.System,
+                m.Elapsed / reference);
+  }
+  std::printf("peak RSS %ld MiB\n", self.ru_maxrss / 1024);
+
+  if (const std::string* markdown = args.Value("--markdown")) {
+    std::ofstream out(*markdown);
+    const std::time_t now = std::time(nullptr);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
+    double load[3] = {0, 0, 0};
+    std::ifstream("/proc/loadavg") >> load[0] >> load[1] >> load[2];
+    out << "# history_scale_bench\n\nMade by `history_scale_bench --rounds " << rounds << "` on " << date
+        << ".\n\n- Machine: " << Machine() << "\n- Sizing: " << source << ": "
+        << sized.Tree.NodeCount() << " directories, " << static_cast<long long>(sized.Tree.First()->Data().DirFiles)
+        << " files\n- Load average at the end: " << load[0] << " "
+        << load[1] << " " << load[2] << "\n- Medians of " << rounds
+        << " rounds; user and system are CPU seconds of the whole process during the step; peak RSS " << self.ru_maxrss / 1024
+        << " MiB.\n\n| step | median s | user s | system s | x results write |\n|---|---:|---:|---:|---:|\n";
+    for (const TRow& row : rows) {
+      const TTimes m = row.Median();
+      char line[160];
+      std::snprintf(line, sizeof line, "| %s | %.3f | %.2f | %.2f | %.2f |\n", row.Step.c_str(), m.Elapsed, m.User,
+                    m.System, m.Elapsed / reference);
+      out << line;
+    }
+  }
+  if (!args.Value("--keep")) std::filesystem::remove(sqlite);
+  std::filesystem::remove(results);
+  std::filesystem::remove(scratch);
+  return 0;
+}
