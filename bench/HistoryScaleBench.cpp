@@ -4,7 +4,6 @@
 // write.
 #include <sys/resource.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BatchSizing.h"
 #include "bench/BenchArguments.h"
 #include "bench/TreeGenerator.h"
 #include "compare/SizingComparison.h"
@@ -24,10 +24,6 @@
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "engine/UserPrompts.h"
-#include "sizing/FtpSizer.h"
-#include "sizing/RunLog.h"
-#include "sizing/SizingProgress.h"
-#include "sizing/SizingRun.h"
 #include "sizing/SizingTree.h"
 #include "tests/support/PostgresCluster.h"
 #include "xmlio/ResultsFile.h"
@@ -70,16 +66,7 @@ struct TSized {
 
 void SizeTree(const std::string& root, TSized& sized) {
   sized.Input.Directory = root;
-  TTreeSortOrder order({{TTreeColumn::DirSize, TSortMark::Up}});
-  TConsolePrompts prompts;
-  TSizingProgress progress;
-  TNullRunLog log;
-  TFtpUnavailable ftp(prompts);
-  std::atomic<bool> abort{false};
-  TSizingSettings settings;
-  settings.BatchMode = true;
-  TSizingRun run({sized.Input, sized.Output, sized.Tree, order, prompts, progress, log, ftp, abort}, settings);
-  run.StartSizing(false);
+  bench::RunBatchSizing(sized.Input, sized.Output, sized.Tree);
 }
 
 struct TRow {
@@ -113,8 +100,8 @@ std::string Machine() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bench::TBenchArguments args =
-      bench::ReadBenchArguments(argc, argv, kUsage, {"--tree", "--results", "--rounds", "--markdown", "--keep"}, {"--no-postgres"});
+  const bench::TBenchArguments args = bench::ReadBenchArguments(
+      argc, argv, kUsage, {"--tree", "--results", "--rounds", "--markdown", "--keep"}, {"--no-postgres"});
   const std::string root = args.Value("--tree") ? *args.Value("--tree") : "/tmp/orvalis-sizing-bench-large-v1";
   const int rounds = args.Value("--rounds") ? std::max(1, std::atoi(args.Value("--rounds")->c_str())) : 3;
   bench::TTreeShape shape;
@@ -222,11 +209,11 @@ int main(int argc, char** argv) {
     double load[3] = {0, 0, 0};
     std::ifstream("/proc/loadavg") >> load[0] >> load[1] >> load[2];
     out << "# history_scale_bench\n\nMade by `history_scale_bench --rounds " << rounds << "` on " << date
-        << ".\n\n- Machine: " << Machine() << "\n- Sizing: " << source << ": "
-        << sized.Tree.NodeCount() << " directories, " << static_cast<long long>(sized.Tree.First()->Data().DirFiles)
-        << " files\n- Load average at the end: " << load[0] << " "
-        << load[1] << " " << load[2] << "\n- Medians of " << rounds
-        << " rounds; user and system are CPU seconds of the whole process during the step; peak RSS " << self.ru_maxrss / 1024
+        << ".\n\n- Machine: " << Machine() << "\n- Sizing: " << source << ": " << sized.Tree.NodeCount()
+        << " directories, " << static_cast<long long>(sized.Tree.First()->Data().DirFiles)
+        << " files\n- Load average at the end: " << load[0] << " " << load[1] << " " << load[2] << "\n- Medians of "
+        << rounds << " rounds; user and system are CPU seconds of the whole process during the step; peak RSS "
+        << self.ru_maxrss / 1024
         << " MiB.\n\n| step | median s | user s | system s | x results write |\n|---|---:|---:|---:|---:|\n";
     for (const TRow& row : rows) {
       const TTimes m = row.Median();

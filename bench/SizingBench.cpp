@@ -3,19 +3,14 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/BatchSizing.h"
 #include "bench/TreeGenerator.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
-#include "engine/UserPrompts.h"
-#include "sizing/FtpSizer.h"
-#include "sizing/RunLog.h"
-#include "sizing/SizingProgress.h"
-#include "sizing/SizingRun.h"
 #include "sizing/SizingTree.h"
 
 namespace {
@@ -45,17 +40,7 @@ void SizeTree(benchmark::State& state, bool allStatistics, bool readAhead) {
     }
     TOutputObject output(input);
     TSizingTree tree;
-    TTreeSortOrder order({{TTreeColumn::DirSize, TSortMark::Up}});
-    TConsolePrompts prompts;
-    TSizingProgress progress;
-    TNullRunLog log;
-    TFtpUnavailable ftp(prompts);
-    std::atomic<bool> abort{false};
-    TSizingSettings settings;
-    settings.BatchMode = true;
-    settings.UseReadAhead = readAhead;
-    TSizingRun run({input, output, tree, order, prompts, progress, log, ftp, abort}, settings);
-    run.StartSizing(false);
+    bench::RunBatchSizing(input, output, tree, readAhead);
     files = static_cast<double>(output.TotalFiles);
     benchmark::DoNotOptimize(output.TotalSize);
   }
