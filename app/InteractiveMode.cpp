@@ -18,9 +18,9 @@
 #include "shell/AppPaths.h"
 #include "shell/LogToFile.h"
 #include "shell/support/TestFault.h"
-#include "shell/ui/DockArea.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/MessageBoxPrompts.h"
+#include "shell/ui/dock/DockArea.h"
 #include "shell/ui/input/InputEditorForm.h"
 #include "shell/ui/input/InputEditors.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "analysis/AnalysisMembers.h"
-#include "shell/ui/BaseDockingForm.h"
+#include "shell/ui/dock/BaseDockingForm.h"
 
 namespace orvalis {
 

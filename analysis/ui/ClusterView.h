@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "analysis/ClusterScenario.h"
-#include "shell/ui/BaseDockingForm.h"
+#include "shell/ui/dock/BaseDockingForm.h"
 
 class QChart;
 class QComboBox;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/DriveList.h"
-#include "shell/ui/BaseDockingForm.h"
+#include "shell/ui/dock/BaseDockingForm.h"
 
 class QAction;
 class QTreeWidget;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/DirectoryGraph.h"
-#include "shell/ui/BaseDockingForm.h"
+#include "shell/ui/dock/BaseDockingForm.h"
 
 class QAction;
 class QChart;

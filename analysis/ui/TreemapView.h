@@ -12,7 +12,7 @@
 
 #include "analysis/treemap/TreemapLayout.h"
 #include "analysis/ui/TreemapRenderer.h"
-#include "shell/ui/BaseDockingForm.h"
+#include "shell/ui/dock/BaseDockingForm.h"
 
 class QAction;
 class QComboBox;

@@ -14,7 +14,6 @@
 
 #include "compare/ui/DiffIcons.h"
 #include "shell/KzAppConfig.h"
-#include "shell/ui/input/InputControls.h"
 #include "sizing/ui/TreeCells.h"
 
 namespace orvalis {

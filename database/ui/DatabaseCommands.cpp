@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 
-#include "analysis/ui/MultiSizingChart.h"
 #include "database/DatabaseSetup.h"
 #include "database/ui/ChooseSizing.h"
 #include "database/ui/SaveToDB.h"
@@ -13,27 +12,20 @@
 #include "engine/OutputObject.h"
 #include "engine/UserPrompts.h"
 #include "shell/KzAppConfig.h"
-#include "shell/ui/FileCommands.h"
-#include "shell/ui/MainWindow.h"
 #include "sizing/SizingTree.h"
-#include "sizing/ui/OutputTreeView.h"
 
 namespace orvalis {
 
-TMainDatabaseCommands::TMainDatabaseCommands(TForm_Main& main, TKzAppConfig& config, TOutputObject& output,
-                                             TUserPrompts& prompts, QObject* parent)
+TMainDatabaseCommands::TMainDatabaseCommands(TDatabaseCommandServices services, QObject* parent)
     : QObject(parent),
-      Main(main),
-      Config(config),
-      Output(output),
-      Prompts(prompts),
-      Aliases(std::make_unique<TKzADSConfig>(config.DirectoryADSINI)),
-      DataModule(std::make_unique<TDataModule_Main>(*Aliases, config, prompts)) {
-  PrepareDatabases(*Aliases, config, prompts);
+      S(std::move(services)),
+      Aliases(std::make_unique<TKzADSConfig>(S.Config.DirectoryADSINI)),
+      DataModule(std::make_unique<TDataModule_Main>(*Aliases, S.Config, S.Prompts)) {
+  PrepareDatabases(*Aliases, S.Config, S.Prompts);
   DataModule->ActivityTitle = [this](std::string_view title) {
     if (!UpgradeActivity)
       UpgradeActivity = std::make_unique<TForm_SimpleActivity>(
-          &Main, QStringLiteral("Updating Database"),
+          S.Window, QStringLiteral("Updating Database"),
           QStringLiteral("This may take a while - Window will disappear when done."));
     UpgradeActivity->SetTitle(QString::fromUtf8(title.data(), static_cast<int>(title.size())));
     if (title == "Update Completed") UpgradeActivity.reset();
@@ -53,7 +45,7 @@ TMainDatabaseCommands::TMainDatabaseCommands(TForm_Main& main, TKzAppConfig& con
 
 TMainDatabaseCommands::~TMainDatabaseCommands() = default;
 
-TDatabaseDialogServices TMainDatabaseCommands::Services() { return {*DataModule, Config, Prompts, {}}; }
+TDatabaseDialogServices TMainDatabaseCommands::Services() { return {*DataModule, S.Config, S.Prompts, {}}; }
 
 int TMainDatabaseCommands::Run(QDialog& dialog) {
   if (BeforeDialog) BeforeDialog(dialog);
@@ -61,24 +53,24 @@ int TMainDatabaseCommands::Run(QDialog& dialog) {
 }
 
 void TMainDatabaseCommands::SaveToDatabase() {
-  if (Main.SizingInProgress()) {
-    Prompts.ShowMessage(TMessageKind::Information, "Sizing in Progress - Cannot Perform Save");
+  if (S.SizingInProgress()) {
+    S.Prompts.ShowMessage(TMessageKind::Information, "Sizing in Progress - Cannot Perform Save");
     return;
   }
-  const TSizingTree& tree = Main.Form_OutputTreeView()->Tree();
-  TForm_SaveToDB dialog(Services(), Output, tree, &Main);
+  const TSizingTree& tree = S.Tree;
+  TForm_SaveToDB dialog(Services(), S.Output, tree, S.Window);
   if (Run(dialog) != QDialog::Accepted) return;
   if (const TSizingNode* first = tree.First())
-    Main.SetCaption(QString::fromStdString(Config.Product.ProductName) + QStringLiteral(" - Saved: ") +
-                    QString::fromStdString(first->Data().Name));
+    S.SetCaption(QString::fromStdString(S.Config.Product.ProductName) + QStringLiteral(" - Saved: ") +
+                 QString::fromStdString(first->Data().Name));
 }
 
 void TMainDatabaseCommands::LoadFromDatabase() {
-  if (Main.SizingInProgress()) {
-    Prompts.ShowMessage(TMessageKind::Information, "Sizing in Progress - cannot load from Database");
+  if (S.SizingInProgress()) {
+    S.Prompts.ShowMessage(TMessageKind::Information, "Sizing in Progress - cannot load from Database");
     return;
   }
-  TForm_LoadFromDB dialog(Services(), &Main);
+  TForm_LoadFromDB dialog(Services(), S.Window);
   // The dialog loads while its progress shows, and closes once the Sizing is in the window.
   dialog.LoadSizing = [this](int32_t key, const std::function<void()>& step) { return LoadSizing(key, step); };
   Run(dialog);
@@ -97,24 +89,24 @@ bool TMainDatabaseCommands::LoadSizing(int32_t key, const std::function<void()>&
   } catch (const TDatabaseError& error) {
     NoteHandledException("Load Output from Database", error);
     QApplication::restoreOverrideCursor();
-    Prompts.ShowMessage(TMessageKind::Warning, "Cannot load Sizing " + std::to_string(key) + ": " + error.what());
+    S.Prompts.ShowMessage(TMessageKind::Warning, "Cannot load Sizing " + std::to_string(key) + ": " + error.what());
     return false;
   }
   summary = stored.Summary;
   // Everything is read and whole: only now does the current Sizing go.
-  Main.ClearSizingOutput();
-  ApplyStoredSizing(std::move(stored), Output, Main.Form_OutputTreeView()->Tree());
-  Main.FileCommands().ShowRestoredSizing(QStringLiteral("Stored Sizing: ") +
-                                         QString::fromStdString(StoredSizingLabel(DataModule->OpenName(), summary)));
+  S.ClearSizing();
+  ApplyStoredSizing(std::move(stored), S.Output, S.Tree);
+  S.ShowRestoredSizing(QStringLiteral("Stored Sizing: ") +
+                       QString::fromStdString(StoredSizingLabel(DataModule->OpenName(), summary)));
   return true;
 }
 
 void TMainDatabaseCommands::SelectForCharting() {
-  TForm_SelectDBForCharting dialog(Services(), &Main);
+  TForm_SelectDBForCharting dialog(Services(), S.Window);
   dialog.ShowChart = [this, &dialog](const std::vector<TChartChoice>& chosen) {
-    const TReportContext reports{Output, Main.Form_OutputTreeView()->Tree(), Config.Product, Config.DirectoryReports,
-                                 Config.Paths().ShareDirectory};
-    ShowMultiSizingChart(Services(), reports, chosen, dialog.CurrentChoice(), &dialog);
+    const TReportContext reports{S.Output, S.Tree, S.Config.Product, S.Config.DirectoryReports,
+                                 S.Config.Paths().ShareDirectory};
+    S.ShowChart(Services(), reports, chosen, dialog.CurrentChoice(), &dialog);
   };
   Run(dialog);
 }

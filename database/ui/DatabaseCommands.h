@@ -9,25 +9,44 @@
 #include "database/DataModuleMain.h"
 #include "database/KzADSConfig.h"
 #include "database/ui/DatabaseDialogServices.h"
+#include "database/ui/SelectDBForCharting.h"
+#include "reports/ReportBuilder.h"
 
 class QAction;
 class QDialog;
+class QWidget;
 
 namespace orvalis {
 
-class TForm_Main;
 class TKzAppConfig;
 class TOutputObject;
+class TSizingTree;
 class TUserPrompts;
-class TForm_SelectDBForCharting;
 class TForm_SimpleActivity;
+
+// What the commands need of the window they serve.
+struct TDatabaseCommandServices {
+  QWidget* Window;  // the dialogs' parent
+  TKzAppConfig& Config;
+  TOutputObject& Output;
+  TSizingTree& Tree;  // the window's Sizing
+  TUserPrompts& Prompts;
+  std::function<bool()> SizingInProgress;
+  std::function<void(const QString&)> SetCaption;
+  // Empties the window before a stored Sizing replaces its own, then shows that one under a caption.
+  std::function<void()> ClearSizing;
+  std::function<void(const QString&)> ShowRestoredSizing;
+  // The chart over the chosen Sizings, opened over the chosen entry (index current).
+  std::function<void(const TDatabaseDialogServices&, const TReportContext&, const std::vector<TChartChoice>&,
+                     int current, QWidget* parent)>
+      ShowChart;
+};
 
 class TMainDatabaseCommands final : public QObject {
   Q_OBJECT
 
  public:
-  TMainDatabaseCommands(TForm_Main& main, TKzAppConfig& config, TOutputObject& output, TUserPrompts& prompts,
-                        QObject* parent = nullptr);
+  explicit TMainDatabaseCommands(TDatabaseCommandServices services, QObject* parent = nullptr);
   ~TMainDatabaseCommands() override;
 
   QAction* Action_SaveToDB = nullptr;
@@ -50,10 +69,7 @@ class TMainDatabaseCommands final : public QObject {
  private:
   int Run(QDialog& dialog);
 
-  TForm_Main& Main;
-  TKzAppConfig& Config;
-  TOutputObject& Output;
-  TUserPrompts& Prompts;
+  TDatabaseCommandServices S;
   std::unique_ptr<TKzADSConfig> Aliases;
   std::unique_ptr<TDataModule_Main> DataModule;
   std::unique_ptr<TForm_SimpleActivity> UpgradeActivity;  // shown while a database is upgraded

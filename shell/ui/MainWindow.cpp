@@ -25,6 +25,7 @@
 #include "analysis/ui/AnalysisListForm.h"
 #include "analysis/ui/AnalysisViews.h"
 #include "analysis/ui/DrivesView.h"
+#include "analysis/ui/MultiSizingChart.h"
 #include "compare/ui/CompareSizingsCommand.h"
 #include "database/ui/DatabaseCommands.h"
 #include "engine/InputObject.h"
@@ -37,13 +38,13 @@
 #include "shell/LogToFile.h"
 #include "shell/RunSettings.h"
 #include "shell/session/OrvalisSession.h"
-#include "shell/ui/DockArea.h"
 #include "shell/ui/FileCommands.h"
 #include "shell/ui/GraphExportMenu.h"
 #include "shell/ui/SplashScreen.h"
 #include "shell/ui/SupportCommands.h"
 #include "shell/ui/TipsWindow.h"
 #include "shell/ui/TreeExportCommands.h"
+#include "shell/ui/dock/DockArea.h"
 #include "shell/ui/input/InputBasicForm.h"
 #include "shell/ui/input/InputEditors.h"
 #include "sizing/BarScale.h"
@@ -247,7 +248,11 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
   Analysis->SetDriveReportRunner([this](const std::vector<TDriveEntry>& drives, bool exportToExcel) {
     Reports->RunDriveReport(drives, exportToExcel);
   });
-  Databases = new TMainDatabaseCommands(*this, S.Config, S.Output, S.Prompts, this);
+  Databases = new TMainDatabaseCommands(
+      {this, S.Config, S.Output, TreeView->Tree(), S.Prompts, [this] { return SizingInProgress(); },
+       [this](const QString& caption) { SetCaption(caption); }, [this] { ClearSizingOutput(); },
+       [this](const QString& source) { Files->ShowRestoredSizing(source); }, &ShowMultiSizingChart},
+      this);
   Compare = new TCompareSizingsCommand(
       {Databases->Module().Aliases(), S.Config, S.Input, S.Prompts, [this] { return SizingInProgress(); }}, this);
   Support = new TSupportCommands(*this, S.Config, S.Log, S.Prompts);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/DiskCommands.h"
-#include "shell/ui/BaseDockingForm.h"
+#include "shell/ui/dock/BaseDockingForm.h"
 #include "sizing/SizingRun.h"
 #include "sizing/SizingTree.h"
 #include "sizing/TreeFileCommands.h"

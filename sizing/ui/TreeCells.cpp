@@ -109,6 +109,11 @@ QString FormatShortDateTime(TDateTime value) {
 
 QColor ToQColor(TColor color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
 
+TColor FromQColor(const QColor& color) {
+  return static_cast<TColor>(color.red()) | (static_cast<TColor>(color.green()) << 8) |
+         (static_cast<TColor>(color.blue()) << 16);
+}
+
 QString TreeCellText(const TSizingNode& node, TTreeColumn column, const TCellContext& c) {
   const TDirInfo& d = node.Data();
   const bool acc = c.Input.ShowAccumulated;

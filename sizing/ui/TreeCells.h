@@ -33,6 +33,7 @@ QString FormatWindowSizeText(double bytes, TSizeUnit unit, int width);
 // The short date-time of the user's locale; empty for "no date".
 QString FormatShortDateTime(TDateTime value);
 QColor ToQColor(TColor color);
+TColor FromQColor(const QColor& color);
 
 struct TCellContext {
   const TInputObject& Input;

@@ -116,9 +116,4 @@ TDateTime FromQDateTime(const QDateTime& value) {
   return TryEncodeDateTime(parts).value_or(kNoDate);
 }
 
-TColor FromQColor(const QColor& color) {
-  return static_cast<TColor>(color.red()) | (static_cast<TColor>(color.green()) << 8) |
-         (static_cast<TColor>(color.blue()) << 16);
-}
-
 }  // namespace orvalis

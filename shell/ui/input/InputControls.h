@@ -1,8 +1,7 @@
-// The value rules shared by the input editors: coded combo boxes, numeric edits, dates and
-// colours between the input specs' encodings and Qt's controls.
+// The value rules shared by the input editors: coded combo boxes, numeric edits and dates
+// between the input specs' encodings and Qt's controls (colours: sizing/ui/TreeCells.h).
 #pragma once
 
-#include <QColor>
 #include <QDateTime>
 #include <QStringList>
 
@@ -40,7 +39,5 @@ QDoubleSpinBox* MakeWholeNumberEdit(QWidget* parent, const QString& name, double
 QDateTimeEdit* MakeDateTimeEdit(QWidget* parent, const QString& name);
 QDateTime ToQDateTime(TDateTime value);
 TDateTime FromQDateTime(const QDateTime& value);
-
-TColor FromQColor(const QColor& color);
 
 }  // namespace orvalis

@@ -2,7 +2,7 @@
 // collects them back; read-only while a Sizing runs.
 #pragma once
 
-#include "shell/ui/BaseDockingForm.h"
+#include "shell/ui/dock/BaseDockingForm.h"
 #include "shell/ui/input/InputEditorServices.h"
 
 namespace orvalis {

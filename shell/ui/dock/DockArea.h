@@ -5,8 +5,8 @@
 #include <QMainWindow>
 #include <functional>
 
-#include "shell/ui/BaseDockingForm.h"
-#include "shell/ui/DockedFormList.h"
+#include "shell/ui/dock/BaseDockingForm.h"
+#include "shell/ui/dock/DockedFormList.h"
 
 namespace orvalis {
 

@@ -1,4 +1,4 @@
-#include "shell/ui/DockedFormList.h"
+#include "shell/ui/dock/DockedFormList.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <vector>
 
-#include "shell/ui/BaseDockingForm.h"
+#include "shell/ui/dock/BaseDockingForm.h"
 
 namespace orvalis {
 

@@ -1,4 +1,4 @@
-#include "shell/ui/DockArea.h"
+#include "shell/ui/dock/DockArea.h"
 
 #include <QEvent>
 

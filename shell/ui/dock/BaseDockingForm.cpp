@@ -1,4 +1,4 @@
-#include "shell/ui/BaseDockingForm.h"
+#include "shell/ui/dock/BaseDockingForm.h"
 
 #include <QCloseEvent>
 
