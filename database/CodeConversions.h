@@ -63,8 +63,8 @@ inline constexpr uint8_t kAceDenied = 1;
 std::string AceTypeToText(uint8_t type);
 uint8_t TextToAceType(std::string_view text);  // only "Denied" is denied
 
-// Inheritance flags O C I P (bits 0..3). The inherited-from-parent bit has no letter and is lost.
-inline constexpr uint8_t kAceInheritedFlag = 0x10;
+// Inheritance flags O C I P (bits 0..3). The inherited-from-parent bit (kAceInherited) has no
+// letter and is lost.
 std::string AceFlagsToText(uint8_t flags);
 uint8_t TextToAceFlags(std::string_view text);
 

@@ -14,6 +14,8 @@ inline constexpr uint8_t kAceObjectInherit = 0x1;
 inline constexpr uint8_t kAceContainerInherit = 0x2;
 inline constexpr uint8_t kAceInheritOnly = 0x4;
 inline constexpr uint8_t kAceNoPropagate = 0x8;
+// The entry came from a parent.
+inline constexpr uint8_t kAceInherited = 0x10;
 
 // Generic rights of TFileAccessInfo::AccessMask that the r, w and x permissions stand for.
 inline constexpr uint32_t kGenericRead = 0x80000000;
@@ -27,7 +29,7 @@ inline std::string GroupTrustee(std::string_view name) { return "group:" + std::
 struct TFileAccessInfo {
   std::string UserName;
   uint32_t AccessMask = 0;
-  uint8_t ACEFlag = 0;  // bits 0..3: object inherit, container inherit, inherit only, no propagate
+  uint8_t ACEFlag = 0;  // bits 0..4: object inherit, container inherit, inherit only, no propagate, inherited
   uint8_t ACEType = 0;  // 0 allowed, 1 denied
 };
 

@@ -15,8 +15,6 @@
 
 namespace orvalis {
 
-// ACEFlag bit 4: the entry came from a parent. Bits 0 to 3 are named beside TFileAccessInfo.
-inline constexpr uint8_t kAceInherited = 0x10;
 // Every specific and standard right of a file: full control.
 inline constexpr uint32_t kFullControlMask = 0x1F01FF;
 

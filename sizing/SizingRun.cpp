@@ -39,9 +39,7 @@
 namespace orvalis {
 namespace {
 
-constexpr uint32_t kDirectoryBit = 0x10;
-
-bool IsDirectory(const TKzSearchRec& rec) { return (rec.Attr & kDirectoryBit) != 0; }
+bool IsDirectory(const TKzSearchRec& rec) { return (rec.Attr & FileAttr::Directory) != 0; }
 
 }  // namespace
 
@@ -256,7 +254,7 @@ void TSizingRun::CreateRootNode(bool addToSizing) {
   const auto makeRoot = [&] {
     auto info = std::make_unique<TDirInfo>();
     info->Name = S.Input.RootNodeTitle;
-    info->DirType = 3;
+    info->DirType = static_cast<uint8_t>(TDirType::Root);
     info->DirId = S.Tree.NextId();
     return info;
   };
@@ -551,7 +549,7 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
     // A mask the listing cannot serve (one that holds a separator) goes to the find-files routines.
     TKzSearchRec named;
     TFindGuard guard(named);
-    const auto includeMask = static_cast<uint32_t>(in.IncFileAttr) | kDirectoryBit;
+    const auto includeMask = static_cast<uint32_t>(in.IncFileAttr) | FileAttr::Directory;
     for (int result = FindFirst(JoinPath(path, mask), includeMask, exclude, named, mustHave);
          result == 0 && !(stopOnAbort && Aborted());) {
       onEntry(named);

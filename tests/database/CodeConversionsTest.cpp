@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "database/CodeConversions.h"
+#include "engine/FileAccessStats.h"
 #include "engine/UserPrompts.h"
 #include "tests/support/CommaLocale.h"
 
@@ -54,7 +55,7 @@ TEST(CodeConversions, LetterSets) {
   EXPECT_EQ(TextToAttrSet("x-R?"), 0x1);  // other characters are ignored
 
   // Object and container inherit plus inherited: the inherited bit has no letter.
-  EXPECT_EQ(AceFlagsToText(0x1 | 0x2 | kAceInheritedFlag), "OC");
+  EXPECT_EQ(AceFlagsToText(0x1 | 0x2 | kAceInherited), "OC");
   EXPECT_EQ(TextToAceFlags("OC"), 0x3);
   EXPECT_EQ(TextToAceFlags("PIOC"), 0xF);
   EXPECT_EQ(AceTypeToText(kAceDenied), "Denied");

@@ -155,7 +155,7 @@ TEST(DirAccumulation, CompressedFilesReportTheirFullAllocatedSize) {
 
 TEST(DirAccumulation, ChildrenRootsAndPercentages) {
   TSizingNode root(std::make_unique<TDirInfo>());
-  root.Data().DirType = 3;
+  root.Data().DirType = static_cast<uint8_t>(TDirType::Root);
   TSizingNode& a = root.AddChild(Dir(0, 0, 0));
   TSizingNode& b = root.AddChild(Dir(0, 0, 0));
   TSizingNode& empty = a.AddChild(Dir(0, 0, 0));
@@ -328,7 +328,7 @@ TEST(DirAccumulation, EveryFigureFollowsItsRuleInAddRootTotalsAndDelete) {
     }
 
     TSizingNode root(Numbered(100));
-    root.Data().DirType = 3;
+    root.Data().DirType = static_cast<uint8_t>(TDirType::Root);
     root.AddChild(Numbered(20000));
     root.AddChild(Numbered(10000));
     UpdateRootTotals(root);

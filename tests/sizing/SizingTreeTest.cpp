@@ -112,7 +112,7 @@ TEST(TreeSortOrder, EveryColumnHasAKey) {
 TEST(SizingTree, RenumberFindAndDelete) {
   TSizingTree tree;
   auto rootInfo = Dir("Totals", 0, 0, 0);
-  rootInfo->DirType = 3;
+  rootInfo->DirType = static_cast<uint8_t>(TDirType::Root);
   TSizingNode& root = tree.AddTopLevel(std::move(rootInfo));
   TSizingNode& a = tree.AddNode(&root, Dir("/a/", 300, 3, 3));
   TSizingNode& a1 = tree.AddNode(&a, Dir("/a/1/", 100, 1, 1));

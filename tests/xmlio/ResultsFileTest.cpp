@@ -5,6 +5,7 @@
 
 #include "database/CodeConversions.h"
 #include "engine/ErrorLog.h"
+#include "engine/FileAccessStats.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "engine/UserPrompts.h"
@@ -57,7 +58,7 @@ void BuildSizing(TSizingTree& tree, TOutputObject& output) {
   TSizingNode& a = tree.AddNode(&root, Dir("/data/Tom & Jerry/ä/", 10));
   tree.AddNode(&a, Dir("/data/Tom & Jerry/ä/日本/", 20)).Data().DirSize = 9007199254740992.0;
   tree.AddNode(&root, Dir("/data/Tom & Jerry/b/", 30));
-  root.Data().Permissions.Add("Administrators", {"Administrators", 0x1F01FF, 0x3 | kAceInheritedFlag, kAceAllowed});
+  root.Data().Permissions.Add("Administrators", {"Administrators", 0x1F01FF, 0x3 | kAceInherited, kAceAllowed});
   root.Data().Permissions.Add("Guests <x>", {"Guests <x>", 0xFFFFFFFF, 0, kAceDenied});
   a.Data().Rights.Add("ADMIN  [SRWCEMFA]");
   tree.Renumber();
