@@ -102,26 +102,21 @@ std::string ListCellText(const TDirAnalysisDiffInfo& row, TDiffListColumn column
   return {};
 }
 
-TDiffRowStyle StyleOfRow(TDiffStatus status, int32_t percent, double sizeChange, const TKzAppConfig& c) {
-  TDiffRowStyle style;
+TDiffStyle StyleOfRow(TDiffStatus status, int32_t percent, double sizeChange, const TKzAppConfig& c) {
+  const auto styleOf = [&c](TDiffStyleKind kind) { return c.DiffStyle(kind); };
+  TDiffStyle style;
   switch (status) {
     case TDiffStatus::NoChange:
-    case TDiffStatus::NotRecorded: style = {c.DiffNoDiffBackColor, c.DiffNoDiffFontColor, c.DiffNoDiffFontBold}; break;
-    case TDiffStatus::Increase:
-      style = {c.DiffIncreaseBackColor, c.DiffIncreaseFontColor, c.DiffIncreaseFontBold};
-      break;
-    case TDiffStatus::Decrease:
-      style = {c.DiffDecreaseBackColor, c.DiffDecreaseFontColor, c.DiffDecreaseFontBold};
-      break;
-    case TDiffStatus::NewDirectory: style = {c.DiffNewDirBackColor, c.DiffNewDirFontColor, c.DiffNewDirFontBold}; break;
-    case TDiffStatus::RemovedDirectory:
-      style = {c.DiffRemoveDirBackColor, c.DiffRemoveDirFontColor, c.DiffRemoveDirFontBold};
-      break;
+    case TDiffStatus::NotRecorded: style = styleOf(TDiffStyleKind::NoDiff); break;
+    case TDiffStatus::Increase: style = styleOf(TDiffStyleKind::Increase); break;
+    case TDiffStatus::Decrease: style = styleOf(TDiffStyleKind::Decrease); break;
+    case TDiffStatus::NewDirectory: style = styleOf(TDiffStyleKind::NewDir); break;
+    case TDiffStatus::RemovedDirectory: style = styleOf(TDiffStyleKind::RemoveDir); break;
   }
   const bool oneSided = status == TDiffStatus::NewDirectory || status == TDiffStatus::RemovedDirectory;
   const bool bigEnough = std::fabs(sizeChange) >= static_cast<double>(c.DiffByteThresholdValue());
   if (c.DiffPerDiffUse && percent >= c.DiffPerDiffThreshold && bigEnough && (!oneSided || c.DiffPerDiffIncNewRemove))
-    style = {c.DiffPerDiffBackColor, c.DiffPerDiffFontColor, c.DiffPerDiffFontBold};
+    style = styleOf(TDiffStyleKind::PerDiff);
   return style;
 }
 

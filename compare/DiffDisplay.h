@@ -9,10 +9,9 @@
 #include "compare/DiffStatus.h"
 #include "engine/InputEnums.h"
 #include "engine/TextConversions.h"
+#include "shell/KzAppConfig.h"
 
 namespace orvalis {
-
-class TKzAppConfig;
 
 // The columns of the comparison tree, in their order.
 enum class TDiffTreeColumn { Directory, PercentDiff, Size, Files, SubDirectories, CompressedSize, ActualSize };
@@ -42,15 +41,10 @@ std::string TreeCellText(const TDirDiffInfo& row, TDiffTreeColumn column, TDiffV
                          bool fullNames);
 std::string ListCellText(const TDirAnalysisDiffInfo& row, TDiffListColumn column, TSizeUnit unit);
 
-struct TDiffRowStyle {
-  TColor Background = 0xFFFFFF;
-  TColor Font = 0;
-  bool Bold = false;
-};
 // The status colours, or the threshold's when it is on and the row reaches it (new and removed
 // directories only when the configuration includes them).
 // sizeChange: the row's size difference, which must reach the byte threshold as well.
-TDiffRowStyle StyleOfRow(TDiffStatus status, int32_t percent, double sizeChange, const TKzAppConfig& config);
+TDiffStyle StyleOfRow(TDiffStatus status, int32_t percent, double sizeChange, const TKzAppConfig& config);
 
 struct TDiffSortKey {
   int Column = 0;

@@ -97,24 +97,13 @@ void TKzAppConfig::VisitSettings(TVisitor& v) {
   v.Str("EMAIL", "EmailSMTPPasswordFile", EmailSMTPPasswordFile, "", "");
   v.Bool("EMAIL", "EmailSMTPRequireTLS", EmailSMTPRequireTLS, false);
   v.Str("EMAIL", "EmailSMTPCAFile", EmailSMTPCAFile, "", "");
-  v.Color("DIFF", "DiffIncreaseBackColor", DiffIncreaseBackColor, kWhite);
-  v.Color("DIFF", "DiffIncreaseFontColor", DiffIncreaseFontColor, kBlack);
-  v.Bool("DIFF", "DiffIncreaseFontBold", DiffIncreaseFontBold, false);
-  v.Color("DIFF", "DiffDecreaseBackColor", DiffDecreaseBackColor, kWhite);
-  v.Color("DIFF", "DiffDecreaseFontColor", DiffDecreaseFontColor, kBlack);
-  v.Bool("DIFF", "DiffDecreaseFontBold", DiffDecreaseFontBold, false);
-  v.Color("DIFF", "DiffNewDirBackColor", DiffNewDirBackColor, kWhite);
-  v.Color("DIFF", "DiffNewDirFontColor", DiffNewDirFontColor, kBlack);
-  v.Bool("DIFF", "DiffNewDirFontBold", DiffNewDirFontBold, false);
-  v.Color("DIFF", "DiffRemoveDirBackColor", DiffRemoveDirBackColor, kWhite);
-  v.Color("DIFF", "DiffRemoveDirFontColor", DiffRemoveDirFontColor, kBlack);
-  v.Bool("DIFF", "DiffRemoveDirFontBold", DiffRemoveDirFontBold, false);
-  v.Color("DIFF", "DiffNoDiffBackColor", DiffNoDiffBackColor, kWhite);
-  v.Color("DIFF", "DiffNoDiffFontColor", DiffNoDiffFontColor, kBlack);
-  v.Bool("DIFF", "DiffNoDiffFontBold", DiffNoDiffFontBold, false);
-  v.Color("DIFF", "DiffPerDiffBackColor", DiffPerDiffBackColor, kWhite);
-  v.Color("DIFF", "DiffPerDiffFontColor", DiffPerDiffFontColor, kBlack);
-  v.Bool("DIFF", "DiffPerDiffFontBold", DiffPerDiffFontBold, false);
+  for (size_t kind = 0; kind < kDiffStyleCount; ++kind) {
+    const std::string key = std::string("Diff") + kDiffStyleNames[kind];
+    TDiffStyle& style = DiffStyles[kind];
+    v.Color("DIFF", (key + "BackColor").c_str(), style.BackColor, kWhite);
+    v.Color("DIFF", (key + "FontColor").c_str(), style.FontColor, kBlack);
+    v.Bool("DIFF", (key + "FontBold").c_str(), style.FontBold, false);
+  }
   v.Bool("DIFF", "DiffPerDiffIncNewRemove", DiffPerDiffIncNewRemove, false);
   v.Int("DIFF", "DiffPerDiffThreshold", DiffPerDiffThreshold, 0, 0, -1);
   v.Bool("DIFF", "DiffPerDiffUse", DiffPerDiffUse, false);

@@ -25,6 +25,19 @@ inline constexpr std::string_view kAppIniFileName = "Orvalis.ini";
 inline constexpr std::string_view kUpdatedMarkerFileName = "Updated.txt";
 inline constexpr std::string_view kAppIniDirValue = "App_Ini_Dir";
 
+// How the comparison windows show the rows of one kind of difference.
+struct TDiffStyle {
+  TColor BackColor = kWhite;
+  TColor FontColor = 0;
+  bool FontBold = false;
+};
+// The kinds in the order of the preferences' rows. Their keys in Orvalis.ini are "Diff", the
+// kind's name, then "BackColor", "FontColor" or "FontBold" ("DiffNewDirFontBold").
+enum class TDiffStyleKind : uint8_t { Increase, Decrease, NewDir, RemoveDir, NoDiff, PerDiff };
+inline constexpr size_t kDiffStyleCount = 6;
+inline constexpr std::array<const char*, kDiffStyleCount> kDiffStyleNames = {"Increase",  "Decrease", "NewDir",
+                                                                             "RemoveDir", "NoDiff",   "PerDiff"};
+
 class TKzAppConfig : public TKzIniFile {
  public:
   // Reads (or on a fresh start creates) the settings file and hands the logging switches to
@@ -85,24 +98,9 @@ class TKzAppConfig : public TKzIniFile {
   bool EmailSMTPRequireTLS = false;
   std::string EmailSMTPCAFile;  // a certificate to trust for the server besides the system's
   // DIFF
-  TColor DiffIncreaseBackColor = kWhite;
-  TColor DiffIncreaseFontColor = 0;
-  bool DiffIncreaseFontBold = false;
-  TColor DiffDecreaseBackColor = kWhite;
-  TColor DiffDecreaseFontColor = 0;
-  bool DiffDecreaseFontBold = false;
-  TColor DiffNewDirBackColor = kWhite;
-  TColor DiffNewDirFontColor = 0;
-  bool DiffNewDirFontBold = false;
-  TColor DiffRemoveDirBackColor = kWhite;
-  TColor DiffRemoveDirFontColor = 0;
-  bool DiffRemoveDirFontBold = false;
-  TColor DiffNoDiffBackColor = kWhite;
-  TColor DiffNoDiffFontColor = 0;
-  bool DiffNoDiffFontBold = false;
-  TColor DiffPerDiffBackColor = kWhite;
-  TColor DiffPerDiffFontColor = 0;
-  bool DiffPerDiffFontBold = false;
+  std::array<TDiffStyle, kDiffStyleCount> DiffStyles{};
+  TDiffStyle& DiffStyle(TDiffStyleKind kind) { return DiffStyles[static_cast<size_t>(kind)]; }
+  const TDiffStyle& DiffStyle(TDiffStyleKind kind) const { return DiffStyles[static_cast<size_t>(kind)]; }
   bool DiffPerDiffIncNewRemove = false;
   int DiffPerDiffThreshold = 0;
   bool DiffPerDiffUse = false;

@@ -19,22 +19,6 @@
 namespace orvalis {
 namespace {
 
-struct TStyleFields {
-  TColor TKzAppConfig::*Back;
-  TColor TKzAppConfig::*Font;
-  bool TKzAppConfig::*Bold;
-};
-
-constexpr TStyleFields kFields[TForm_DiffComparison::kRows] = {
-    {&TKzAppConfig::DiffIncreaseBackColor, &TKzAppConfig::DiffIncreaseFontColor, &TKzAppConfig::DiffIncreaseFontBold},
-    {&TKzAppConfig::DiffDecreaseBackColor, &TKzAppConfig::DiffDecreaseFontColor, &TKzAppConfig::DiffDecreaseFontBold},
-    {&TKzAppConfig::DiffNewDirBackColor, &TKzAppConfig::DiffNewDirFontColor, &TKzAppConfig::DiffNewDirFontBold},
-    {&TKzAppConfig::DiffRemoveDirBackColor, &TKzAppConfig::DiffRemoveDirFontColor,
-     &TKzAppConfig::DiffRemoveDirFontBold},
-    {&TKzAppConfig::DiffNoDiffBackColor, &TKzAppConfig::DiffNoDiffFontColor, &TKzAppConfig::DiffNoDiffFontBold},
-    {&TKzAppConfig::DiffPerDiffBackColor, &TKzAppConfig::DiffPerDiffFontColor, &TKzAppConfig::DiffPerDiffFontBold},
-};
-
 constexpr const char* kLabels[TForm_DiffComparison::kRows] = {
     "Directory Increase:", "Directory Decrease:", "New Directory:",
     "Removed Directory:",  "No Difference:",      "% Difference:"};
@@ -125,9 +109,9 @@ void TForm_DiffComparison::showEvent(QShowEvent* event) {
 
 void TForm_DiffComparison::ShowConfiguration() {
   for (size_t row = 0; row < kRows; ++row) {
-    SetShapeColor(Shape_Back[row], ToQColor(Config.*kFields[row].Back));
-    SetShapeColor(Shape_Font[row], ToQColor(Config.*kFields[row].Font));
-    CheckBox_Bold[row]->setChecked(Config.*kFields[row].Bold);
+    SetShapeColor(Shape_Back[row], ToQColor(Config.DiffStyles[row].BackColor));
+    SetShapeColor(Shape_Font[row], ToQColor(Config.DiffStyles[row].FontColor));
+    CheckBox_Bold[row]->setChecked(Config.DiffStyles[row].FontBold);
   }
   SpinEdit_Threshold->setValue(Config.DiffPerDiffThreshold);
   Edit_ByteThreshold->setText(QString::number(Config.DiffByteThresholdValue()));
@@ -142,9 +126,9 @@ void TForm_DiffComparison::PickFor(QPushButton* shape) {
 
 void TForm_DiffComparison::Accept() {
   for (size_t row = 0; row < kRows; ++row) {
-    Config.*kFields[row].Back = FromQColor(ShapeColor(Shape_Back[row]));
-    Config.*kFields[row].Font = FromQColor(ShapeColor(Shape_Font[row]));
-    Config.*kFields[row].Bold = CheckBox_Bold[row]->isChecked();
+    Config.DiffStyles[row].BackColor = FromQColor(ShapeColor(Shape_Back[row]));
+    Config.DiffStyles[row].FontColor = FromQColor(ShapeColor(Shape_Font[row]));
+    Config.DiffStyles[row].FontBold = CheckBox_Bold[row]->isChecked();
   }
   Config.DiffPerDiffThreshold = SpinEdit_Threshold->value();
   Config.DiffByteThreshold = QString::number(Edit_ByteThreshold->text().toLongLong()).toStdString();

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "shell/KzAppConfig.h"
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -16,14 +18,13 @@ class QSpinBox;
 namespace orvalis {
 
 class TDiffIcons;
-class TKzAppConfig;
 
 class TForm_DiffComparison final : public QDialog {
   Q_OBJECT
 
  public:
   // Rows: increase, decrease, new directory, removed directory, no difference, % difference.
-  static constexpr int kRows = 6;
+  static constexpr int kRows = static_cast<int>(kDiffStyleCount);
 
   TForm_DiffComparison(TKzAppConfig& config, const TDiffIcons& icons, QWidget* parent = nullptr);
 

@@ -53,11 +53,11 @@ QVariant TDiffListModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
       return column == TDiffListColumn::Catagory ? QVariant() : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::DecorationRole: return column == TDiffListColumn::Catagory ? QVariant(Icons.Of(status)) : QVariant();
-    case Qt::BackgroundRole: return ToQColor(StyleOfRow(status, row.PercentDiff, row.DiffSize, Config).Background);
-    case Qt::ForegroundRole: return ToQColor(StyleOfRow(status, row.PercentDiff, row.DiffSize, Config).Font);
+    case Qt::BackgroundRole: return ToQColor(StyleOfRow(status, row.PercentDiff, row.DiffSize, Config).BackColor);
+    case Qt::ForegroundRole: return ToQColor(StyleOfRow(status, row.PercentDiff, row.DiffSize, Config).FontColor);
     case Qt::FontRole: {
       QFont font;
-      font.setBold(StyleOfRow(status, row.PercentDiff, row.DiffSize, Config).Bold);
+      font.setBold(StyleOfRow(status, row.PercentDiff, row.DiffSize, Config).FontBold);
       return font;
     }
     default: return {};

@@ -99,12 +99,12 @@ QVariant TDiffTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
       return column == TDiffTreeColumn::Directory ? QVariant() : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::DecorationRole: return column == TDiffTreeColumn::Directory ? QVariant(Icons.Of(status)) : QVariant();
-    case Qt::BackgroundRole: return ToQColor(StyleOfRow(status, row.PercentDiff, row.DiffSize, Config).Background);
-    case Qt::ForegroundRole: return ToQColor(StyleOfRow(status, row.PercentDiff, row.DiffSize, Config).Font);
+    case Qt::BackgroundRole: return ToQColor(StyleOfRow(status, row.PercentDiff, row.DiffSize, Config).BackColor);
+    case Qt::ForegroundRole: return ToQColor(StyleOfRow(status, row.PercentDiff, row.DiffSize, Config).FontColor);
     case Qt::FontRole: {
       QFont font;
       font.setBold(
-          StyleOfRow(status, row.PercentDiff, row.DiffSize, Config).Bold);  // off again for rows that are not bold
+          StyleOfRow(status, row.PercentDiff, row.DiffSize, Config).FontBold);  // off again for rows that are not bold
       return font;
     }
     default: return {};

@@ -181,11 +181,11 @@ class TComparisonWindowTest : public QObject {
 
   void HighlightsByStatusAndThresholdAndSwitchesBoldOff() {
     TComparisonSession s;
-    s.Config->DiffIncreaseBackColor = 0x0000FF;  // red
-    s.Config->DiffIncreaseFontBold = true;
+    s.Config->DiffStyle(TDiffStyleKind::Increase).BackColor = 0x0000FF;  // red
+    s.Config->DiffStyle(TDiffStyleKind::Increase).FontBold = true;
     s.Config->DiffPerDiffUse = true;
     s.Config->DiffPerDiffThreshold = 50;
-    s.Config->DiffPerDiffBackColor = 0x00FF00;
+    s.Config->DiffStyle(TDiffStyleKind::PerDiff).BackColor = 0x00FF00;
     auto form = s.Form();
     s.Choose(*form);
     form->Button_CompareTree->click();
@@ -215,8 +215,8 @@ class TComparisonWindowTest : public QObject {
       prefs.BitBtn_Cancel->click();
     };
     form->ShowPreferences();
-    QCOMPARE(s.Config->DiffIncreaseBackColor, TColor{0xFFFFFF});
-    QCOMPARE(s.Config->DiffNoDiffBackColor, TColor{0xFFFFFF});
+    QCOMPARE(s.Config->DiffStyle(TDiffStyleKind::Increase).BackColor, TColor{0xFFFFFF});
+    QCOMPARE(s.Config->DiffStyle(TDiffStyleKind::NoDiff).BackColor, TColor{0xFFFFFF});
 
     form->RunDialog = [&](QDialog& dialog) {
       auto& prefs = static_cast<TForm_DiffComparison&>(dialog);
@@ -228,14 +228,14 @@ class TComparisonWindowTest : public QObject {
       prefs.BitBtn_Accept->click();
     };
     form->ShowPreferences();
-    QCOMPARE(s.Config->DiffDecreaseFontColor, TColor{0x0000FF});
-    QVERIFY(s.Config->DiffDecreaseFontBold);
+    QCOMPARE(s.Config->DiffStyle(TDiffStyleKind::Decrease).FontColor, TColor{0x0000FF});
+    QVERIFY(s.Config->DiffStyle(TDiffStyleKind::Decrease).FontBold);
     QCOMPARE(s.Config->DiffPerDiffThreshold, 20);
     QVERIFY(s.Config->DiffPerDiffUse);
     // Saved to the settings file.
     TRecordingPrompts quiet;
     TKzAppConfig again(s.Config->Paths(), s.Log, quiet);
-    QCOMPARE(again.DiffDecreaseFontColor, TColor{0x0000FF});
+    QCOMPARE(again.DiffStyle(TDiffStyleKind::Decrease).FontColor, TColor{0x0000FF});
     QCOMPARE(again.DiffPerDiffThreshold, 20);
   }
 
@@ -323,7 +323,7 @@ class TComparisonWindowTest : public QObject {
     // does not.
     s.Config->DiffPerDiffUse = true;
     s.Config->DiffPerDiffThreshold = 0;
-    s.Config->DiffPerDiffBackColor = 0x0000FF;
+    s.Config->DiffStyle(TDiffStyleKind::PerDiff).BackColor = 0x0000FF;
     s.Config->DiffByteThreshold = "1000";
     const auto back = [&](const char* name) {
       return s.Find(model, s.Changed.Name(name)).data(Qt::BackgroundRole).value<QColor>();

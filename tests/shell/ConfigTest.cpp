@@ -303,10 +303,10 @@ TEST_F(AppConfigTest, ColoursAndTagsAreConvertedOnLoad) {
       "[DIFF]\nDiffIncreaseBackColor=$FF0000\nDiffDecreaseBackColor=$123456\nDiffNewDirBackColor=$GG0000\n"
       "DiffRemoveDirBackColor=FF0000\n");
   const auto config = Load();
-  EXPECT_EQ(config->DiffIncreaseBackColor, 0x0000FFu);  // red
-  EXPECT_EQ(config->DiffDecreaseBackColor, 0x563412u);
-  EXPECT_EQ(config->DiffNewDirBackColor, kWhite);
-  EXPECT_EQ(config->DiffRemoveDirBackColor, kWhite);
+  EXPECT_EQ(config->DiffStyle(TDiffStyleKind::Increase).BackColor, 0x0000FFu);  // red
+  EXPECT_EQ(config->DiffStyle(TDiffStyleKind::Decrease).BackColor, 0x563412u);
+  EXPECT_EQ(config->DiffStyle(TDiffStyleKind::NewDir).BackColor, kWhite);
+  EXPECT_EQ(config->DiffStyle(TDiffStyleKind::RemoveDir).BackColor, kWhite);
   EXPECT_TRUE(Log->LoggingActive);
   EXPECT_EQ(Log->LogTags, (std::vector<std::string>{"DUMP", "Sizing"}));
 }
@@ -314,7 +314,7 @@ TEST_F(AppConfigTest, ColoursAndTagsAreConvertedOnLoad) {
 TEST_F(AppConfigTest, SavedValuesComeBackOnTheNextStart) {
   {
     const auto config = Load();
-    config->DiffPerDiffFontColor = 0x00FF8040;
+    config->DiffStyle(TDiffStyleKind::PerDiff).FontColor = 0x00FF8040;
     config->LoggingTags = {"DUMP", "Sizing"};
     config->EmailYourName = "Ada  Lovelace";
     config->MinimizedPriority = -2;
@@ -325,7 +325,7 @@ TEST_F(AppConfigTest, SavedValuesComeBackOnTheNextStart) {
   EXPECT_EQ(Stored("DIFF", "DiffPerDiffFontColor"), "$4080FF");
   EXPECT_EQ(Stored("DEBUG", "LoggingTags"), "DUMP;Sizing");
   const auto config = Load();
-  EXPECT_EQ(config->DiffPerDiffFontColor, 0x00FF8040u);
+  EXPECT_EQ(config->DiffStyle(TDiffStyleKind::PerDiff).FontColor, 0x00FF8040u);
   EXPECT_EQ(config->LoggingTags, (std::vector<std::string>{"DUMP", "Sizing"}));
   EXPECT_EQ(config->EmailYourName, "Ada  Lovelace");
   EXPECT_EQ(config->MinimizedPriority, -2);
