@@ -4,7 +4,7 @@
 #pragma once
 
 #include "reports/ui/BaseReportOptions.h"
-#include "reports/ui/TreeReportOptions.h"
+#include "reports/ui/TreeSelectionOptions.h"
 
 class QLabel;
 

@@ -7,40 +7,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressDialog>
-#include <QSpinBox>
 
 #include "engine/HandledException.h"
 
 namespace orvalis {
 namespace {
-
-// The rows every permission report's body begins with; returns the body's layout.
-QFormLayout* AddTreeLevelRows(QWidget* body, QSpinBox*& level, QCheckBox*& fullNames, QCheckBox*& visibleOnly) {
-  auto* form = new QFormLayout(body);
-  level = new QSpinBox(body);
-  level->setObjectName(QStringLiteral("SpinEdit_Level"));
-  level->setRange(-1, 999);
-  level->setValue(-1);
-  fullNames = new QCheckBox(body);
-  fullNames->setObjectName(QStringLiteral("CheckBox_ShowFullDirNames"));
-  visibleOnly = new QCheckBox(body);
-  visibleOnly->setObjectName(QStringLiteral("CheckBox_ShowVisibleBranches"));
-  form->addRow(QStringLiteral("Level to Print Below Selected Node :"), level);
-  form->addRow(QStringLiteral("Show Full Directory Names :"), fullNames);
-  form->addRow(QStringLiteral("Show Only Visible Branches:"), visibleOnly);
-  return form;
-}
-
-TTreeReportOptions TreeOptions(const TTreeSelection& selection, const QSpinBox& level, const QCheckBox& fullNames,
-                               const QCheckBox& visibleOnly) {
-  TTreeReportOptions options;
-  options.Start = selection.FocusedNode ? selection.FocusedNode() : nullptr;
-  options.MaxDepth = level.value();
-  options.FullNames = fullNames.isChecked();
-  options.VisibleOnly = visibleOnly.isChecked();
-  options.IsExpanded = selection.IsExpanded;
-  return options;
-}
 
 // Progress of the files' lists, shown once reading takes a moment; Esc or Cancel stops it.
 class TFileProgress {
@@ -77,14 +48,12 @@ class TFileProgress {
 TForm_RO_NTFSPermissionsReport::TForm_RO_NTFSPermissionsReport(TReportContext context, TTreeSelection selection,
                                                                TUserPrompts& prompts, QWidget* parent,
                                                                TExcelGrid reportGrid, TExcelGrid defaultGrid)
-    : TForm_BaseReportOptions(TReportKind::NtfsPermissions, std::move(context), prompts, parent),
-      Grid(reportGrid, defaultGrid),
-      Selection(std::move(selection)) {
-  QFormLayout* form =
-      AddTreeLevelRows(Panel_Body, SpinEdit_Level, CheckBox_ShowFullDirNames, CheckBox_ShowVisibleBranches);
+    : TForm_TreeSelectionOptions(TReportKind::NtfsPermissions, std::move(context), std::move(selection), prompts,
+                                 parent),
+      Grid(reportGrid, defaultGrid) {
   CheckBox_ShowOnlyDifferences = new QCheckBox(Panel_Body);
   CheckBox_ShowOnlyDifferences->setObjectName(QStringLiteral("CheckBox_ShowOnlyDifferences"));
-  form->addRow(QStringLiteral("Show Only Differences :"), CheckBox_ShowOnlyDifferences);
+  Form->addRow(QStringLiteral("Show Only Differences :"), CheckBox_ShowOnlyDifferences);
   auto* filesRow = new QWidget(Panel_Body);
   auto* filesLayout = new QHBoxLayout(filesRow);
   filesLayout->setContentsMargins(0, 0, 0, 0);
@@ -93,12 +62,12 @@ TForm_RO_NTFSPermissionsReport::TForm_RO_NTFSPermissionsReport(TReportContext co
   filesLayout->addWidget(CheckBox_ShowFiles);
   filesLayout->addWidget(new QLabel(QStringLiteral("(Warning : Long Report)"), filesRow));
   filesLayout->addStretch();
-  form->addRow(QStringLiteral("Show Files :"), filesRow);
+  Form->addRow(QStringLiteral("Show Files :"), filesRow);
 }
 
 TPermissionReportOptions TForm_RO_NTFSPermissionsReport::Options() const {
   TPermissionReportOptions options;
-  options.Tree = TreeOptions(Selection, *SpinEdit_Level, *CheckBox_ShowFullDirNames, *CheckBox_ShowVisibleBranches);
+  options.Tree = TreeOptions();
   options.OnlyDifferences = CheckBox_ShowOnlyDifferences->isChecked();
   options.ShowFiles = CheckBox_ShowFiles->isChecked();
   return options;
@@ -122,14 +91,12 @@ std::optional<TReportDocument> TForm_RO_NTFSPermissionsReport::PrepareReport() {
 
 TForm_RO_NovellRightsReport::TForm_RO_NovellRightsReport(TReportContext context, TTreeSelection selection,
                                                          TUserPrompts& prompts, QWidget* parent)
-    : TForm_BaseReportOptions(TReportKind::NovellRights, std::move(context), prompts, parent),
-      Selection(std::move(selection)) {
-  AddTreeLevelRows(Panel_Body, SpinEdit_Level, CheckBox_ShowFullDirNames, CheckBox_ShowVisibleBranches);
+    : TForm_TreeSelectionOptions(TReportKind::NovellRights, std::move(context), std::move(selection), prompts, parent) {
 }
 
 std::optional<TReportDocument> TForm_RO_NovellRightsReport::PrepareReport() {
   TPermissionReportOptions options;
-  options.Tree = TreeOptions(Selection, *SpinEdit_Level, *CheckBox_ShowFullDirNames, *CheckBox_ShowVisibleBranches);
+  options.Tree = TreeOptions();
   try {
     return BuildNovellRightsReport(Context, options);
   } catch (const std::exception& error) {

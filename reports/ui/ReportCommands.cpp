@@ -14,6 +14,7 @@
 #include "reports/ui/DriveReportOptions.h"
 #include "reports/ui/FileListReportOptions.h"
 #include "reports/ui/PermissionReportOptions.h"
+#include "reports/ui/TreeReportOptions.h"
 
 namespace orvalis {
 namespace {

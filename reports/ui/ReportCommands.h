@@ -11,7 +11,7 @@
 
 #include "reports/ExcelGrid.h"
 #include "reports/ReportBuilder.h"
-#include "reports/ui/TreeReportOptions.h"
+#include "reports/ui/TreeSelectionOptions.h"
 
 class QAction;
 class QMenu;

@@ -5,24 +5,23 @@
 namespace orvalis {
 namespace {
 
-struct TColumnInfo {
-  const char* Name;  // after "dxTreeList_NovellRightsColumn_"
-  const char* Caption;
-};
+constexpr const char* kNamePrefix = "dxTreeList_NovellRightsColumn_";
 
-constexpr std::array<TColumnInfo, TNovellRightsModel::ColumnCount> kColumns{{{"Trustee", "Trustee"},
-                                                                             {"Supervisor", "S"},
-                                                                             {"Read", "R"},
-                                                                             {"Write", "W"},
-                                                                             {"Erase", "E"},
-                                                                             {"Create", "C"},
-                                                                             {"Modify", "M"},
-                                                                             {"FileScan", "F"},
-                                                                             {"AccessControl", "A"}}};
+constexpr std::array<TPermissionGridModel::TColumn, TNovellRightsModel::ColumnCount> kColumns{{
+    {"Trustee", "Trustee", nullptr},
+    {"Supervisor", "S", nullptr},
+    {"Read", "R", nullptr},
+    {"Write", "W", nullptr},
+    {"Erase", "E", nullptr},
+    {"Create", "C", nullptr},
+    {"Modify", "M", nullptr},
+    {"FileScan", "F", nullptr},
+    {"AccessControl", "A", nullptr},
+}};
 
 }  // namespace
 
-TNovellRightsModel::TNovellRightsModel(QObject* parent) : QAbstractTableModel(parent) {}
+TNovellRightsModel::TNovellRightsModel(QObject* parent) : TPermissionGridModel(kNamePrefix, kColumns, 1, parent) {}
 
 void TNovellRightsModel::SetLines(const std::vector<std::string>& lines) {
   beginResetModel();
@@ -31,36 +30,12 @@ void TNovellRightsModel::SetLines(const std::vector<std::string>& lines) {
   endResetModel();
 }
 
-int TNovellRightsModel::ColumnNamed(const QString& name) {
-  for (size_t c = 0; c < kColumns.size(); ++c)
-    if (name == QStringLiteral("dxTreeList_NovellRightsColumn_") + QLatin1String(kColumns[c].Name))
-      return static_cast<int>(c);
-  return -1;
-}
+int TNovellRightsModel::ColumnNamed(const QString& name) { return ColumnNamedIn(kNamePrefix, kColumns, name); }
 
-int TNovellRightsModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(Rows.size());
-}
+QString TNovellRightsModel::Text(size_t row, int) const { return QString::fromStdString(Rows[row].Trustee); }
 
-int TNovellRightsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
-
-QVariant TNovellRightsModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rowCount()) return {};
-  const TNovellRightsLine& row = Rows[static_cast<size_t>(index.row())];
-  if (index.column() == 0) return role == Qt::DisplayRole ? QVariant(QString::fromStdString(row.Trustee)) : QVariant();
-  if (role != Qt::CheckStateRole) return {};
-  return row.Rights[static_cast<size_t>(index.column() - 1)] ? Qt::Checked : Qt::Unchecked;
-}
-
-QVariant TNovellRightsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
-  const TColumnInfo& c = kColumns[static_cast<size_t>(section)];
-  switch (role) {
-    case Qt::DisplayRole: return QString::fromUtf8(c.Caption);
-    case Qt::ToolTipRole: return QString::fromUtf8(c.Name);
-    case ColumnNameRole: return QStringLiteral("dxTreeList_NovellRightsColumn_") + QLatin1String(c.Name);
-    default: return {};
-  }
+bool TNovellRightsModel::Checked(size_t row, int column) const {
+  return Rows[row].Rights[static_cast<size_t>(column - 1)];
 }
 
 }  // namespace orvalis

@@ -2,18 +2,17 @@
 // check column per rights letter.
 #pragma once
 
-#include <QAbstractTableModel>
 #include <vector>
 
 #include "sizing/PermissionRows.h"
+#include "sizing/ui/PermissionGridModel.h"
 
 namespace orvalis {
 
-class TNovellRightsModel final : public QAbstractTableModel {
+class TNovellRightsModel final : public TPermissionGridModel {
   Q_OBJECT
 
  public:
-  static constexpr int ColumnNameRole = Qt::UserRole + 1;
   static constexpr int ColumnCount = 1 + kNovellRightCount;
 
   explicit TNovellRightsModel(QObject* parent = nullptr);
@@ -22,12 +21,11 @@ class TNovellRightsModel final : public QAbstractTableModel {
   void Clear() { SetLines({}); }
   static int ColumnNamed(const QString& name);
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
  private:
+  size_t RowCount() const override { return Rows.size(); }
+  QString Text(size_t row, int column) const override;
+  bool Checked(size_t row, int column) const override;
+
   std::vector<TNovellRightsLine> Rows;
 };
 

@@ -2,19 +2,17 @@
 // the entry allows or denies, a check column per right and per inheritance flag.
 #pragma once
 
-#include <QAbstractTableModel>
 #include <vector>
 
 #include "engine/FileAccessStats.h"
+#include "sizing/ui/PermissionGridModel.h"
 
 namespace orvalis {
 
-class TNtfsPermissionsModel final : public QAbstractTableModel {
+class TNtfsPermissionsModel final : public TPermissionGridModel {
   Q_OBJECT
 
  public:
-  // The component name of a column ("dxTreeList_PermissionsColumn_ReadData"), for the header.
-  static constexpr int ColumnNameRole = Qt::UserRole + 1;
   static constexpr int UserColumn = 0;
   static constexpr int TypeColumn = 1;
   static constexpr int FirstRightColumn = 2;
@@ -29,12 +27,11 @@ class TNtfsPermissionsModel final : public QAbstractTableModel {
   // The column whose component name is given, or -1.
   static int ColumnNamed(const QString& name);
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
  private:
+  size_t RowCount() const override { return Rows.size(); }
+  QString Text(size_t row, int column) const override;
+  bool Checked(size_t row, int column) const override;
+
   std::vector<TFileAccessStats::TEntry> Rows;
 };
 

@@ -13,7 +13,7 @@
 namespace orvalis {
 namespace {
 
-QTreeView* NewGrid(const QString& name, QAbstractItemModel* model, int textColumns, QWidget* parent) {
+QTreeView* NewGrid(const QString& name, TPermissionGridModel* model, QWidget* parent) {
   auto* grid = new QTreeView(parent);
   grid->setObjectName(name);
   grid->setRootIsDecorated(false);
@@ -24,7 +24,7 @@ QTreeView* NewGrid(const QString& name, QAbstractItemModel* model, int textColum
   grid->header()->setStretchLastSection(false);
   grid->header()->setMinimumSectionSize(22);
   grid->setColumnWidth(0, 200);
-  for (int c = 1; c < model->columnCount(); ++c) grid->setColumnWidth(c, c < textColumns ? 70 : 26);
+  for (int c = 1; c < model->columnCount(); ++c) grid->setColumnWidth(c, c < model->TextColumns() ? 70 : 26);
   return grid;
 }
 
@@ -35,10 +35,9 @@ TPermissionsPane::TPermissionsPane(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   PermissionRows = new TNtfsPermissionsModel(this);
   RightsRows = new TNovellRightsModel(this);
-  dxTreeList_Permissions =
-      NewGrid(QStringLiteral("dxTreeList_Permissions"), PermissionRows, TNtfsPermissionsModel::FirstRightColumn, this);
+  dxTreeList_Permissions = NewGrid(QStringLiteral("dxTreeList_Permissions"), PermissionRows, this);
   dxTreeList_Permissions->setToolTip(QStringLiteral("Permissions of the currently highlighted directory"));
-  dxTreeList_NovellRights = NewGrid(QStringLiteral("dxTreeList_NovellRights"), RightsRows, 1, this);
+  dxTreeList_NovellRights = NewGrid(QStringLiteral("dxTreeList_NovellRights"), RightsRows, this);
   dxTreeList_NovellRights->setToolTip(QStringLiteral("Trustee rights of the currently highlighted directory"));
   Label_PermissionsNote = new QLabel(this);
   Label_PermissionsNote->setObjectName(QStringLiteral("Label_PermissionsNote"));
