@@ -72,7 +72,8 @@ uint8_t TextToAceFlags(std::string_view text);
 std::string DirKindToText(uint8_t kind);
 uint8_t TextToDirKind(std::string_view text);  // unknown: 0
 
-// Ten fixed positions, a letter where the attribute bit is set, a blank otherwise. Display only.
+// Ten fixed positions, a letter where the attribute bit is set, a blank otherwise: R H S V D A N
+// T C O for the bits 0x1 0x2 0x4 0x8 0x10 0x20 0x80 0x100 0x800 0x1000. Display only.
 std::string AttrDisplayText(uint32_t attributes);
 
 }  // namespace orvalis

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "database/CodeConversions.h"
 #include "engine/DateTime.h"
 #include "engine/DisplayUnits.h"
 #include "engine/PathRoutines.h"
@@ -55,7 +56,7 @@ std::string ColumnLine(const TDirInfo& d, size_t width, TSizeUnit unit) {
   line += size(d.CurrActDirSize);
   line += "   " + Number("%7.0f", d.CurrDirCount);
   line += size(d.CompDirSize);
-  line += "   " + Right(TenLetterAttributes(d.DirAttr), 10);
+  line += "   " + Right(AttrDisplayText(d.DirAttr), 10);
   line += " " + d.Owner;
   return line;
 }
@@ -71,15 +72,6 @@ std::string FileListLine(const std::string& dir, const TFileInfo& file, bool wit
 }
 
 }  // namespace
-
-std::string TenLetterAttributes(uint32_t attr) {
-  static constexpr std::pair<uint32_t, char> kLetters[] = {{0x1, 'R'},   {0x2, 'H'},   {0x4, 'S'},  {0x8, 'V'},
-                                                           {0x10, 'D'},  {0x20, 'A'},  {0x80, 'N'}, {0x100, 'T'},
-                                                           {0x800, 'C'}, {0x1000, 'O'}};
-  std::string text;
-  for (const auto& [bit, letter] : kLetters) text += (attr & bit) ? letter : ' ';
-  return text;
-}
 
 std::string SixLetterAttributes(uint32_t attr) {
   static constexpr char kLetters[] = {'R', 'H', 'S', 'V', 'D', 'A'};

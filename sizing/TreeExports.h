@@ -18,9 +18,6 @@ class TByteSink;
 class TInputObject;
 class TSizingTree;
 
-// R H S V D A N T C O for the bits 0x1 0x2 0x4 0x8 0x10 0x20 0x80 0x100 0x800 0x1000, a blank
-// for each bit that is clear.
-std::string TenLetterAttributes(uint32_t attr);
 // R H S V D A, a "-" for each bit that is clear.
 std::string SixLetterAttributes(uint32_t attr);
 
