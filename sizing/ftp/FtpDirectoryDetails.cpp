@@ -10,13 +10,41 @@
 #include "sizing/ftp/KzFTPSiteList.h"
 
 namespace orvalis {
+namespace {
+
+// An interrupted connection is no problem to report.
+class TQuietOnceStopped final : public TUserPrompts {
+ public:
+  TQuietOnceStopped(TUserPrompts& prompts, const std::atomic<bool>& stop) : Prompts(prompts), Stop(stop) {}
+  void ShowMessage(TMessageKind kind, std::string_view text) override {
+    if (!Stop) Prompts.ShowMessage(kind, text);
+  }
+  bool AskYesNo(std::string_view question) override { return !Stop && Prompts.AskYesNo(question); }
+
+ private:
+  TUserPrompts& Prompts;
+  const std::atomic<bool>& Stop;
+};
+
+}  // namespace
 
 TDirectoryFiles TFtpDirectoryDetails::List(const std::string& nodeName, TInputObject& input, TUserPrompts& prompts,
                                            const std::function<void()>& pump) {
   TDirectoryFiles files;
+  Stop = false;
+  // An interrupted transfer leaves the connection in no known state: the next list connects again.
+  const auto stopped = [this] {
+    if (!Stop) return false;
+    Details.Disconnect();
+    LastServer.clear();
+    return true;
+  };
   const TFtpEntryName name = SplitFtpEntry(nodeName);
   if (!SameTextIgnoringCase(name.Server, LastServer) || !Details.Connected()) {
-    if (!ConnectFtpClient(Sites, name.Server, Details, prompts, pump)) {
+    TQuietOnceStopped quiet(prompts, Stop);
+    const bool connected = ConnectFtpClient(Sites, name.Server, Details, quiet, pump);
+    if (stopped()) return files;
+    if (!connected) {
       prompts.ShowMessage(TMessageKind::Warning, "Failed to connect to the File List FTP Server:" + name.Server);
       LastServer.clear();
       return files;
@@ -25,6 +53,7 @@ TDirectoryFiles TFtpDirectoryDetails::List(const std::string& nodeName, TInputOb
   }
   const std::string directory = "/" + name.Path;
   const TFtpListResult listed = RunOffThread([this, &directory] { return Details.List(directory); }, pump);
+  if (stopped()) return files;
   if (!listed.Ok && !listed.Cut) {
     prompts.ShowMessage(TMessageKind::Warning, ChangeDirProblem(directory, name.Server, listed.Error));
     files.Error = 1;

@@ -39,6 +39,7 @@
 #include "sizing/ui/ColumnCustomizeDialog.h"
 #include "sizing/ui/DirDetailsDelegate.h"
 #include "sizing/ui/DirDetailsModel.h"
+#include "sizing/ui/EscapeWhileWaiting.h"
 #include "sizing/ui/PermissionsPane.h"
 #include "sizing/ui/SizingTreeModel.h"
 #include "sizing/ui/TreeCellDelegate.h"
@@ -500,14 +501,18 @@ void TForm_OutputTreeView::FillDetails() {
 
 void TForm_OutputTreeView::FillFtpDetails(const TSizingNode& node) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  // The window repaints while the server answers; clicks wait until the list is in.
-  TDirectoryFiles listed = S.Session.Ftp().Details().List(node.Data().Name, S.Input, S.Prompts, [] {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  });
+  TFtpDirectoryDetails& details = S.Session.Ftp().Details();
+  TDirectoryFiles listed;
+  {
+    // The window repaints while the server answers, and Esc stops the wait.
+    const TEscapeWhileWaiting escape([&details] { details.Interrupt(); });
+    listed = details.List(node.Data().Name, S.Input, S.Prompts, [] { QCoreApplication::processEvents(); });
+  }
   QApplication::restoreOverrideCursor();
   const auto count = static_cast<double>(listed.Files.size());
   DetailsRows->SetFiles(std::move(listed.Files));
-  RzStatusPane__DD_Files->setText(QStringLiteral("Files : ") + FormatLocaleNumber(count, 6));
+  RzStatusPane__DD_Files->setText(QStringLiteral("Files : ") + FormatLocaleNumber(count, 6) +
+                                  (details.Interrupted() ? QStringLiteral("  (stopped)") : QString()));
   RzStatusPane__DD_Size->setText(QStringLiteral("Size : ") + FormatLocaleNumber(listed.Bytes, 12) +
                                  QStringLiteral(" Bytes"));
 }

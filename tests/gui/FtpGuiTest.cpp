@@ -2,6 +2,7 @@
 // details of an FTP directory, against a real FTP server on 127.0.0.1.
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -68,6 +69,7 @@ class TFtpGuiTest : public QObject {
   void TestConnectSaysWhetherTheSiteAnswers();
   void TheBasicEditorOpensTheDialogAndAcceptSavesTheFile();
   void AnFtpSizingFillsTheTreeAndTheDetailsPane();
+  void EscStopsTheFetchOfADirectorysDetails();
 };
 
 void TFtpGuiTest::GridCommandsEditTheListOnlyOnAccept() {
@@ -226,6 +228,50 @@ void TFtpGuiTest::AnFtpSizingFillsTheTreeAndTheDetailsPane() {
   s.View().Action_DeleteDirectory->trigger();
   QVERIFY(std::filesystem::exists(dir / "FTP:mirror/pub/docs/decoy.txt"));
   QDir::setCurrent(cwd);
+}
+
+// A server that keeps the details' listing back: Esc ends the wait at once, quietly; the next
+// fetch connects again and lists.
+void TFtpGuiTest::EscStopsTheFetchOfADirectorysDetails() {
+  TTempDir dir;
+  dir.MakeFile("pub/a.txt", 1);
+  dir.MakeFile("pub/stall/late.txt", 10);
+  TFtpTestServer real(dir.Path());
+  TFtpTestServer holdsBack(TFtpTestServer::THostile{});
+  QVERIFY(real.Started() && holdsBack.Started());
+  TSession s;
+  const TKzFTPSiteObject realSite{"evil", real.Address(), "anonymous", "", false, ""};
+  s.Window->Ftp().List().AddSite(realSite, s.Prompts);
+  s.Size("FTP:evil/pub");
+  QCOMPARE(s.Prompts.Messages(), std::vector<std::string>{});
+  const QModelIndex stall = s.ChildNamed(QStringLiteral("stall"));
+  QVERIFY(stall.isValid());
+
+  // The same site now answers from a server that lists /pub/stall never; without Esc the wait
+  // would last the whole time-out.
+  s.Window->Ftp().List().ReplaceSites({{"evil", holdsBack.Address(), "anonymous", "", false, ""}});
+  TFtpClientSettings patient = s.Window->Ftp().ClientSettings();
+  patient.TimeoutSeconds = 300;
+  s.Window->Ftp().Details().Client().SetSettings(patient);
+  s.View().TreeList().setCurrentIndex(stall);
+  QTimer::singleShot(700, s.Window.get(), [&] { QTest::keyClick(&s.View().TreeList(), Qt::Key_Escape); });
+  QElapsedTimer waited;
+  waited.start();
+  s.View().Action_ToggleDirDetails->trigger();
+  QVERIFY2(waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
+  QVERIFY(waited.elapsed() >= 600);  // it did wait on the server until Esc
+  QCOMPARE(s.View().DetailsModel().rowCount(), 0);
+  QVERIFY2(s.View().DetailsStatusText().contains(QStringLiteral("(stopped)")),
+           qPrintable(s.View().DetailsStatusText()));
+  QCOMPARE(s.Prompts.Messages(), std::vector<std::string>{});
+
+  // Back on the real server: the fetch connects again and lists the files.
+  s.Window->Ftp().List().ReplaceSites({realSite});
+  s.View().TreeList().setCurrentIndex(s.Model().index(0, 0));
+  s.View().TreeList().setCurrentIndex(stall);
+  QCOMPARE(s.View().DetailsModel().rowCount(), 1);
+  QCOMPARE(s.View().DetailsModel().index(0, TDirDetailsModel::FileName).data().toString(), QStringLiteral("late.txt"));
+  QVERIFY(!s.View().DetailsStatusText().contains(QStringLiteral("(stopped)")));
 }
 
 QTEST_MAIN(TFtpGuiTest)

@@ -1,0 +1,36 @@
+#include "sizing/ui/EscapeWhileWaiting.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <utility>
+
+namespace orvalis {
+
+TEscapeWhileWaiting::TEscapeWhileWaiting(std::function<void()> onEscape) : OnEscape(std::move(onEscape)) {
+  QCoreApplication::instance()->installEventFilter(this);
+}
+
+TEscapeWhileWaiting::~TEscapeWhileWaiting() { QCoreApplication::instance()->removeEventFilter(this); }
+
+bool TEscapeWhileWaiting::eventFilter(QObject*, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ShortcutOverride:
+      // Taken as a key, so that no command with Esc as its short-cut gets it first.
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) event->accept();
+      return true;
+    case QEvent::KeyPress:
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && OnEscape) OnEscape();
+      return true;
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Shortcut: return true;
+    default: return false;
+  }
+}
+
+}  // namespace orvalis
