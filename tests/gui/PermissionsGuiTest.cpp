@@ -61,6 +61,7 @@ class TPermissionsGuiTest : public QObject {
   void ToggleShowsTheFocusedDirectorysEntries();
   void NetWareSizingShowsTheRightsGrid();
   void ErrorRowAndFtpNodes();
+  void GridColumnsAreFoundByTheirNames();
   void PrintCommandOpensTheReportOfTheKind();
   void EscStopsReadingTheFilesLists();
 };
@@ -140,6 +141,36 @@ void TPermissionsGuiTest::NetWareSizingShowsTheRightsGrid() {
   QCOMPARE(rights.index(1, 0).data().toString(), QStringLiteral("USER1"));
   QCOMPARE(Checks(rights, 1, 1), QStringLiteral("-R----F-"));
   QCOMPARE(pane.PermissionsModel().rowCount(), 0);
+}
+
+// The layout files name the columns: each grid finds every column of its own by its component
+// name, and none by a name of the other grid.
+void TPermissionsGuiTest::GridColumnsAreFoundByTheirNames() {
+  TNtfsPermissionsModel ntfs;
+  TNovellRightsModel rights;
+  struct TGrid {
+    const QAbstractItemModel& Model;
+    int (*Named)(const QString&);
+    QString Prefix;
+  };
+  const TGrid grids[] = {{ntfs, &TNtfsPermissionsModel::ColumnNamed, QStringLiteral("dxTreeList_PermissionsColumn_")},
+                         {rights, &TNovellRightsModel::ColumnNamed, QStringLiteral("dxTreeList_NovellRightsColumn_")}};
+  for (const TGrid& grid : grids) {
+    for (int c = 0; c < grid.Model.columnCount(); ++c) {
+      const QString name = grid.Model.headerData(c, Qt::Horizontal, TPermissionGridModel::ColumnNameRole).toString();
+      QVERIFY2(name.startsWith(grid.Prefix), qPrintable(name));
+      QCOMPARE(grid.Named(name), c);
+      QVERIFY(!grid.Model.headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString().isEmpty());
+    }
+    QCOMPARE(grid.Model.headerData(grid.Model.columnCount(), Qt::Horizontal, TPermissionGridModel::ColumnNameRole),
+             QVariant());
+  }
+  QCOMPARE(TNtfsPermissionsModel::ColumnNamed(QStringLiteral("dxTreeList_NovellRightsColumn_Read")), -1);
+  QCOMPARE(TNovellRightsModel::ColumnNamed(QStringLiteral("dxTreeList_PermissionsColumn_ReadData")), -1);
+  QCOMPARE(TNovellRightsModel::ColumnNamed(QStringLiteral("dxTreeList_NovellRightsColumn_FileScan")), 7);
+  // The rights grid's tips are the rights' names; the permissions grid's say which right a letter means.
+  QCOMPARE(rights.headerData(7, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("FileScan"));
+  QCOMPARE(ntfs.headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("Read data"));
 }
 
 void TPermissionsGuiTest::ErrorRowAndFtpNodes() {
