@@ -94,6 +94,8 @@ void TSizingTree::Sort(const TTreeSortOrder& order, const TInputObject& input) {
   RefreshTopRows();
   for (const auto& top : TopNodes) {
     WalkSubtree(*top, [&](TSizingNode& node) {
+      // Most directories have no sub-directory or one; a stable sort would still take a buffer.
+      if (node.ChildNodes.size() < 2) return true;
       std::stable_sort(node.ChildNodes.begin(), node.ChildNodes.end(), less);
       node.RefreshChildRows();
       return true;
