@@ -43,8 +43,8 @@ std::vector<TGraphSlice> DirectoryGraphSlices(const TSizingNode& parent, TGraphV
   std::vector<TGraphSlice> slices;
   if (parent.ChildCount() == 0) return slices;
   if (settings.IncludeCurrentDir)
-    slices.push_back({LastComponent(parent.Data().Name), GraphValueOf(parent.Data(), value, true), kOwnSliceColor,
-                      nullptr, true, false});
+    slices.push_back(
+        {LastComponent(parent.Name()), GraphValueOf(parent.Data(), value, true), kOwnSliceColor, nullptr, true, false});
 
   std::vector<size_t> order(parent.ChildCount());
   std::iota(order.begin(), order.end(), size_t{0});
@@ -60,8 +60,8 @@ std::vector<TGraphSlice> DirectoryGraphSlices(const TSizingNode& parent, TGraphV
   const auto& colors = GraphColors();
   for (size_t k = 0; k < grouping.Kept.size(); ++k) {
     const TSizingNode& child = parent.Child(order[grouping.Kept[k]]);
-    slices.push_back({LastComponent(child.Data().Name), sorted[grouping.Kept[k]], colors[(k + 1) % colors.size()],
-                      &child, false, false});
+    slices.push_back(
+        {LastComponent(child.Name()), sorted[grouping.Kept[k]], colors[(k + 1) % colors.size()], &child, false, false});
   }
   if (grouping.HasOther())
     slices.push_back({grouping.OtherText, grouping.OtherValue, colors[(grouping.Kept.size() + 1) % colors.size()],
@@ -71,7 +71,7 @@ std::vector<TGraphSlice> DirectoryGraphSlices(const TSizingNode& parent, TGraphV
 
 std::vector<std::string> DirectoryGraphTitle(const TSizingNode* parent, TGraphValue value) {
   std::vector<std::string> lines{"Orvalis Directory Sizing Chart"};
-  if (parent) lines.push_back("Directory: " + parent->Data().Name);
+  if (parent) lines.push_back("Directory: " + parent->Name());
   lines.push_back("(" + std::string(kGraphValueNames[static_cast<size_t>(value)]) + ")");
   return lines;
 }

@@ -88,7 +88,7 @@ TMultiChartFigures GatherDirectoryFigures(const std::vector<TChartSizing>& sizin
   return Gather(sizings, open, kTreeValues.size(), [&](TDbConnection& db, int32_t key) {
     // The digest narrows the search; the whole path decides, so two paths of one digest never mix.
     for (const TStoredDirRow& row : ReadTreeRowsByHash(db, key, nameHash))
-      if (row.Dir.Name == directory) return DirectoryValues(row.Dir);
+      if (row.Name == directory) return DirectoryValues(row.Dir);
     return std::vector<double>{};
   });
 }

@@ -12,7 +12,7 @@ namespace orvalis {
 namespace {
 
 TMultiDirInfo InfoOf(const TStoredDirRow& row) {
-  return {row.Dir.Name,     row.NameHash,  row.Dir.DirSize,    row.Dir.DirFiles,
+  return {row.Name,         row.NameHash,  row.Dir.DirSize,    row.Dir.DirFiles,
           row.Dir.DirCount, row.Dir.DirId, row.Dir.ParentDirId};
 }
 

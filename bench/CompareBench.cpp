@@ -46,25 +46,23 @@ struct TBenchSizing {
       if (newer && leaf && i % 40 == 0) {
         ++added;
         parent = nodes[static_cast<size_t>((i - 1) / 10)];
-        nodes[static_cast<size_t>(i)] = &Tree.AddNode(parent, Dir(parent, "new" + std::to_string(i), i, 1));
+        nodes[static_cast<size_t>(i)] = &Add(parent, "new" + std::to_string(i), i, 1);
         continue;
       }
-      nodes[static_cast<size_t>(i)] =
-          &Tree.AddNode(parent, Dir(parent, "d" + std::to_string(i), i, newer && i % 20 == 5 ? 1.5 : 1.0));
+      nodes[static_cast<size_t>(i)] = &Add(parent, "d" + std::to_string(i), i, newer && i % 20 == 5 ? 1.5 : 1.0);
     }
     Tree.Renumber();
     Output.TotalDirectories = kDirectories;
     Output.RunDateTime = EncodeDateTime(2026, newer ? 12 : 11, 14, 2, 0, 0);
   }
 
-  static std::unique_ptr<TDirInfo> Dir(const TSizingNode* parent, const std::string& name, int i, double growth) {
+  TSizingNode& Add(TSizingNode* parent, const std::string& name, int i, double growth) {
     auto d = std::make_unique<TDirInfo>();
-    d->Name = parent ? parent->Data().Name + name + "/" : "/srv/projects/";
     d->DirSize = (i + 1) * 4096.5 * growth;
     d->DirFiles = (i % 100) * growth;
     d->DirCount = i % 10;
     d->ActDirSize = d->CompDirSize = d->DirSize;
-    return d;
+    return Tree.AddNode(parent, std::move(d)).SetName(parent ? parent->Name() + name + "/" : "/srv/projects/");
   }
 };
 

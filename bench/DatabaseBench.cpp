@@ -35,7 +35,6 @@ struct TBigSizing {
     nodes.reserve(kDirectories);
     for (int i = 0; i < kDirectories; ++i) {
       auto d = std::make_unique<TDirInfo>();
-      d->Name = i == 0 ? "/srv/projects/" : "directory number " + std::to_string(i);
       d->Owner = "user" + std::to_string(i % 50);
       const double x = i + 1;
       for (double* f : {&d->DirFiles, &d->DirSize, &d->DirCount, &d->ActDirSize, &d->CompDirSize, &d->DirCrtActSize,
@@ -46,7 +45,8 @@ struct TBigSizing {
       d->CurrLastModDate = d->LastModDate;
       d->Permissions.Add(d->Owner, {d->Owner, 0x80000000u | 0x1F01FF, 0x3, 0});
       TSizingNode* parent = i == 0 ? nullptr : nodes[static_cast<size_t>((i - 1) / 10)];
-      nodes.push_back(&Tree.AddNode(parent, std::move(d)));
+      nodes.push_back(&Tree.AddNode(parent, std::move(d))
+                           .SetName(i == 0 ? "/srv/projects/" : "directory number " + std::to_string(i)));
     }
     Tree.Renumber();
     Output.TotalDirectories = kDirectories;

@@ -24,20 +24,19 @@ namespace {
 void FillTree(TSizingTree& tree) {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> bytes(0, 1e9);
-  const auto dir = [&](const std::string& name) {
+  const auto dir = [&] {
     auto info = std::make_unique<TDirInfo>();
-    info->Name = name;
     info->DirSize = bytes(random);
     info->ActDirSize = info->DirSize + 4096;
     info->DirFiles = 10;
     return info;
   };
-  TSizingNode& root = tree.AddTopLevel(dir("/bench/"));
+  TSizingNode& root = tree.AddTopLevel(dir()).SetName("/bench/");
   for (int a = 0; a < 100; ++a) {
-    TSizingNode& one = root.AddChild(dir("/bench/a" + std::to_string(a) + "/"));
+    TSizingNode& one = root.AddChild(dir()).SetName("/bench/a" + std::to_string(a) + "/");
     for (int b = 0; b < 100; ++b) {
-      TSizingNode& two = one.AddChild(dir(one.Data().Name + "b" + std::to_string(b) + "/"));
-      for (int c = 0; c < 9; ++c) two.AddChild(dir(two.Data().Name + "c" + std::to_string(c) + "/"));
+      TSizingNode& two = one.AddChild(dir()).SetName(one.Name() + "b" + std::to_string(b) + "/");
+      for (int c = 0; c < 9; ++c) two.AddChild(dir()).SetName(two.Name() + "c" + std::to_string(c) + "/");
     }
   }
 }

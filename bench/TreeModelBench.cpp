@@ -23,20 +23,19 @@ void BuildTree(TSizingTree& tree) {
   std::mt19937_64 random(42);
   std::uniform_real_distribution<double> size(0, 1e9);
   int made = 0;
-  const auto record = [&](const std::string& name) {
+  const auto record = [&] {
     auto info = std::make_unique<TDirInfo>();
-    info->Name = name;
     info->DirSize = size(random);
     info->DirId = ++made;
     return info;
   };
-  TSizingNode& root = tree.AddTopLevel(record("/bench/"));
+  TSizingNode& root = tree.AddTopLevel(record()).SetName("/bench/");
   for (int a = 0; a < 100 && made < kDirectories; ++a) {
-    TSizingNode& l1 = root.AddChild(record("/bench/a" + std::to_string(a) + "/"));
+    TSizingNode& l1 = root.AddChild(record()).SetName("/bench/a" + std::to_string(a) + "/");
     for (int b = 0; b < 100 && made < kDirectories; ++b) {
-      TSizingNode& l2 = l1.AddChild(record(l1.Data().Name + "b" + std::to_string(b) + "/"));
+      TSizingNode& l2 = l1.AddChild(record()).SetName(l1.Name() + "b" + std::to_string(b) + "/");
       for (int c = 0; c < 9 && made < kDirectories; ++c)
-        l2.AddChild(record(l2.Data().Name + "c" + std::to_string(c) + "/"));
+        l2.AddChild(record()).SetName(l2.Name() + "c" + std::to_string(c) + "/");
     }
   }
 }

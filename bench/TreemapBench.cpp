@@ -28,9 +28,7 @@ TSizingTree& Tree() {
   std::mt19937_64 random(20270102);
   std::geometric_distribution<int> branching(0.3);
   std::lognormal_distribution<double> bytes(11.0, 2.5);
-  TDirInfo rootInfo;
-  rootInfo.Name = "/bench/";
-  std::deque<TSizingNode*> open{&tree.AddTopLevel(std::move(rootInfo))};
+  std::deque<TSizingNode*> open{&tree.AddNamed(nullptr, "/bench/")};
   int made = 1;
   while (made < kDirectories && !open.empty()) {
     TSizingNode* parent = open.front();
@@ -38,9 +36,7 @@ TSizingTree& Tree() {
     int children = branching(random) + (parent->Level() < 2 ? 8 : 0);
     if (random() % 200 == 0) children += 300;  // a few flat directories
     for (int c = 0; c < children && made < kDirectories; ++c, ++made) {
-      TDirInfo info;
-      info.Name = parent->Data().Name + "d" + std::to_string(c) + "/";
-      open.push_back(&tree.AddNode(parent, std::move(info)));
+      open.push_back(&tree.AddNamed(parent, parent->Name() + "d" + std::to_string(c) + "/"));
     }
     if (open.empty()) open.push_back(parent);
   }

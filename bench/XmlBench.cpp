@@ -19,9 +19,8 @@ constexpr int kDirectories = 100000;
 
 // A root with 100 children of 999 grandchildren each, sizes and dates set as after a run.
 void BuildTree(TSizingTree& tree) {
-  auto make = [](const std::string& name, int i) {
+  auto make = [](int i) {
     auto d = std::make_unique<TDirInfo>();
-    d->Name = name;
     d->Owner = "DOMAIN\\user" + std::to_string(i % 50);
     d->DirSize = d->CurrDirSize = 1234567.0 * (i % 1000);
     d->DirFiles = d->CurrDirFiles = i % 97;
@@ -30,13 +29,13 @@ void BuildTree(TSizingTree& tree) {
     d->LastModDate = d->CurrLastModDate = 45000.5 + i % 365;
     return d;
   };
-  TSizingNode& root = tree.AddTopLevel(make("/srv/data/", 0));
+  TSizingNode& root = tree.AddNamed(nullptr, "/srv/data/", std::move(*make(0)));
   int made = 1;
   for (int c = 0; made < kDirectories; ++c) {
     const std::string childName = "/srv/data/project " + std::to_string(c) + "/";
-    TSizingNode& child = tree.AddNode(&root, make(childName, made++));
+    TSizingNode& child = tree.AddNamed(&root, childName, std::move(*make(made++)));
     for (int g = 0; g < 999 && made < kDirectories; ++g)
-      tree.AddNode(&child, make(childName + "folder_" + std::to_string(g) + "/", made++));
+      tree.AddNamed(&child, childName + "folder_" + std::to_string(g) + "/", std::move(*make(made++)));
   }
   tree.Renumber();
 }

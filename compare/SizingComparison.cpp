@@ -14,9 +14,10 @@ std::string UpperCaseAscii(std::string text) {
   return text;
 }
 
-TDirDiffInfo OlderRow(const TDirInfo& d) {
+TDirDiffInfo OlderRow(const TStoredDirRow& row) {
+  const TDirInfo& d = row.Dir;
   TDirDiffInfo info;
-  info.DirName = d.Name;
+  info.DirName = row.Name;
   info.OldSize = d.DirSize;
   info.OldFiles = d.DirFiles;
   info.OldSubDir = d.DirCount;
@@ -46,7 +47,7 @@ TDiffTree LoadDiffTree(const std::vector<TStoredDirRow>& olderRows) {
   byId.reserve(olderRows.size());
   for (const TStoredDirRow& row : olderRows) {
     TDiffNode* parent = row.Dir.ParentDirId == 0 ? nullptr : byId.at(row.Dir.ParentDirId);
-    byId[row.Dir.DirId] = &tree.Add(parent, OlderRow(row.Dir));
+    byId[row.Dir.DirId] = &tree.Add(parent, OlderRow(row));
   }
   return tree;
 }
@@ -56,7 +57,7 @@ void MergeNewerRows(TDiffTree& tree, const std::vector<TStoredDirRow>& newerRows
   std::unordered_map<int32_t, TDiffNode*> byNewerId;
   byNewerId.reserve(newerRows.size());
   for (const TStoredDirRow& row : newerRows) {
-    TDiffNode* node = tree.Find(row.Dir.Name);
+    TDiffNode* node = tree.Find(row.Name);
     if (node && node->Data().InNew) node = nullptr;  // a second row of one path stays a row of its own
     if (node) {
       SetNewer(node->Data(), row.Dir);
@@ -65,11 +66,11 @@ void MergeNewerRows(TDiffTree& tree, const std::vector<TStoredDirRow>& newerRows
       if (row.Dir.ParentDirId != 0) {
         parent = byNewerId.at(row.Dir.ParentDirId);
       } else {
-        parent = tree.FindNearestAncestor(row.Dir.Name);
+        parent = tree.FindNearestAncestor(row.Name);
         if (!parent && !tree.Empty()) parent = &tree.TopLevel(0);
       }
       TDirDiffInfo info;
-      info.DirName = row.Dir.Name;
+      info.DirName = row.Name;
       SetNewer(info, row.Dir);
       node = &tree.Add(parent, std::move(info));
     }

@@ -53,11 +53,11 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(begin, end - begin + 1));
 }
 
-TRow TreeInfoRow(int64_t key, const TDirInfo& d) {
+TRow TreeInfoRow(int64_t key, const TDirInfo& d, const std::string& name) {
   return {key,
           int64_t{d.DirId},
           int64_t{d.ParentDirId},
-          d.Name,
+          name,
           DirKindToText(d.DirType),
           d.Owner,
           d.DirSize,
@@ -90,7 +90,7 @@ TRow TreeInfoRow(int64_t key, const TDirInfo& d) {
           d.DirModActFiles,
           d.DirAccActSize,
           d.DirAccActFiles,
-          DirNameHash(d.Name),
+          DirNameHash(name),
           BoolToText(d.Unreadable)};
 }
 
@@ -131,7 +131,7 @@ void WriteTreeRows(TTableRows& table, int64_t key, const std::vector<const TSizi
     std::vector<TRow> rows;
     const size_t end = std::min(nodes.size(), (block + 1) * kBlock);
     rows.reserve(end - block * kBlock);
-    for (size_t i = block * kBlock; i < end; ++i) rows.push_back(TreeInfoRow(key, nodes[i]->Data()));
+    for (size_t i = block * kBlock; i < end; ++i) rows.push_back(TreeInfoRow(key, nodes[i]->Data(), nodes[i]->Name()));
     return rows;
   };
   std::deque<std::future<std::vector<TRow>>> pending;

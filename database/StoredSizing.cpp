@@ -79,7 +79,7 @@ TStoredDirRow DirRowOf(const TDbRows& r) {
   int c = 0;
   d.DirId = StoredId(r, c++, "DIRID");
   d.ParentDirId = StoredId(r, c++, "PARENTID");
-  d.Name = r.Text(c++);
+  row.Name = r.Text(c++);
   d.DirType = TextToDirKind(r.Text(c++));
   d.Owner = r.Text(c++);
   for (double* field : {&d.DirSize, &d.DirFiles, &d.DirCount, &d.ActDirSize, &d.CompDirSize}) *field = r.Real(c++);
@@ -225,6 +225,8 @@ std::vector<std::unique_ptr<TSizingNode>> BuildNodes(std::vector<TStoredDirRow>&
       if (parent == byId.end()) ThrowDamaged(id, parentId);
       node = &parent->second->AddChild(std::move(info));
     }
+    node->SetName(row.Name);
+    std::string().swap(row.Name);  // the node keeps its own part only
     if (!byId.emplace(id, node).second) ThrowDuplicate(id);
   }
   return tops;
@@ -326,7 +328,7 @@ std::vector<TStoredDirRow> ReadComparedRows(TDbConnection& db, int32_t key) {
     TDirInfo& d = row.Dir;
     d.DirId = StoredId(*rows, 0, "DIRID");
     d.ParentDirId = StoredId(*rows, 1, "PARENTID");
-    d.Name = rows->Text(2);
+    row.Name = rows->Text(2);
     d.DirSize = rows->Real(3);
     d.DirFiles = rows->Real(4);
     d.DirCount = rows->Real(5);
@@ -443,12 +445,7 @@ void ApplyStoredSizing(TStoredSizing stored, TOutputObject& output, TSizingTree&
   FillTop10(output.Top10FileOldDateStats, stored.Top10Oldest);
 
   tree.Clear();
-  for (auto& top : tops) {
-    TSizingNode& placed = tree.AddTopLevel(std::move(top->Data()));
-    std::vector<std::unique_ptr<TSizingNode>> children;
-    while (top->ChildCount() > 0) children.push_back(top->ReleaseChild(top->ChildCount() - 1));
-    for (auto it = children.rbegin(); it != children.rend(); ++it) placed.AdoptChild(std::move(*it));
-  }
+  for (auto& top : tops) tree.AdoptTopLevel(std::move(top));
   tree.Renumber();
   tree.RecalcAllPercentages();
 }

@@ -54,6 +54,7 @@ std::string SavedLevelsText(int32_t levels);
 
 // One stored directory: its record (ids as stored) and its name digest.
 struct TStoredDirRow {
+  std::string Name;  // the directory's full Name, as stored
   TDirInfo Dir;
   std::string NameHash;
 };

@@ -1,6 +1,7 @@
 // The record of one directory of a Sizing (or of the root node over several directories).
 // Fields without the prefix Curr cover the whole subtree; Curr fields only the directory's
-// own files. Field names are also the attribute names of the results file.
+// own files. Field names are also the attribute names of the results file. The directory's
+// Name is kept by its node (TSizingNode::Name), as a part of its parent's.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,6 @@ namespace orvalis {
 enum class TDirType : uint8_t { Ordinary = 0, Root = 3 };
 
 struct TDirInfo {
-  std::string Name;
   uint8_t DirType = 0;
   std::string Owner;
   double DirFiles = 0;

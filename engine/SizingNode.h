@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/DirInfo.h"
@@ -27,9 +28,23 @@ class TSizingNode {
   const TDirInfo& Data() const { return Info; }
   TSizingNode* Parent() const { return ParentNode; }
 
-  // The directory the node stands for: Name, until a user gives the node a title of its own
-  // (the first node's double click); empty for a root node, which stands for no directory.
+  // The Name saved for the node: its directory's path (with a trailing separator), a title the
+  // user gave it, or the root node's title. Built from the node's own part and its ancestors',
+  // so that a tree takes memory by its number of directories, not by the square of its depth.
+  std::string Name() const;
+  // The same, appended to out (a buffer kept by the caller spares an allocation per node).
+  void AppendName(std::string& out) const;
+  // Names the node by its full Name: what follows the parent's directory is kept when it
+  // begins with it, the whole Name otherwise (a top-level node, a root's child, a title).
+  TSizingNode& SetName(std::string_view name);
+  // The node's own part of its Name as it is kept, and whether it follows the parent's path.
+  const std::string& NamePart() const { return Part; }
+  bool ExtendsParent() const { return Extends; }
+
+  // The directory the node stands for: its Name, until a user gives the node a title of its
+  // own (the first node's double click); empty for a root node, which stands for no directory.
   std::string DiskPath() const;
+  void AppendDiskPath(std::string& out) const;
   // Gives the node a title to show and save as its Name; the directory stays known.
   void SetTitle(std::string title);
 
@@ -61,9 +76,17 @@ class TSizingNode {
  private:
   friend class TSizingTree;  // places top-level nodes and reorders siblings
 
+  // The part of the directory's path this node adds: of a titled node, the part it had before.
+  const std::string& DirectoryPart() const { return Titled ? TitledPart : Part; }
+  // Appends the directory path of this node, or its Name when withTitle and it has a title.
+  void AppendPath(std::string& out, bool withTitle) const;
+
   TDirInfo Info;
-  std::string TitledPath;  // the directory of a node that has a title
+  std::string Part;        // the Name, or what it adds to the parent's directory (see SetName)
+  std::string TitledPart;  // of a node that has a title: the part its directory had
   TSizingNode* ParentNode;
+  bool Extends = false;  // Part follows the parent's directory path
+  bool Titled = false;
   size_t Row = 0;
   std::vector<std::unique_ptr<TSizingNode>> ChildNodes;
 };

@@ -135,7 +135,7 @@ TReportDocument NewPermissionDocument(TReportKind kind, const TReportContext& co
   header->Set(QStringLiteral("ReportTitle"), document.Title);
   header->Set(QStringLiteral("SizingDate"), DateValue(context.Output.RunDateTime));
   header->Set(QStringLiteral("Report Date"), DateValue(TClock::Now()));
-  header->Set(QStringLiteral("Directory"), start ? Q(start->Data().Name) : QString());
+  header->Set(QStringLiteral("Directory"), start ? Q(start->Name()) : QString());
   document.Header = header;
   return document;
 }
@@ -155,12 +155,13 @@ std::vector<const TSizingNode*> CollectPermissionReportNodes(const TSizingTree& 
 
 std::string PermissionDirectoryLine(const TSizingNode& node, bool fullNames) {
   const TDirInfo& d = node.Data();
-  std::string name = d.Name;
+  const std::string full = node.Name();
+  std::string name = full;
   if (!fullNames) {
-    const std::string trimmed = RemoveTrailingSeparator(d.Name);
+    const std::string trimmed = RemoveTrailingSeparator(full);
     // The file-system root keeps its name; it has no last component.
     name = trimmed == "/" ? trimmed : LastPathComponent(trimmed);
-    if (name.empty()) name = d.Name;
+    if (name.empty()) name = full;
   }
   return std::string(static_cast<size_t>(node.Level()), ' ') + name + std::string(15, ' ') + "Owner( " + d.Owner + " )";
 }

@@ -71,8 +71,7 @@ TReportDocument BuildAnalysisReport(TReportKind kind, const TReportContext& cont
   header->Set(QStringLiteral("ReportTitle"), document.Title);
   header->Set(QStringLiteral("SizingDate"), DateValue(context.Output.RunDateTime));
   header->Set(QStringLiteral("RunDate"), DateValue(TClock::Now()));
-  header->Set(QStringLiteral("DirectorySized"),
-              context.Tree.IsEmpty() ? QString() : Q(context.Tree.First()->Data().Name));
+  header->Set(QStringLiteral("DirectorySized"), context.Tree.IsEmpty() ? QString() : Q(context.Tree.First()->Name()));
   document.Header = header;
   document.Details = MakeAnalysisRows(kind, context.Output);
   return document;
@@ -97,7 +96,7 @@ TReportDocument BuildTreeReport(const TReportContext& context, const TTreeReport
   header->Set(QStringLiteral("DriveUsed"), driveFigure(output.DriveUsed));
   header->Set(QStringLiteral("DriveFree"), driveFigure(output.DriveFree));
   header->Set(QStringLiteral("UOM"), Q(input.UnitSuffix(false)));
-  header->Set(QStringLiteral("TopLevelDirectory"), start ? Q(start->Data().Name) : QString());
+  header->Set(QStringLiteral("TopLevelDirectory"), start ? Q(start->Name()) : QString());
   document.Header = header;
   document.Details =
       std::make_shared<TTreeReportRows>(CollectTreeReportNodes(context.Tree, options), input, options.FullNames);
@@ -110,13 +109,13 @@ std::optional<TReportDocument> BuildFileListReport(const TReportContext& context
   TReportDocument document = NewReportDocument(TReportKind::FileList, context);
   // The files are read now; the Sizing may be older, and the header says both dates.
   const QVariant listed = DateValue(TClock::Now());
-  auto rows = TFileListRows::Walk(directory.Data().Name, input, options, hooks);
+  auto rows = TFileListRows::Walk(directory.Name(), input, options, hooks);
   if (!rows) return std::nullopt;
   auto header = std::make_shared<TFieldListSource>();
   header->Set(QStringLiteral("ReportTitle"), document.Title);
   header->Set(QStringLiteral("Report_Date"), listed);
   header->Set(QStringLiteral("SizingDate"), DateValue(context.Output.RunDateTime));
-  header->Set(QStringLiteral("Directory"), Q(directory.Data().Name));
+  header->Set(QStringLiteral("Directory"), Q(directory.Name()));
   header->Set(QStringLiteral("Include Sub-Directories"), options.IncludeSubDirs);
   header->Set(QStringLiteral("UnreadableDirectories"), static_cast<double>(rows->UnreadableCount()));
   document.Header = header;

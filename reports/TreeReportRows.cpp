@@ -140,8 +140,9 @@ QVariant TTreeReportRows::Value(int row, const QString& field) const {
   const auto unit = [&](double bytes) { return ToDisplayUnit(bytes, Input.ShowSizeIn); };
   switch (*found) {
     case TField::DirName: {
-      const std::string name = FullNames ? d.Name : LastPathComponent(RemoveTrailingSeparator(d.Name));
-      return QString(node.Level(), u' ') + QString::fromStdString(VisibleText(name.empty() ? d.Name : name));
+      const std::string full = node.Name();
+      const std::string name = FullNames ? full : LastPathComponent(RemoveTrailingSeparator(full));
+      return QString(node.Level(), u' ') + QString::fromStdString(VisibleText(name.empty() ? full : name));
     }
     case TField::DirSize: return unit(d.DirSize);
     case TField::DirFiles: return d.DirFiles;

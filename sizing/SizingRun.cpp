@@ -44,7 +44,9 @@ bool IsDirectory(const TKzSearchRec& rec) { return (rec.Attr & FileAttr::Directo
 }  // namespace
 
 struct TDirQueueObj {
-  std::string Path;
+  // The entry's name in its parent: the path is put together when the walk enters it, so the
+  // queues of a deep walk do not hold a path per level.
+  std::string Name;
   // What the parent's listing told about the directory: its attributes, owner id and identity.
   uint32_t Attr = 0;
   uint32_t Uid = 0;
@@ -243,7 +245,7 @@ bool TSizingRun::ConfirmAlreadySized() {
   for (const std::string& entry : SplitList(S.Input.Directory, '|')) {
     const std::string wanted = UpperCase(RemoveTrailingSeparator(entry));
     for (const TSizingNode* top : tops)
-      if (UpperCase(RemoveTrailingSeparator(top->Data().Name)) == wanted) alreadySized = true;
+      if (UpperCase(RemoveTrailingSeparator(top->Name())) == wanted) alreadySized = true;
   }
   if (!alreadySized) return true;
   return S.Prompts.AskYesNo("One of the directories in (" + S.Input.Directory +
@@ -252,20 +254,20 @@ bool TSizingRun::ConfirmAlreadySized() {
 
 void TSizingRun::CreateRootNode(bool addToSizing) {
   const auto makeRoot = [&] {
-    auto info = std::make_unique<TDirInfo>();
-    info->Name = S.Input.RootNodeTitle;
-    info->DirType = static_cast<uint8_t>(TDirType::Root);
-    info->DirId = S.Tree.NextId();
+    TDirInfo info;
+    info.DirType = static_cast<uint8_t>(TDirType::Root);
+    info.DirId = S.Tree.NextId();
     return info;
   };
   S.Progress.TreeChanging();
   const bool several = Config.UseRootNode || S.Input.Directory.find('|') != std::string::npos;
-  if (several && (S.Tree.IsEmpty() || !addToSizing)) S.Tree.AddTopLevel(makeRoot());
+  if (several && (S.Tree.IsEmpty() || !addToSizing)) S.Tree.AddTopLevel(makeRoot()).SetName(S.Input.RootNodeTitle);
   TSizingNode* first = S.Tree.First();
   if (first && !first->Data().IsRoot()) {
     // Adding to a Sizing of one directory: the old first node moves under a new root.
     std::unique_ptr<TSizingNode> old = S.Tree.ReleaseTopLevel(0);
     TSizingNode& root = S.Tree.AddTopLevel(makeRoot());
+    root.SetName(S.Input.RootNodeTitle);
     old->Data().ParentDirId = root.Data().DirId;
     root.AdoptChild(std::move(old));
   }
@@ -417,10 +419,10 @@ TDirInfo& TSizingRun::SizeListedDirectory(TDirListingSource& source, std::string
     // After an abort the Sizing is discarded: no nodes for the rest of the queue.
     if (!frame.Interrupted && frame.NextChild < frame.Queue.size() && !Aborted()) {
       TDirQueueObj child = std::move(frame.Queue[frame.NextChild++]);
-      if (!FirstVisit(child.Path, child.HasIdentity, child.Device, child.Inode)) continue;
       TSizingNode* node = frame.Node;
+      std::string childPath = JoinPath(node->DiskPath(), child.Name);
+      if (!FirstVisit(childPath, child.HasIdentity, child.Device, child.Inode)) continue;
       const int depth = frame.Depth + 1;
-      std::string childPath = std::move(child.Path);
       stack.push_back(EnterDirectory(source, std::move(childPath), node, depth, &child));
       continue;
     }
@@ -455,7 +457,7 @@ void TSizingRun::AddMissingEntry(const std::string& entry) {
   // A node of its own with nothing in it, marked as not read, so that the results say so.
   TSizingNode& node = S.Tree.AddEmptyNode(S.Tree.First());
   TDirInfo& info = node.Data();
-  info.Name = EnsureTrailingSeparator(path);
+  node.SetName(EnsureTrailingSeparator(path));
   info.DirId = S.Tree.NextId();
   info.ParentDirId = node.Parent() ? node.Parent()->Data().DirId : 0;
   info.Unreadable = true;
@@ -530,8 +532,8 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
       return;
     }
     if (in.IsDirectoryIncluded(child))
-      queue.push_back({std::move(child), rec.Attr, rec.Platform.Uid, rec.Platform.HasStat, rec.Platform.Device,
-                       rec.Platform.Inode});
+      queue.push_back(
+          {rec.Name, rec.Attr, rec.Platform.Uid, rec.Platform.HasStat, rec.Platform.Device, rec.Platform.Inode});
   };
   // Returns false when the run was interrupted.
   const auto forEachSelected = [&](std::string_view mask, uint32_t exclude, uint32_t mustHave, bool stopOnAbort,
@@ -587,7 +589,7 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
   if (!KindTally.Empty()) info.LargestKind = S.Output.DirKinds.Intern(KindTally.Winner());
   source.Recycle(std::move(listing));
   // Named from the start, so that a view of the tree shows the directories still being sized.
-  frame.Node->Data().Name = std::move(path);
+  frame.Node->SetName(path);
   frame.Interrupted = interrupted;
   if (!interrupted && Config.UseSizeEstimate) Estimate.Step(queue.size(), listed == nullptr, depth);
   return frame;
@@ -596,7 +598,7 @@ TSizingRun::TWalkFrame TSizingRun::EnterDirectory(TDirListingSource& source, std
 void TSizingRun::LeaveDirectory(TWalkFrame& frame) {
   const TInputObject& in = S.Input;
   TDirInfo& info = frame.Node->Data();
-  const std::string& path = info.Name;  // with its trailing separator
+  const std::string path = frame.Node->DiskPath();  // with its trailing separator
   FinishDirectory(info);
   if (S.Output.IsNovellShare) {
     const auto owner = NetWareClient().OwnerOf(RemoveTrailingSeparator(path));
@@ -741,7 +743,7 @@ bool TSizingRun::StartSizing(bool addToSizing) {
 
     const bool namedByDirectory =
         !Config.UseRootNode && S.Input.Directory.find('|') == std::string::npos && S.Tree.IsEmpty();
-    S.Progress.SizingNamed(Config.ApplicationTitle, namedByDirectory ? S.Input.Directory : S.Tree.First()->Data().Name);
+    S.Progress.SizingNamed(Config.ApplicationTitle, namedByDirectory ? S.Input.Directory : S.Tree.First()->Name());
 
     S.Progress.TreeChanging();
     SizeEntries();

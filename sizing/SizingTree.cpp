@@ -28,6 +28,13 @@ TSizingNode& TSizingTree::AddNode(TSizingNode* parent, TDirInfo info) {
   return *TopNodes.back();
 }
 
+TSizingNode& TSizingTree::AdoptTopLevel(std::unique_ptr<TSizingNode> node) {
+  node->ParentNode = nullptr;
+  TopNodes.push_back(std::move(node));
+  TopNodes.back()->Row = TopNodes.size() - 1;
+  return *TopNodes.back();
+}
+
 TSizingNode& TSizingTree::AddEmptyNode(TSizingNode* parent) {
   if (parent) return parent->AddEmptyChild();
   TopNodes.push_back(std::make_unique<TSizingNode>(static_cast<TSizingNode*>(nullptr)));

@@ -28,6 +28,12 @@ class TSizingTree {
 
   // A new node as the last child of parent, or as the last top-level node without parent.
   TSizingNode& AddNode(TSizingNode* parent, TDirInfo info);
+  // The same, named by its full Name (see TSizingNode::SetName).
+  TSizingNode& AddNamed(TSizingNode* parent, std::string_view name, TDirInfo info = {}) {
+    TSizingNode& node = AddNode(parent, std::move(info));
+    node.SetName(name);
+    return node;
+  }
   // A node with an empty record, made in place.
   TSizingNode& AddEmptyNode(TSizingNode* parent);
   TSizingNode& AddNode(TSizingNode* parent, std::unique_ptr<TDirInfo> info) {
@@ -36,6 +42,8 @@ class TSizingTree {
   TSizingNode& AddTopLevel(TDirInfo info) { return AddNode(nullptr, std::move(info)); }
   TSizingNode& AddTopLevel(std::unique_ptr<TDirInfo> info) { return AddNode(nullptr, std::move(*info)); }
   std::unique_ptr<TSizingNode> ReleaseTopLevel(size_t i);
+  // Takes a subtree made apart as the last top-level node.
+  TSizingNode& AdoptTopLevel(std::unique_ptr<TSizingNode> node);
 
   // Frees every node and its record.
   void Clear();

@@ -44,9 +44,10 @@ void ForFirstSubtree(const TSizingTree& tree, TVisit visit) {
   }
 }
 
-std::string ColumnLine(const TDirInfo& d, size_t width, TSizeUnit unit) {
+std::string ColumnLine(const TSizingNode& node, size_t width, TSizeUnit unit) {
+  const TDirInfo& d = node.Data();
   const auto size = [unit](double bytes) { return Number("%15.0f", ToDisplayUnit(bytes, unit)); };
-  std::string line = Left(d.Name, width);
+  std::string line = Left(node.Name(), width);
   line += size(d.DirSize);
   line += "  " + Number("%10.0f", d.DirFiles);
   line += size(d.ActDirSize);
@@ -89,7 +90,7 @@ std::string PadText(std::string_view text, size_t width, bool leftAlign) {
 
 void WriteColumnFile(const TSizingTree& tree, TSizeUnit unit, TByteSink& sink) {
   size_t width = 0;
-  tree.ForEachNode([&width](const TSizingNode& node) { width = std::max(width, CharacterCount(node.Data().Name)); });
+  tree.ForEachNode([&width](const TSizingNode& node) { width = std::max(width, CharacterCount(node.Name())); });
   const auto line = [&sink](const std::string& text) {
     sink.Write(text);
     sink.Write(kLineEnd);
@@ -103,7 +104,7 @@ void WriteColumnFile(const TSizingTree& tree, TSizeUnit unit, TByteSink& sink) {
        Right(bar(10), 10) + Right(bar(9), 15) + " " + Right(bar(10), 10) + Right(bar(11), 15) + " " + Right(bar(9), 7) +
        "   " + Right(bar(10), 12) + "   " + Right(bar(10), 10) + " " + Right(bar(30), 30));
   if (tree.IsEmpty()) return;
-  ForFirstSubtree(tree, [&](const TSizingNode& node) { line(ColumnLine(node.Data(), width, unit)); });
+  ForFirstSubtree(tree, [&](const TSizingNode& node) { line(ColumnLine(node, width, unit)); });
 }
 
 void SaveColumnFile(const TSizingTree& tree, TSizeUnit unit, const std::string& fileName) {

@@ -47,12 +47,12 @@ int CompareColumn(TTreeColumn column, const TSizingNode& x, const TSizingNode& y
 }  // namespace
 
 std::string DirNameCellText(const TSizingNode& node, const TInputObject& input) {
-  const TDirInfo& info = node.Data();
-  if (info.IsRoot() || input.ShowFullDirName) return info.Name;
+  std::string name = node.Name();
+  if (node.Data().IsRoot() || input.ShowFullDirName) return name;
   // The file system's root has no last component (only the blank for its separator): it is
   // shown as itself.
-  std::string last = LastPathComponent(info.Name);
-  return last.find_first_not_of(' ') == std::string::npos ? info.Name : last;
+  std::string last = LastPathComponent(name);
+  return last.find_first_not_of(' ') == std::string::npos ? name : last;
 }
 
 int TTreeSortOrder::Compare(const TSizingNode& a, const TSizingNode& b, const TInputObject& input) const {

@@ -213,9 +213,10 @@ const std::array<TField<O>, 13> kOutputValues{{
 }};
 
 using D = TDirInfo;
-// DirId and ParentDirId are read apart: either not converting makes both 0.
-const std::array<TField<D>, 34> kDirAttributes{{
-    StringField<&D::Name, D>("Name"),
+// The Name comes first and is the node's; DirId and ParentDirId are read apart: either not
+// converting makes both 0.
+constexpr const char* kNameAttribute = "Name";
+const std::array<TField<D>, 33> kDirAttributes{{
     StringField<&D::Owner, D>("Owner"),
     WholeField<&D::DirId, D>("DirId"),
     WholeField<&D::ParentDirId, D>("ParentDirId"),
@@ -253,8 +254,8 @@ const std::array<TField<D>, 34> kDirAttributes{{
 // Written only for a directory that could not be read (in full); readers that do not know
 // the attribute pass over it.
 constexpr const char* kUnreadableAttribute = "Unreadable";
-constexpr size_t kDirIdIndex = 2;
-constexpr size_t kParentDirIdIndex = 3;
+constexpr size_t kDirIdIndex = 1;
+constexpr size_t kParentDirIdIndex = 2;
 
 // The totals every statistic entry carries.
 struct TTotals {
@@ -359,7 +360,12 @@ struct TResultsWriter {
   static void StartNode(TXmlWriter& xml, const TSizingNode& node) {
     const TDirInfo& dir = node.Data();
     static const TAttributeWriter kWriter(kDirAttributes);
+    // Put together from the ancestors' parts per directory, never held for the whole tree.
+    thread_local std::string name;
+    name.clear();
+    node.AppendName(name);
     xml.StartElement("TreeView");
+    xml.Attribute(kNameAttribute, name);
     kWriter.Write(xml, dir);
     if (dir.Unreadable) xml.PlainAttribute(kUnreadableAttribute, BoolToText(true));
   }
@@ -550,6 +556,8 @@ class TResultsHandler final : public TXmlContentHandler {
   void AddDirectory(const TXmlAttributes& attributes) {
     // The record is complete before it is attached: a value that does not convert leaves no node.
     TDirInfo dir;
+    const char* nameText = attributes.Find(kNameAttribute);
+    const std::string_view name = nameText ? nameText : "";
     for (size_t i = 0; i < kDirAttributes.size(); ++i) {
       if (i == kDirIdIndex || i == kParentDirIdIndex) continue;
       kDirAttributes[i].Read(dir, kDirAttributes[i].Name, attributes.Find(kDirAttributes[i].Name), Prompts);
@@ -570,18 +578,18 @@ class TResultsHandler final : public TXmlContentHandler {
     if (RootPending) {
       RootPending = false;
       Path.clear();
-      if (Output.DirectorySized.empty()) Output.DirectorySized = dir.Name;
+      if (Output.DirectorySized.empty()) Output.DirectorySized = name;
     } else {
       // The file lists directories in pre-order, so the parent is on the path to the last one;
       // directories left behind on that path can never be parents again.
       while (!Path.empty() && Path.back()->Data().DirId != dir.ParentDirId) Path.pop_back();
       if (Path.empty())
-        throw TConversionError("directory \"" + dir.Name + "\" names parent " + IntToText(dir.ParentDirId) +
+        throw TConversionError("directory \"" + std::string(name) + "\" names parent " + IntToText(dir.ParentDirId) +
                                ", which is not one of the directories it is nested in");
       parent = Path.back();
     }
     const int32_t id = dir.DirId;
-    TSizingNode& node = Tree.AddNode(parent, std::move(dir));
+    TSizingNode& node = Tree.AddNamed(parent, name, std::move(dir));
     Path.push_back(&node);
     NodesById.emplace(id, &node);  // the first node with an id wins, as a pre-order search finds it
   }

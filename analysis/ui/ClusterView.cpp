@@ -119,9 +119,13 @@ TForm_OutputClusterView::TForm_OutputClusterView(TClusterViewServices services, 
   connect(&S.Tree, &TForm_OutputTreeView::NodesReleasing, this, &TForm_OutputClusterView::ShowNoSizing);
 }
 
-const TDirInfo* TForm_OutputClusterView::Directory() const {
+const TSizingNode* TForm_OutputClusterView::DirectoryNode() const {
   const TSizingNode* node = S.Tree.FocusedNode();
-  if (!node) node = S.Tree.Tree().First();
+  return node ? node : S.Tree.Tree().First();
+}
+
+const TDirInfo* TForm_OutputClusterView::Directory() const {
+  const TSizingNode* node = DirectoryNode();
   return node ? &node->Data() : nullptr;
 }
 
@@ -141,7 +145,7 @@ void TForm_OutputClusterView::Recompute() {
   const TDirInfo* dir = Directory();
   if (!dir) return ShowNoSizing();
   const TClusterFigures now = CurrentClusterFigures(*dir, S.Output.BlockSize);
-  Label_CurrentDirectory->setText(QString::fromStdString(dir->Name));
+  Label_CurrentDirectory->setText(QString::fromStdString(DirectoryNode()->Name()));
   Label_CurrentClusterSize->setText(Num(now.ClusterSize, 8));
   Label_NumberofClusters->setText(Num(now.Clusters, 15));
   Label_NumberofFiles->setText(Num(now.Files, 10));

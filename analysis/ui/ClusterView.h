@@ -14,6 +14,7 @@ class QLabel;
 namespace orvalis {
 
 class TForm_OutputTreeView;
+class TSizingNode;
 class TOutputObject;
 
 struct TClusterViewServices {
@@ -51,6 +52,7 @@ class TForm_OutputClusterView final : public TForm_BaseOutputDock {
   void showEvent(QShowEvent* event) override;
 
  private:
+  const TSizingNode* DirectoryNode() const;
   const TDirInfo* Directory() const;
   void ShowNoSizing();
 

@@ -24,8 +24,7 @@ QString Counted(double value, const char* one, const char* many) {
 
 QString TreemapNodePath(const TSizingNode& node) {
   const std::string disk = node.DiskPath();
-  return disk.empty() ? QString::fromStdString(node.Data().Name)
-                      : QString::fromStdString(RemoveTrailingSeparator(disk));
+  return disk.empty() ? QString::fromStdString(node.Name()) : QString::fromStdString(RemoveTrailingSeparator(disk));
 }
 
 QString TreemapTileName(const TTreemapRect& tile) {

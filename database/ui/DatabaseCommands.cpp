@@ -62,7 +62,7 @@ void TMainDatabaseCommands::SaveToDatabase() {
   if (Run(dialog) != QDialog::Accepted) return;
   if (const TSizingNode* first = tree.First())
     S.SetCaption(QString::fromStdString(S.Config.Product.ProductName) + QStringLiteral(" - Saved: ") +
-                 QString::fromStdString(first->Data().Name));
+                 QString::fromStdString(first->Name()));
 }
 
 void TMainDatabaseCommands::LoadFromDatabase() {

@@ -61,7 +61,7 @@ std::optional<TReportDocument> TForm_RO_FileListReport::PrepareReport() {
   options.IncludeOwner = CheckBox_IncFileOwner->isChecked();
   options.IncludeCompressed = CheckBox_IncCompSize->isChecked();
   const TFileListEstimate estimate = EstimateFileList(node->Data(), options.IncludeSubDirs);
-  QProgressDialog progress(QStringLiteral("Listing the files of %1").arg(QString::fromStdString(node->Data().Name)),
+  QProgressDialog progress(QStringLiteral("Listing the files of %1").arg(QString::fromStdString(node->Name())),
                            QStringLiteral("Cancel"), 0, std::max(1, static_cast<int>(estimate.Files)), this);
   progress.setWindowTitle(windowTitle());
   progress.setWindowModality(Qt::WindowModal);

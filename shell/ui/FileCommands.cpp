@@ -118,7 +118,7 @@ void TMainFileCommands::ShowRestoredSizing(const QString& source) {
   S.Main.RefreshStatusPanes();
   S.Main.SetSizingSource(first ? source : QString());
   if (first)
-    S.Main.SetCaption(Q(S.Config.Product.ProductName) + QStringLiteral(" - Restored: ") + Q(first->Data().Name) +
+    S.Main.SetCaption(Q(S.Config.Product.ProductName) + QStringLiteral(" - Restored: ") + Q(first->Name()) +
                       QStringLiteral(" - ") + source);
 }
 
@@ -137,7 +137,7 @@ void TMainFileCommands::SaveOutputToXml() {
     return;
   }
   if (const TSizingNode* first = view.Tree().First())
-    S.Main.SetCaption(Q(S.Config.Product.ProductName) + QStringLiteral(" - Saved: ") + Q(first->Data().Name));
+    S.Main.SetCaption(Q(S.Config.Product.ProductName) + QStringLiteral(" - Saved: ") + Q(first->Name()));
 }
 
 }  // namespace orvalis

@@ -97,7 +97,7 @@ void TFtpDirectorySizer::SizeEntry(std::string_view entry, TSizingNode* parent, 
       const std::string path = JoinServerPath(frame.ServerPath, child.Name);
       TSizingNode* node = frame.Node;
       const int depth = frame.Depth + 1;
-      const std::string childName = node->Data().Name + child.Name + "/";
+      const std::string childName = node->Name() + child.Name + "/";
       const TFtpListResult childListing = ListDirectory(path);
       stack.push_back(FtpSizeDirectory(childListing, path, childName, child.Owner, node, depth));
       continue;
@@ -124,19 +124,19 @@ TFtpDirectorySizer::TFrame TFtpDirectorySizer::FtpSizeDirectory(const TFtpListRe
   frame.Node = &node;
   frame.ServerPath = std::move(serverPath);
   frame.Depth = depth;
-  info.Name = std::move(name);  // named from the start, for the view of a running Sizing
+  node.SetName(name);  // named from the start, for the view of a running Sizing
   info.DirId = run.Tree.NextId();
   info.ParentDirId = parent ? parent->Data().DirId : 0;
   info.Owner = std::move(owner);
-  run.Progress.FtpDirectoryEntered(info.Name);
-  run.Progress.SetFileDirectory(info.Name);
+  run.Progress.FtpDirectoryEntered(name);
+  run.Progress.SetFileDirectory(name);
   run.Progress.SetCodeSection("SizeDirectory");
-  if (run.Log.LogEnabled()) run.Log.Log("Directory Being Sized - " + info.Name);
+  if (run.Log.LogEnabled()) run.Log.Log("Directory Being Sized - " + name);
   ++DirectoriesSized;
 
   if (!listed.Ok) {
     info.Unreadable = true;
-    run.Log.Log("FTP directory could not be listed (" + listed.Error + ") - " + info.Name);
+    run.Log.Log("FTP directory could not be listed (" + listed.Error + ") - " + name);
     if (!listed.CannotEnter && !listed.Cut && !run.AbortSizing.load() && ++FailuresInARow >= kFailuresBeforeGivingUp)
       GaveUp = true;
     if (!listed.Cut) return frame;
@@ -144,12 +144,12 @@ TFtpDirectorySizer::TFrame TFtpDirectorySizer::FtpSizeDirectory(const TFtpListRe
     FailuresInARow = 0;
   }
   const TFtpListing items = listed.Mlsd ? ParseMlsdListing(listed.Text) : ParseListListing(listed.Text, Today());
-  for (const std::string& problem : items.Problems) run.Log.Log(problem + " - in " + info.Name);
+  for (const std::string& problem : items.Problems) run.Log.Log(problem + " - in " + name);
 
   // Directories once, whatever the number of masks.
   for (const TFtpItem& item : items.Items) {
     if (item.Kind != TFtpItemKind::Directory) continue;
-    const std::string child = info.Name + item.Name;
+    const std::string child = name + item.Name;
     if (!in.IsDirectoryIncluded(child)) continue;
     if (depth + 1 > kMaxFtpDepth) {
       run.Log.Log("FTP directory deeper than " + std::to_string(kMaxFtpDepth) + " levels, not entered - " + child +
@@ -165,7 +165,7 @@ TFtpDirectorySizer::TFrame TFtpDirectorySizer::FtpSizeDirectory(const TFtpListRe
   run.Progress.SetCodeSection("UpdateNewDirInfo");
   for (const TFtpItem* item : FilesOfMasks(items.Items, in.IncFileSpecs, MaskMatcher, run.Prompts)) {
     run.Progress.SetFileName(item->Name);
-    AddItem(node, info, *item, info.Name);
+    AddItem(node, info, *item, name);
   }
   frame.Interrupted = Interrupted();
   ShowCounts();

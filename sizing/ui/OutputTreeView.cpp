@@ -475,7 +475,7 @@ void TForm_OutputTreeView::FillDetails() {
   RzStatusPane__DD_Files->setText(QStringLiteral("Files : ") + FormatLocaleNumber(0, 6));
   RzStatusPane__DD_Size->setText(QStringLiteral("Size : ") + FormatLocaleNumber(0, 12) + QStringLiteral(" Bytes"));
   if (!node) return;
-  if (IsFtpEntry(node->Data().Name)) {
+  if (IsFtpEntry(node->Name())) {
     FillFtpDetails(*node);
     return;
   }
@@ -506,7 +506,7 @@ void TForm_OutputTreeView::FillFtpDetails(const TSizingNode& node) {
   {
     // The window repaints while the server answers, and Esc stops the wait.
     const TEscapeWhileWaiting escape([&details] { details.Interrupt(); });
-    listed = details.List(node.Data().Name, S.Input, S.Prompts, [] { QCoreApplication::processEvents(); });
+    listed = details.List(node.Name(), S.Input, S.Prompts, [] { QCoreApplication::processEvents(); });
   }
   QApplication::restoreOverrideCursor();
   const auto count = static_cast<double>(listed.Files.size());

@@ -59,7 +59,7 @@ void TPermissionsPane::FillPermissions(const TSizingNode* node, bool isNovellSha
   dxTreeList_Permissions->setVisible(!isNovellShare);
   dxTreeList_NovellRights->setVisible(isNovellShare);
   Clear();
-  if (!node || IsFtpEntry(node->Data().Name)) return;
+  if (!node || IsFtpEntry(node->Name())) return;
   if (isNovellShare) {
     RightsRows->SetLines(node->Data().Rights.Items());
     return;

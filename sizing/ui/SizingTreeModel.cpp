@@ -76,7 +76,7 @@ QVariant TSizingTreeModel::data(const QModelIndex& index, int role) const {
       return role == CellTextRole ? text : text.trimmed();
     }
     case Qt::ToolTipRole:
-      return column == TTreeColumn::DirName ? QVariant(QString::fromStdString(node->Data().Name)) : QVariant();
+      return column == TTreeColumn::DirName ? QVariant(QString::fromStdString(node->Name())) : QVariant();
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::Alignment(IsNumericColumn(column) ? Qt::AlignRight | Qt::AlignVCenter
                                                                        : Qt::AlignLeft | Qt::AlignVCenter));

@@ -121,7 +121,8 @@ QString TreeCellText(const TSizingNode& node, TTreeColumn column, const TCellCon
     case TTreeColumn::DirName: {
       std::string name = DirNameCellText(node, c.Input);
       // The blank the cell puts for the separator is the cell's own, not the name's.
-      const bool separatorBlank = !d.IsRoot() && !c.Input.ShowFullDirName && !d.Name.empty() && d.Name.back() == '/' &&
+      const std::string full = node.Name();
+      const bool separatorBlank = !d.IsRoot() && !c.Input.ShowFullDirName && !full.empty() && full.back() == '/' &&
                                   !name.empty() && name.back() == ' ';
       if (separatorBlank) name.pop_back();
       QString text = QString::fromStdString(VisibleText(name)) + (separatorBlank ? QStringLiteral(" ") : QString());

@@ -171,9 +171,8 @@ TEST(ClusterScenarioTest, FiguresOfEveryScenarioAndNoNegativeWaste) {
 
 namespace {
 
-std::unique_ptr<TDirInfo> Dir(const std::string& name, double size, double files = 1) {
+std::unique_ptr<TDirInfo> Dir(double size, double files = 1) {
   auto info = std::make_unique<TDirInfo>();
-  info->Name = name;
   info->DirSize = size;
   info->DirFiles = files;
   info->CurrDirSize = 7;
@@ -184,11 +183,11 @@ std::unique_ptr<TDirInfo> Dir(const std::string& name, double size, double files
 
 TEST(DirectoryGraphTest, EqualSiblingsKeepTheirOwnNodesAndTheOtherSliceCollectsTheRest) {
   TSizingTree tree;
-  TSizingNode& root = tree.AddTopLevel(Dir("/data", 1000));
-  TSizingNode& a = tree.AddNode(&root, Dir("/data/a", 100));
-  TSizingNode& b = tree.AddNode(&root, Dir("/data/b", 300));
-  TSizingNode& c = tree.AddNode(&root, Dir("/data/c", 300));
-  for (int i = 0; i < 12; ++i) tree.AddNode(&root, Dir("/data/small" + std::to_string(i), 10));
+  TSizingNode& root = tree.AddNamed(nullptr, "/data", *Dir(1000));
+  TSizingNode& a = tree.AddNamed(&root, "/data/a", *Dir(100));
+  TSizingNode& b = tree.AddNamed(&root, "/data/b", *Dir(300));
+  TSizingNode& c = tree.AddNamed(&root, "/data/c", *Dir(300));
+  for (int i = 0; i < 12; ++i) tree.AddNamed(&root, "/data/small" + std::to_string(i), *Dir(10));
 
   TGraphSettings settings;
   settings.MaxElements = 10;
@@ -208,7 +207,7 @@ TEST(DirectoryGraphTest, EqualSiblingsKeepTheirOwnNodesAndTheOtherSliceCollectsT
   double children = 0;
   for (size_t i = 1; i < slices.size(); ++i) children += slices[i].Value;
   EXPECT_DOUBLE_EQ(children, 820);
-  EXPECT_EQ(root.Child(0).Data().Name, "/data/a");  // the tree's own order is untouched
+  EXPECT_EQ(root.Child(0).Name(), "/data/a");  // the tree's own order is untouched
 
   EXPECT_TRUE(DirectoryGraphSlices(a, TGraphValue::DirSize, settings).empty());
   const auto title = DirectoryGraphTitle(&root, TGraphValue::WastedSpace);

@@ -192,7 +192,7 @@ TEST(MultiChartLongPathTest, AVeryLongPathIsMatchedWhole) {
   for (int i = 0; i < 2; ++i) {
     test::TSampleSizing sample;
     sample.Tree.ForEachNode([&](TSizingNode& n) {
-      if (i == 1 && n.Data().Name == longName) n.Data().Name = std::string(3999, 'n') + "m";
+      if (i == 1 && n.Name() == longName) n.SetName(std::string(3999, 'n') + "m");
     });
     sample.Output.RunDateTime = test::TGrowingHistory::DateOf(i + 1);
     chosen.push_back(
@@ -211,7 +211,7 @@ TEST(MultiDirTreeTest, RowsAreHungUnderTheNearestAncestorAndDamageIsReported) {
     TStoredDirRow r;
     r.Dir.DirId = id;
     r.Dir.ParentDirId = parent;
-    r.Dir.Name = std::move(name);
+    r.Name = std::move(name);
     return r;
   };
   TMultiDirTree tree;
@@ -294,12 +294,12 @@ TEST(MultiDirTreeTest, AHundredThousandLevelsSortAndFree) {
   for (int32_t id = 1; id <= kDepth; ++id) {
     rows[id - 1].Dir.DirId = id;
     rows[id - 1].Dir.ParentDirId = id - 1;
-    rows[id - 1].Dir.Name = "/d" + std::to_string(id);
+    rows[id - 1].Name = "/d" + std::to_string(id);
     rows[id - 1].Dir.DirSize = id;
   }
   rows[kDepth].Dir.DirId = kDepth + 1;  // a smaller sibling of the deepest row
   rows[kDepth].Dir.ParentDirId = kDepth - 1;
-  rows[kDepth].Dir.Name = "/twin";
+  rows[kDepth].Name = "/twin";
   auto tree = std::make_unique<TMultiDirTree>();
   tree->Load(rows);
   tree->Sort({{TMultiDirColumn::Size, true}}, true);

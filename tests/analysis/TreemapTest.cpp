@@ -17,12 +17,11 @@ namespace {
 // A directory with its own files' bytes; the subtree totals are summed by Finish.
 TSizingNode& Dir(TSizingTree& tree, TSizingNode* parent, const std::string& name, double ownBytes) {
   TDirInfo info;
-  info.Name = (parent ? parent->Data().Name + "/" : std::string("/t/")) + name;
   info.CurrDirSize = ownBytes;
   info.CurrDirFiles = ownBytes > 0 ? 1 : 0;
   info.CurrActDirSize = std::ceil(ownBytes / 4096) * 4096;
   info.CurrCompDirSize = ownBytes;
-  return tree.AddNode(parent, std::move(info));
+  return tree.AddNamed(parent, (parent ? parent->Name() + "/" : std::string("/t/")) + name, std::move(info));
 }
 
 // Subtree totals from the own figures, children first, without recursion.
@@ -61,7 +60,7 @@ bool Overlap(const TTreemapRect& a, const TTreemapRect& b) {
 }
 
 std::string NameOf(const TTreemapRect& r) {
-  const std::string& n = r.Node->Data().Name;
+  const std::string& n = r.Node->Name();
   const std::string last = n.substr(n.rfind('/') + 1);
   switch (r.Kind) {
     case TTileKind::OwnFiles: return last + ":files";
@@ -232,9 +231,7 @@ TEST(TreemapLayoutTest, TenThousandLevelChain) {
   TSizingNode* node = &Dir(tree, nullptr, "level0", 0);
   const TSizingNode* root = node;
   for (int i = 1; i < 10000; ++i) {
-    TDirInfo info;
-    info.Name = "l" + std::to_string(i);
-    node = &tree.AddNode(node, std::move(info));
+    node = &tree.AddNamed(node, "l" + std::to_string(i));
   }
   node->Data().CurrDirSize = 1 << 20;
   for (TSizingNode* n = node; n; n = n->Parent()) n->Data().DirSize = 1 << 20;

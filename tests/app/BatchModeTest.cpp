@@ -62,7 +62,7 @@ TEST_F(BatchModeTest, SizesAndSavesTheResultsFile) {
   EXPECT_EQ(results->Output.TotalDirectories, 2);
   EXPECT_EQ(results->Output.DirectorySized, Data / "tree");
   ASSERT_FALSE(results->Tree.IsEmpty());
-  EXPECT_EQ(results->Tree.First()->Data().Name, Data / "tree/");
+  EXPECT_EQ(results->Tree.First()->Name(), Data / "tree/");
   EXPECT_TRUE(std::filesystem::exists(Home / "Orvalis.ini"));
 }
 
@@ -226,7 +226,7 @@ TEST_F(BatchModeTest, AMissingEntryOfAListIsNamedMarkedAndTheRestSized) {
     SCOPED_TRACE(expected[i].Name);
     const TSizingNode* child = nullptr;
     for (size_t c = 0; c < root.ChildCount(); ++c)
-      if (root.Child(c).Data().Name == expected[i].Name) child = &root.Child(c);
+      if (root.Child(c).Name() == expected[i].Name) child = &root.Child(c);
     ASSERT_TRUE(child);
     EXPECT_EQ(child->Data().Unreadable, expected[i].Unreadable);
     EXPECT_EQ(child->Data().DirSize, expected[i].Size);
@@ -274,7 +274,7 @@ TEST_F(BatchModeTest, KernelFileSystemsAreNeverEnteredAndOtherMountsOnlyWithoutX
     EXPECT_EQ(results->Output.TotalSize, c.Size);
     // proc is no node; the other mount one only without /X.
     ASSERT_EQ(results->Tree.First()->ChildCount(), c.Children);
-    for (size_t i = 0; i < c.Children; ++i) EXPECT_EQ(results->Tree.First()->Child(i).Data().Name, tree + "/other/");
+    for (size_t i = 0; i < c.Children; ++i) EXPECT_EQ(results->Tree.First()->Child(i).Name(), tree + "/other/");
     std::ifstream logFile(Home / "LogLogFile.Txt");
     const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
     EXPECT_NE(log.find("Directory not entered, the kernel's proc file system - " + tree + "/proc"), std::string::npos)

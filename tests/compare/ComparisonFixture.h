@@ -53,7 +53,7 @@ class TBeforeAfterTree {
   // The directory records of a Sizing by stored name.
   static std::map<std::string, const TDirInfo*> ByName(const TRunHarness& run) {
     std::map<std::string, const TDirInfo*> dirs;
-    run.Tree.ForEachNode([&](TSizingNode& n) { dirs[n.Data().Name] = &n.Data(); });
+    run.Tree.ForEachNode([&](TSizingNode& n) { dirs[n.Name()] = &n.Data(); });
     return dirs;
   }
 

@@ -245,7 +245,7 @@ TStoredDirRow Row(int32_t id, int32_t parent, std::string name, double size) {
   TStoredDirRow row;
   row.Dir.DirId = id;
   row.Dir.ParentDirId = parent;
-  row.Dir.Name = std::move(name);
+  row.Name = std::move(name);
   row.Dir.DirSize = size;
   return row;
 }

@@ -24,9 +24,8 @@ struct TSampleSizing {
  private:
   static TDateTime Day(int day, int hour = 10) { return EncodeDateTime(2026, 11, day, hour, 30, 12); }
 
-  static std::unique_ptr<TDirInfo> Dir(std::string name, double seed) {
+  static std::unique_ptr<TDirInfo> Dir(double seed) {
     auto d = std::make_unique<TDirInfo>();
-    d->Name = std::move(name);
     d->Owner = "alice";
     d->DirAttr = 0x10 | static_cast<uint32_t>(seed);
     double* reals[] = {&d->DirFiles,       &d->DirSize,        &d->DirCount,       &d->ActDirSize,
@@ -48,16 +47,16 @@ struct TSampleSizing {
   }
 
   void Fill() {
-    TSizingNode& root = Tree.AddTopLevel(Dir("/srv/data/", 1));
+    TSizingNode& root = Tree.AddNamed(nullptr, "/srv/data/", *Dir(1));
     root.Data().Permissions.Add("alice", {"alice", 0x80000000u | 0x1F01FF, 0x3, 0});
     root.Data().Permissions.Add("Everyone", {"Everyone", 0x20000000u, 0, 1});
     root.Data().Rights.Add("alice  [RWCEMFA]");
     root.Data().Rights.Add("bob  [R]");
-    TSizingNode& a = Tree.AddNode(&root, Dir("it's \"a\";b=c", 2));
-    Tree.AddNode(&a, Dir("deeper", 3)).Data().Unreadable = true;
+    TSizingNode& a = Tree.AddNamed(&root, "it's \"a\";b=c", *Dir(2));
+    Tree.AddNamed(&a, "deeper", *Dir(3)).Data().Unreadable = true;
     // Not UTF-8, and a real private-use character that looks like the stores' byte marks.
-    Tree.AddNode(&a, Dir("bad\xff\xfe-\xc3( \xEE\x80\x80 \xEE\x84\x80", 5)).Data().Owner = "caf\xe9";
-    TSizingNode& b = Tree.AddNode(&root, Dir(std::string(4000, 'n'), 4));
+    Tree.AddNamed(&a, "bad\xff\xfe-\xc3( \xEE\x80\x80 \xEE\x84\x80", *Dir(5)).Data().Owner = "caf\xe9";
+    TSizingNode& b = Tree.AddNamed(&root, std::string(4000, 'n'), *Dir(4));
     b.Data().Owner = "bob";
     Tree.Renumber();
     Tree.RecalcAllPercentages();
@@ -103,9 +102,11 @@ struct TSampleSizing {
   }
 };
 
-inline void ExpectSameDir(const TDirInfo& e, const TDirInfo& a) {
-  SCOPED_TRACE("directory " + e.Name.substr(0, 40));
-  EXPECT_EQ(e.Name, a.Name);
+inline void ExpectSameDir(const TSizingNode& expectedNode, const TSizingNode& actualNode) {
+  const TDirInfo& e = expectedNode.Data();
+  const TDirInfo& a = actualNode.Data();
+  SCOPED_TRACE("directory " + expectedNode.Name().substr(0, 40));
+  EXPECT_EQ(expectedNode.Name(), actualNode.Name());
   EXPECT_EQ(e.DirType, a.DirType);
   EXPECT_EQ(e.Owner, a.Owner);
   EXPECT_EQ(e.DirAttr, a.DirAttr);
@@ -198,9 +199,9 @@ inline void ExpectSameSizing(const TSampleSizing& expected, const TSampleSizing&
   ExpectSameTop10(e.Top10FileSizeStats, a.Top10FileSizeStats, "largest");
   ExpectSameTop10(e.Top10FileOldDateStats, a.Top10FileOldDateStats, "oldest");
 
-  std::vector<const TDirInfo*> left, right;
-  expected.Tree.ForEachNode([&](TSizingNode& n) { left.push_back(&n.Data()); });
-  actual.Tree.ForEachNode([&](TSizingNode& n) { right.push_back(&n.Data()); });
+  std::vector<const TSizingNode*> left, right;
+  expected.Tree.ForEachNode([&](TSizingNode& n) { left.push_back(&n); });
+  actual.Tree.ForEachNode([&](TSizingNode& n) { right.push_back(&n); });
   ASSERT_EQ(left.size(), right.size());
   for (size_t i = 0; i < left.size(); ++i) ExpectSameDir(*left[i], *right[i]);
 }

@@ -58,7 +58,7 @@ inline std::map<std::string, TDirFiguresRow> FiguresByPath(const TSizingNode& to
     const TDirInfo& d = node->Data();
     rows[path] = {d.DirSize, d.DirFiles, d.CurrDirSize, d.CurrDirFiles, d.DirCount};
     for (const auto& child : node->Children())
-      stack.push_back({child.get(), path + "/" + Trim(LastPathComponent(child->Data().Name))});
+      stack.push_back({child.get(), path + "/" + Trim(LastPathComponent(child->Name()))});
   }
   return rows;
 }

@@ -73,7 +73,7 @@ TEST_P(FtpSizingMatchesLocal, PerDirectorySizesAndCounts) {
   ASSERT_TRUE(ftp.Size("FTP:mirror/pub"));
   ASSERT_EQ(ftp.Tree.TopLevelCount(), 1u) << JoinList(ftp.Prompts.Messages(), '\n');
   const TDirInfo& top = ftp.Tree.First()->Data();
-  EXPECT_EQ(top.Name, "FTP:mirror/pub/");
+  EXPECT_EQ(ftp.Tree.First()->Name(), "FTP:mirror/pub/");
   EXPECT_EQ(FiguresByPath(*ftp.Tree.First()), LocalFigures(dir));
   EXPECT_EQ(top.DirSize, 100 + 5000 + 7 + 1 + 2048 + 3 + 123456 + 10 + 11);
   // Block size 1: no wasted space; modification dates only.
@@ -85,7 +85,7 @@ TEST_P(FtpSizingMatchesLocal, PerDirectorySizesAndCounts) {
   EXPECT_TRUE(ftp.Prompts.Messages().empty()) << JoinList(ftp.Prompts.Messages(), '\n');
   // Child names carry the whole FTP path with one trailing "/".
   std::vector<std::string> names;
-  for (const auto& child : ftp.Tree.First()->Children()) names.push_back(child->Data().Name);
+  for (const auto& child : ftp.Tree.First()->Children()) names.push_back(child->Name());
   EXPECT_NE(std::find(names.begin(), names.end(), "FTP:mirror/pub/space name/"), names.end());
 }
 
@@ -209,7 +209,7 @@ TEST_F(FtpSizingResults, AreSavedAndReadBackLikeAnySizing) {
   TSizingTree tree;
   ASSERT_TRUE(LoadOutputXML(loaded, tree, file, ftp.Prompts).Complete);
   ASSERT_FALSE(tree.IsEmpty());
-  EXPECT_EQ(tree.First()->Data().Name, "FTP:mirror/pub/");
+  EXPECT_EQ(tree.First()->Name(), "FTP:mirror/pub/");
   EXPECT_EQ(loaded.BlockSize, 1);
   EXPECT_EQ(loaded.DirectorySized, "FTP:mirror/pub");
   EXPECT_EQ(FiguresByPath(*tree.First()), FiguresByPath(*ftp.Tree.First()));
@@ -249,12 +249,10 @@ TEST_F(FtpSizingResults, LocalEntriesBesideFtpKeepTheirBlockSize) {
   const auto sized = SizeMirror(Dir / "pub" + "|FTP:mirror/pub");
   TFtpRunHarness& ftp = *sized;
   ASSERT_EQ(ftp.Tree.First()->ChildCount(), 2u);
-  const TDirInfo& local = ftp.Tree.First()->Child(0).Data().Name.starts_with("FTP:")
-                              ? ftp.Tree.First()->Child(1).Data()
-                              : ftp.Tree.First()->Child(0).Data();
-  const TDirInfo& remote = ftp.Tree.First()->Child(0).Data().Name.starts_with("FTP:")
-                               ? ftp.Tree.First()->Child(0).Data()
-                               : ftp.Tree.First()->Child(1).Data();
+  const TDirInfo& local = ftp.Tree.First()->Child(0).Name().starts_with("FTP:") ? ftp.Tree.First()->Child(1).Data()
+                                                                                : ftp.Tree.First()->Child(0).Data();
+  const TDirInfo& remote = ftp.Tree.First()->Child(0).Name().starts_with("FTP:") ? ftp.Tree.First()->Child(0).Data()
+                                                                                 : ftp.Tree.First()->Child(1).Data();
   EXPECT_GT(ftp.Output.BlockSize, 1);
   EXPECT_GT(local.ActDirSize, local.DirSize);  // rounded up to whole blocks
   EXPECT_EQ(std::fmod(local.ActDirSize, ftp.Output.BlockSize), 0);

@@ -19,7 +19,7 @@ bool Logged(const TRecordingRunLog& log, std::string_view part) {
 
 const TSizingNode* ChildNamed(const TSizingNode& node, const std::string& name) {
   for (const auto& child : node.Children())
-    if (child->Data().Name == name) return child.get();
+    if (child->Name() == name) return child.get();
   return nullptr;
 }
 

@@ -538,8 +538,7 @@ void TAnalysisGuiTest::ClusterViewShowsEveryScenarioAndKeepsTheChoice() {
   tree.MakeFile("two", 5000);
   s.Size(tree.Path());
   auto& cluster = dynamic_cast<TForm_OutputClusterView&>(*s.Open("Cluster Scenarios"));
-  const TDirInfo& dir = s.Tree().Tree().First()->Data();
-  QCOMPARE(cluster.Label_CurrentDirectory->text().toStdString(), dir.Name);
+  QCOMPARE(cluster.Label_CurrentDirectory->text().toStdString(), s.Tree().Tree().First()->Name());
   QCOMPARE(cluster.Label_NumberofFiles->text(), QStringLiteral("2"));
   QCOMPARE(cluster.Label_CurrScannedSize->text(), QString::fromStdString(FormatNumber(5100, 15)).trimmed());
   // Each file takes whole clusters: 100 and 5000 bytes.

@@ -208,7 +208,7 @@ void TFtpGuiTest::AnFtpSizingFillsTheTreeAndTheDetailsPane() {
   QCOMPARE(s.Prompts.Messages(), std::vector<std::string>{});
   const TSizingNode* top = s.View().Tree().First();
   QVERIFY(top);
-  QCOMPARE(top->Data().Name, std::string("FTP:mirror/pub/"));
+  QCOMPARE(top->Name(), std::string("FTP:mirror/pub/"));
   QCOMPARE(top->Data().DirFiles, 4.0);
   QCOMPARE(s.Window->StatusPaneText(TStatusPane::BlockSize), QStringLiteral("Block Size : 1"));
 

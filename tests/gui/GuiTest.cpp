@@ -357,7 +357,7 @@ void TGuiTest::SaveAndLoadOutputAndInputThroughTheCommands() {
   chosen = QString::fromStdString(tree / "saved");  // the extension is added
   files.Action_SaveOutputXML->trigger();
   QVERIFY(QFile::exists(chosen + QStringLiteral(".OUT")));
-  const QString name = QString::fromStdString(s.View().Tree().First()->Data().Name);
+  const QString name = QString::fromStdString(s.View().Tree().First()->Name());
   QCOMPARE(s.Window->windowTitle(), QStringLiteral("Orvalis - Saved: ") + name);
   const QString sizePane = s.Window->StatusPaneText(TStatusPane::Size);
 
@@ -423,7 +423,7 @@ void TGuiTest::UnreadableDirectoriesAreMarkedInTheTree() {
   tree.MakeDir("locked");
   s.Size(tree.Path());
   for (auto& child : s.View().Tree().First()->Children())
-    if (child->Data().Name == tree / "locked/") child->Data().Unreadable = true;
+    if (child->Name() == tree / "locked/") child->Data().Unreadable = true;
   TMainFileCommands& files = s.Window->FileCommands();
   const QString chosen = QString::fromStdString(tree / "marked.OUT");
   files.SetFileChooser([&](bool, const QString&, const QString&, const QString&) { return chosen; });
@@ -561,7 +561,7 @@ void TGuiTest::DiskCommandsActOnTheSizedDirectoryNeverOnATitle() {
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, row);  // a double click begins with a press
   QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, row);
   QTRY_COMPARE(first.data().toString(), QStringLiteral("decoy"));
-  QCOMPARE(s.View().Tree().First()->Data().Name, std::string("decoy"));
+  QCOMPARE(s.View().Tree().First()->Name(), std::string("decoy"));
 
   view.setCurrentIndex(first);
   s.View().Action_ToggleDirDetails->trigger();

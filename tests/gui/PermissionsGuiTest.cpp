@@ -121,10 +121,9 @@ void TPermissionsGuiTest::NetWareSizingShowsTheRightsGrid() {
     TSizingTree tree;
     output.IsNovellShare = true;
     auto info = std::make_unique<TDirInfo>();
-    info->Name = "SYS:/DATA/";
     info->Rights.Add("ADMIN [SRWECMFA]");
     info->Rights.Add("USER1 [R F]");
-    tree.AddNode(nullptr, std::move(info));
+    tree.AddNamed(nullptr, "SYS:/DATA/", std::move(*info));
     tree.Renumber();
     SaveOutputXML(output, tree, file);
   }
@@ -182,13 +181,11 @@ void TPermissionsGuiTest::ErrorRowAndFtpNodes() {
     TOutputObject output(input);
     TSizingTree tree;
     auto info = std::make_unique<TDirInfo>();
-    info->Name = "/locked/";
     info->Permissions.Gather(dir / "missing");
-    TSizingNode& top = tree.AddNode(nullptr, std::move(info));
+    TSizingNode& top = tree.AddNamed(nullptr, "/locked/", std::move(*info));
     auto ftp = std::make_unique<TDirInfo>();
-    ftp->Name = "FTP:ftp.example.com/pub/";
     ftp->Permissions.Add("someone", {"someone", 0x1F01FF, 0, 0});
-    tree.AddNode(&top, std::move(ftp));
+    tree.AddNamed(&top, "FTP:ftp.example.com/pub/", std::move(*ftp));
     tree.Renumber();
     SaveOutputXML(output, tree, file);
   }
@@ -200,7 +197,7 @@ void TPermissionsGuiTest::ErrorRowAndFtpNodes() {
   QCOMPARE(Checks(model, 0, 2), QStringLiteral("-------------------"));
   QCOMPARE(model.index(0, TNtfsPermissionsModel::TypeColumn).data().toString(), QStringLiteral("Denied"));
   s.View().TreeList().setCurrentIndex(s.Model().index(0, 0, s.Model().index(0, 0)));
-  QCOMPARE(s.View().FocusedNode()->Data().Name, std::string("FTP:ftp.example.com/pub/"));
+  QCOMPARE(s.View().FocusedNode()->Name(), std::string("FTP:ftp.example.com/pub/"));
   QCOMPARE(model.rowCount(), 0);  // FTP nodes show nothing
 }
 

@@ -182,7 +182,7 @@ void TWindowTrustTest::NewSizingDropsEveryViewsNodesAndDisablesTreeCommands() {
   QVERIFY(graph.DrawnDirectory() != nullptr);
   QVERIFY(list.ListModel().rowCount() > 0);
   QVERIFY(s.View().Permissions().PermissionsModel().rowCount() > 0);
-  QCOMPARE(cluster.Label_CurrentDirectory->text(), QString::fromStdString(s.View().Tree().First()->Data().Name));
+  QCOMPARE(cluster.Label_CurrentDirectory->text(), QString::fromStdString(s.View().Tree().First()->Name()));
 
   bool checked = false;
   s.DuringNextRun([&] {
@@ -218,7 +218,7 @@ void TWindowTrustTest::NewSizingDropsEveryViewsNodesAndDisablesTreeCommands() {
   QCOMPARE(graph.DrawnDirectory(), s.View().Tree().First());
   QVERIFY(!graph.Slices().empty());
   QVERIFY(list.ListModel().rowCount() > 0);
-  QCOMPARE(cluster.Label_CurrentDirectory->text(), QString::fromStdString(s.View().Tree().First()->Data().Name));
+  QCOMPARE(cluster.Label_CurrentDirectory->text(), QString::fromStdString(s.View().Tree().First()->Name()));
   QVERIFY(s.View().Permissions().PermissionsModel().rowCount() > 0);
   for (QAction* a :
        {s.Window->DatabaseCommands().Action_LoadFromDB, s.Window->DatabaseCommands().Action_SelectForCharting,

@@ -53,7 +53,7 @@ std::string Marks(const std::vector<std::string>& words) {
 
 std::vector<std::string> Names(const std::vector<const TSizingNode*>& nodes) {
   std::vector<std::string> names;
-  for (const TSizingNode* n : nodes) names.push_back(LastPathComponent(RemoveTrailingSeparator(n->Data().Name)));
+  for (const TSizingNode* n : nodes) names.push_back(LastPathComponent(RemoveTrailingSeparator(n->Name())));
   return names;
 }
 
@@ -123,7 +123,7 @@ TEST_F(PermissionReportTest, OnlyDifferencesComparesWholeListsWithRepeats) {
   EXPECT_FALSE(LineWords(text, "other").empty()) << text;
   // Started at "other", whose child carries "t"'s entries and so differs from "other"'s.
   for (const auto& child : Harness.Tree.First()->Children())
-    if (child->Data().Name.find("other") != std::string::npos) options.Tree.Start = child.get();
+    if (child->Name().find("other") != std::string::npos) options.Tree.Start = child.get();
   EXPECT_EQ(Names(CollectPermissionReportNodes(Harness.Tree, options)), (std::vector<std::string>{"other", "inner"}));
   options.OnlyDifferences = false;
   options.Tree.Start = nullptr;
@@ -173,16 +173,14 @@ TEST(PermissionReportFields, MasksTypesAndTheRootName) {
   TOutputObject output(input);
   TSizingTree tree;
   auto info = std::make_unique<TDirInfo>();
-  info->Name = "/";
   info->Owner = "root";
   info->Permissions.Add("Administrators", {"Administrators", 0x1F01FF, kAceObjectInherit | kAceContainerInherit, 0});
   info->Permissions.Add("Users", {"Users", 0x1000A0 | 0x20000 | 0x08 | 0x01, 0, 0});
   info->Permissions.Add("Guests", {"Guests", 0x1F01FF, 0, 1});
-  TSizingNode& root = tree.AddNode(nullptr, std::move(info));
+  TSizingNode& root = tree.AddNamed(nullptr, "/", std::move(*info));
   auto broken = std::make_unique<TDirInfo>();
-  broken->Name = "/locked/";
   broken->Permissions.Gather("/definitely/not/here");
-  tree.AddNode(&root, std::move(broken));
+  tree.AddNamed(&root, "/locked/", std::move(*broken));
   EXPECT_EQ(PermissionDirectoryLine(root, false), "/               Owner( root )");
   EXPECT_EQ(PermissionDirectoryLine(root.Child(0), false), " locked               Owner(  )");
   EXPECT_EQ(PermissionDirectoryLine(root.Child(0), true), " /locked/               Owner(  )");
@@ -219,14 +217,12 @@ TEST(PermissionReportFields, NetWareRightsFromAResultsFile) {
     TSizingTree tree;
     output.IsNovellShare = true;
     auto info = std::make_unique<TDirInfo>();
-    info->Name = "SYS:/DATA/";
     info->Owner = "ADMIN";
     info->Rights.Add("ADMIN [SRWECMFA]");
     info->Rights.Add("USER1 [ R   F ]");
-    TSizingNode& top = tree.AddNode(nullptr, std::move(info));
+    TSizingNode& top = tree.AddNamed(nullptr, "SYS:/DATA/", std::move(*info));
     auto empty = std::make_unique<TDirInfo>();
-    empty->Name = "SYS:/DATA/EMPTY/";
-    tree.AddNode(&top, std::move(empty));
+    tree.AddNamed(&top, "SYS:/DATA/EMPTY/", std::move(*empty));
     tree.Renumber();
     SaveOutputXML(output, tree, file);
   }
@@ -262,9 +258,8 @@ TEST(PermissionReportGrid, TheFormSetsTheSpreadsheetGridAndPutsTheUsualOneBack) 
   TOutputObject output(input);
   TSizingTree tree;
   auto info = std::make_unique<TDirInfo>();
-  info->Name = "/srv/";
   info->Permissions.Add("Users", {"Users", 0x1200A9, 0, 0});
-  tree.AddNode(nullptr, std::move(info));
+  tree.AddNamed(nullptr, "/srv/", std::move(*info));
   const TReportContext context{output, tree, TProductIdentity{}, "", ""};
   const auto columnWidths = [&](const std::string& name) {
     const auto document = BuildNtfsPermissionsReport(context, {});

@@ -19,7 +19,7 @@ using namespace orvalis;
 
 namespace {
 
-std::string ShortName(const TSizingNode* node) { return LastPathComponent(RemoveTrailingSeparator(node->Data().Name)); }
+std::string ShortName(const TSizingNode* node) { return LastPathComponent(RemoveTrailingSeparator(node->Name())); }
 
 const TSizingNode* NodeNamed(const TSizingTree& tree, const std::string& name) {
   const TSizingNode* found = nullptr;
@@ -90,11 +90,11 @@ TEST_F(ReportEngineTest, TreeReportHeaderAndIndentedNames) {
   EXPECT_FALSE(document.Details->Value(4, QStringLiteral("DirName")).isValid());
   EXPECT_EQ(document.Header->Value(0, QStringLiteral("UOM")).toString(), QStringLiteral("Bytes"));
   EXPECT_EQ(document.Header->Value(0, QStringLiteral("TopLevelDirectory")).toString(),
-            QString::fromStdString(Sized.Tree.First()->Data().Name));
+            QString::fromStdString(Sized.Tree.First()->Name()));
   options.FullNames = true;
   const TReportDocument full = BuildTreeReport(Sized.Context(), options);
   EXPECT_EQ(full.Details->Value(1, QStringLiteral("DirName")).toString(),
-            " " + QString::fromStdString(Sized.Tree.First()->Child(0).Data().Name));
+            " " + QString::fromStdString(Sized.Tree.First()->Child(0).Name()));
 }
 
 TEST_F(ReportEngineTest, LeftOutHeaderAndFooterAreMissingFromTheOutput) {

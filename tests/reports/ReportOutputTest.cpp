@@ -31,7 +31,7 @@ std::vector<std::string> ExpectedFirstColumn(TReportKind kind, const test::TSize
   switch (kind) {
     case TReportKind::Tree:
       sized.Tree.ForEachNode(
-          [&](TSizingNode& node) { rows.push_back(LastPathComponent(RemoveTrailingSeparator(node.Data().Name))); });
+          [&](TSizingNode& node) { rows.push_back(LastPathComponent(RemoveTrailingSeparator(node.Name()))); });
       break;
     case TReportKind::Attribute:
       rows = {"Normal", "Read Only", "Hidden", "System", "Archive", "Volume Id", "Temporary", "Compressed", "Off-Line"};

@@ -75,10 +75,10 @@ TEST(DirectoryFiles, RemovingAFilesFiguresMatchesSizingWithoutIt) {
   TSizingNode& top = before.Tree.TopLevel(0);
   TSizingNode* sub = nullptr;
   for (const auto& child : top.Children())
-    if (child->Data().Name == dir / "t/sub/") sub = child.get();
+    if (child->Name() == dir / "t/sub/") sub = child.get();
   ASSERT_NE(sub, nullptr);
 
-  const TDirectoryFiles listed = ListDirectoryFiles(sub->Data().Name, before.Input, false, false);
+  const TDirectoryFiles listed = ListDirectoryFiles(sub->Name(), before.Input, false, false);
   const auto file =
       std::find_if(listed.Files.begin(), listed.Files.end(), [](const TFileInfo& f) { return f.FileName == "gone"; });
   ASSERT_NE(file, listed.Files.end());
@@ -91,13 +91,13 @@ TEST(DirectoryFiles, RemovingAFilesFiguresMatchesSizingWithoutIt) {
   const TSizingNode& topAfter = after.Tree.TopLevel(0);
   const TSizingNode* subAfter = nullptr;
   for (const auto& child : topAfter.Children())
-    if (child->Data().Name == dir / "t/sub/") subAfter = child.get();
+    if (child->Name() == dir / "t/sub/") subAfter = child.get();
   ASSERT_NE(subAfter, nullptr);
   for (const auto& [node, again] :
        std::array<std::pair<const TSizingNode*, const TSizingNode*>, 2>{{{&top, &topAfter}, {sub, subAfter}}}) {
     const TDirInfo& d = node->Data();
     const TDirInfo& e = again->Data();
-    SCOPED_TRACE(d.Name);
+    SCOPED_TRACE(node->Name());
     EXPECT_DOUBLE_EQ(d.DirSize, e.DirSize);
     EXPECT_DOUBLE_EQ(d.DirFiles, e.DirFiles);
     EXPECT_DOUBLE_EQ(d.ActDirSize, e.ActDirSize);

@@ -39,7 +39,7 @@ TFileAccessStats List(const std::vector<TFileAccessStats::TEntry>& entries) {
 
 const TSizingNode* ChildNamed(const TSizingNode& node, const std::string& name) {
   for (const auto& child : node.Children())
-    if (child->Data().Name.ends_with("/" + name + "/") || child->Data().Name.ends_with("/" + name)) return child.get();
+    if (child->Name().ends_with("/" + name + "/") || child->Name().ends_with("/" + name)) return child.get();
   return nullptr;
 }
 

@@ -37,7 +37,7 @@ class SizingRunTest : public testing::Test {
 
   std::vector<std::string> ChildNames(const TSizingNode& node) const {
     std::vector<std::string> names;
-    for (const auto& child : node.Children()) names.push_back(child->Data().Name);
+    for (const auto& child : node.Children()) names.push_back(child->Name());
     return names;
   }
 
@@ -68,7 +68,7 @@ TEST_F(SizingRunTest, SizesARealTreeFieldByField) {
   ASSERT_EQ(Tree.TopLevelCount(), 1u);
   const TSizingNode& top = Tree.TopLevel(0);
   const TDirInfo& t = top.Data();
-  EXPECT_EQ(t.Name, Dir / "t/");
+  EXPECT_EQ(top.Name(), Dir / "t/");
   EXPECT_EQ(t.DirType, 0);
   EXPECT_DOUBLE_EQ(t.DirFiles, 3);
   EXPECT_DOUBLE_EQ(t.DirSize, 5101);
@@ -192,7 +192,7 @@ TEST_F(SizingRunTest, SeveralDirectoriesGoUnderARootNode) {
   ASSERT_TRUE(Run.StartSizing(false));
   ASSERT_EQ(Tree.TopLevelCount(), 1u);
   const TSizingNode& root = Tree.TopLevel(0);
-  EXPECT_EQ(root.Data().Name, "All of it");
+  EXPECT_EQ(root.Name(), "All of it");
   EXPECT_EQ(root.Data().DirType, 3);
   EXPECT_EQ(ChildNames(root), (std::vector<std::string>{Dir / "a/", Dir / "b/"}));
   EXPECT_DOUBLE_EQ(root.Data().DirCount, 3);  // a, a/s and b; not the root itself
@@ -422,8 +422,7 @@ TEST_F(SizingRunTest, EachDirectoryKeepsTheKindHoldingMostOfItsBytes) {
     const TSizingNode& t = *Tree.First();
     const TSizingNode* sub = nullptr;
     const TSizingNode* empty = nullptr;
-    for (const auto& child : t.Children())
-      (child->Data().Name.find("sub") != std::string::npos ? sub : empty) = child.get();
+    for (const auto& child : t.Children()) (child->Name().find("sub") != std::string::npos ? sub : empty) = child.get();
     ASSERT_TRUE(sub && empty);
     EXPECT_EQ(Output.DirKinds.Source, c.Source);
     EXPECT_EQ(empty->Data().LargestKind, -1);
@@ -492,7 +491,7 @@ TEST_F(SizingRunTest, DeepChainsAndWideDirectoriesSizeCorrectly) {
   ASSERT_EQ(root.ChildCount(), 2u);
   const TSizingNode* deep = &root;
   for (size_t i = 0; i < root.ChildCount(); ++i)
-    if (root.Child(i).Data().Name == Dir / "c/") deep = &root.Child(i);
+    if (root.Child(i).Name() == Dir / "c/") deep = &root.Child(i);
   EXPECT_DOUBLE_EQ(deep->Data().DirCount, 2001);
   EXPECT_DOUBLE_EQ(deep->Data().DirSize, 7);
   EXPECT_EQ(Output.TotalFiles, 100001);
@@ -579,7 +578,7 @@ TEST_F(SizingRunTest, DirectoriesStillBeingSizedHaveTheirNames) {
     size_t nameless = 0;
     Tree.ForEachNode([&](TSizingNode& node) {
       ++nodes;
-      if (node.Data().Name.empty()) ++nameless;
+      if (node.Name().empty()) ++nameless;
     });
     mostNodes = std::max(mostNodes, nodes);
     mostNameless = std::max(mostNameless, nameless);
@@ -587,7 +586,7 @@ TEST_F(SizingRunTest, DirectoriesStillBeingSizedHaveTheirNames) {
   ASSERT_TRUE(Run.StartSizing(false));
   EXPECT_EQ(mostNodes, 4u);     // seen down in t/a/b/c
   EXPECT_LE(mostNameless, 1u);  // at most the directory whose listing is being taken in
-  EXPECT_EQ(Tree.First()->Data().Name, Dir / "t/");
+  EXPECT_EQ(Tree.First()->Name(), Dir / "t/");
 }
 
 TEST_F(SizingRunTest, FtpEntriesGoToTheFtpSizer) {

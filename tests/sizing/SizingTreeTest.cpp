@@ -12,9 +12,8 @@ using namespace orvalis;
 
 namespace {
 
-std::unique_ptr<TDirInfo> Dir(const std::string& name, double size, double files = 0, double count = 1) {
+std::unique_ptr<TDirInfo> Dir(double size, double files = 0, double count = 1) {
   auto d = std::make_unique<TDirInfo>();
-  d->Name = name;
   d->DirSize = size;
   d->DirFiles = files;
   d->DirCount = count;
@@ -23,7 +22,7 @@ std::unique_ptr<TDirInfo> Dir(const std::string& name, double size, double files
 
 std::vector<std::string> ChildNames(const TSizingNode& node) {
   std::vector<std::string> names;
-  for (const auto& child : node.Children()) names.push_back(child->Data().Name);
+  for (const auto& child : node.Children()) names.push_back(child->Name());
   return names;
 }
 
@@ -32,10 +31,10 @@ std::vector<std::string> ChildNames(const TSizingNode& node) {
 TEST(TreeSortOrder, SortsBySizeThenNameAndKeepsEqualSiblingsStable) {
   TInputObject input;
   TSizingTree tree;
-  TSizingNode& top = tree.AddTopLevel(Dir("/top/", 0));
+  TSizingNode& top = tree.AddNamed(nullptr, "/top/", *Dir(0));
   for (auto [name, size] : std::vector<std::pair<std::string, double>>{
            {"/top/b/", 10}, {"/top/C/", 30}, {"/top/a/", 10}, {"/top/d/", 10.4}, {"/top/e/", 20}})
-    tree.AddNode(&top, Dir(name, size));
+    tree.AddNamed(&top, name, *Dir(size));
 
   tree.Sort(TTreeSortOrder({{TTreeColumn::DirSize, TSortMark::Up}, {TTreeColumn::DirName, TSortMark::Down}}), input);
   // 10.4 rounds to 10, so d ties with a and b and is ordered by name.
@@ -60,7 +59,7 @@ TEST(TreeSortOrder, TheNameCellIsTheLastComponentAndTheRootItself) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     tree.Clear();
-    EXPECT_EQ(DirNameCellText(tree.AddNode(nullptr, Dir(c.Name, 0)), input), c.Cell);
+    EXPECT_EQ(DirNameCellText(tree.AddNamed(nullptr, c.Name, *Dir(0)), input), c.Cell);
   }
 }
 
@@ -68,13 +67,9 @@ TEST(TreeSortOrder, NumericKeysUseSubtreeFiguresWhateverTheDisplay) {
   TInputObject input;
   input.ShowAccumulated = false;
   TSizingTree tree;
-  TSizingNode& top = tree.AddTopLevel(Dir("/t/", 0));
-  auto small = Dir("/t/small/", 5);
-  small->CurrDirSize = 1000;
-  auto big = Dir("/t/big/", 500);
-  big->CurrDirSize = 1;
-  tree.AddNode(&top, std::move(small));
-  tree.AddNode(&top, std::move(big));
+  TSizingNode& top = tree.AddNamed(nullptr, "/t/", *Dir(0));
+  tree.AddNamed(&top, "/t/small/", *Dir(5)).Data().CurrDirSize = 1000;
+  tree.AddNamed(&top, "/t/big/", *Dir(500)).Data().CurrDirSize = 1;
   tree.Sort(TTreeSortOrder({{TTreeColumn::DirSize, TSortMark::Up}}), input);
   EXPECT_EQ(ChildNames(top), (std::vector<std::string>{"/t/big/", "/t/small/"}));
 }
@@ -82,9 +77,9 @@ TEST(TreeSortOrder, NumericKeysUseSubtreeFiguresWhateverTheDisplay) {
 TEST(TreeSortOrder, EveryColumnHasAKey) {
   TInputObject input;
   TSizingTree tree;
-  TSizingNode& top = tree.AddTopLevel(Dir("/t/", 0));
-  TSizingNode& a = tree.AddNode(&top, Dir("/t/a/", 1));
-  TSizingNode& b = tree.AddNode(&top, Dir("/t/b/", 1));
+  TSizingNode& top = tree.AddNamed(nullptr, "/t/", *Dir(0));
+  TSizingNode& a = tree.AddNamed(&top, "/t/a/", *Dir(1));
+  TSizingNode& b = tree.AddNamed(&top, "/t/b/", *Dir(1));
   b.Data().DirFiles = b.Data().DirCount = b.Data().ActDirSize = b.Data().CompDirSize = 9;
   b.Data().PercentOfParent = 9;
   b.Data().LastCrtDate = b.Data().LastModDate = b.Data().LastAccDate = 9;
@@ -111,13 +106,13 @@ TEST(TreeSortOrder, EveryColumnHasAKey) {
 
 TEST(SizingTree, RenumberFindAndDelete) {
   TSizingTree tree;
-  auto rootInfo = Dir("Totals", 0, 0, 0);
+  auto rootInfo = Dir(0, 0, 0);
   rootInfo->DirType = static_cast<uint8_t>(TDirType::Root);
-  TSizingNode& root = tree.AddTopLevel(std::move(rootInfo));
-  TSizingNode& a = tree.AddNode(&root, Dir("/a/", 300, 3, 3));
-  TSizingNode& a1 = tree.AddNode(&a, Dir("/a/1/", 100, 1, 1));
-  TSizingNode& a2 = tree.AddNode(&a, Dir("/a/2/", 100, 1, 1));
-  TSizingNode& b = tree.AddNode(&root, Dir("/b/", 50, 1, 1));
+  TSizingNode& root = tree.AddNamed(nullptr, "Totals", std::move(*rootInfo));
+  TSizingNode& a = tree.AddNamed(&root, "/a/", *Dir(300, 3, 3));
+  TSizingNode& a1 = tree.AddNamed(&a, "/a/1/", *Dir(100, 1, 1));
+  TSizingNode& a2 = tree.AddNamed(&a, "/a/2/", *Dir(100, 1, 1));
+  TSizingNode& b = tree.AddNamed(&root, "/b/", *Dir(50, 1, 1));
   UpdateRootTotals(root);
   tree.Renumber();
   EXPECT_EQ(root.Data().DirId, 1);
@@ -152,10 +147,10 @@ TEST(SizingTree, RenumberFindAndDelete) {
 TEST(SizingTree, DeepChainsAndWideDirectoriesStayLinear) {
   TInputObject input;
   TSizingTree tree;
-  TSizingNode* node = &tree.AddTopLevel(Dir("/d/", 0));
-  for (int i = 0; i < 100000; ++i) node = &tree.AddNode(node, Dir("/d/x/", 1));
-  TSizingNode& wide = tree.AddTopLevel(Dir("/w/", 0));
-  for (int i = 0; i < 100000; ++i) tree.AddNode(&wide, Dir("/w/" + std::to_string(i % 977) + "/", i % 13));
+  TSizingNode* node = &tree.AddNamed(nullptr, "/d/", *Dir(0));
+  for (int i = 0; i < 100000; ++i) node = &tree.AddNamed(node, "/d/x/", *Dir(1));
+  TSizingNode& wide = tree.AddNamed(nullptr, "/w/", *Dir(0));
+  for (int i = 0; i < 100000; ++i) tree.AddNamed(&wide, "/w/" + std::to_string(i % 977) + "/", *Dir(i % 13));
   tree.Sort(TTreeSortOrder({{TTreeColumn::DirSize, TSortMark::Up}, {TTreeColumn::DirName, TSortMark::Down}}), input);
   tree.Renumber();
   EXPECT_EQ(node->Data().DirId, 100001);
@@ -174,10 +169,10 @@ TEST(SizingTree, AHundredThousandLevelsSortRenumberSaveLoadAndFree) {
   TInputObject input;
   TOutputObject output(input);
   auto tree = std::make_unique<TSizingTree>();
-  TSizingNode* node = &tree->AddTopLevel(Dir("d/", kLevels, kLevels, kLevels));
+  TSizingNode* node = &tree->AddNamed(nullptr, "d/", *Dir(kLevels, kLevels, kLevels));
   for (int level = 1; level < kLevels; ++level) {
-    node = &node->AddChild(Dir("d/", kLevels - level, kLevels - level, kLevels - level));
-    node->AddChild(Dir("e/", 0));  // a sibling for the sort to order, below every level
+    node = &node->AddChild(*Dir(kLevels - level, kLevels - level, kLevels - level)).SetName("d/");
+    node->AddChild(*Dir(0)).SetName("e/");  // a sibling for the sort to order, below every level
   }
   const TTreeSortOrder bySize({{TTreeColumn::DirSize, TSortMark::Up}});
   tree->Sort(bySize, input);
@@ -209,9 +204,72 @@ TEST(SizingTree, AHundredThousandLevelsSortRenumberSaveLoadAndFree) {
     deepest = next;
     next = nullptr;
     for (const auto& child : deepest->Children())
-      if (child->Data().Name == "d/") next = child.get();
+      if (child->Name() == "d/") next = child.get();
   }
   --levels;
   EXPECT_EQ(levels, kLevels - 1);
   EXPECT_DOUBLE_EQ(deepest->Data().DirSize, 1);
+}
+
+// A node keeps what its Name adds to its parent's directory; every Name still comes back whole,
+// whatever the parent: "/", a root over several directories, an FTP site, a Name that does not
+// follow the parent's, bytes that are not UTF-8.
+TEST(SizingTree, NamesAreKeptAsPartsAndComeBackWhole) {
+  struct TCase {
+    const char* What;
+    std::string Parent;
+    bool ParentIsRoot;
+    std::string Child;
+    std::string Part;  // what the child keeps
+  };
+  const std::vector<TCase> cases = {
+      {"below the file system's root", "/", false, "/etc/", "etc/"},
+      {"below a directory", "/srv/data/", false, "/srv/data/sub dir/", "sub dir/"},
+      {"below the root over several directories", "Totals", true, "/srv/data/", "/srv/data/"},
+      {"below an FTP site", "ftp://host/pub/", false, "ftp://host/pub/x/", "x/"},
+      {"a Name that does not follow the parent's", "/a/", false, "/b/c/", "/b/c/"},
+      {"bytes that are not UTF-8", "/t/", false, "/t/bad\xff\xfe\n /", "bad\xff\xfe\n /"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TSizingTree tree;
+    TDirInfo parentInfo;
+    if (c.ParentIsRoot) parentInfo.DirType = static_cast<uint8_t>(TDirType::Root);
+    TSizingNode& parent = tree.AddNamed(nullptr, c.Parent, parentInfo);
+    TSizingNode& child = tree.AddNamed(&parent, c.Child);
+    TSizingNode& grandchild = tree.AddNamed(&child, c.Child + "g/");
+    EXPECT_EQ(parent.Name(), c.Parent);
+    EXPECT_EQ(child.Name(), c.Child);
+    EXPECT_EQ(child.NamePart(), c.Part);
+    EXPECT_EQ(grandchild.Name(), c.Child + "g/");
+    EXPECT_EQ(grandchild.NamePart(), "g/");
+    EXPECT_EQ(grandchild.DiskPath(), c.Child + "g/");
+    EXPECT_EQ(parent.DiskPath(), c.ParentIsRoot ? "" : c.Parent);
+
+    // A subtree taken out keeps its Names.
+    std::unique_ptr<TSizingNode> taken = parent.ReleaseChild(0);
+    EXPECT_EQ(taken->Name(), c.Child);
+    EXPECT_EQ(taken->Child(0).Name(), c.Child + "g/");
+  }
+}
+
+// A title is the node's Name; the directory below stays named by the path, and a second title
+// keeps the directory of the first.
+TEST(SizingTree, ATitleNamesTheNodeAndLeavesTheDirectoriesBelowAsTheyWere) {
+  TSizingTree tree;
+  TSizingNode& top = tree.AddNamed(nullptr, "/srv/data/");
+  TSizingNode& sub = tree.AddNamed(&top, "/srv/data/sub/");
+  TSizingNode& leaf = tree.AddNamed(&sub, "/srv/data/sub/leaf/");
+  top.SetTitle("Our data");
+  sub.SetTitle("First title");
+  sub.SetTitle("Second title");
+  EXPECT_EQ(top.Name(), "Our data");
+  EXPECT_EQ(top.DiskPath(), "/srv/data/");
+  EXPECT_EQ(sub.Name(), "Second title");
+  EXPECT_EQ(sub.DiskPath(), "/srv/data/sub/");
+  EXPECT_EQ(leaf.Name(), "/srv/data/sub/leaf/");
+  // A node named below a titled one follows its directory, not its title.
+  TSizingNode& added = tree.AddNamed(&top, "/srv/data/new/");
+  EXPECT_EQ(added.NamePart(), "new/");
+  EXPECT_EQ(added.Name(), "/srv/data/new/");
 }

@@ -28,10 +28,9 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-TDirInfo Dir(std::string name, double size, double files, double actual, double dirs, double currSize, double currFiles,
+TDirInfo Dir(double size, double files, double actual, double dirs, double currSize, double currFiles,
              double currActual, double currDirs, double compressed, uint32_t attr, std::string owner) {
   TDirInfo d;
-  d.Name = std::move(name);
   d.DirSize = size;
   d.DirFiles = files;
   d.ActDirSize = actual;
@@ -53,11 +52,13 @@ TDirInfo Dir(std::string name, double size, double files, double actual, double 
 // the name column without being written.
 TEST(ColumnFile, MatchesTheGoldenFileByteForByte) {
   TSizingTree tree;
-  TSizingNode& top = tree.AddTopLevel(Dir("/data/tree/", 7680, 7, 16384, 2, 1536, 3, 4096, 2, 12288, 0x10, "alice"));
-  tree.AddNode(&top, Dir("/data/tree/sub/", 2560, 2, 8192, 0, 2560, 2, 8192, 0, 2048, 0x10 | 0x20 | 0x2, "bob"));
-  tree.AddNode(&top, Dir("/data/tree/Ünïcödé/", 3584, 2, 4096, 0, 3584, 2, 4096, 0, 512,
-                         0x1 | 0x4 | 0x8 | 0x10 | 0x80 | 0x100 | 0x800 | 0x1000, "Unknown Owner"));
-  tree.AddTopLevel(Dir("/srv/other-top-level-longer/", 1, 1, 1, 0, 1, 1, 1, 0, 1, 0x10, "carol"));
+  TSizingNode& top =
+      tree.AddNamed(nullptr, "/data/tree/", Dir(7680, 7, 16384, 2, 1536, 3, 4096, 2, 12288, 0x10, "alice"));
+  tree.AddNamed(&top, "/data/tree/sub/", Dir(2560, 2, 8192, 0, 2560, 2, 8192, 0, 2048, 0x10 | 0x20 | 0x2, "bob"));
+  tree.AddNamed(&top, "/data/tree/Ünïcödé/",
+                Dir(3584, 2, 4096, 0, 3584, 2, 4096, 0, 512, 0x1 | 0x4 | 0x8 | 0x10 | 0x80 | 0x100 | 0x800 | 0x1000,
+                    "Unknown Owner"));
+  tree.AddNamed(nullptr, "/srv/other-top-level-longer/", Dir(1, 1, 1, 0, 1, 1, 1, 0, 1, 0x10, "carol"));
   test::TTempDir dir;
   const std::string file = dir / "tree.Txt";
   SaveColumnFile(tree, TSizeUnit::KB, file);
@@ -67,8 +68,8 @@ TEST(ColumnFile, MatchesTheGoldenFileByteForByte) {
 // Bytes: the figures as they are, the columns where the layout puts them whatever the width.
 TEST(ColumnFile, ColumnsFollowTheLongestNameInBytes) {
   TSizingTree tree;
-  TSizingNode& top = tree.AddTopLevel(Dir("/d/", 123456789012, 5, 2, 1, 3, 4, 5, 1, 6, 0x20, "root"));
-  tree.AddNode(&top, Dir("/d/a-much-longer-name/", 7, 1, 8, 0, 7, 1, 8, 0, 9, 0, "root"));
+  TSizingNode& top = tree.AddNamed(nullptr, "/d/", Dir(123456789012, 5, 2, 1, 3, 4, 5, 1, 6, 0x20, "root"));
+  tree.AddNamed(&top, "/d/a-much-longer-name/", Dir(7, 1, 8, 0, 7, 1, 8, 0, 9, 0, "root"));
   test::TTempDir dir;
   SaveColumnFile(tree, TSizeUnit::Bytes, dir / "c.Txt");
   const std::vector<std::string> lines = Lines(test::ReadWholeFile(dir / "c.Txt"));
@@ -84,7 +85,7 @@ TEST(ColumnFile, ColumnsFollowTheLongestNameInBytes) {
 
 TEST(ColumnFile, AFailedSaveKeepsTheFileAlreadyThere) {
   TSizingTree tree;
-  tree.AddTopLevel(Dir("/d/", 1, 1, 1, 0, 1, 1, 1, 0, 1, 0, "root"));
+  tree.AddNamed(nullptr, "/d/", Dir(1, 1, 1, 0, 1, 1, 1, 0, 1, 0, "root"));
   test::TTempDir dir;
   EXPECT_THROW(SaveColumnFile(tree, TSizeUnit::Bytes, dir / "missing/c.Txt"), TXmlFileError);
   const std::string fifo = dir / "fifo";

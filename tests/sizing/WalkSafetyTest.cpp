@@ -51,7 +51,7 @@ testing::AssertionResult Logged(const TRunHarness& h, const std::string& line) {
 const TSizingNode* FindNode(const TSizingTree& tree, const std::string& name) {
   const TSizingNode* found = nullptr;
   tree.ForEachNode([&](TSizingNode& node) {
-    if (!found && node.Data().Name == name) found = &node;
+    if (!found && node.Name() == name) found = &node;
   });
   return found;
 }
@@ -211,39 +211,53 @@ TEST(WalkSafety, ATreeLargerThanTheReadAheadBufferIsEstimatedAsTheWalkGoes) {
   }
 }
 
-// 10,000 levels: paths of 20,000 bytes, five times what the kernel takes in one piece. (Each
-// node keeps its full path, so time and memory of a chain grow by the square of its depth; the
-// tree operations alone are tried at 100,000 levels in SizingTreeTest.)
+// 10,000 levels: paths of 20,000 bytes, five times what the kernel takes in one piece; and 3,000
+// levels of 100-byte names, 300 KB for the deepest path. Each node keeps only what it adds to
+// its parent's path, so the names take some 300 KB in all, not the 450 MB of every node holding
+// its full path; each Name is still the whole path. (The tree operations alone are tried at
+// 100,000 levels in SizingTreeTest.)
 TEST(WalkSafety, AChainFarDeeperThanAPathMayBeLongIsSizedInBothModes) {
-  constexpr int kLevels = 10000;
-  test::TTempDir dir;
-  test::TDirectoryChain chain(dir.Path(), kLevels, 7);
-  ASSERT_TRUE(chain.Made());
-  for (const bool readAhead : {false, true}) {
-    SCOPED_TRACE(readAhead ? "read-ahead" : "single thread");
-    TRunHarness h(Settings(readAhead));
-    h.Input.Directory = dir.Path();
-    ASSERT_TRUE(h.Run.StartSizing(false));
-    EXPECT_EQ(h.Run.UnreadableCount(), 0u);
-    EXPECT_EQ(h.Output.TotalDirectories, kLevels + 1);
-    EXPECT_EQ(h.Output.TotalFiles, 1);
-    EXPECT_EQ(h.Output.TotalSize, 7);
-    // Past the read-ahead's depth the estimate counts what the walk finds, and the bar ends full
-    // (with the read-ahead off too: the estimate reads no directory the walk reads again).
-    EXPECT_EQ(h.Progress.ProgressDone, kLevels + 1);
-    EXPECT_EQ(h.Progress.ProgressTotal, kLevels + 1);
-    EXPECT_EQ(h.Run.DirectoryListingsRead(), static_cast<size_t>(kLevels + 1));
-    const TSizingNode* node = h.Tree.First();
-    int levels = 0;
-    while (node->ChildCount() == 1) {
-      node = &node->Child(0);
-      ++levels;
-    }
-    EXPECT_EQ(levels, kLevels);
-    EXPECT_EQ(node->Data().Name.size(), dir.Path().size() + 1 + 2 * kLevels);
-    EXPECT_EQ(node->Data().DirId, kLevels + 1);
-    EXPECT_DOUBLE_EQ(node->Data().CurrDirSize, 7);
-  }  // the tree is freed here, 10,000 levels deep
+  struct TChain {
+    int Levels;
+    std::string Name;
+  };
+  for (const TChain& shape : {TChain{10000, "d"}, TChain{3000, std::string(100, 'n')}}) {
+    const int levels = shape.Levels;
+    SCOPED_TRACE(std::to_string(levels) + " levels");
+    test::TTempDir dir;
+    test::TDirectoryChain chain(dir.Path(), levels, 7, shape.Name);
+    ASSERT_TRUE(chain.Made());
+    for (const bool readAhead : {false, true}) {
+      SCOPED_TRACE(readAhead ? "read-ahead" : "single thread");
+      TRunHarness h(Settings(readAhead));
+      h.Input.Directory = dir.Path();
+      ASSERT_TRUE(h.Run.StartSizing(false));
+      EXPECT_EQ(h.Run.UnreadableCount(), 0u);
+      EXPECT_EQ(h.Output.TotalDirectories, levels + 1);
+      EXPECT_EQ(h.Output.TotalFiles, 1);
+      EXPECT_EQ(h.Output.TotalSize, 7);
+      // Past the read-ahead's depth the estimate counts what the walk finds, and the bar ends
+      // full (with the read-ahead off too: the estimate reads no directory the walk reads again).
+      EXPECT_EQ(h.Progress.ProgressDone, levels + 1);
+      EXPECT_EQ(h.Progress.ProgressTotal, levels + 1);
+      EXPECT_EQ(h.Run.DirectoryListingsRead(), static_cast<size_t>(levels + 1));
+      size_t held = 0;
+      h.Tree.ForEachNode([&held](TSizingNode& node) { held += node.NamePart().capacity(); });
+      const size_t pathLength = dir.Path().size() + 1 + static_cast<size_t>(levels) * (shape.Name.size() + 1);
+      EXPECT_LT(held, 2 * pathLength + 64 * static_cast<size_t>(levels + 1));
+      const TSizingNode* node = h.Tree.First();
+      std::string expected = dir.Path() + "/";
+      while (node->ChildCount() == 1) {
+        node = &node->Child(0);
+        expected += shape.Name + "/";
+      }
+      EXPECT_EQ(node->Name(), expected);
+      EXPECT_EQ(node->DiskPath(), expected);
+      EXPECT_EQ(node->Name().size(), pathLength);
+      EXPECT_EQ(node->Data().DirId, levels + 1);
+      EXPECT_DOUBLE_EQ(node->Data().CurrDirSize, 7);
+    }  // the tree is freed here, thousands of levels deep
+  }
 }
 
 // The same round at 2,000 levels (the case that overflowed the stack under AddressSanitizer):

@@ -80,11 +80,12 @@ void TTempDir::SetTimes(const std::string& path, TDateTime modified, TDateTime a
 
 namespace orvalis::test {
 
-TDirectoryChain::TDirectoryChain(const std::string& parent, int depth, int64_t leafSize)
-    : Parent(parent), Depth(depth) {
+TDirectoryChain::TDirectoryChain(const std::string& parent, int depth, int64_t leafSize, std::string name)
+    : Parent(parent), Depth(depth), Name(std::move(name)) {
   int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   for (int i = 0; i < depth && fd >= 0; ++i) {
-    const int next = ::mkdirat(fd, "d", 0755) == 0 ? ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    const int next =
+        ::mkdirat(fd, Name.c_str(), 0755) == 0 ? ::openat(fd, Name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     ::close(fd);
     fd = next;
   }
@@ -99,7 +100,7 @@ TDirectoryChain::~TDirectoryChain() {
   // Down to the deepest directory that exists, then up through "..", removing on the way.
   int fd = ::open(Parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   int depth = 0;
-  for (int next; fd >= 0 && (next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) >= 0; ++depth) {
+  for (int next; fd >= 0 && (next = ::openat(fd, Name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) >= 0; ++depth) {
     ::close(fd);
     fd = next;
   }
@@ -109,7 +110,7 @@ TDirectoryChain::~TDirectoryChain() {
     const int up = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ::close(fd);
     fd = up;
-    if (fd < 0 || ::unlinkat(fd, "d", AT_REMOVEDIR) != 0) break;
+    if (fd < 0 || ::unlinkat(fd, Name.c_str(), AT_REMOVEDIR) != 0) break;
   }
   if (fd >= 0) ::close(fd);
 }

@@ -37,12 +37,13 @@ class TTempDir {
   std::string Root;
 };
 
-// A chain of nested directories "d/d/d/..." below parent, made with mkdirat relative to an open
-// descriptor (its paths grow far beyond what the kernel takes at once), a file of leafSize bytes
-// named "leaf" in the deepest directory. Removed bottom-up through ".." at scope end.
+// A chain of nested directories "d/d/d/..." (or another name at each level) below parent, made
+// with mkdirat relative to an open descriptor (its paths grow far beyond what the kernel takes
+// at once), a file of leafSize bytes named "leaf" in the deepest directory. Removed bottom-up
+// through ".." at scope end.
 class TDirectoryChain {
  public:
-  TDirectoryChain(const std::string& parent, int depth, int64_t leafSize);
+  TDirectoryChain(const std::string& parent, int depth, int64_t leafSize, std::string name = "d");
   ~TDirectoryChain();
   TDirectoryChain(const TDirectoryChain&) = delete;
   TDirectoryChain& operator=(const TDirectoryChain&) = delete;
@@ -52,6 +53,7 @@ class TDirectoryChain {
  private:
   std::string Parent;
   int Depth;
+  std::string Name;
   bool Complete = false;
 };
 

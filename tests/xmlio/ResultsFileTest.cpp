@@ -31,7 +31,6 @@ const TDateTime kNow = EncodeDateTime(2026, 12, 14, 15, 30, 0);
 // Every saved number of the record gets its own value so that a swapped attribute shows.
 std::unique_ptr<TDirInfo> Dir(const std::string& name, double seed) {
   auto d = std::make_unique<TDirInfo>();
-  d->Name = name;
   d->Owner = "owner of " + name;
   double* numbers[] = {&d->DirFiles,       &d->DirSize,        &d->DirCount,       &d->ActDirSize,
                        &d->CompDirSize,    &d->DirCrtActSize,  &d->DirCrtActFiles, &d->DirModActSize,
@@ -49,15 +48,18 @@ std::unique_ptr<TDirInfo> Dir(const std::string& name, double seed) {
   return d;
 }
 
+TSizingNode& AddDir(TSizingTree& tree, TSizingNode* parent, const std::string& name, double seed) {
+  return tree.AddNamed(parent, name, std::move(*Dir(name, seed)));
+}
+
 // /data/ with a/ (with a/deep/) and b/, permissions and rights on some of them.
 void BuildSizing(TSizingTree& tree, TOutputObject& output) {
-  auto rootInfo = Dir("/data/Tom & Jerry/", 1000);
-  rootInfo->Owner = "say \"root\"";
-  rootInfo->DirSize = 5000000000.0;
-  TSizingNode& root = tree.AddTopLevel(std::move(rootInfo));
-  TSizingNode& a = tree.AddNode(&root, Dir("/data/Tom & Jerry/ä/", 10));
-  tree.AddNode(&a, Dir("/data/Tom & Jerry/ä/日本/", 20)).Data().DirSize = 9007199254740992.0;
-  tree.AddNode(&root, Dir("/data/Tom & Jerry/b/", 30));
+  TSizingNode& root = AddDir(tree, nullptr, "/data/Tom & Jerry/", 1000);
+  root.Data().Owner = "say \"root\"";
+  root.Data().DirSize = 5000000000.0;
+  TSizingNode& a = AddDir(tree, &root, "/data/Tom & Jerry/ä/", 10);
+  AddDir(tree, &a, "/data/Tom & Jerry/ä/日本/", 20).Data().DirSize = 9007199254740992.0;
+  AddDir(tree, &root, "/data/Tom & Jerry/b/", 30);
   root.Data().Permissions.Add("Administrators", {"Administrators", 0x1F01FF, 0x3 | kAceInherited, kAceAllowed});
   root.Data().Permissions.Add("Guests <x>", {"Guests <x>", 0xFFFFFFFF, 0, kAceDenied});
   a.Data().Rights.Add("ADMIN  [SRWCEMFA]");
@@ -154,8 +156,6 @@ void ExpectSameStatistics(const TOutputObject& a, const TOutputObject& b) {
 }
 
 void ExpectSameRecord(const TDirInfo& a, const TDirInfo& b) {
-  SCOPED_TRACE(a.Name);
-  EXPECT_EQ(a.Name, b.Name);
   EXPECT_EQ(a.Owner, b.Owner);
   EXPECT_EQ(a.DirId, b.DirId);
   EXPECT_EQ(a.ParentDirId, b.ParentDirId);
@@ -185,6 +185,8 @@ void ExpectSameRecord(const TDirInfo& a, const TDirInfo& b) {
 }
 
 void ExpectSameTree(const TSizingNode& a, const TSizingNode& b) {
+  SCOPED_TRACE(a.Name());
+  EXPECT_EQ(a.Name(), b.Name());
   ExpectSameRecord(a.Data(), b.Data());
   ASSERT_EQ(a.ChildCount(), b.ChildCount());
   for (size_t i = 0; i < a.ChildCount(); ++i) {
@@ -650,15 +652,15 @@ TEST_F(ResultsFileTest, ResultsFilePiecesGiveTheSameBytesAsOneThread) {
   BuildSizing(Tree, Output);
   TSizingNode& root = *Tree.First();
   for (int i = 0; i < 40; ++i) {
-    TSizingNode& sub = Tree.AddNode(&root, Dir("/data/Tom & Jerry/s" + std::to_string(i) + " <&>/", i));
+    TSizingNode& sub = AddDir(Tree, &root, "/data/Tom & Jerry/s" + std::to_string(i) + " <&>/", i);
     for (int k = 0; k < i % 7; ++k) {
-      TSizingNode& leaf = Tree.AddNode(&sub, Dir(sub.Data().Name + "l" + std::to_string(k) + "/", i * 10 + k));
+      TSizingNode& leaf = AddDir(Tree, &sub, sub.Name() + "l" + std::to_string(k) + "/", i * 10 + k);
       leaf.Data().Unreadable = k == 2;
       if (k == 1) leaf.Data().Permissions.Add("Users", {"Users", 0x120089, 0, kAceAllowed});
     }
   }
-  TSizingNode* deep = &Tree.AddNode(&root, Dir("/data/Tom & Jerry/chain/", 7));
-  for (int level = 0; level < 200; ++level) deep = &Tree.AddNode(deep, Dir(deep->Data().Name + "c/", level));
+  TSizingNode* deep = &AddDir(Tree, &root, "/data/Tom & Jerry/chain/", 7);
+  for (int level = 0; level < 200; ++level) deep = &AddDir(Tree, deep, deep->Name() + "c/", level);
   Tree.Renumber();
 
   const std::string single = Temp / "single.OUT";

@@ -29,8 +29,7 @@ struct TSizing {
 // One directory as the whole tree; returns its record.
 TDirInfo& AddOnlyDirectory(TSizing& sizing, const std::string& name) {
   auto info = std::make_unique<TDirInfo>();
-  info->Name = name;
-  TDirInfo& record = sizing.Tree.AddTopLevel(std::move(info)).Data();
+  TDirInfo& record = sizing.Tree.AddNamed(nullptr, name, std::move(*info)).Data();
   sizing.Tree.Renumber();
   return record;
 }
@@ -68,9 +67,8 @@ TEST(ResultsRoundTrip, EveryNameAndKeyReadsBackByteForByte) {
   TSizingNode& root = *saved.Tree.First();
   for (const std::string& name : kNames) {
     auto info = std::make_unique<TDirInfo>();
-    info->Name = "/x/" + name + "/";
     info->Owner = name;
-    saved.Tree.AddNode(&root, std::move(info));
+    saved.Tree.AddNamed(&root, "/x/" + name + "/", std::move(*info));
   }
   saved.Tree.Renumber();
   double size = 7;
@@ -86,7 +84,7 @@ TEST(ResultsRoundTrip, EveryNameAndKeyReadsBackByteForByte) {
   ASSERT_EQ(again.ChildCount(), kNames.size());
   for (size_t i = 0; i < kNames.size(); ++i) {
     SCOPED_TRACE(testing::PrintToString(kNames[i]));
-    EXPECT_EQ(again.Child(i).Data().Name, "/x/" + kNames[i] + "/");
+    EXPECT_EQ(again.Child(i).Name(), "/x/" + kNames[i] + "/");
     EXPECT_EQ(again.Child(i).Data().Owner, kNames[i]);
     EXPECT_EQ(loaded.Output.FileTypeStats[i].Key, kNames[i]);
   }
@@ -118,7 +116,7 @@ TEST(ResultsRoundTrip, AReferenceToTheFirstMarkGivesNoNul) {
 
   TSizing loaded;
   ASSERT_TRUE(LoadOutputXML(loaded.Output, loaded.Tree, file, loaded.Prompts).Complete);
-  const std::string& name = loaded.Tree.First()->Data().Name;
+  const std::string& name = loaded.Tree.First()->Name();
   EXPECT_EQ(name.find('\0'), std::string::npos);
   EXPECT_EQ(name,
             "/x/a\xEE\x80\x80"
