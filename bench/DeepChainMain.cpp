@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/OrvalisSession.h"
 #include "engine/UserPrompts.h"
+#include "shell/session/OrvalisSession.h"
 #include "tests/support/TestSupport.h"
 
 using namespace orvalis;
