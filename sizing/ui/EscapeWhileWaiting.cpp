@@ -1,19 +1,21 @@
 #include "sizing/ui/EscapeWhileWaiting.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <utility>
 
 namespace orvalis {
 
-TEscapeWhileWaiting::TEscapeWhileWaiting(std::function<void()> onEscape) : OnEscape(std::move(onEscape)) {
+TEscapeWhileWaiting::TEscapeWhileWaiting(std::function<void()> onEscape)
+    : OnEscape(std::move(onEscape)), ModalAtStart(QApplication::activeModalWidget()) {
   QCoreApplication::instance()->installEventFilter(this);
 }
 
 TEscapeWhileWaiting::~TEscapeWhileWaiting() { QCoreApplication::instance()->removeEventFilter(this); }
 
 bool TEscapeWhileWaiting::eventFilter(QObject*, QEvent* event) {
+  if (QApplication::activeModalWidget() != ModalAtStart) return false;
   switch (event->type()) {
     case QEvent::ShortcutOverride:
       // Taken as a key, so that no command with Esc as its short-cut gets it first.

@@ -1,10 +1,13 @@
 // While a window waits on a server with its events running: Esc pressed anywhere in the program
 // calls onEscape, and the other keys and clicks are dropped, so that nothing else starts before
-// the answer is in.
+// the answer is in. A dialog that opens meanwhile (a message of the wait) gets its input as
+// usual.
 #pragma once
 
 #include <QObject>
 #include <functional>
+
+class QWidget;
 
 namespace orvalis {
 
@@ -20,6 +23,7 @@ class TEscapeWhileWaiting final : public QObject {
 
  private:
   std::function<void()> OnEscape;
+  QWidget* ModalAtStart;
 };
 
 }  // namespace orvalis

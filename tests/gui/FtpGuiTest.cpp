@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -17,6 +18,7 @@
 #include "sizing/ftp/FtpSites.h"
 #include "sizing/ui/ConfigFTPSitesForm.h"
 #include "sizing/ui/DirDetailsModel.h"
+#include "sizing/ui/EscapeWhileWaiting.h"
 #include "tests/gui/GuiSession.h"
 #include "tests/support/FtpTestServer.h"
 
@@ -70,6 +72,7 @@ class TFtpGuiTest : public QObject {
   void TheBasicEditorOpensTheDialogAndAcceptSavesTheFile();
   void AnFtpSizingFillsTheTreeAndTheDetailsPane();
   void EscStopsTheFetchOfADirectorysDetails();
+  void TheWaitTakesEscDropsOtherInputAndLeavesItsMessagesAnswerable();
 };
 
 void TFtpGuiTest::GridCommandsEditTheListOnlyOnAccept() {
@@ -272,6 +275,31 @@ void TFtpGuiTest::EscStopsTheFetchOfADirectorysDetails() {
   QCOMPARE(s.View().DetailsModel().rowCount(), 1);
   QCOMPARE(s.View().DetailsModel().index(0, TDirDetailsModel::FileName).data().toString(), QStringLiteral("late.txt"));
   QVERIFY(!s.View().DetailsStatusText().contains(QStringLiteral("(stopped)")));
+}
+
+// While the details wait: Esc reaches the wait, typing and clicks in the window are dropped, and a
+// message box the wait opens (a failure to connect, say) is answered as usual.
+void TFtpGuiTest::TheWaitTakesEscDropsOtherInputAndLeavesItsMessagesAnswerable() {
+  QWidget window;
+  auto* edit = new QLineEdit(&window);
+  window.show();
+  int escapes = 0;
+  {
+    const TEscapeWhileWaiting wait([&escapes] { ++escapes; });
+    QTest::keyClicks(edit, QStringLiteral("abc"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QCOMPARE(escapes, 1);
+    QCOMPARE(edit->text(), QString());
+
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvalis"), QStringLiteral("Problem connecting"),
+                    QMessageBox::Ok, &window);
+    QTimer::singleShot(100, &box, [&box] { QTest::keyClick(&box, Qt::Key_Return); });
+    QTimer::singleShot(5000, &box, [&box] { box.done(-1); });  // only if the key was dropped
+    QCOMPARE(box.exec(), int(QMessageBox::Ok));
+    QCOMPARE(escapes, 1);
+  }
+  QTest::keyClicks(edit, QStringLiteral("abc"));
+  QCOMPARE(edit->text(), QStringLiteral("abc"));
 }
 
 QTEST_MAIN(TFtpGuiTest)
