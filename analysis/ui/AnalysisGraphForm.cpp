@@ -14,6 +14,7 @@
 #include "analysis/ui/ChartFigures.h"
 #include "engine/InputObject.h"
 #include "engine/UserPrompts.h"
+#include "reports/ui/ReportPrinting.h"
 
 namespace orvalis {
 
@@ -111,7 +112,7 @@ void TForm_BaseOutputAnalysisGraph::StartChart() {
 
 void TForm_BaseOutputAnalysisGraph::Print() {
   QPrinter printer(QPrinter::HighResolution);
-  printer.setPageOrientation(QPageLayout::Landscape);
+  PrepareChartPrinter(printer);
   if (ConfirmPrinter && ConfirmPrinter(printer)) PrintChart(*View, printer, Proportional);
 }
 

@@ -93,8 +93,7 @@ void CopyChartToClipboard(QWidget& chart, bool withSvg, const QString& title) {
 }
 
 bool PrintChart(QWidget& chart, QPrinter& printer, bool proportional) {
-  EnsureSize(chart);
-  printer.setPageOrientation(QPageLayout::Landscape);
+  EnsureSize(chart);  // the page is the printer's: set before its dialog (landscape by default)
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());

@@ -35,7 +35,8 @@ bool AskChartPrinter(QWidget* parent, QPrinter& printer);
 QComboBox* ChartValueBox(QWidget* parent, const QString& objectName, const QString& toolTip,
                          std::span<const std::string_view> names);
 
-// Landscape; proportional keeps the chart's shape, otherwise it fills the printable page.
+// On the printer's page (PrepareChartPrinter sets it); proportional keeps the chart's shape, otherwise it
+// fills the printable page.
 bool PrintChart(QWidget& chart, QPrinter& printer, bool proportional);
 
 }  // namespace orvalis

@@ -20,6 +20,7 @@
 #include "engine/InputObject.h"
 #include "engine/UserPrompts.h"
 #include "engine/VisibleText.h"
+#include "reports/ui/ReportPrinting.h"
 #include "sizing/SizingTree.h"
 #include "sizing/ui/OutputTreeView.h"
 
@@ -289,7 +290,7 @@ void TForm_OutputGraphView::BackOneLevel() {
 void TForm_OutputGraphView::Print(bool proportional) {
   if (RefuseWhileSizing()) return;
   QPrinter printer(QPrinter::HighResolution);
-  printer.setPageOrientation(QPageLayout::Landscape);
+  PrepareChartPrinter(printer);
   if (ConfirmPrinter && ConfirmPrinter(printer)) PrintChart(*View, printer, proportional);
 }
 

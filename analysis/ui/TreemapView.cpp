@@ -22,6 +22,7 @@
 #include "engine/InputObject.h"
 #include "engine/SizingNode.h"
 #include "engine/UserPrompts.h"
+#include "reports/ui/ReportPrinting.h"
 #include "sizing/SizingTree.h"
 #include "sizing/ui/OutputTreeView.h"
 
@@ -539,7 +540,7 @@ void TForm_OutputTreemapView::Print(bool proportional) {
     return;
   }
   QPrinter printer(QPrinter::HighResolution);
-  printer.setPageOrientation(QPageLayout::Landscape);
+  PrepareChartPrinter(printer);
   if (ConfirmPrinter && ConfirmPrinter(printer)) PrintChart(*Map, printer, proportional);
 }
 

@@ -92,6 +92,13 @@ QPageLayout PrintedPageLayout(const TReportTemplate& layout) {
   return ReportPageLayout(printed);
 }
 
+void PrepareChartPrinter(QPrinter& printer) {
+  if (HasPrinters()) printer.setPrinterName(DefaultPrinterName());
+  TReportTemplate chart;
+  chart.Landscape = true;
+  printer.setPageLayout(PrintedPageLayout(chart));
+}
+
 bool PrintReport(const TReportDocument& report, QPrinter& printer, QString& error) {
   TReportDocument document = report;
   PutOnChosenPage(document.Layout);

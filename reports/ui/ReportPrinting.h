@@ -37,6 +37,10 @@ const TPrinterPageSetup& ChosenPageSetup();
 // The page a report prints on: its own, with the chosen parts in place of its own.
 QPageLayout PrintedPageLayout(const TReportTemplate& layout);
 
+// A chart's print: the chosen printer, on the chosen page (landscape unless a page orientation
+// was chosen); the print dialog opens on it.
+void PrepareChartPrinter(QPrinter& printer);
+
 // Draws every page on the printer, on the page of PrintedPageLayout; false with the reason when
 // the printer cannot be started.
 bool PrintReport(const TReportDocument& document, QPrinter& printer, QString& error);

@@ -28,6 +28,7 @@
 #include "analysis/AnalysisMembers.h"
 #include "analysis/ui/AnalysisGraphForm.h"
 #include "analysis/ui/AnalysisViews.h"
+#include "analysis/ui/GraphView.h"
 #include "analysis/ui/TreemapView.h"
 #include "reports/ReportBuilder.h"
 #include "reports/ui/ReportPrinting.h"
@@ -370,6 +371,18 @@ class TSupportWindowsTest : public QObject {
     QVERIFY2(words.Left > 70.8 && words.Left < 80, qPrintable(QString::number(words.Left)));
     QVERIFY2(words.Top > 42.4 && words.Top < 55, qPrintable(QString::number(words.Top)));
     QVERIFY(test::PdfText(pdf).find("docs") != std::string::npos);
+
+    // A chart's print opens its dialog on the chosen page too, turned as chosen.
+    const std::string graphPdf = s.Home / "graph.pdf";
+    TForm_OutputGraphView& graph = s.Window->AnalysisViews().GraphView();
+    graph.ConfirmPrinter = [&](QPrinter& chartPrinter) {
+      chartPrinter.setOutputFormat(QPrinter::PdfFormat);
+      chartPrinter.setOutputFileName(QString::fromStdString(graphPdf));
+      return true;
+    };
+    graph.Action_PrintGraph->trigger();
+    QVERIFY2(test::PdfPageSize(graphPdf).find("595 x 420 pts (A5)") != std::string::npos,
+             test::PdfPageSize(graphPdf).c_str());
 
     test::TCupsServer cups;
     if (!cups.Failure().empty()) QSKIP(cups.Failure().c_str());
