@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,13 +37,27 @@ std::string TypeName(const std::type_info& type) {
   return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
+// A broken file can fail the same step once per line: the report takes the first few.
+std::map<std::string, int, std::less<>>& ReportsPerStep() {
+  static std::map<std::string, int, std::less<>> counts;
+  return counts;
+}
+
 void Deliver(std::string_view where, const std::exception* error) noexcept {
   if (tReporting || !gHasSink.load(std::memory_order_acquire)) return;
   tReporting = true;
   try {
     std::lock_guard hold(SinkLock());
     if (const THandledExceptionSink& sink = Sink()) {
-      if (error) {
+      auto& counts = ReportsPerStep();
+      auto at = counts.find(where);
+      if (at == counts.end()) at = counts.emplace(std::string(where), 0).first;
+      const int seen = ++at->second;
+      if (seen > kHandledReportsPerStep + 1) {
+        // left out
+      } else if (seen == kHandledReportsPerStep + 1) {
+        sink(std::string(where) + ": further exceptions of this step are left out of the report");
+      } else if (error) {
         sink(DescribeHandledException(where, *error));
       } else {
         sink(std::string(where) + ": an exception of an unknown type");
@@ -59,6 +74,7 @@ void Deliver(std::string_view where, const std::exception* error) noexcept {
 void SetHandledExceptionSink(THandledExceptionSink sink) {
   std::lock_guard hold(SinkLock());
   Sink() = std::move(sink);
+  ReportsPerStep().clear();
   gHasSink.store(static_cast<bool>(Sink()), std::memory_order_release);
 }
 

@@ -10,6 +10,9 @@ namespace orvalis {
 
 using THandledExceptionSink = std::function<void(std::string_view description)>;
 
+// Each step reports its first few exceptions; a new sink starts the count again.
+inline constexpr int kHandledReportsPerStep = 10;
+
 // An empty sink restores the default, which drops them.
 void SetHandledExceptionSink(THandledExceptionSink sink);
 

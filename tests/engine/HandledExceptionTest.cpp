@@ -64,15 +64,34 @@ TEST(HandledExceptionTest, NothingGoesAnywhereWithoutASinkAndAFailingSinkStaysIn
   SetHandledExceptionSink({});
 }
 
+// A file broken on every line fails one step again and again: the report takes the first few of
+// each step, says that the rest are left out, and counts again for a new sink.
+TEST(HandledExceptionTest, EachStepReportsItsFirstFew) {
+  {
+    TRecorder recorder;
+    for (int i = 0; i < 100; ++i) NoteHandledException("Reading ids", std::runtime_error("bad id"));
+    NoteHandledException("Another step", std::runtime_error("once"));
+    ASSERT_EQ(recorder.Texts.size(), size_t{kHandledReportsPerStep} + 2);
+    EXPECT_EQ(recorder.Texts[kHandledReportsPerStep - 1], "Reading ids: std::runtime_error: bad id");
+    EXPECT_EQ(recorder.Texts[kHandledReportsPerStep],
+              "Reading ids: further exceptions of this step are left out of the report");
+    EXPECT_EQ(recorder.Texts.back(), "Another step: std::runtime_error: once");
+  }
+  TRecorder again;
+  NoteHandledException("Reading ids", std::runtime_error("bad id"));
+  EXPECT_EQ(again.Texts.size(), 1u);
+}
+
 TEST(HandledExceptionTest, ThreadsReportOneAtATime) {
   TRecorder recorder;
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t)
-    threads.emplace_back([] {
-      for (int i = 0; i < 100; ++i) NoteHandledException("Reader", std::runtime_error("no thread"));
+    threads.emplace_back([t] {
+      const std::string step = "Reader " + std::to_string(t);
+      for (int i = 0; i < 100; ++i) NoteHandledException(step, std::runtime_error("no thread"));
     });
   for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(recorder.Texts.size(), 400u);
+  EXPECT_EQ(recorder.Texts.size(), 4u * (kHandledReportsPerStep + 1));
 }
 
 }  // namespace
