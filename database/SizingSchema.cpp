@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/DirFields.h"
 #include "engine/HandledException.h"
 #include "engine/TextCase.h"
 #include "engine/UserPrompts.h"
@@ -38,49 +39,37 @@ std::vector<TColumnDef> Top10Columns() {
           {"FILECRTDATE", T::Stamp}, {"FILEMODDATE", T::Stamp}, {"FILEACCDATE", T::Stamp}, {"FILEPATH", T::Text}};
 }
 
+TColumnType ColumnTypeOf(TDirFieldKind kind) {
+  switch (kind) {
+    case TDirFieldKind::Id:
+    case TDirFieldKind::Whole: return T::Int32;
+    case TDirFieldKind::Unsigned: return T::Int64;
+    case TDirFieldKind::Real: return T::Real;
+    case TDirFieldKind::Date: return T::Stamp;
+    case TDirFieldKind::Name:
+    case TDirFieldKind::NameHash:
+    case TDirFieldKind::Text:
+    case TDirFieldKind::DirKind:
+    case TDirFieldKind::Flag: break;
+  }
+  return T::Text;
+}
+
+// A directory's columns come from the table of its fields. UNREADABLE holds "T" for a
+// directory that could not be read and is NULL in rows of earlier versions.
+std::vector<TColumnDef> TreeInfoColumns() {
+  std::vector<TColumnDef> columns{{"SIZINGKEY", T::Int32}};
+  for (const size_t i : kDbFieldOrder) {
+    const TDirField& field = kDirFields[i];
+    columns.push_back({field.DbColumn, ColumnTypeOf(field.Kind), (field.Flags & kDbLater) != 0});
+  }
+  return columns;
+}
+
 std::vector<TTableDef> MakeTables() {
   constexpr bool kLater = true;
   return {
-      {"TreeInfo",
-       {{"SIZINGKEY", T::Int32},
-        {"DIRID", T::Int32},
-        {"PARENTID", T::Int32},
-        {"DIRNAME", T::Text},
-        {"DIRTYPE", T::Text},
-        {"OWNER", T::Text},
-        {"DIRSIZE", T::Real},
-        {"DIRFILES", T::Real},
-        {"DIRCOUNT", T::Real},
-        {"ACTDIRSIZE", T::Real},
-        {"COMPDIRSIZE", T::Real},
-        {"DIRATTR", T::Int64},
-        {"CURRDIRSIZE", T::Real},
-        {"CURRDIRFILES", T::Real},
-        {"CURRACTDIRSIZE", T::Real},
-        {"CURRDIRCOUNT", T::Real},
-        {"CURRCOMPDIRSIZE", T::Real},
-        {"CLUSTERCOUNT", T::Real},
-        {"ACT512DIRSIZE", T::Real},
-        {"ACT4KBDIRSIZE", T::Real},
-        {"ACT8KBDIRSIZE", T::Real},
-        {"ACT16KBDIRSIZE", T::Real},
-        {"ACT32KBDIRSIZE", T::Real},
-        {"ACT64KBDIRSIZE", T::Real},
-        {"LASTCRTDATE", T::Stamp, kLater},
-        {"LASTMODDATE", T::Stamp, kLater},
-        {"LASTACCDATE", T::Stamp, kLater},
-        {"CURRLASTCRTDATE", T::Stamp, kLater},
-        {"CURRLASTMODDATE", T::Stamp, kLater},
-        {"CURRLASTACCDATE", T::Stamp, kLater},
-        {"DIRCRTACTSIZE", T::Real, kLater},
-        {"DIRCRTACTFILES", T::Real, kLater},
-        {"DIRMODACTSIZE", T::Real, kLater},
-        {"DIRMODACTFILES", T::Real, kLater},
-        {"DIRACCACTSIZE", T::Real, kLater},
-        {"DIRACCACTFILES", T::Real, kLater},
-        {"DIRNAMEHASH", T::Text, kLater},
-        // "T" for a directory that could not be read; absent (NULL) in rows of earlier versions.
-        {"UNREADABLE", T::Text, kLater}}},
+      {"TreeInfo", TreeInfoColumns()},
       {"AccessDateStats", CategoryColumns("DateCatagory"), kLater},
       {"CreateDateStats", CategoryColumns("DateCatagory"), kLater},
       {"WriteDateStats", CategoryColumns("DateCatagory"), kLater},

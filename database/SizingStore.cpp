@@ -13,6 +13,7 @@
 #include "database/DbConnection.h"
 #include "database/SizingSchema.h"
 #include "database/StampText.h"
+#include "engine/DirFields.h"
 #include "engine/OutputObject.h"
 #include "engine/TextCase.h"
 #include "platform/ProcessorCount.h"
@@ -54,44 +55,26 @@ std::string Trimmed(std::string_view text) {
 }
 
 TRow TreeInfoRow(int64_t key, const TDirInfo& d, const std::string& name) {
-  return {key,
-          int64_t{d.DirId},
-          int64_t{d.ParentDirId},
-          name,
-          DirKindToText(d.DirType),
-          d.Owner,
-          d.DirSize,
-          d.DirFiles,
-          d.DirCount,
-          d.ActDirSize,
-          d.CompDirSize,
-          int64_t{d.DirAttr},
-          d.CurrDirSize,
-          d.CurrDirFiles,
-          d.CurrActDirSize,
-          d.CurrDirCount,
-          d.CurrCompDirSize,
-          d.ClusterCount,
-          d.Act512DirSize,
-          d.Act4KBDirSize,
-          d.Act8KBDirSize,
-          d.Act16KBDirSize,
-          d.Act32KBDirSize,
-          d.Act64KBDirSize,
-          StampValue(d.LastCrtDate),
-          StampValue(d.LastModDate),
-          StampValue(d.LastAccDate),
-          StampValue(d.CurrLastCrtDate),
-          StampValue(d.CurrLastModDate),
-          StampValue(d.CurrLastAccDate),
-          d.DirCrtActSize,
-          d.DirCrtActFiles,
-          d.DirModActSize,
-          d.DirModActFiles,
-          d.DirAccActSize,
-          d.DirAccActFiles,
-          DirNameHash(name),
-          BoolToText(d.Unreadable)};
+  TRow row;
+  row.reserve(1 + kDirFieldCount);
+  row.emplace_back(key);
+  for (const size_t i : kDbFieldOrder) {
+    const TDirField& field = kDirFields[i];
+    const auto member = [&d, &field]<typename V>(V*) -> const V& { return d.*std::get<V TDirInfo::*>(field.Member); };
+    switch (field.Kind) {
+      case TDirFieldKind::Name: row.emplace_back(name); break;
+      case TDirFieldKind::NameHash: row.emplace_back(DirNameHash(name)); break;
+      case TDirFieldKind::Text: row.emplace_back(member(static_cast<std::string*>(nullptr))); break;
+      case TDirFieldKind::Id:
+      case TDirFieldKind::Whole: row.emplace_back(int64_t{member(static_cast<int32_t*>(nullptr))}); break;
+      case TDirFieldKind::Unsigned: row.emplace_back(int64_t{member(static_cast<uint32_t*>(nullptr))}); break;
+      case TDirFieldKind::Real: row.emplace_back(member(static_cast<double*>(nullptr))); break;
+      case TDirFieldKind::Date: row.push_back(StampValue(member(static_cast<double*>(nullptr)))); break;
+      case TDirFieldKind::DirKind: row.emplace_back(DirKindToText(member(static_cast<uint8_t*>(nullptr)))); break;
+      case TDirFieldKind::Flag: row.emplace_back(BoolToText(member(static_cast<bool*>(nullptr)))); break;
+    }
+  }
+  return row;
 }
 
 // The saved directories in pre-order: every top-level node and, below each, the nodes down to

@@ -9,6 +9,7 @@
 #include "database/CodeConversions.h"
 #include "database/DbConnection.h"
 #include "database/StampText.h"
+#include "engine/DirFields.h"
 #include "engine/HandledException.h"
 #include "engine/OutputObject.h"
 #include "engine/PathRoutines.h"
@@ -56,12 +57,15 @@ TSizingSummary SummaryOf(const TDbRows& r) {
   return s;
 }
 
-constexpr std::string_view kTreeColumns =
-    "DIRID, PARENTID, DIRNAME, DIRTYPE, OWNER, DIRSIZE, DIRFILES, DIRCOUNT, ACTDIRSIZE, COMPDIRSIZE, DIRATTR, "
-    "CURRDIRSIZE, CURRDIRFILES, CURRACTDIRSIZE, CURRDIRCOUNT, CURRCOMPDIRSIZE, CLUSTERCOUNT, ACT512DIRSIZE, "
-    "ACT4KBDIRSIZE, ACT8KBDIRSIZE, ACT16KBDIRSIZE, ACT32KBDIRSIZE, ACT64KBDIRSIZE, LASTCRTDATE, LASTMODDATE, "
-    "LASTACCDATE, CURRLASTCRTDATE, CURRLASTMODDATE, CURRLASTACCDATE, DIRCRTACTSIZE, DIRCRTACTFILES, "
-    "DIRMODACTSIZE, DIRMODACTFILES, DIRACCACTSIZE, DIRACCACTFILES, DIRNAMEHASH, UNREADABLE";
+// The directory columns in the order DirRowOf reads them.
+const std::string& TreeColumns() {
+  static const std::string columns = [] {
+    std::string list;
+    for (const size_t i : kDbFieldOrder) list += (list.empty() ? "" : ", ") + std::string(kDirFields[i].DbColumn);
+    return list;
+  }();
+  return columns;
+}
 
 // A key the program could not have written: none, or past 32 bits.
 int32_t StoredId(const TDbRows& r, int column, std::string_view what) {
@@ -77,25 +81,26 @@ TStoredDirRow DirRowOf(const TDbRows& r) {
   TStoredDirRow row;
   TDirInfo& d = row.Dir;
   int c = 0;
-  d.DirId = StoredId(r, c++, "DIRID");
-  d.ParentDirId = StoredId(r, c++, "PARENTID");
-  row.Name = r.Text(c++);
-  d.DirType = TextToDirKind(r.Text(c++));
-  d.Owner = r.Text(c++);
-  for (double* field : {&d.DirSize, &d.DirFiles, &d.DirCount, &d.ActDirSize, &d.CompDirSize}) *field = r.Real(c++);
-  d.DirAttr = static_cast<uint32_t>(r.Whole(c++));
-  for (double* field :
-       {&d.CurrDirSize, &d.CurrDirFiles, &d.CurrActDirSize, &d.CurrDirCount, &d.CurrCompDirSize, &d.ClusterCount,
-        &d.Act512DirSize, &d.Act4KBDirSize, &d.Act8KBDirSize, &d.Act16KBDirSize, &d.Act32KBDirSize, &d.Act64KBDirSize})
-    *field = r.Real(c++);
-  for (TDateTime* field :
-       {&d.LastCrtDate, &d.LastModDate, &d.LastAccDate, &d.CurrLastCrtDate, &d.CurrLastModDate, &d.CurrLastAccDate})
-    *field = StampAt(r, c++);
-  for (double* field :
-       {&d.DirCrtActSize, &d.DirCrtActFiles, &d.DirModActSize, &d.DirModActFiles, &d.DirAccActSize, &d.DirAccActFiles})
-    *field = r.Real(c++);
-  row.NameHash = r.Text(c++);
-  d.Unreadable = TextToBool(r.Text(c++));  // NULL in rows of earlier versions
+  for (const size_t i : kDbFieldOrder) {
+    const TDirField& field = kDirFields[i];
+    const auto member = [&d, &field]<typename V>(V*) -> V& { return d.*std::get<V TDirInfo::*>(field.Member); };
+    const int column = c++;
+    switch (field.Kind) {
+      case TDirFieldKind::Name: row.Name = r.Text(column); break;
+      case TDirFieldKind::NameHash: row.NameHash = r.Text(column); break;
+      case TDirFieldKind::Text: member(static_cast<std::string*>(nullptr)) = r.Text(column); break;
+      case TDirFieldKind::Id: member(static_cast<int32_t*>(nullptr)) = StoredId(r, column, field.DbColumn); break;
+      case TDirFieldKind::Whole: member(static_cast<int32_t*>(nullptr)) = static_cast<int32_t>(r.Whole(column)); break;
+      case TDirFieldKind::Unsigned:
+        member(static_cast<uint32_t*>(nullptr)) = static_cast<uint32_t>(r.Whole(column));
+        break;
+      case TDirFieldKind::Real: member(static_cast<double*>(nullptr)) = r.Real(column); break;
+      case TDirFieldKind::Date: member(static_cast<double*>(nullptr)) = StampAt(r, column); break;
+      case TDirFieldKind::DirKind: member(static_cast<uint8_t*>(nullptr)) = TextToDirKind(r.Text(column)); break;
+      // NULL, read as empty, in rows of earlier versions.
+      case TDirFieldKind::Flag: member(static_cast<bool*>(nullptr)) = TextToBool(r.Text(column)); break;
+    }
+  }
   return row;
 }
 
@@ -271,8 +276,7 @@ void FillTop10(TTop10Stats& stats, std::vector<TTop10Stats::TEntry>& entries) {
 std::vector<TStoredDirRow> ReadTreeRowsStepping(TDbConnection& db, int32_t key, bool withPermissions,
                                                 const std::function<void()>& step) {
   const TDbValue value[] = {int64_t{key}};
-  auto rows =
-      db.Query("SELECT " + std::string(kTreeColumns) + " FROM TreeInfo WHERE SizingKey = ? ORDER BY DirId", value);
+  auto rows = db.Query("SELECT " + TreeColumns() + " FROM TreeInfo WHERE SizingKey = ? ORDER BY DirId", value);
   std::vector<TStoredDirRow> dirs;
   while (rows->Next()) {
     dirs.push_back(DirRowOf(*rows));
@@ -345,8 +349,7 @@ std::vector<TStoredCategoryRow> ReadCategoryRows(TDbConnection& db, int32_t key,
 std::vector<TStoredDirRow> ReadTreeRowsByHash(TDbConnection& db, int32_t key, const std::string& hash) {
   const TDbValue values[] = {int64_t{key}, hash};
   auto rows = db.Query(
-      "SELECT " + std::string(kTreeColumns) + " FROM TreeInfo WHERE SizingKey = ? AND DIRNAMEHASH = ? ORDER BY DirId",
-      values);
+      "SELECT " + TreeColumns() + " FROM TreeInfo WHERE SizingKey = ? AND DIRNAMEHASH = ? ORDER BY DirId", values);
   std::vector<TStoredDirRow> dirs;
   while (rows->Next()) dirs.push_back(DirRowOf(*rows));
   return dirs;

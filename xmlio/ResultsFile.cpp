@@ -10,10 +10,12 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "database/CodeConversions.h"
+#include "engine/DirFields.h"
 #include "engine/HandledException.h"
 #include "engine/OutputObject.h"
 #include "engine/TextConversions.h"
@@ -151,10 +153,15 @@ TField<Record> BoolField(const char* name) {
           [](Record& r, const char*, const char* text, TUserPrompts&) { r.*Member = text && TextToBool(text); }};
 }
 
-template <auto Member, typename Record>
+// `optional`: files of earlier versions lack the value, which then is 0.
+template <auto Member, typename Record, bool Optional = false>
 TField<Record> WholeField(const char* name) {
   return {name, [](const Record& r) { return IntToText(r.*Member); },
           [](Record& r, const char* field, const char* text, TUserPrompts&) {
+            if (!text && Optional) {
+              r.*Member = 0;
+              return;
+            }
             if (!text) Missing(field);
             using T = std::remove_reference_t<decltype(r.*Member)>;
             if constexpr (sizeof(T) == 8)
@@ -212,50 +219,59 @@ const std::array<TField<O>, 13> kOutputValues{{
     DateField<&O::ActivityEndDate, O>("ActivityEndDate"),
 }};
 
+// A directory's attributes come from the table of its fields: the Name, which is the node's,
+// goes first on its own, the fields written only when set go last; DirId and ParentDirId are
+// read apart (either not converting makes both 0).
 using D = TDirInfo;
-// The Name comes first and is the node's; DirId and ParentDirId are read apart: either not
-// converting makes both 0.
 constexpr const char* kNameAttribute = "Name";
-const std::array<TField<D>, 33> kDirAttributes{{
-    StringField<&D::Owner, D>("Owner"),
-    WholeField<&D::DirId, D>("DirId"),
-    WholeField<&D::ParentDirId, D>("ParentDirId"),
-    RealField<&D::DirFiles, D>("DirFiles"),
-    RealField<&D::DirSize, D>("DirSize"),
-    RealField<&D::DirCount, D>("DirCount"),
-    WholeField<&D::DirAttr, D>("DirAttr"),
-    RealField<&D::ActDirSize, D>("ActDirSize"),
-    RealField<&D::CompDirSize, D>("CompDirSize"),
-    RealField<&D::CurrDirFiles, D>("CurrDirFiles"),
-    RealField<&D::CurrDirSize, D>("CurrDirSize"),
-    RealField<&D::CurrDirCount, D>("CurrDirCount"),
-    RealField<&D::CurrActDirSize, D>("CurrActDirSize"),
-    RealField<&D::CurrCompDirSize, D>("CurrCompDirSize"),
-    RealField<&D::ClusterCount, D>("ClusterCount"),
-    RealField<&D::Act512DirSize, D>("Act512DirSize"),
-    RealField<&D::Act4KBDirSize, D>("Act4KBDirSize"),
-    RealField<&D::Act8KBDirSize, D>("Act8KBDirSize"),
-    RealField<&D::Act16KBDirSize, D>("Act16KBDirSize"),
-    RealField<&D::Act32KBDirSize, D>("Act32KBDirSize"),
-    RealField<&D::Act64KBDirSize, D>("Act64KBDirSize"),
-    DateField<&D::LastCrtDate, D>("LastCrtDate"),
-    DateField<&D::LastModDate, D>("LastModDate"),
-    DateField<&D::LastAccDate, D>("LastAccDate"),
-    DateField<&D::CurrLastCrtDate, D>("CurrLastCrtDate"),
-    DateField<&D::CurrLastModDate, D>("CurrLastModDate"),
-    DateField<&D::CurrLastAccDate, D>("CurrLastAccDate"),
-    RealField<&D::DirCrtActSize, D, true>("DirCrtActSize"),
-    RealField<&D::DirCrtActFiles, D, true>("DirCrtActFiles"),
-    RealField<&D::DirModActSize, D, true>("DirModActSize"),
-    RealField<&D::DirModActFiles, D, true>("DirModActFiles"),
-    RealField<&D::DirAccActSize, D, true>("DirAccActSize"),
-    RealField<&D::DirAccActFiles, D, true>("DirAccActFiles"),
-}};
-// Written only for a directory that could not be read (in full); readers that do not know
-// the attribute pass over it.
-constexpr const char* kUnreadableAttribute = "Unreadable";
-constexpr size_t kDirIdIndex = 1;
-constexpr size_t kParentDirIdIndex = 2;
+
+constexpr bool InAttributeRun(const TDirField& field) {
+  return !field.XmlName.empty() && field.Kind != TDirFieldKind::Name && !(field.Flags & kXmlWhenSet);
+}
+
+template <bool Selected(const TDirField&)>
+constexpr auto FieldIndices() {
+  constexpr size_t count = [] {
+    size_t n = 0;
+    for (const TDirField& field : kDirFields) n += Selected(field) ? 1 : 0;
+    return n;
+  }();
+  std::array<size_t, count> indices{};
+  size_t n = 0;
+  for (size_t i = 0; i < kDirFieldCount; ++i)
+    if (Selected(kDirFields[i])) indices[n++] = i;
+  return indices;
+}
+
+constexpr bool WrittenWhenSet(const TDirField& field) { return !field.XmlName.empty() && (field.Flags & kXmlWhenSet); }
+constexpr auto kAttributeFields = FieldIndices<InAttributeRun>();
+constexpr auto kWhenSetFields = FieldIndices<WrittenWhenSet>();
+
+template <size_t I>
+TField<D> DirAttribute() {
+  constexpr const TDirField& field = kDirFields[I];
+  constexpr const char* name = field.XmlName.data();
+  if constexpr (field.Kind == TDirFieldKind::Text)
+    return StringField<std::get<std::string D::*>(field.Member), D>(name);
+  else if constexpr (field.Kind == TDirFieldKind::Id || field.Kind == TDirFieldKind::Whole)
+    return WholeField<std::get<int32_t D::*>(field.Member), D, (field.Flags & kXmlOptional) != 0>(name);
+  else if constexpr (field.Kind == TDirFieldKind::Unsigned)
+    return WholeField<std::get<uint32_t D::*>(field.Member), D, (field.Flags & kXmlOptional) != 0>(name);
+  else if constexpr (field.Kind == TDirFieldKind::Real)
+    return RealField<std::get<double D::*>(field.Member), D, (field.Flags & kXmlOptional) != 0>(name);
+  else if constexpr (field.Kind == TDirFieldKind::Date)
+    return DateField<std::get<double D::*>(field.Member), D>(name);
+  else
+    static_assert(field.Kind == TDirFieldKind::Text, "a kind the results file does not keep");
+}
+
+template <size_t... J>
+auto MakeDirAttributes(std::index_sequence<J...>) {
+  return std::array<TField<D>, sizeof...(J)>{DirAttribute<kAttributeFields[J]>()...};
+}
+const auto kDirAttributes = MakeDirAttributes(std::make_index_sequence<kAttributeFields.size()>{});
+
+bool IsIdAttribute(size_t i) { return kDirFields[kAttributeFields[i]].Kind == TDirFieldKind::Id; }
 
 // The totals every statistic entry carries.
 struct TTotals {
@@ -367,7 +383,8 @@ struct TResultsWriter {
     xml.StartElement("TreeView");
     xml.Attribute(kNameAttribute, name);
     kWriter.Write(xml, dir);
-    if (dir.Unreadable) xml.PlainAttribute(kUnreadableAttribute, BoolToText(true));
+    for (const size_t i : kWhenSetFields)
+      if (dir.*std::get<bool D::*>(kDirFields[i].Member)) xml.PlainAttribute(kDirFields[i].XmlName, BoolToText(true));
   }
 
   // The permissions follow the children, then the element ends.
@@ -559,7 +576,7 @@ class TResultsHandler final : public TXmlContentHandler {
     const char* nameText = attributes.Find(kNameAttribute);
     const std::string_view name = nameText ? nameText : "";
     for (size_t i = 0; i < kDirAttributes.size(); ++i) {
-      if (i == kDirIdIndex || i == kParentDirIdIndex) continue;
+      if (IsIdAttribute(i)) continue;
       kDirAttributes[i].Read(dir, kDirAttributes[i].Name, attributes.Find(kDirAttributes[i].Name), Prompts);
     }
     try {
@@ -572,7 +589,9 @@ class TResultsHandler final : public TXmlContentHandler {
       NoteHandledException("Results file directory ids");
       dir.DirId = dir.ParentDirId = 0;
     }
-    if (const char* unreadable = attributes.Find(kUnreadableAttribute)) dir.Unreadable = TextToBool(unreadable);
+    for (const size_t i : kWhenSetFields)
+      if (const char* text = attributes.Find(kDirFields[i].XmlName.data()))
+        dir.*std::get<bool D::*>(kDirFields[i].Member) = TextToBool(text);
 
     TSizingNode* parent = nullptr;
     if (RootPending) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/DateTime.h"
+#include "engine/DirFields.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "sizing/SizingTree.h"
@@ -113,16 +114,10 @@ inline void ExpectSameDir(const TSizingNode& expectedNode, const TSizingNode& ac
   EXPECT_EQ(e.DirId, a.DirId);
   EXPECT_EQ(e.ParentDirId, a.ParentDirId);
   EXPECT_EQ(e.Unreadable, a.Unreadable);
-  const double TDirInfo::*reals[] = {
-      &TDirInfo::DirFiles,        &TDirInfo::DirSize,        &TDirInfo::DirCount,       &TDirInfo::ActDirSize,
-      &TDirInfo::CompDirSize,     &TDirInfo::DirCrtActSize,  &TDirInfo::DirCrtActFiles, &TDirInfo::DirModActSize,
-      &TDirInfo::DirModActFiles,  &TDirInfo::DirAccActSize,  &TDirInfo::DirAccActFiles, &TDirInfo::CurrDirFiles,
-      &TDirInfo::CurrDirSize,     &TDirInfo::CurrActDirSize, &TDirInfo::CurrDirCount,   &TDirInfo::CurrCompDirSize,
-      &TDirInfo::ClusterCount,    &TDirInfo::Act512DirSize,  &TDirInfo::Act4KBDirSize,  &TDirInfo::Act8KBDirSize,
-      &TDirInfo::Act16KBDirSize,  &TDirInfo::Act32KBDirSize, &TDirInfo::Act64KBDirSize, &TDirInfo::PercentOfParent,
-      &TDirInfo::LastCrtDate,     &TDirInfo::LastModDate,    &TDirInfo::LastAccDate,    &TDirInfo::CurrLastCrtDate,
-      &TDirInfo::CurrLastModDate, &TDirInfo::CurrLastAccDate};
-  for (size_t i = 0; i < std::size(reals); ++i) EXPECT_EQ(e.*reals[i], a.*reals[i]) << "field " << i;
+  ForEachStoredNumber(e, [&a](const TDirField& field, double expected) {
+    EXPECT_EQ(a.*std::get<double TDirInfo::*>(field.Member), expected) << field.DbColumn;
+  });
+  EXPECT_EQ(e.PercentOfParent, a.PercentOfParent);
   ASSERT_EQ(e.Permissions.Count(), a.Permissions.Count());
   for (size_t i = 0; i < e.Permissions.Count(); ++i) {
     EXPECT_EQ(e.Permissions[i].first, a.Permissions[i].first);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "database/CodeConversions.h"
+#include "engine/DirFields.h"
 #include "engine/ErrorLog.h"
 #include "engine/FileAccessStats.h"
 #include "engine/InputObject.h"
@@ -32,6 +33,7 @@ const TDateTime kNow = EncodeDateTime(2026, 12, 14, 15, 30, 0);
 std::unique_ptr<TDirInfo> Dir(const std::string& name, double seed) {
   auto d = std::make_unique<TDirInfo>();
   d->Owner = "owner of " + name;
+  // Set by hand, in the order the golden file was made with.
   double* numbers[] = {&d->DirFiles,       &d->DirSize,        &d->DirCount,       &d->ActDirSize,
                        &d->CompDirSize,    &d->DirCrtActSize,  &d->DirCrtActFiles, &d->DirModActSize,
                        &d->DirModActFiles, &d->DirAccActSize,  &d->DirAccActFiles, &d->CurrDirFiles,
@@ -160,20 +162,14 @@ void ExpectSameRecord(const TDirInfo& a, const TDirInfo& b) {
   EXPECT_EQ(a.DirId, b.DirId);
   EXPECT_EQ(a.ParentDirId, b.ParentDirId);
   EXPECT_EQ(a.DirAttr, b.DirAttr);
-  const double TDirInfo::*numbers[] = {
-      &TDirInfo::DirFiles,        &TDirInfo::DirSize,        &TDirInfo::DirCount,       &TDirInfo::ActDirSize,
-      &TDirInfo::CompDirSize,     &TDirInfo::DirCrtActSize,  &TDirInfo::DirCrtActFiles, &TDirInfo::DirModActSize,
-      &TDirInfo::DirModActFiles,  &TDirInfo::DirAccActSize,  &TDirInfo::DirAccActFiles, &TDirInfo::CurrDirFiles,
-      &TDirInfo::CurrDirSize,     &TDirInfo::CurrActDirSize, &TDirInfo::CurrDirCount,   &TDirInfo::CurrCompDirSize,
-      &TDirInfo::ClusterCount,    &TDirInfo::Act512DirSize,  &TDirInfo::Act4KBDirSize,  &TDirInfo::Act8KBDirSize,
-      &TDirInfo::Act16KBDirSize,  &TDirInfo::Act32KBDirSize, &TDirInfo::Act64KBDirSize, &TDirInfo::PercentOfParent,
-      &TDirInfo::LastCrtDate,     &TDirInfo::LastModDate,    &TDirInfo::LastAccDate,    &TDirInfo::CurrLastCrtDate,
-      &TDirInfo::CurrLastModDate, &TDirInfo::CurrLastAccDate};
-  for (size_t i = 0; i < std::size(numbers); ++i) {
-    // Reals keep 15 significant digits and dates whole seconds.
-    const double expected = a.*numbers[i];
-    EXPECT_NEAR(b.*numbers[i], expected, std::max(1e-5, std::fabs(expected) * 1e-14)) << "field " << i;
-  }
+  // Reals keep 15 significant digits and dates whole seconds.
+  const auto near = [](double actual, double expected, std::string_view name) {
+    EXPECT_NEAR(actual, expected, std::max(1e-5, std::fabs(expected) * 1e-14)) << name;
+  };
+  ForEachStoredNumber(a, [&](const TDirField& field, double expected) {
+    near(b.*std::get<double TDirInfo::*>(field.Member), expected, field.XmlName);
+  });
+  near(b.PercentOfParent, a.PercentOfParent, "PercentOfParent");
   ASSERT_EQ(a.Permissions.Count(), b.Permissions.Count());
   for (size_t i = 0; i < a.Permissions.Count(); ++i) {
     EXPECT_EQ(a.Permissions[i].first, b.Permissions[i].first);
