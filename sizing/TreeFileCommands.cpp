@@ -1,15 +1,67 @@
 #include "sizing/TreeFileCommands.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/UserPrompts.h"
 
-namespace orvalis {
+extern char** environ;
 
-TTreeFileCommands::TTreeFileCommands(TUserPrompts& prompts, TDiskCommands disk)
-    : Prompts(prompts), Disk(std::move(disk)) {}
+namespace orvalis {
+namespace {
+
+// Starts program (found on PATH) with one argument, in a session of its own and reading
+// nothing; a thread of ours reaps it whenever it ends. False when it could not start.
+bool StartWithArgument(const std::string& program, const std::string& argument) {
+  posix_spawn_file_actions_t files;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  std::string first = program, second = argument;
+  char* argv[] = {first.data(), second.data(), nullptr};
+  pid_t child = 0;
+  const int error = ::posix_spawnp(&child, program.c_str(), &files, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&files);
+  if (error != 0) return false;
+  std::thread([child] {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
+}
+
+}  // namespace
+
+TTreeFileCommands::TTreeFileCommands(TUserPrompts& prompts, TDiskCommands disk, std::string opener)
+    : Prompts(prompts), Disk(std::move(disk)), Opener(std::move(opener)) {}
+
+std::string TTreeFileCommands::DesktopOpener() {
+  const char* own = std::getenv("ORVALIS_OPENER");
+  return own && *own ? own : "xdg-open";
+}
+
+void TTreeFileCommands::Open(const std::string& file) {
+  if (file.empty()) return;
+  if (!StartWithArgument(Opener.empty() ? DesktopOpener() : Opener, file))
+    Prompts.ShowMessage(TMessageKind::Warning, "No program could be started to open " + file);
+}
+
+void TTreeFileCommands::OpenInFileManager(const std::string& directory) {
+  if (directory.empty()) return;
+  if (!StartWithArgument(Opener.empty() ? DesktopOpener() : Opener, directory))
+    Prompts.ShowMessage(TMessageKind::Warning, "Error Trying to start the File Manager: " + directory);
+}
 
 bool TTreeFileCommands::RemoveDirectory(const std::string& directory, bool toTrash) {
   if (directory.empty() || directory == "/") return false;

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -262,7 +261,8 @@ void TForm_OutputTreeView::CreateActions() {
   });
   Action_CustomizeDirDetailsTreeList =
       make(QStringLiteral("Customize Directory Details"), [this] { CustomizeDetailsColumns(); });
-  Action_JumpToExplorer = make(QString::fromLatin1(kOpenInFileManager), [this] { OpenFocusedFolder(); });
+  Action_JumpToExplorer =
+      make(QString::fromLatin1(kOpenInFileManager), [this] { FileCommands.OpenInFileManager(FocusedPath()); });
   Action_OpenTerminal = make(QStringLiteral("Open &Terminal Here"), [this] { OpenTerminalHere(); });
   Action_MoveToTrash = make(QStringLiteral("Move to T&rash"), [this] { RemoveFocusedDirectory(true); });
   Action_DeleteDirectory = make(QStringLiteral("&Delete"), [this] { RemoveFocusedDirectory(false); });
@@ -271,8 +271,9 @@ void TForm_OutputTreeView::CreateActions() {
                      Action_BranchExpand, Action_BranchCollapse, Action_CustomizeColumns, Action_JumpToExplorer})
     dxTreeList_Main->addAction(a);
 
-  Action_DirDetails_Open = make(QStringLiteral("&Open"), [this] { OpenFocusedFile(); });
-  Action_DirDetails_OpenFolder = make(QString::fromLatin1(kOpenInFileManager), [this] { OpenFocusedFolder(); });
+  Action_DirDetails_Open = make(QStringLiteral("&Open"), [this] { FileCommands.Open(FocusedFilePath()); });
+  Action_DirDetails_OpenFolder =
+      make(QString::fromLatin1(kOpenInFileManager), [this] { FileCommands.OpenInFileManager(FocusedPath()); });
   Action_DirDetails_MoveToTrash = make(QStringLiteral("Move to T&rash"), [this] { RemoveFocusedFile(true); });
   Action_DirDetails_Delete = make(QStringLiteral("&Delete"), [this] { RemoveFocusedFile(false); });
   Action_DirDetails_CopyPath = make(QStringLiteral("&Copy Path"), [this] { CopyPath(FocusedFilePath()); });
@@ -585,13 +586,6 @@ void TForm_OutputTreeView::ShowExplorerPopUp(const QPoint& position) {
     a->setVisible(true);
 }
 
-void TForm_OutputTreeView::OpenFocusedFolder() {
-  const std::string path = FocusedPath();
-  if (path.empty()) return;
-  if (!QDesktopServices::openUrl(FileUrl(path)))
-    S.Prompts.ShowMessage(TMessageKind::Warning, "Error Trying to start the File Manager: " + path);
-}
-
 void TForm_OutputTreeView::OpenTerminalHere() { FileCommands.OpenTerminalIn(FocusedPath()); }
 
 void TForm_OutputTreeView::RemoveFocusedDirectory(bool toTrash) {
@@ -666,13 +660,6 @@ void TForm_OutputTreeView::ShowDetailsPopUp(const QPoint& position) {
   menu.addAction(Action_CustomizeDirDetailsTreeList);
   menu.addAction(Action_ToggleDirDetailsGridLines);
   menu.exec(dxTreeList_DirDetails->viewport()->mapToGlobal(position));
-}
-
-void TForm_OutputTreeView::OpenFocusedFile() {
-  const std::string path = FocusedFilePath();
-  if (path.empty()) return;
-  if (!QDesktopServices::openUrl(FileUrl(path)))
-    S.Prompts.ShowMessage(TMessageKind::Warning, "No program could be started to open " + path);
 }
 
 void TForm_OutputTreeView::RemoveFocusedFile(bool toTrash) {

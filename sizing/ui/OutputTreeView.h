@@ -146,7 +146,6 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
 
   void CreateActions();
   void ShowExplorerPopUp(const QPoint& position);
-  void OpenFocusedFolder();
   void OpenTerminalHere();
   void RemoveFocusedDirectory(bool toTrash);
   void CopyFocusedPath();
@@ -154,7 +153,6 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   void CustomizeDetailsColumns();
   void ShowDetailsPopUp(const QPoint& position);
   std::string FocusedFilePath() const;
-  void OpenFocusedFile();
   void RemoveFocusedFile(bool toTrash);
   void FitDateColumns();
   void FillFtpDetails(const TSizingNode& node);

@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMimeData>
 #include <QTreeView>
@@ -19,6 +18,7 @@
 #include "engine/DiskCommands.h"
 #include "sizing/ui/DirDetailsModel.h"
 #include "tests/gui/GuiSession.h"
+#include "tests/support/FakeOpener.h"
 #include "tests/support/ImmutableFile.h"
 #include "tests/support/LookAlikeNames.h"
 #include "tests/support/TestSupport.h"
@@ -33,17 +33,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Records the URLs the window asks the desktop to open.
-class TUrlRecorder : public QObject {
-  Q_OBJECT
-
- public:
-  TUrlRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
-  ~TUrlRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-  QList<QUrl> Opened;
-
- public slots:
-  void Open(const QUrl& url) { Opened << url; }
+// The desktop's opener, replaced for as long as it lives by one that records what it was given.
+struct TRecordingOpener : TFakeOpener {
+  TRecordingOpener() { qputenv("ORVALIS_OPENER", QByteArray::fromStdString(Path())); }
+  ~TRecordingOpener() { qunsetenv("ORVALIS_OPENER"); }
 };
 
 // A Sizing of a tree that holds the badly named directory and file, with their look-alikes
@@ -131,10 +124,10 @@ void TFileCommandsGuiTest::PathCommandsNameTheDirectoryOfTheRow() {
   QCOMPARE(copied->urls().size(), 1);
   QCOMPARE(copied->urls().front().toEncoded().toStdString(), FileUrlOf(t.Real));
 
-  TUrlRecorder desktop;
+  TRecordingOpener desktop;
   s.View().Action_JumpToExplorer->trigger();
-  QCOMPARE(desktop.Opened.size(), 1);
-  QCOMPARE(desktop.Opened.front().toEncoded().toStdString(), FileUrlOf(t.Real));
+  QTRY_VERIFY(desktop.Ran());
+  QCOMPARE(desktop.Arguments(), std::vector<std::string>{t.Real});
 
   // The terminal starts in the directory itself: it writes where it was started.
   const std::string script = t.Data / "terminal.sh";
@@ -168,10 +161,14 @@ void TFileCommandsGuiTest::DetailsCommandsRemoveTheFileOfTheRow() {
     s.View().Action_DirDetails_CopyPath->trigger();
     QCOMPARE(QApplication::clipboard()->mimeData()->urls().front().toEncoded().toStdString(),
              FileUrlOf(t.Real + "/" + kBadName + ".txt"));
-    TUrlRecorder desktop;
+    TRecordingOpener desktop;
     s.View().Action_DirDetails_Open->trigger();
-    QCOMPARE(desktop.Opened.size(), 1);
-    QCOMPARE(desktop.Opened.front().toEncoded().toStdString(), FileUrlOf(t.Real + "/" + kBadName + ".txt"));
+    QTRY_VERIFY(desktop.Ran());
+    QCOMPARE(desktop.Arguments(), std::vector<std::string>{t.Real + "/" + kBadName + ".txt"});
+    desktop.Forget();
+    s.View().Action_DirDetails_OpenFolder->trigger();
+    QTRY_VERIFY(desktop.Ran());
+    QCOMPARE(desktop.Arguments(), std::vector<std::string>{t.Real});
 
     s.Prompts.QueueAnswer(true);
     (toTrash ? s.View().Action_DirDetails_MoveToTrash : s.View().Action_DirDetails_Delete)->trigger();

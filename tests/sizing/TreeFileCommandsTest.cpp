@@ -3,10 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/UserPrompts.h"
 #include "sizing/TreeFileCommands.h"
+#include "tests/support/FakeOpener.h"
+#include "tests/support/LookAlikeNames.h"
 #include "tests/support/SmallVolume.h"
 #include "tests/support/TestSupport.h"
 
@@ -112,4 +116,60 @@ TEST(TreeFileCommands, ATerminalThatCannotStartIsNamed) {
   EXPECT_EQ(message.rfind("No terminal program could be started in " + where, 0), 0u);
   for (const char* program : {"no-such-terminal-program", "x-terminal-emulator", "xterm"})
     EXPECT_NE(message.find(program), std::string::npos) << program;
+}
+
+// The opener runs on its own: its record is awaited, a few seconds at most.
+bool AwaitRun(const test::TFakeOpener& opener) {
+  for (int i = 0; i < 1000 && !opener.Ran(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return opener.Ran();
+}
+
+TEST(TreeFileCommands, OpenHandsTheOpenerTheBytesOfTheName) {
+  test::TTempDir dir;
+  const std::string folder = dir.MakeDir(test::kBadName);
+  const std::string file = dir.MakeFile(test::kBadName + "/" + test::kBadName + ".txt", 3);
+  dir.MakeDir(test::kLookAlike);
+  dir.MakeFile(test::kBadName + "/" + test::kLookAlike + ".txt", 3);
+  const test::TFakeOpener opener;
+  TRecordingPrompts prompts;
+  TTreeFileCommands commands(prompts, TDiskCommands(), opener.Path());
+  const struct {
+    void (TTreeFileCommands::*Command)(const std::string&);
+    std::string Path;
+  } cases[] = {{&TTreeFileCommands::Open, file},
+               {&TTreeFileCommands::OpenInFileManager, folder},
+               {&TTreeFileCommands::Open, folder + "/it's $(touch " + (dir / "touched") + ") *"}};
+  for (const auto& c : cases) {
+    opener.Forget();
+    (commands.*c.Command)(c.Path);
+    ASSERT_TRUE(AwaitRun(opener)) << c.Path;
+    EXPECT_EQ(opener.Arguments(), std::vector<std::string>{c.Path});
+  }
+  EXPECT_FALSE(test::PathExists(dir / "touched")) << "no shell read the name";
+  EXPECT_TRUE(prompts.Entries().empty());
+}
+
+TEST(TreeFileCommands, AnOpenerThatCannotStartIsSaid) {
+  test::TTempDir dir;
+  TRecordingPrompts prompts;
+  TTreeFileCommands commands(prompts, TDiskCommands(), dir / "no-such-opener");
+  commands.Open(dir.Path() + "/a.txt");
+  commands.OpenInFileManager(dir.Path());
+  commands.Open("");  // nothing focused: nothing to say
+  EXPECT_EQ(prompts.Messages(),
+            (std::vector<std::string>{"No program could be started to open " + dir.Path() + "/a.txt",
+                                      "Error Trying to start the File Manager: " + dir.Path()}));
+}
+
+TEST(TreeFileCommands, TheDesktopsOpenerUnlessTheEnvironmentNamesAnother) {
+  const char* old = std::getenv("ORVALIS_OPENER");
+  const std::string kept = old ? old : "";
+  ::unsetenv("ORVALIS_OPENER");
+  EXPECT_EQ(TTreeFileCommands::DesktopOpener(), "xdg-open");
+  ::setenv("ORVALIS_OPENER", "/opt/own-opener", 1);
+  EXPECT_EQ(TTreeFileCommands::DesktopOpener(), "/opt/own-opener");
+  if (old)
+    ::setenv("ORVALIS_OPENER", kept.c_str(), 1);
+  else
+    ::unsetenv("ORVALIS_OPENER");
 }
