@@ -150,7 +150,11 @@ void TPiecewiseTreeWriter::Write(TXmlWriter& xml, TByteSink& out, const TSizingN
   const size_t helpers = static_cast<size_t>(Threads - 1);
   const size_t piecesAhead = kPiecesAheadPerHelper * helpers;
   std::mutex lock;
-  std::condition_variable changed;
+  // Each waiter is woken only for what it waits for: a wake-up of every thread for every piece
+  // cost more than small pieces take to write.
+  std::condition_variable roomChanged;  // helpers wait for a piece they may take
+  std::condition_variable pieceDone;    // the writing thread waits for the piece it is at
+  size_t idleHelpers = 0;
   size_t nextFree = 0;              // the first piece nobody has taken
   std::vector<std::string> spares;  // piece buffers written out, for the helper to reuse
   size_t writing = 0;               // the piece the writing thread is at
@@ -163,7 +167,9 @@ void TPiecewiseTreeWriter::Write(TXmlWriter& xml, TByteSink& out, const TSizingN
     try {
       for (;;) {
         std::unique_lock guard(lock);
-        changed.wait(guard, [&] { return stop || nextFree >= pieces.size() || nextFree < writing + piecesAhead; });
+        ++idleHelpers;
+        roomChanged.wait(guard, [&] { return stop || nextFree >= pieces.size() || nextFree < writing + piecesAhead; });
+        --idleHelpers;
         if (stop || nextFree >= pieces.size()) return;
         TPiece& piece = pieces[nextFree++];
         piece.ByHelper = true;
@@ -181,32 +187,33 @@ void TPiecewiseTreeWriter::Write(TXmlWriter& xml, TByteSink& out, const TSizingN
         guard.lock();
         piece.Bytes = sink.TakeBuffer(piece.Used);
         piece.Done = true;
-        changed.notify_all();
+        pieceDone.notify_one();
       }
     } catch (...) {
       std::lock_guard guard(lock);
       if (!helperError) helperError = std::current_exception();
       stop = true;
-      changed.notify_all();
+      roomChanged.notify_all();
+      pieceDone.notify_one();
     }
   };
   // The helpers are stopped and joined however this thread leaves.
   struct TJoin {
     std::vector<std::thread>& Helpers;
     std::mutex& Lock;
-    std::condition_variable& Changed;
+    std::condition_variable& RoomChanged;
     bool& Stop;
     ~TJoin() {
       {
         std::lock_guard guard(Lock);
         Stop = true;
       }
-      Changed.notify_all();
+      RoomChanged.notify_all();
       for (std::thread& helper : Helpers) helper.join();
     }
   };
   std::vector<std::thread> helperThreads;
-  TJoin join{helperThreads, lock, changed, stop};
+  TJoin join{helperThreads, lock, roomChanged, stop};
   try {
     for (size_t i = 0; i < helpers; ++i) helperThreads.emplace_back(help);
   } catch (const std::system_error&) {
@@ -228,13 +235,13 @@ void TPiecewiseTreeWriter::Write(TXmlWriter& xml, TByteSink& out, const TSizingN
     writing = item.Piece;
     const bool mine = !piece.ByHelper;
     if (mine) nextFree = std::max(nextFree, item.Piece + 1);
-    changed.notify_all();
+    if (idleHelpers > 0) roomChanged.notify_all();
     if (mine) {
       guard.unlock();
       writePiece(xml, piece);
       continue;
     }
-    changed.wait(guard, [&] { return piece.Done || helperError; });
+    pieceDone.wait(guard, [&] { return piece.Done || helperError; });
     if (helperError) std::rethrow_exception(helperError);
     std::string bytes = std::move(piece.Bytes);
     guard.unlock();
