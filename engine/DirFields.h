@@ -1,5 +1,6 @@
 // The stored fields of a directory record, in the order of the results file's attributes: the
-// attribute, the TreeInfo column and its place, the member and how it is kept. The results file's
+// attribute, the TreeInfo column and its place, the member, how it is kept and, for the sizes,
+// counts and dates, how it rolls up the tree (DirFigures.h). The results file's
 // writer and reader, the TreeInfo table and the database's writer and reader all walk this list,
 // so a new field reaches every store or none.
 #pragma once
@@ -27,6 +28,16 @@ enum class TDirFieldKind : uint8_t {
   Flag,     // stored as "T" or "F"
 };
 
+// How a figure moves between a child, its parent and a root node. The three operations differ
+// on purpose, and only here:
+enum class TFigureRollUp : uint8_t {
+  SubtreeSum,     // added by AddChild and the root totals, subtracted when a subtree is deleted
+  SubtreeLatest,  // latest date: the maximum in AddChild and the root totals; kept on delete
+  Activity,       // added by AddChild only: the root keeps its own, a delete keeps them
+  OwnFiles,       // the directory's own files: never rolled up, zero in a root node
+  OwnDirCount,    // CurrDirCount: one per child in AddChild, the children's sum in a root node
+};
+
 using TDirFieldMember = std::variant<std::monostate, std::string TDirInfo::*, int32_t TDirInfo::*, uint32_t TDirInfo::*,
                                      double TDirInfo::*, uint8_t TDirInfo::*, bool TDirInfo::*>;
 
@@ -43,6 +54,7 @@ struct TDirField {
   TDirFieldKind Kind;
   TDirFieldMember Member;
   uint8_t Flags = 0;
+  TFigureRollUp RollUp = TFigureRollUp::SubtreeSum;  // of the sizes, counts and dates (Real, Date)
 };
 
 #ifndef ORVALIS_EXTRA_DIR_FIELDS
@@ -52,41 +64,42 @@ struct TDirField {
 namespace dir_fields {
 using K = TDirFieldKind;
 using D = TDirInfo;
+using R = TFigureRollUp;
 inline constexpr TDirField kTable[] = {
     {"Name", "DIRNAME", 2, K::Name, {}},
     {"Owner", "OWNER", 4, K::Text, &D::Owner},
     {"DirId", "DIRID", 0, K::Id, &D::DirId},
     {"ParentDirId", "PARENTID", 1, K::Id, &D::ParentDirId},
-    {"DirFiles", "DIRFILES", 6, K::Real, &D::DirFiles},
-    {"DirSize", "DIRSIZE", 5, K::Real, &D::DirSize},
-    {"DirCount", "DIRCOUNT", 7, K::Real, &D::DirCount},
+    {"DirFiles", "DIRFILES", 6, K::Real, &D::DirFiles, 0, R::SubtreeSum},
+    {"DirSize", "DIRSIZE", 5, K::Real, &D::DirSize, 0, R::SubtreeSum},
+    {"DirCount", "DIRCOUNT", 7, K::Real, &D::DirCount, 0, R::SubtreeSum},
     {"DirAttr", "DIRATTR", 10, K::Unsigned, &D::DirAttr},
-    {"ActDirSize", "ACTDIRSIZE", 8, K::Real, &D::ActDirSize},
-    {"CompDirSize", "COMPDIRSIZE", 9, K::Real, &D::CompDirSize},
-    {"CurrDirFiles", "CURRDIRFILES", 12, K::Real, &D::CurrDirFiles},
-    {"CurrDirSize", "CURRDIRSIZE", 11, K::Real, &D::CurrDirSize},
-    {"CurrDirCount", "CURRDIRCOUNT", 14, K::Real, &D::CurrDirCount},
-    {"CurrActDirSize", "CURRACTDIRSIZE", 13, K::Real, &D::CurrActDirSize},
-    {"CurrCompDirSize", "CURRCOMPDIRSIZE", 15, K::Real, &D::CurrCompDirSize},
-    {"ClusterCount", "CLUSTERCOUNT", 16, K::Real, &D::ClusterCount},
-    {"Act512DirSize", "ACT512DIRSIZE", 17, K::Real, &D::Act512DirSize},
-    {"Act4KBDirSize", "ACT4KBDIRSIZE", 18, K::Real, &D::Act4KBDirSize},
-    {"Act8KBDirSize", "ACT8KBDIRSIZE", 19, K::Real, &D::Act8KBDirSize},
-    {"Act16KBDirSize", "ACT16KBDIRSIZE", 20, K::Real, &D::Act16KBDirSize},
-    {"Act32KBDirSize", "ACT32KBDIRSIZE", 21, K::Real, &D::Act32KBDirSize},
-    {"Act64KBDirSize", "ACT64KBDIRSIZE", 22, K::Real, &D::Act64KBDirSize},
-    {"LastCrtDate", "LASTCRTDATE", 23, K::Date, &D::LastCrtDate, kDbLater},
-    {"LastModDate", "LASTMODDATE", 24, K::Date, &D::LastModDate, kDbLater},
-    {"LastAccDate", "LASTACCDATE", 25, K::Date, &D::LastAccDate, kDbLater},
-    {"CurrLastCrtDate", "CURRLASTCRTDATE", 26, K::Date, &D::CurrLastCrtDate, kDbLater},
-    {"CurrLastModDate", "CURRLASTMODDATE", 27, K::Date, &D::CurrLastModDate, kDbLater},
-    {"CurrLastAccDate", "CURRLASTACCDATE", 28, K::Date, &D::CurrLastAccDate, kDbLater},
-    {"DirCrtActSize", "DIRCRTACTSIZE", 29, K::Real, &D::DirCrtActSize, kXmlOptional | kDbLater},
-    {"DirCrtActFiles", "DIRCRTACTFILES", 30, K::Real, &D::DirCrtActFiles, kXmlOptional | kDbLater},
-    {"DirModActSize", "DIRMODACTSIZE", 31, K::Real, &D::DirModActSize, kXmlOptional | kDbLater},
-    {"DirModActFiles", "DIRMODACTFILES", 32, K::Real, &D::DirModActFiles, kXmlOptional | kDbLater},
-    {"DirAccActSize", "DIRACCACTSIZE", 33, K::Real, &D::DirAccActSize, kXmlOptional | kDbLater},
-    {"DirAccActFiles", "DIRACCACTFILES", 34, K::Real, &D::DirAccActFiles, kXmlOptional | kDbLater},
+    {"ActDirSize", "ACTDIRSIZE", 8, K::Real, &D::ActDirSize, 0, R::SubtreeSum},
+    {"CompDirSize", "COMPDIRSIZE", 9, K::Real, &D::CompDirSize, 0, R::SubtreeSum},
+    {"CurrDirFiles", "CURRDIRFILES", 12, K::Real, &D::CurrDirFiles, 0, R::OwnFiles},
+    {"CurrDirSize", "CURRDIRSIZE", 11, K::Real, &D::CurrDirSize, 0, R::OwnFiles},
+    {"CurrDirCount", "CURRDIRCOUNT", 14, K::Real, &D::CurrDirCount, 0, R::OwnDirCount},
+    {"CurrActDirSize", "CURRACTDIRSIZE", 13, K::Real, &D::CurrActDirSize, 0, R::OwnFiles},
+    {"CurrCompDirSize", "CURRCOMPDIRSIZE", 15, K::Real, &D::CurrCompDirSize, 0, R::OwnFiles},
+    {"ClusterCount", "CLUSTERCOUNT", 16, K::Real, &D::ClusterCount, 0, R::SubtreeSum},
+    {"Act512DirSize", "ACT512DIRSIZE", 17, K::Real, &D::Act512DirSize, 0, R::SubtreeSum},
+    {"Act4KBDirSize", "ACT4KBDIRSIZE", 18, K::Real, &D::Act4KBDirSize, 0, R::SubtreeSum},
+    {"Act8KBDirSize", "ACT8KBDIRSIZE", 19, K::Real, &D::Act8KBDirSize, 0, R::SubtreeSum},
+    {"Act16KBDirSize", "ACT16KBDIRSIZE", 20, K::Real, &D::Act16KBDirSize, 0, R::SubtreeSum},
+    {"Act32KBDirSize", "ACT32KBDIRSIZE", 21, K::Real, &D::Act32KBDirSize, 0, R::SubtreeSum},
+    {"Act64KBDirSize", "ACT64KBDIRSIZE", 22, K::Real, &D::Act64KBDirSize, 0, R::SubtreeSum},
+    {"LastCrtDate", "LASTCRTDATE", 23, K::Date, &D::LastCrtDate, kDbLater, R::SubtreeLatest},
+    {"LastModDate", "LASTMODDATE", 24, K::Date, &D::LastModDate, kDbLater, R::SubtreeLatest},
+    {"LastAccDate", "LASTACCDATE", 25, K::Date, &D::LastAccDate, kDbLater, R::SubtreeLatest},
+    {"CurrLastCrtDate", "CURRLASTCRTDATE", 26, K::Date, &D::CurrLastCrtDate, kDbLater, R::OwnFiles},
+    {"CurrLastModDate", "CURRLASTMODDATE", 27, K::Date, &D::CurrLastModDate, kDbLater, R::OwnFiles},
+    {"CurrLastAccDate", "CURRLASTACCDATE", 28, K::Date, &D::CurrLastAccDate, kDbLater, R::OwnFiles},
+    {"DirCrtActSize", "DIRCRTACTSIZE", 29, K::Real, &D::DirCrtActSize, kXmlOptional | kDbLater, R::Activity},
+    {"DirCrtActFiles", "DIRCRTACTFILES", 30, K::Real, &D::DirCrtActFiles, kXmlOptional | kDbLater, R::Activity},
+    {"DirModActSize", "DIRMODACTSIZE", 31, K::Real, &D::DirModActSize, kXmlOptional | kDbLater, R::Activity},
+    {"DirModActFiles", "DIRMODACTFILES", 32, K::Real, &D::DirModActFiles, kXmlOptional | kDbLater, R::Activity},
+    {"DirAccActSize", "DIRACCACTSIZE", 33, K::Real, &D::DirAccActSize, kXmlOptional | kDbLater, R::Activity},
+    {"DirAccActFiles", "DIRACCACTFILES", 34, K::Real, &D::DirAccActFiles, kXmlOptional | kDbLater, R::Activity},
     {"Unreadable", "UNREADABLE", 36, K::Flag, &D::Unreadable, kXmlWhenSet | kDbLater},
     {"", "DIRTYPE", 3, K::DirKind, &D::DirType},
     {"", "DIRNAMEHASH", 35, K::NameHash, {}, kDbLater},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -409,8 +410,10 @@ TEST(DirAccumulation, AddFileFillsEveryFigureFromItsOwnSource) {
 
 TEST(DirAccumulation, TheEngineTableNamesEveryFigureOnce) {
   ASSERT_EQ(kDirFigures.size(), std::size(kFigureCases));
-  for (size_t i = 0; i < kDirFigures.size(); ++i) {
-    EXPECT_EQ(kDirFigures[i].Name, kFigureCases[i].Name);
-    EXPECT_TRUE(kDirFigures[i].Member == kFigureCases[i].Member) << kFigureCases[i].Name;
+  for (const TFigureCase& c : kFigureCases) {
+    const auto named = std::count_if(kDirFigures.begin(), kDirFigures.end(), [&c](const TDirFigure& figure) {
+      return figure.Name == c.Name && figure.Member == c.Member;
+    });
+    EXPECT_EQ(named, 1) << c.Name;
   }
 }
