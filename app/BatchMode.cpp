@@ -257,31 +257,40 @@ int SizeAndSave(const TCommandLine& cl, TBatchReportSink* reports, TOrvalisSessi
       reportsDone = Fail(session, "Reports cannot be printed or exported in this build") == 0;
   }
 
+  // A failed output is reported and the ones after it are still written.
+  bool outputsDone = true;
+  bool databaseSaved = true;
   // With reports the column file is their step 7, between the tree report and its mail.
   if (!(RequestsReports(cl) && reports)) {
-    if (const std::string failure = SaveTreeColumnFile(cl, session); !failure.empty()) return Fail(session, failure);
+    if (const std::string failure = SaveTreeColumnFile(cl, session); !failure.empty())
+      outputsDone = Fail(session, failure) == 0;
   }
   if (!cl.SaveFile.empty()) {
     try {
       SaveOutputXML(session.Output, session.Tree, cl.SaveFile);
+      session.Log().LogLine("Results saved to " + cl.SaveFile);
+      MarkPhase("results-logged");
     } catch (const std::exception& error) {
       NoteHandledException("Batch results file", error);
-      return Fail(session, "Cannot save the results to " + cl.SaveFile + ": " + error.what());
+      outputsDone = Fail(session, "Cannot save the results to " + cl.SaveFile + ": " + error.what()) == 0;
     }
-    session.Log().LogLine("Results saved to " + cl.SaveFile);
-    MarkPhase("results-logged");
   }
   if (!cl.DatabaseSave.empty()) {
     const TDatabaseSaveRequest request = ParseDatabaseSave(cl.DatabaseSave);
     const int32_t key = SaveSizingInBatch(request, session.Output, session.Tree, config, prompts);
-    if (key == 0) return Fail(session, "The Sizing was not saved to the database " + request.Alias);
-    session.Log().LogLine("Saved to the database " + request.Alias + " as Sizing " + std::to_string(key));
+    if (key == 0) {
+      Fail(session, "The Sizing was not saved to the database " + request.Alias);
+      databaseSaved = outputsDone = false;
+    } else
+      session.Log().LogLine("Saved to the database " + request.Alias + " as Sizing " + std::to_string(key));
   }
-  if (!cl.FileListText.empty() && !ExportFileListText(cl.FileListText, session)) return 1;
+  if (!cl.FileListText.empty() && !ExportFileListText(cl.FileListText, session)) outputsDone = false;
   if (!RequestsOutputs(cl)) PrintTotals(session);
-  // After the run's own /DBSAVE=, which the comparison may take as its newer Sizing.
+  // After the run's own /DBSAVE=, which the comparison may take as its newer Sizing: without
+  // it an older Sizing would pass for this run's.
+  if (!databaseSaved) return 1;
   const int history = RunHistorySteps(cl, session, reports);
-  if (!reportsDone) return 1;
+  if (!reportsDone || !outputsDone) return 1;
   if (history != 0) return history;
   return ReportUnreadable(session.Run());
 }

@@ -389,3 +389,38 @@ TEST_F(BatchModeTest, WritesTheColumnFileAndTheFileList) {
   EXPECT_NE(listFailed.Output.find("Cannot write the file list " + (Data / "no/dir/f.txt")), std::string::npos)
       << listFailed.Output;
 }
+
+// One output that cannot be written (a folder that is missing, a database alias that does not
+// exist) fails the run, but the outputs after it are still written.
+TEST_F(BatchModeTest, AFailedOutputLeavesTheOthersWritten) {
+  Data.MakeFile("tree/a.txt", 1000);
+  const std::string missing = Data / "no/dir";
+  struct Case {
+    std::string failing;  // the option that cannot be carried out
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"/SAVETREECOLFILE=" + missing + "/t.Txt", "Cannot save the column tree file"},
+      {"/SAVE=" + missing + "/x.OUT", "Cannot save the results"},
+      {"/DBSAVE=Nowhere,Nightly", "The Sizing was not saved to the database Nowhere"},
+  };
+  for (const auto& c : cases) {
+    const std::string column = Data / "tree.Txt";
+    const std::string results = Data / "tree.OUT";
+    const std::string list = Data / "files.txt";
+    for (const std::string& file : {column, results, list}) std::filesystem::remove(file);
+    std::vector<std::string> args = {"/B", "/D=" + (Data / "tree"), c.failing, "/EFL=" + list + ";0,0"};
+    if (c.failing.rfind("/SAVE=", 0) != 0) args.push_back("/SAVE=" + results);
+    if (c.failing.rfind("/SAVETREECOLFILE=", 0) != 0) args.push_back("/SAVETREECOLFILE=" + column);
+    const auto run = Orvalis(args);
+    EXPECT_EQ(run.ExitCode, 1) << c.failing;
+    EXPECT_NE(run.Output.find(c.message), std::string::npos) << run.Output;
+    EXPECT_TRUE(std::filesystem::exists(list)) << c.failing;
+    if (c.failing.rfind("/SAVE=", 0) != 0) {
+      EXPECT_TRUE(LoadResults(results)) << c.failing;
+    }
+    if (c.failing.rfind("/SAVETREECOLFILE=", 0) != 0) {
+      EXPECT_TRUE(std::filesystem::exists(column)) << c.failing;
+    }
+  }
+}
