@@ -12,19 +12,19 @@ std::unique_ptr<TSizingNode> TSizingNode::ReleaseChild(size_t i) {
   if (child->Extends) {
     std::string path;
     AppendDiskPath(path);
-    std::string& part = child->Titled ? child->TitledPart : child->Part;
+    std::string& part = child->Titled ? *child->TitledPart : child->Part;
     part.insert(0, path);
     child->Extends = false;
   }
   ChildNodes.erase(ChildNodes.begin() + static_cast<std::ptrdiff_t>(i));
   child->ParentNode = nullptr;
   child->Row = 0;
-  for (size_t k = i; k < ChildNodes.size(); ++k) ChildNodes[k]->Row = k;
+  for (size_t k = i; k < ChildNodes.size(); ++k) ChildNodes[k]->Row = static_cast<uint32_t>(k);
   return child;
 }
 
 void TSizingNode::RefreshChildRows() {
-  for (size_t k = 0; k < ChildNodes.size(); ++k) ChildNodes[k]->Row = k;
+  for (size_t k = 0; k < ChildNodes.size(); ++k) ChildNodes[k]->Row = static_cast<uint32_t>(k);
 }
 
 void TSizingNode::AppendPath(std::string& out, bool withTitle) const {
@@ -63,7 +63,7 @@ void TSizingNode::AppendName(std::string& out) const { AppendPath(out, true); }
 
 TSizingNode& TSizingNode::SetName(std::string_view name) {
   Titled = false;
-  TitledPart.clear();
+  TitledPart.reset();
   Extends = false;
   if (ParentNode && !ParentNode->Info.IsRoot()) {
     thread_local std::string parentPath;
@@ -91,7 +91,7 @@ void TSizingNode::AppendDiskPath(std::string& out) const {
 
 void TSizingNode::SetTitle(std::string title) {
   if (!Titled && !Info.IsRoot()) {
-    TitledPart = std::move(Part);
+    TitledPart = std::make_unique<std::string>(std::move(Part));
     Titled = true;
   }
   Part = std::move(title);

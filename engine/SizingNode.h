@@ -2,6 +2,7 @@
 // has as many nodes as directories) and owns its children.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,7 +60,7 @@ class TSizingNode {
   // Takes an existing subtree as the last child.
   TSizingNode& AdoptChild(std::unique_ptr<TSizingNode> child) {
     child->ParentNode = this;
-    child->Row = ChildNodes.size();
+    child->Row = static_cast<uint32_t>(ChildNodes.size());
     ChildNodes.push_back(std::move(child));
     return *ChildNodes.back();
   }
@@ -77,17 +78,19 @@ class TSizingNode {
   friend class TSizingTree;  // places top-level nodes and reorders siblings
 
   // The part of the directory's path this node adds: of a titled node, the part it had before.
-  const std::string& DirectoryPart() const { return Titled ? TitledPart : Part; }
+  const std::string& DirectoryPart() const { return Titled ? *TitledPart : Part; }
   // Appends the directory path of this node, or its Name when withTitle and it has a title.
   void AppendPath(std::string& out, bool withTitle) const;
 
   TDirInfo Info;
-  std::string Part;        // the Name, or what it adds to the parent's directory (see SetName)
-  std::string TitledPart;  // of a node that has a title: the part its directory had
+  std::string Part;  // the Name, or what it adds to the parent's directory (see SetName)
+  // Of a node that has a title: the part its directory had. Apart, as few nodes have a title and
+  // a tree has a node per directory.
+  std::unique_ptr<std::string> TitledPart;
   TSizingNode* ParentNode;
+  uint32_t Row = 0;      // beside the flags: a node is 8 bytes smaller than with a size_t
   bool Extends = false;  // Part follows the parent's directory path
   bool Titled = false;
-  size_t Row = 0;
   std::vector<std::unique_ptr<TSizingNode>> ChildNodes;
 };
 

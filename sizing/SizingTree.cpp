@@ -24,21 +24,21 @@ void WalkSubtree(TSizingNode& top, Visit&& visit) {
 TSizingNode& TSizingTree::AddNode(TSizingNode* parent, TDirInfo info) {
   if (parent) return parent->AddChild(std::move(info));
   TopNodes.push_back(std::make_unique<TSizingNode>(std::move(info)));
-  TopNodes.back()->Row = TopNodes.size() - 1;
+  TopNodes.back()->Row = static_cast<uint32_t>(TopNodes.size() - 1);
   return *TopNodes.back();
 }
 
 TSizingNode& TSizingTree::AdoptTopLevel(std::unique_ptr<TSizingNode> node) {
   node->ParentNode = nullptr;
   TopNodes.push_back(std::move(node));
-  TopNodes.back()->Row = TopNodes.size() - 1;
+  TopNodes.back()->Row = static_cast<uint32_t>(TopNodes.size() - 1);
   return *TopNodes.back();
 }
 
 TSizingNode& TSizingTree::AddEmptyNode(TSizingNode* parent) {
   if (parent) return parent->AddEmptyChild();
   TopNodes.push_back(std::make_unique<TSizingNode>(static_cast<TSizingNode*>(nullptr)));
-  TopNodes.back()->Row = TopNodes.size() - 1;
+  TopNodes.back()->Row = static_cast<uint32_t>(TopNodes.size() - 1);
   return *TopNodes.back();
 }
 
@@ -58,7 +58,7 @@ std::unique_ptr<TSizingNode> TSizingTree::ReleaseTopLevel(size_t i) {
 }
 
 void TSizingTree::RefreshTopRows() {
-  for (size_t k = 0; k < TopNodes.size(); ++k) TopNodes[k]->Row = k;
+  for (size_t k = 0; k < TopNodes.size(); ++k) TopNodes[k]->Row = static_cast<uint32_t>(k);
 }
 
 void TSizingTree::Clear() { TopNodes.clear(); }
