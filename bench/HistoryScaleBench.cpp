@@ -4,17 +4,15 @@
 // write.
 #include <sys/resource.h>
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "bench/BatchSizing.h"
 #include "bench/BenchArguments.h"
+#include "bench/StepTimes.h"
 #include "bench/TreeGenerator.h"
 #include "compare/SizingComparison.h"
 #include "database/DbConnection.h"
@@ -41,23 +39,6 @@ constexpr const char* kUsage =
     "  --results FILE  takes the Sizing from that results file (read only) instead of sizing a tree\n"
     "  --keep DIR  leaves the SQLite file there (history.sqlite, which must not exist) to look at\n";
 
-struct TTimes {
-  double Elapsed = 0, User = 0, System = 0;
-};
-
-double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
-
-TTimes Timed(const std::function<void()>& work) {
-  rusage before{}, after{};
-  getrusage(RUSAGE_SELF, &before);
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  getrusage(RUSAGE_SELF, &after);
-  return {elapsed, Seconds(after.ru_utime) - Seconds(before.ru_utime),
-          Seconds(after.ru_stime) - Seconds(before.ru_stime)};
-}
-
 struct TSized {
   TInputObject Input;
   TOutputObject Output{Input};
@@ -67,34 +48,6 @@ struct TSized {
 void SizeTree(const std::string& root, TSized& sized) {
   sized.Input.Directory = root;
   bench::RunBatchSizing(sized.Input, sized.Output, sized.Tree);
-}
-
-struct TRow {
-  std::string Step;
-  std::vector<TTimes> Rounds;
-  TTimes Median() const {
-    auto pick = [&](auto field) {
-      std::vector<double> v;
-      for (const TTimes& t : Rounds) v.push_back(t.*field);
-      std::sort(v.begin(), v.end());
-      return v.empty() ? 0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
-    };
-    return {pick(&TTimes::Elapsed), pick(&TTimes::User), pick(&TTimes::System)};
-  }
-};
-
-std::string Machine() {
-  std::ifstream info("/proc/cpuinfo");
-  std::string line, model;
-  while (std::getline(info, line))
-    if (line.starts_with("model name")) {
-      model = line.substr(line.find(':') + 2);
-      break;
-    }
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  sched_getaffinity(0, sizeof set, &set);
-  return std::to_string(CPU_COUNT(&set)) + " processors usable, " + model;
 }
 
 }  // namespace
@@ -131,7 +84,7 @@ int main(int argc, char** argv) {
   const std::string results = (scratch / "history.OUT").string();
 
   TSized sized;
-  const TTimes sizing = Timed([&] {
+  const bench::TStepTimes sizing = bench::TimeStep([&] {
     if (given) {
       TConsolePrompts prompts;
       LoadOutputXML(sized.Output, sized.Tree, *given, prompts);
@@ -147,10 +100,10 @@ int main(int argc, char** argv) {
   std::printf("sized %s: %zu directories, %.0f files in %.2f s\n", source.c_str(), sized.Tree.NodeCount(),
               sized.Tree.First()->Data().DirFiles, sizing.Elapsed);
 
-  std::vector<TRow> rows{{"results file: write"}, {"results file: read"}};
+  std::vector<bench::TStepRow> rows{{"results file: write"}, {"results file: read"}};
   for (int r = 0; r < rounds; ++r) {
-    rows[0].Rounds.push_back(Timed([&] { SaveOutputXML(sized.Output, sized.Tree, results); }));
-    rows[1].Rounds.push_back(Timed([&] {
+    rows[0].Rounds.push_back(bench::TimeStep([&] { SaveOutputXML(sized.Output, sized.Tree, results); }));
+    rows[1].Rounds.push_back(bench::TimeStep([&] {
       TSized loaded;
       TConsolePrompts prompts;
       LoadOutputXML(loaded.Output, loaded.Tree, results, prompts);
@@ -158,19 +111,20 @@ int main(int argc, char** argv) {
   }
 
   const auto measureEngine = [&](const std::string& name, const std::function<std::string()>& freshLocation) {
-    TRow save{name + ": save"}, load{name + ": load"}, compare{name + ": compare two"};
+    bench::TStepRow save{name + ": save"}, load{name + ": load"}, compare{name + ": compare two"};
     for (int r = 0; r < rounds; ++r) {
       const std::string location = freshLocation();
       auto db = OpenConnection(location, true);
       CreateSchema(*db);
       int32_t first = 0, second = 0;
-      save.Rounds.push_back(Timed([&] { first = SaveSizingToDB(*db, sized.Output, sized.Tree, "first", -1); }));
+      save.Rounds.push_back(
+          bench::TimeStep([&] { first = SaveSizingToDB(*db, sized.Output, sized.Tree, "first", -1); }));
       second = SaveSizingToDB(*db, sized.Output, sized.Tree, "second", -1);
-      load.Rounds.push_back(Timed([&] {
+      load.Rounds.push_back(bench::TimeStep([&] {
         TSized loaded;
         ApplyStoredSizing(ReadStoredSizing(*db, first), loaded.Output, loaded.Tree);
       }));
-      compare.Rounds.push_back(Timed([&] {
+      compare.Rounds.push_back(bench::TimeStep([&] {
         TDiffTree tree = CompareStoredTrees(*db, first, *db, second);
         RefreshPercentDiffs(tree, TTreeCompareField::Size);
       }));
@@ -190,39 +144,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "no PostgreSQL: %s\n", test::TPostgresCluster::Reason().c_str());
   }
 
-  const double reference = rows[0].Median().Elapsed;
   rusage self{};
   getrusage(RUSAGE_SELF, &self);
-  std::printf("%-26s %10s %8s %8s %14s\n", "step", "median s", "user s", "sys s", "x results write");
-  for (const TRow& row : rows) {
-    const TTimes m = row.Median();
-    std::printf("%-26s %10.3f %8.2f %8.2f %14.2f\n", row.Step.c_str(), m.Elapsed, m.User, m.System,
-                m.Elapsed / reference);
-  }
-  std::printf("peak RSS %ld MiB\n", self.ru_maxrss / 1024);
-
-  if (const std::string* markdown = args.Value("--markdown")) {
-    std::ofstream out(*markdown);
-    const std::time_t now = std::time(nullptr);
-    char date[32];
-    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
-    double load[3] = {0, 0, 0};
-    std::ifstream("/proc/loadavg") >> load[0] >> load[1] >> load[2];
-    out << "# history_scale_bench\n\nMade by `history_scale_bench --rounds " << rounds << "` on " << date
-        << ".\n\n- Machine: " << Machine() << "\n- Sizing: " << source << ": " << sized.Tree.NodeCount()
-        << " directories, " << static_cast<long long>(sized.Tree.First()->Data().DirFiles)
-        << " files\n- Load average at the end: " << load[0] << " " << load[1] << " " << load[2] << "\n- Medians of "
-        << rounds << " rounds; user and system are CPU seconds of the whole process during the step; peak RSS "
-        << self.ru_maxrss / 1024
-        << " MiB.\n\n| step | median s | user s | system s | x results write |\n|---|---:|---:|---:|---:|\n";
-    for (const TRow& row : rows) {
-      const TTimes m = row.Median();
-      char line[160];
-      std::snprintf(line, sizeof line, "| %s | %.3f | %.2f | %.2f | %.2f |\n", row.Step.c_str(), m.Elapsed, m.User,
-                    m.System, m.Elapsed / reference);
-      out << line;
-    }
-  }
+  const std::string markdown = args.Value("--markdown") ? *args.Value("--markdown") : "";
+  bench::ReportSteps(
+      rows, "results write", markdown, "history_scale_bench",
+      {"Sizing: " + source + ": " + std::to_string(sized.Tree.NodeCount()) + " directories, " +
+           std::to_string(static_cast<long long>(sized.Tree.First()->Data().DirFiles)) + " files",
+       "Medians of " + std::to_string(rounds) + " rounds; peak RSS " + std::to_string(self.ru_maxrss / 1024) + " MiB"});
   if (!args.Value("--keep")) std::filesystem::remove(sqlite);
   std::filesystem::remove(results);
   std::filesystem::remove(scratch);

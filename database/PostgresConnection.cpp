@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstring>
+#include <optional>
+#include <type_traits>
 
 #include "database/LibPq.h"
 #include "engine/ByteMarks.h"
@@ -120,14 +124,82 @@ class TPostgresRows final : public TDbRows {
   int Row = -1;
 };
 
-// Rows travel with COPY in its text format, in blocks, instead of one statement per row.
+// How a column's values travel in the binary COPY format; Unknown keeps the table's COPY in text.
+enum class TWireType { Unknown, Int4, Int8, Float8, Text, Timestamp };
+
+TWireType WireTypeOf(std::string_view typeName) {
+  if (typeName == "int4") return TWireType::Int4;
+  if (typeName == "int8") return TWireType::Int8;
+  if (typeName == "float8") return TWireType::Float8;
+  if (typeName == "text" || typeName == "varchar" || typeName == "bpchar") return TWireType::Text;
+  if (typeName == "timestamp") return TWireType::Timestamp;
+  return TWireType::Unknown;
+}
+
+// The types of the columns as the table has them (an older database may differ from the
+// current layout); all Unknown when one of them is not a type sent in binary.
+std::vector<TWireType> ColumnWireTypes(PGconn* conn, std::string_view table,
+                                       std::span<const std::string_view> columns) {
+  const TDbValue name[] = {std::string(table)};
+  TResultPtr result = Run(conn,
+                          "SELECT a.attname, t.typname FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
+                          "WHERE a.attrelid = to_regclass(lower(?)) AND a.attnum > 0 AND NOT a.attisdropped",
+                          name);
+  std::vector<TWireType> types(columns.size(), TWireType::Unknown);
+  for (int row = 0; row < Pq().PQntuples(result.get()); ++row) {
+    const std::string column = UpperCase(Pq().PQgetvalue(result.get(), row, 0));
+    for (size_t i = 0; i < columns.size(); ++i)
+      if (UpperCase(columns[i]) == column) types[i] = WireTypeOf(Pq().PQgetvalue(result.get(), row, 1));
+  }
+  if (std::find(types.begin(), types.end(), TWireType::Unknown) != types.end())
+    std::fill(types.begin(), types.end(), TWireType::Unknown);
+  return types;
+}
+
+// Microseconds from 2000-01-01 of a stamp text "yyyy-mm-dd hh:mm:ss[.fff]", as the server reads it.
+std::optional<int64_t> StampMicroseconds(std::string_view text) {
+  int v[7] = {0, 0, 0, 0, 0, 0, 0};
+  const int widths[6] = {4, 2, 2, 2, 2, 2};
+  const char after[6] = {'-', '-', ' ', ':', ':', '\0'};
+  size_t at = 0;
+  for (int i = 0; i < 6; ++i) {
+    const auto [end, error] =
+        std::from_chars(text.data() + at, text.data() + std::min(text.size(), at + widths[i]), v[i]);
+    if (error != std::errc() || end != text.data() + at + widths[i]) return std::nullopt;
+    at += static_cast<size_t>(widths[i]);
+    if (i < 5) {
+      if (at >= text.size() || text[at] != after[i]) return std::nullopt;
+      ++at;
+    }
+  }
+  if (at < text.size()) {
+    if (text[at] != '.' || text.size() - at - 1 != 3) return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data() + at + 1, text.data() + text.size(), v[6]);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  }
+  // Days from the civil date (proleptic Gregorian), then from 2000-01-01.
+  const int y = v[1] <= 2 ? v[0] - 1 : v[0];
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yoe = y - era * 400;
+  const int doy = (153 * (v[1] + (v[1] > 2 ? -3 : 9)) + 2) / 5 + v[2] - 1;
+  const int64_t days = int64_t{era} * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468 - 10957;
+  return ((days * 24 + v[3]) * 60 + v[4]) * 60'000'000 + int64_t{v[5]} * 1'000'000 + int64_t{v[6]} * 1000;
+}
+
+// Rows travel with COPY in blocks, instead of one statement per row: in the binary format when
+// every column is of a type sent that way (the server then parses no numbers or dates), else as
+// text.
 class TPostgresCopyWriter final : public TDbRowWriter {
  public:
-  TPostgresCopyWriter(PGconn* conn, std::string_view table, std::span<const std::string_view> columns) : Conn(conn) {
-    const std::string sql = "COPY " + SqlTableColumns(table, columns) + " FROM STDIN";
+  TPostgresCopyWriter(PGconn* conn, std::string_view table, std::span<const std::string_view> columns)
+      : Conn(conn), Types(ColumnWireTypes(conn, table, columns)), Table(table) {
+    Binary = !Types.empty() && Types.front() != TWireType::Unknown;
+    const std::string sql =
+        "COPY " + SqlTableColumns(table, columns) + " FROM STDIN" + (Binary ? " (FORMAT binary)" : "");
     TResultPtr result(Pq().PQexec(conn, sql.c_str()));
     if (!result || Pq().PQresultStatus(result.get()) != PGRES_COPY_IN) Fail(conn, "Cannot start " + sql, result.get());
     Open = true;
+    if (Binary) Buffer.append("PGCOPY\n\377\r\n\0\0\0\0\0\0\0\0\0", 19);
   }
   ~TPostgresCopyWriter() override {
     // Abandoned: end the copy with an error so that the connection stays usable.
@@ -138,6 +210,29 @@ class TPostgresCopyWriter final : public TDbRowWriter {
   }
 
   void Add(std::span<const TDbValue> row) override {
+    if (Binary)
+      AddBinary(row);
+    else
+      AddText(row);
+    if (Buffer.size() >= kBlockSize) Send();
+  }
+
+  void Finish() override {
+    if (Binary) AppendBig(int16_t{-1});
+    Send();
+    Open = false;
+    if (Pq().PQputCopyEnd(Conn, nullptr) != 1) Fail(Conn, "Cannot end COPY");
+    TResultPtr result(Pq().PQgetResult(Conn));
+    const bool ok = result && Pq().PQresultStatus(result.get()) == PGRES_COMMAND_OK;
+    std::string error = ok ? "" : (result ? Pq().PQresultErrorMessage(result.get()) : Pq().PQerrorMessage(Conn));
+    while (PGresult* r = Pq().PQgetResult(Conn)) Pq().PQclear(r);
+    if (!ok) throw TDatabaseError("COPY failed: " + error);
+  }
+
+ private:
+  static constexpr size_t kBlockSize = 1 << 20;
+
+  void AddText(std::span<const TDbValue> row) {
     for (size_t i = 0; i < row.size(); ++i) {
       if (i) Buffer += '\t';
       if (const auto* whole = std::get_if<int64_t>(&row[i])) {
@@ -151,22 +246,84 @@ class TPostgresCopyWriter final : public TDbRowWriter {
       }
     }
     Buffer += '\n';
-    if (Buffer.size() >= kBlockSize) Send();
   }
 
-  void Finish() override {
-    Send();
-    Open = false;
-    if (Pq().PQputCopyEnd(Conn, nullptr) != 1) Fail(Conn, "Cannot end COPY");
-    TResultPtr result(Pq().PQgetResult(Conn));
-    const bool ok = result && Pq().PQresultStatus(result.get()) == PGRES_COMMAND_OK;
-    std::string error = ok ? "" : (result ? Pq().PQresultErrorMessage(result.get()) : Pq().PQerrorMessage(Conn));
-    while (PGresult* r = Pq().PQgetResult(Conn)) Pq().PQclear(r);
-    if (!ok) throw TDatabaseError("COPY failed: " + error);
+  template <typename T>
+  void AppendBig(T value) {
+    using U = std::conditional_t<sizeof(T) == 8, uint64_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint16_t>>;
+    U bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int shift = 8 * (sizeof bits - 1); shift >= 0; shift -= 8) Buffer += static_cast<char>((bits >> shift) & 0xFF);
+  }
+  void AppendField(std::string_view bytes) {
+    AppendBig(static_cast<int32_t>(bytes.size()));
+    Buffer.append(bytes);
+  }
+  [[noreturn]] void Refuse(size_t column, const std::string& why) const {
+    throw TDatabaseError("COPY of " + Table + " failed: column " + std::to_string(column + 1) + " " + why);
+  }
+  // A whole number the column takes, from a whole or a real value (a real only when whole).
+  int64_t WholeOf(size_t column, const TDbValue& value) const {
+    if (const auto* whole = std::get_if<int64_t>(&value)) return *whole;
+    const double real = std::get<double>(value);
+    if (real != std::floor(real) || std::abs(real) > 9.2e18) Refuse(column, "takes whole numbers");
+    return static_cast<int64_t>(real);
   }
 
- private:
-  static constexpr size_t kBlockSize = 1 << 20;
+  void AddBinary(std::span<const TDbValue> row) {
+    if (row.size() != Types.size()) Refuse(row.size(), "is not in the table's list");
+    AppendBig(static_cast<int16_t>(row.size()));
+    for (size_t i = 0; i < row.size(); ++i) {
+      const TDbValue& value = row[i];
+      if (std::holds_alternative<std::monostate>(value)) {
+        AppendBig(int32_t{-1});
+        continue;
+      }
+      const auto* text = std::get_if<std::string>(&value);
+      switch (Types[i]) {
+        case TWireType::Int4: {
+          if (text) Refuse(i, "takes numbers");
+          const int64_t whole = WholeOf(i, value);
+          if (whole < INT32_MIN || whole > INT32_MAX) Refuse(i, "takes 32-bit numbers");
+          AppendBig(int32_t{4});
+          AppendBig(static_cast<int32_t>(whole));
+          break;
+        }
+        case TWireType::Int8:
+          if (text) Refuse(i, "takes numbers");
+          AppendBig(int32_t{8});
+          AppendBig(WholeOf(i, value));
+          break;
+        case TWireType::Float8: {
+          if (text) Refuse(i, "takes numbers");
+          const auto* whole = std::get_if<int64_t>(&value);
+          AppendBig(int32_t{8});
+          AppendBig(whole ? static_cast<double>(*whole) : std::get<double>(value));
+          break;
+        }
+        case TWireType::Text:
+          if (text) {
+            AppendField(MarkNonUtf8Bytes(*text));
+          } else {
+            std::string number;
+            if (const auto* whole = std::get_if<int64_t>(&value))
+              AppendNumber(number, *whole);
+            else
+              AppendNumber(number, std::get<double>(value));
+            AppendField(number);
+          }
+          break;
+        case TWireType::Timestamp: {
+          const std::optional<int64_t> micro = text ? StampMicroseconds(*text) : std::nullopt;
+          if (!micro) Refuse(i, "takes dates as yyyy-mm-dd hh:mm:ss.fff");
+          AppendBig(int32_t{8});
+          AppendBig(*micro);
+          break;
+        }
+        case TWireType::Unknown: Refuse(i, "has a type sent as text");
+      }
+    }
+  }
 
   void AppendEscaped(const std::string& text) {
     for (char c : text) {
@@ -186,6 +343,9 @@ class TPostgresCopyWriter final : public TDbRowWriter {
   }
 
   PGconn* Conn;
+  std::vector<TWireType> Types;
+  std::string Table;
+  bool Binary = false;
   std::string Buffer;
   bool Open = false;
 };

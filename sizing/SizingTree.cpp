@@ -1,8 +1,11 @@
 #include "sizing/SizingTree.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "engine/DirAccumulation.h"
+#include "platform/ProcessorCount.h"
 
 namespace orvalis {
 namespace {
@@ -92,22 +95,86 @@ TSizingNode* TSizingTree::FindAncestorById(TSizingNode* node, int32_t id) {
   return nullptr;
 }
 
-void TSizingTree::Sort(const TTreeSortOrder& order, const TInputObject& input) {
-  if (order.IsEmpty()) return;
-  const auto less = [&](const std::unique_ptr<TSizingNode>& a, const std::unique_ptr<TSizingNode>& b) {
-    return order.Compare(*a, *b, input) < 0;
-  };
-  std::stable_sort(TopNodes.begin(), TopNodes.end(), less);
-  RefreshTopRows();
-  for (const auto& top : TopNodes) {
-    WalkSubtree(*top, [&](TSizingNode& node) {
-      // Most directories have no sub-directory or one; a stable sort would still take a buffer.
-      if (node.ChildNodes.size() < 2) return true;
-      std::stable_sort(node.ChildNodes.begin(), node.ChildNodes.end(), less);
+namespace {
+
+// Sorts sibling lists; by text, each sibling's key is made once (the order is the same as by
+// Compare). One per thread: it keeps its buffers.
+class TSiblingSorter {
+ public:
+  TSiblingSorter(const TTreeSortOrder& order, const TInputObject& input) : Order(order), Input(input) {}
+
+  void Sort(std::vector<std::unique_ptr<TSizingNode>>& siblings) {
+    if (siblings.size() < 2) return;
+    if (!Order.FirstColumnIsText()) {
+      std::stable_sort(siblings.begin(), siblings.end(),
+                       [&](const auto& a, const auto& b) { return Order.Compare(*a, *b, Input) < 0; });
+      return;
+    }
+    Keys.clear();
+    Placed.clear();
+    for (uint32_t i = 0; i < siblings.size(); ++i) {
+      Keys.push_back(Order.TextKey(*siblings[i], Input));
+      Placed.push_back(i);
+    }
+    std::stable_sort(Placed.begin(), Placed.end(), [&](uint32_t a, uint32_t b) {
+      const int result = Order.CompareTextKeys(Keys[a], Keys[b]);
+      return result != 0 ? result < 0 : Order.CompareAfterFirst(*siblings[a], *siblings[b], Input) < 0;
+    });
+    Moved.clear();
+    for (const uint32_t i : Placed) Moved.push_back(std::move(siblings[i]));
+    siblings.swap(Moved);
+  }
+
+  void SortSubtree(TSizingNode& top) {
+    WalkSubtree(top, [&](TSizingNode& node) {
+      // Most directories have no sub-directory or one: nothing to sort or renumber.
+      if (node.ChildCount() < 2) return true;
+      Sort(node.Children());
       node.RefreshChildRows();
       return true;
     });
   }
+
+ private:
+  const TTreeSortOrder& Order;
+  const TInputObject& Input;
+  std::vector<std::string> Keys;
+  std::vector<uint32_t> Placed;
+  std::vector<std::unique_ptr<TSizingNode>> Moved;
+};
+
+}  // namespace
+
+// The top of the tree is sorted here, breadth first, until some hundred subtrees are left
+// below it; helper threads then sort those whole (no two touch the same sibling list).
+void TSizingTree::Sort(const TTreeSortOrder& order, const TInputObject& input) {
+  if (order.IsEmpty()) return;
+  TSiblingSorter sorter(order, input);
+  sorter.Sort(TopNodes);
+  RefreshTopRows();
+  constexpr size_t kSubtrees = 256;
+  std::vector<TSizingNode*> frontier;
+  for (const auto& top : TopNodes) frontier.push_back(top.get());
+  size_t start = 0;
+  while (start < frontier.size() && frontier.size() - start < kSubtrees) {
+    TSizingNode& node = *frontier[start++];
+    sorter.Sort(node.Children());
+    node.RefreshChildRows();
+    for (const auto& child : node.Children()) frontier.push_back(child.get());
+  }
+  std::atomic<size_t> next{start};
+  const auto sortSubtrees = [&](TSiblingSorter& own) {
+    for (size_t i; (i = next.fetch_add(1)) < frontier.size();) own.SortSubtree(*frontier[i]);
+  };
+  const int helpers = frontier.size() - start < 2 ? 0 : std::clamp(UsableProcessors(), 1, 4) - 1;
+  std::vector<std::thread> threads;
+  for (int h = 0; h < helpers; ++h)
+    threads.emplace_back([&] {
+      TSiblingSorter own(order, input);
+      sortSubtrees(own);
+    });
+  sortSubtrees(sorter);
+  for (std::thread& thread : threads) thread.join();
 }
 
 void TSizingTree::Renumber() {

@@ -63,6 +63,28 @@ int TTreeSortOrder::Compare(const TSizingNode& a, const TSizingNode& b, const TI
   return 0;
 }
 
+bool TTreeSortOrder::FirstColumnIsText() const {
+  return !Columns.empty() &&
+         (Columns.front().Column == TTreeColumn::DirName || Columns.front().Column == TTreeColumn::DirOwner);
+}
+
+std::string TTreeSortOrder::TextKey(const TSizingNode& node, const TInputObject& input) const {
+  return UpperCase(Columns.front().Column == TTreeColumn::DirName ? DirNameCellText(node, input) : node.Data().Owner);
+}
+
+int TTreeSortOrder::CompareTextKeys(const std::string& a, const std::string& b) const {
+  const int result = Sign(a.compare(b), 0);
+  return Columns.front().Mark == TSortMark::Up ? -result : result;
+}
+
+int TTreeSortOrder::CompareAfterFirst(const TSizingNode& a, const TSizingNode& b, const TInputObject& input) const {
+  for (size_t i = 1; i < Columns.size(); ++i) {
+    const int result = CompareColumn(Columns[i].Column, a, b, input);
+    if (result != 0) return Columns[i].Mark == TSortMark::Up ? -result : result;
+  }
+  return 0;
+}
+
 void TTreeSortOrder::KeepFirstColumnOnly() {
   if (Columns.size() > 1) Columns.erase(Columns.begin() + 1, Columns.end());
 }

@@ -48,6 +48,13 @@ class TTreeSortOrder {
 
   // +1, 0 or -1.
   int Compare(const TSizingNode& a, const TSizingNode& b, const TInputObject& input) const;
+  // Whether the first column compares texts (name, owner); such a sort makes each node's key
+  // once (TextKey) instead of twice per comparison. Compare then equals the keys compared, the
+  // first column's mark applied, and CompareAfterFirst where they are equal.
+  bool FirstColumnIsText() const;
+  std::string TextKey(const TSizingNode& node, const TInputObject& input) const;
+  int CompareTextKeys(const std::string& a, const std::string& b) const;
+  int CompareAfterFirst(const TSizingNode& a, const TSizingNode& b, const TInputObject& input) const;
 
   const std::vector<TSortColumn>& SortedColumns() const { return Columns; }
   void SetSortedColumns(std::vector<TSortColumn> columns) { Columns = std::move(columns); }

@@ -444,4 +444,70 @@ TEST(StampTextTest, DatesKeepTheirMillisecondsAndNoDateIsNull) {
   EXPECT_EQ(StampToDateTime("not a date"), kNoDate);
 }
 
+// Rows go to the server in the binary COPY format when every column's type allows it, as text
+// otherwise: both must store the same values, edge cases included.
+TEST(PostgresCopyTest, BinaryAndTextRowsStoreTheSameValues) {
+  auto* cluster = test::TPostgresCluster::Shared();
+  if (!cluster) GTEST_SKIP() << test::TPostgresCluster::Reason();
+  auto db = OpenConnection(cluster->NewDatabase(), true);
+  db->Execute("CREATE TABLE WireBinary (i integer, b bigint, r double precision, t text, s timestamp(3))");
+  // numeric is not sent in binary, so this table's rows travel as text.
+  db->Execute("CREATE TABLE WireText (i integer, b numeric, r double precision, t text, s timestamp(3))");
+  const std::vector<std::vector<TDbValue>> rows{
+      {int64_t{1}, int64_t{0}, 0.0, std::string(), std::string("2026-01-05 13:00:00.000")},
+      {int64_t{INT32_MIN}, int64_t{INT64_MAX}, 1e308, std::string("tab\tnew\nline\\back"),
+       std::string("1899-12-30 00:00:00.000")},
+      {int64_t{-5}, int64_t{-9000000000000000}, 1.0 / 3, std::string("Größe"), std::string("2038-01-19 03:14:08.123")},
+      {std::monostate{}, std::monostate{}, std::monostate{}, std::monostate{}, std::monostate{}},
+      {3.0, int64_t{42}, int64_t{5}, std::string("\xff\xfe bytes"), std::string("1601-01-01 00:00:00.999")},
+      {int64_t{INT32_MAX}, int64_t{7}, -0.5, int64_t{12}, std::string("2000-02-29 23:59:59.001")}};
+  const std::string_view columns[] = {"i", "b", "r", "t", "s"};
+  db->Begin();
+  for (const char* table : {"WireBinary", "WireText"}) {
+    auto writer = db->AppendRows(table, columns);
+    for (const auto& row : rows) writer->Add(row);
+    writer->Finish();
+  }
+  db->Commit();
+  for (const char* query : {"SELECT i, b, r, t, s FROM WireBinary EXCEPT SELECT i, b::bigint, r, t, s FROM WireText",
+                            "SELECT i, b::bigint, r, t, s FROM WireText EXCEPT SELECT i, b, r, t, s FROM WireBinary"}) {
+    auto differing = db->Query(query);
+    EXPECT_FALSE(differing->Next()) << query << ": " << differing->Text(3);
+  }
+  auto counted = db->Query("SELECT count(*), count(s), max(t) FROM WireBinary");
+  ASSERT_TRUE(counted->Next());
+  EXPECT_EQ(counted->Whole(0), 6);
+  EXPECT_EQ(counted->Whole(1), 5);
+  auto read = db->Query("SELECT t FROM WireBinary WHERE i = -5");
+  ASSERT_TRUE(read->Next());
+  EXPECT_EQ(read->Text(0), "Größe");
+  auto bytes = db->Query("SELECT t FROM WireBinary WHERE i = 3");
+  ASSERT_TRUE(bytes->Next());
+  EXPECT_EQ(bytes->Text(0), "\xff\xfe bytes");
+
+  // Values a column cannot take are refused, in either format, and nothing is stored.
+  const std::vector<std::vector<TDbValue>> refused{
+      {std::string("one"), int64_t{0}, 0.0, std::string(), std::monostate{}},
+      {1.5, int64_t{0}, 0.0, std::string(), std::monostate{}},
+      {int64_t{INT32_MAX} + 1, int64_t{0}, 0.0, std::string(), std::monostate{}},
+      {int64_t{1}, int64_t{0}, 0.0, std::string(), std::string("not a date")}};
+  for (const char* table : {"WireBinary", "WireText"}) {
+    for (const auto& row : refused) {
+      db->Begin();
+      EXPECT_THROW(
+          {
+            auto writer = db->AppendRows(table, columns);
+            writer->Add(row);
+            writer->Finish();
+          },
+          TDatabaseError)
+          << table;
+      db->Rollback();
+    }
+  }
+  auto after = db->Query("SELECT count(*) FROM WireBinary");
+  ASSERT_TRUE(after->Next());
+  EXPECT_EQ(after->Whole(0), 6);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/DirAccumulation.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
@@ -47,6 +49,57 @@ TEST(TreeSortOrder, SortsBySizeThenNameAndKeepsEqualSiblingsStable) {
   // Only equal keys: the previous order stays.
   tree.Sort(TTreeSortOrder({{TTreeColumn::DirOwner, TSortMark::Down}}), input);
   EXPECT_EQ(ChildNames(top).front(), "/top/e/");
+}
+
+// Big enough to be shared out over threads below the first levels: every sibling list ends up
+// in Compare's order, equal siblings in the order they had.
+TEST(TreeSortOrder, AWideTreeSortsEverySiblingListAsCompareOrdersIt) {
+  TInputObject input;
+  TSizingTree tree;
+  TSizingNode& top = tree.AddNamed(nullptr, "/top/", *Dir(0));
+  int made = 0;
+  const auto add = [&](TSizingNode& parent, int i) -> TSizingNode& {
+    // Names repeat in other cases and sizes tie, so later columns and stability decide.
+    static const char* const kNames[] = {"b", "A", "a", "B", "c"};
+    TSizingNode& node = tree.AddNamed(&parent, parent.Name() + kNames[i % 5] + "/", *Dir((i * 7) % 3));
+    node.Data().Owner = i % 2 ? "root" : "Root";
+    node.Data().DirId = ++made;  // the insertion order, to see stability
+    return node;
+  };
+  for (int i = 0; i < 30; ++i) {
+    TSizingNode& one = add(top, i);
+    for (int j = 0; j < 20; ++j) {
+      TSizingNode& two = add(one, j + i);
+      for (int k = 0; k < 6; ++k) add(two, k + j);
+    }
+  }
+  const std::vector<TTreeSortOrder> orders{
+      TTreeSortOrder({{TTreeColumn::DirName, TSortMark::Down}, {TTreeColumn::DirSize, TSortMark::Up}}),
+      TTreeSortOrder({{TTreeColumn::DirName, TSortMark::Up}}),
+      TTreeSortOrder({{TTreeColumn::DirOwner, TSortMark::Down}, {TTreeColumn::DirName, TSortMark::Up}}),
+      TTreeSortOrder({{TTreeColumn::DirSize, TSortMark::Down}})};
+  for (size_t o = 0; o < orders.size(); ++o) {
+    // From the insertion order each time, so that stability can be checked.
+    tree.ForEachNode([](TSizingNode& node) {
+      std::stable_sort(node.Children().begin(), node.Children().end(),
+                       [](const auto& a, const auto& b) { return a->Data().DirId < b->Data().DirId; });
+      node.RefreshChildRows();
+    });
+    tree.Sort(orders[o], input);
+    size_t lists = 0;
+    tree.ForEachNode([&](TSizingNode& node) {
+      for (size_t i = 0; i + 1 < node.ChildCount(); ++i) {
+        const int c = orders[o].Compare(node.Child(i), node.Child(i + 1), input);
+        ASSERT_LE(c, 0) << "order " << o << " at " << node.Child(i).Name();
+        if (c == 0) {
+          ASSERT_LT(node.Child(i).Data().DirId, node.Child(i + 1).Data().DirId) << "order " << o;
+        }
+        ASSERT_EQ(node.Child(i).Index(), i);
+      }
+      lists += node.ChildCount() > 1;
+    });
+    EXPECT_EQ(lists, 1u + 30 + 600);
+  }
 }
 
 TEST(TreeSortOrder, TheNameCellIsTheLastComponentAndTheRootItself) {
