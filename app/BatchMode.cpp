@@ -244,7 +244,7 @@ int SizeAndSave(const TCommandLine& cl, TBatchReportSink* reports, TOrvalisSessi
     return Fail(session, "Duplicates in Directories to be Sized.  Please remove duplicates and try again.");
   WarnAboutNestedEntries(session.Prompts(), entries);
 
-  if (!session.Run().StartSizing(false)) return Fail(session, "The Sizing did not start");
+  if (!session.RunSizing(false)) return Fail(session, "The Sizing did not start");
   TestFaultPoint("batch-after-sizing");
   if (session.Tree.IsEmpty()) return Fail(session, "The Sizing produced no results");
   MarkPhase("sizing-end");

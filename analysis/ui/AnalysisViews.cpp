@@ -27,21 +27,26 @@ const QString kTreemapNode = QStringLiteral("Treemap");
 }  // namespace
 
 TAnalysisViews::TAnalysisViews(TAnalysisViewsServices services, QWidget* owner)
-    : QObject(owner), S(std::move(services)), Owner(owner), ActiveList(S.Prompts) {
-  Graph = new TForm_OutputGraphView({S.Input, S.Prompts, S.Tree, S.SizingInProgress, S.ProgramDirectory}, owner);
+    : QObject(owner),
+      TScopedSessionObserver(services.Session),
+      S(std::move(services)),
+      Owner(owner),
+      ActiveList(S.Prompts) {
+  Graph = new TForm_OutputGraphView({S.Input, S.Prompts, S.Session, S.TreeView, S.SizingInProgress, S.ProgramDirectory},
+                                    owner);
   Graph->hide();
-  // The graph and the cluster view drop their nodes themselves; the analyses show the Sizing too.
-  connect(&S.Tree, &TForm_OutputTreeView::NodesReleasing, this, [this] {
-    for (int i = 0; i < ActiveList.Count(); ++i)
-      if (TForm_BaseOutputAnalysis* view = ActiveList.At(i)) view->DropSizing();
-  });
-  connect(&S.Tree, &TForm_OutputTreeView::NodeChanged, this, [this] {
+  connect(&S.TreeView, &TForm_OutputTreeView::NodeChanged, this, [this] {
     Graph->Redraw();
     if (Cluster && Cluster->isVisible()) Cluster->Recompute();
   });
 }
 
 TAnalysisViews::~TAnalysisViews() = default;
+
+void TAnalysisViews::DropSizing() {
+  for (int i = 0; i < ActiveList.Count(); ++i)
+    if (TForm_BaseOutputAnalysis* view = ActiveList.At(i)) view->DropSizing();
+}
 
 void TAnalysisViews::AddNavigatorEntries(QTreeWidget& navigator) {
   for (const QString& node : {kGraphNode, kDrivesNode, kClusterNode}) {
@@ -109,7 +114,7 @@ TForm_BaseOutputAnalysisList& TAnalysisViews::ListView(TAnalysisStat stat) {
 
 TForm_OutputClusterView& TAnalysisViews::ClusterView() {
   if (!Cluster) {
-    Cluster = new TForm_OutputClusterView({S.Output, S.Tree, S.SizingInProgress}, Owner);
+    Cluster = new TForm_OutputClusterView({S.Output, S.Session, S.TreeView, S.SizingInProgress}, Owner);
     Cluster->hide();
     Cluster->Recompute();
   }
@@ -119,7 +124,7 @@ TForm_OutputClusterView& TAnalysisViews::ClusterView() {
 TForm_OutputTreemapView& TAnalysisViews::TreemapView() {
   if (!Treemap) {
     Treemap = new TForm_OutputTreemapView(
-        {S.Input, S.Output, S.Prompts, S.Tree, S.SizingInProgress, S.ProgramDirectory}, Owner);
+        {S.Input, S.Output, S.Prompts, S.Session, S.TreeView, S.SizingInProgress, S.ProgramDirectory}, Owner);
     Treemap->hide();
   }
   return *Treemap;

@@ -13,6 +13,7 @@
 #include "analysis/DriveList.h"
 #include "analysis/ui/ActiveAnalysisList.h"
 #include "analysis/ui/AnalysisForm.h"
+#include "shell/session/OrvalisSession.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -36,13 +37,14 @@ struct TAnalysisViewsServices {
   TInputObject& Input;
   TOutputObject& Output;
   TUserPrompts& Prompts;
-  TForm_OutputTreeView& Tree;
+  TOrvalisSession& Session;        // the tree, and what happens to it
+  TForm_OutputTreeView& TreeView;  // the focused directory and the tree's commands
   std::function<bool()> SizingInProgress;
   std::function<void()> CollectInputSpec;
   std::string ProgramDirectory;
 };
 
-class TAnalysisViews final : public QObject {
+class TAnalysisViews final : public QObject, private TScopedSessionObserver {
   Q_OBJECT
 
  public:
@@ -80,6 +82,12 @@ class TAnalysisViews final : public QObject {
   void SetDriveReportRunner(std::function<void(const std::vector<TDriveEntry>& drives, bool exportToExcel)> run);
 
  private:
+  // The analyses show the Sizing too: nothing of it stays while it goes.
+  void DropSizing();
+  void RunStarted() override { DropSizing(); }
+  void TreeReplacing() override { DropSizing(); }
+  void NodeRemoving(const TSizingNode&) override { DropSizing(); }
+
   TAnalysisViewsServices S;
   QWidget* Owner;
   TKzActiveAnalysisFormList ActiveList;

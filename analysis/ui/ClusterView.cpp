@@ -62,7 +62,9 @@ void FillPie(QChart& chart, double size, double wasted) {
 }  // namespace
 
 TForm_OutputClusterView::TForm_OutputClusterView(TClusterViewServices services, QWidget* parent)
-    : TForm_BaseOutputDock(QStringLiteral("Cluster Scenario View"), parent), S(std::move(services)) {
+    : TForm_BaseOutputDock(QStringLiteral("Cluster Scenario View"), parent),
+      TScopedSessionObserver(services.Session),
+      S(std::move(services)) {
   setObjectName(QStringLiteral("TForm_OutputClusterView"));
   auto* body = new QWidget(this);
   auto* layout = new QVBoxLayout(body);
@@ -115,13 +117,11 @@ TForm_OutputClusterView::TForm_OutputClusterView(TClusterViewServices services, 
   setWidget(body);
 
   connect(ComboBox_SenarioClusterSize, &QComboBox::currentIndexChanged, this, [this] { ScenarioChanged(); });
-  // Its figures are of a Sizing that is about to go.
-  connect(&S.Tree, &TForm_OutputTreeView::NodesReleasing, this, &TForm_OutputClusterView::ShowNoSizing);
 }
 
 const TSizingNode* TForm_OutputClusterView::DirectoryNode() const {
-  const TSizingNode* node = S.Tree.FocusedNode();
-  return node ? node : S.Tree.Tree().First();
+  const TSizingNode* node = S.TreeView.FocusedNode();
+  return node ? node : S.Session.Tree.First();
 }
 
 const TDirInfo* TForm_OutputClusterView::Directory() const {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "analysis/ClusterScenario.h"
+#include "shell/session/OrvalisSession.h"
 #include "shell/ui/dock/BaseDockingForm.h"
 
 class QChart;
@@ -19,11 +20,12 @@ class TOutputObject;
 
 struct TClusterViewServices {
   TOutputObject& Output;
-  TForm_OutputTreeView& Tree;
+  TOrvalisSession& Session;        // the tree, and what happens to it
+  TForm_OutputTreeView& TreeView;  // the focused directory and the tree's commands
   std::function<bool()> SizingInProgress;
 };
 
-class TForm_OutputClusterView final : public TForm_BaseOutputDock {
+class TForm_OutputClusterView final : public TForm_BaseOutputDock, private TScopedSessionObserver {
   Q_OBJECT
 
  public:
@@ -55,6 +57,10 @@ class TForm_OutputClusterView final : public TForm_BaseOutputDock {
   const TSizingNode* DirectoryNode() const;
   const TDirInfo* Directory() const;
   void ShowNoSizing();
+  // Its figures are of a Sizing, or a branch, about to go.
+  void RunStarted() override { ShowNoSizing(); }
+  void TreeReplacing() override { ShowNoSizing(); }
+  void NodeRemoving(const TSizingNode&) override { ShowNoSizing(); }
 
   TClusterViewServices S;
 };

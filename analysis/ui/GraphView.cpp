@@ -72,6 +72,7 @@ class TForm_OutputGraphView::TPieChartView final : public QChartView {
 
 TForm_OutputGraphView::TForm_OutputGraphView(TGraphViewServices services, QWidget* parent)
     : TForm_BaseOutputDock(QStringLiteral("Graph View"), parent),
+      TScopedSessionObserver(services.Session),
       S(std::move(services)),
       MagPlus(MagnifierCursor(true)),
       MagMinus(MagnifierCursor(false)) {
@@ -105,7 +106,6 @@ TForm_OutputGraphView::TForm_OutputGraphView(TGraphViewServices services, QWidge
   toolbar->addAction(Action_PrintGraph);
   toolbar->addAction(Action_PrintGraphFullPage);
   View->setCursor(Qt::ArrowCursor);
-  connect(&S.Tree, &TForm_OutputTreeView::NodesReleasing, this, &TForm_OutputGraphView::DropNodes);
 }
 
 void TForm_OutputGraphView::DropNodes() {
@@ -188,7 +188,7 @@ bool TForm_OutputGraphView::RefuseWhileSizing() {
   return true;
 }
 
-const TSizingNode* TForm_OutputGraphView::FirstNode() const { return S.Tree.Tree().First(); }
+const TSizingNode* TForm_OutputGraphView::FirstNode() const { return S.Session.Tree.First(); }
 
 void TForm_OutputGraphView::SetGraphValue(TGraphValue value) {
   if (value == Value || (S.SizingInProgress && S.SizingInProgress())) return;
@@ -208,8 +208,8 @@ void TForm_OutputGraphView::Redraw() {
   chart.removeAllSeries();
   Drawn.clear();
   Parent = nullptr;
-  if (in.ShowGraph && !S.Tree.Tree().IsEmpty()) {
-    Parent = S.Tree.FocusedNode();
+  if (in.ShowGraph && !S.Session.Tree.IsEmpty()) {
+    Parent = S.TreeView.FocusedNode();
     if (!Parent) Parent = FirstNode();
   }
   QFont font = chart.titleFont();
@@ -266,7 +266,7 @@ void TForm_OutputGraphView::ClickSlice(int index) {
   } else if (child->ChildCount() == 0) {
     S.Prompts.ShowMessage(TMessageKind::Information, "This Directory has No Sub-Directories!");
   } else {
-    S.Tree.FocusNode(child);
+    S.TreeView.FocusNode(child);
     Redraw();
   }
 }
@@ -274,7 +274,7 @@ void TForm_OutputGraphView::ClickSlice(int index) {
 void TForm_OutputGraphView::ClickBackground() {
   if (S.SizingInProgress && S.SizingInProgress()) return;
   if (!Parent || Parent == FirstNode() || !Parent->Parent()) return;
-  S.Tree.FocusNode(Parent->Parent());
+  S.TreeView.FocusNode(Parent->Parent());
   Redraw();
 }
 
@@ -283,7 +283,7 @@ void TForm_OutputGraphView::BackOneLevel() {
     S.Prompts.ShowMessage(TMessageKind::Information, "This is the Highest Node in the Tree - cannot go up one level");
     return;
   }
-  S.Tree.FocusNode(Parent->Parent());
+  S.TreeView.FocusNode(Parent->Parent());
   Redraw();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/DirectoryGraph.h"
+#include "shell/session/OrvalisSession.h"
 #include "shell/ui/dock/BaseDockingForm.h"
 
 class QAction;
@@ -27,12 +28,13 @@ class TUserPrompts;
 struct TGraphViewServices {
   TInputObject& Input;
   TUserPrompts& Prompts;
-  TForm_OutputTreeView& Tree;
+  TOrvalisSession& Session;        // the tree, and what happens to it
+  TForm_OutputTreeView& TreeView;  // the focused directory and the tree's commands
   std::function<bool()> SizingInProgress;
   std::string ProgramDirectory;
 };
 
-class TForm_OutputGraphView final : public TForm_BaseOutputDock {
+class TForm_OutputGraphView final : public TForm_BaseOutputDock, private TScopedSessionObserver {
   Q_OBJECT
 
  public:
@@ -76,6 +78,10 @@ class TForm_OutputGraphView final : public TForm_BaseOutputDock {
 
  private:
   class TPieChartView;
+
+  void RunStarted() override { DropNodes(); }
+  void TreeReplacing() override { DropNodes(); }
+  void NodeRemoving(const TSizingNode&) override { DropNodes(); }
 
   void CreateActions();
   void Print(bool proportional);

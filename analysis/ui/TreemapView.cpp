@@ -156,7 +156,7 @@ class TForm_OutputTreemapView::TCanvas final : public QWidget {
       p.drawRect(box);
     };
     if (Hovered >= 0) outline(Hovered, 1);
-    outline(RectOfNode(layout, Owner.S.Tree.FocusedNode()), 2);
+    outline(RectOfNode(layout, Owner.S.TreeView.FocusedNode()), 2);
   }
   void DrawLegend(QPainter& p) {
     const auto& legend = Owner.Legend;
@@ -185,6 +185,7 @@ class TForm_OutputTreemapView::TCanvas final : public QWidget {
 
 TForm_OutputTreemapView::TForm_OutputTreemapView(TTreemapViewServices services, QWidget* parent)
     : TForm_BaseOutputDock(QStringLiteral("Treemap"), parent),
+      TScopedSessionObserver(services.Session),
       S(std::move(services)),
       Renderer([this](std::shared_ptr<TTreemapResult> result) {
         QMetaObject::invokeMethod(
@@ -222,13 +223,7 @@ TForm_OutputTreemapView::TForm_OutputTreemapView(TTreemapViewServices services, 
   toolbar->addAction(Action_PrintTreemap);
   toolbar->addAction(Action_ExportToPng);
 
-  // Every change of the tree waits for the worker first; nodes released are not pointed at
-  // again until the next refresh.
-  connect(&S.Tree, &TForm_OutputTreeView::NodesReleasing, this, &TForm_OutputTreemapView::NodesReleasing,
-          Qt::DirectConnection);
-  connect(&S.Tree, &TForm_OutputTreeView::NodesReordering, this, &TForm_OutputTreemapView::NodesReordering,
-          Qt::DirectConnection);
-  connect(&S.Tree, &TForm_OutputTreeView::NodeChanged, this, &TForm_OutputTreemapView::TreeFocusChanged);
+  connect(&S.TreeView, &TForm_OutputTreeView::NodeChanged, this, &TForm_OutputTreemapView::TreeFocusChanged);
 }
 
 TForm_OutputTreemapView::~TForm_OutputTreemapView() { Renderer.Stop(); }
@@ -244,7 +239,7 @@ void TForm_OutputTreemapView::CreateActions() {
     return action;
   };
   Action_ZoomIn = make(QStringLiteral("&Zoom In"), QStringLiteral("Show the selected directory on the whole map"),
-                       [this] { ZoomInto(S.Tree.FocusedNode()); });
+                       [this] { ZoomInto(S.TreeView.FocusedNode()); });
   Action_BackOneLevel = make(QStringLiteral("&Back One Level"),
                              QStringLiteral("Move up one level in directory structure"), [this] { BackOneLevel(); });
   for (int v = 0; v < 5; ++v) {
@@ -337,7 +332,7 @@ void TForm_OutputTreemapView::DropLayout() {
 void TForm_OutputTreemapView::Refresh() {
   if (Busy()) return;
   TreeUsable = true;
-  const TSizingTree& tree = S.Tree.Tree();
+  const TSizingTree& tree = S.Session.Tree;
   if (tree.IsEmpty()) {
     ZoomRoot = nullptr;
     Picture.reset();
@@ -346,7 +341,7 @@ void TForm_OutputTreemapView::Refresh() {
     Map->update();
     return;
   }
-  if (!ZoomRoot) ZoomRoot = S.Tree.FocusedNode() ? S.Tree.FocusedNode() : tree.First();
+  if (!ZoomRoot) ZoomRoot = S.TreeView.FocusedNode() ? S.TreeView.FocusedNode() : tree.First();
   Relayout();
 }
 
@@ -383,7 +378,7 @@ void TForm_OutputTreemapView::Accept(const std::shared_ptr<TTreemapResult>& resu
 
 void TForm_OutputTreemapView::TreeFocusChanged() {
   if (!TreeUsable || Busy()) return;
-  const TSizingNode* focused = S.Tree.FocusedNode();
+  const TSizingNode* focused = S.TreeView.FocusedNode();
   if (!focused) return;
   if (ZoomRoot && IsInSubtree(*ZoomRoot, focused)) {
     Map->update();  // the outline follows the selection
@@ -421,7 +416,7 @@ const TSizingNode* TForm_OutputTreemapView::DirectoryOf(int tile) const {
 }
 
 void TForm_OutputTreemapView::SelectAt(QPointF at) {
-  if (const TSizingNode* node = DirectoryOf(TileAt(at))) S.Tree.FocusNode(node);
+  if (const TSizingNode* node = DirectoryOf(TileAt(at))) S.TreeView.FocusNode(node);
 }
 
 void TForm_OutputTreemapView::ZoomAt(QPointF at) {
@@ -441,7 +436,7 @@ void TForm_OutputTreemapView::ZoomInto(const TSizingNode* node) {
     return;
   }
   ZoomRoot = node;
-  S.Tree.FocusNode(node);
+  S.TreeView.FocusNode(node);
   Relayout();
 }
 
@@ -454,7 +449,7 @@ void TForm_OutputTreemapView::BackOneLevel() {
   }
   const TSizingNode* previous = ZoomRoot;
   ZoomRoot = parent;
-  S.Tree.FocusNode(previous);  // the directory left is outlined in its parent
+  S.TreeView.FocusNode(previous);  // the directory left is outlined in its parent
   Relayout();
 }
 
@@ -503,7 +498,7 @@ std::unique_ptr<QMenu> TForm_OutputTreemapView::BuildPopup(QPointF at) {
   const TTreemapLayout* layout = Layout();
   if (layout && tile >= 0) {
     const TTreemapRect& r = layout->Rects[static_cast<size_t>(tile)];
-    S.Tree.FocusNode(r.Node);
+    S.TreeView.FocusNode(r.Node);
     // The tree's own commands, on the directory named at the top. The tile of a directory's
     // small sub-directories stands for several of them: it offers no delete of their parent.
     QAction* title = menu->addAction(TreemapNodePath(*r.Node));
@@ -513,13 +508,13 @@ std::unique_ptr<QMenu> TForm_OutputTreemapView::BuildPopup(QPointF at) {
     Action_ZoomIn->setEnabled(r.Node != ZoomRoot && r.Node->ChildCount() > 0);
     menu->addAction(Action_BackOneLevel);
     menu->addSeparator();
-    menu->addAction(S.Tree.Action_JumpToExplorer);
-    menu->addAction(S.Tree.Action_OpenTerminal);
-    menu->addAction(S.Tree.Action_CopyPath);
+    menu->addAction(S.TreeView.Action_JumpToExplorer);
+    menu->addAction(S.TreeView.Action_OpenTerminal);
+    menu->addAction(S.TreeView.Action_CopyPath);
     if (r.Kind != TTileKind::SmallDirectories) {
       menu->addSeparator();
-      menu->addAction(S.Tree.Action_MoveToTrash);
-      menu->addAction(S.Tree.Action_DeleteDirectory);
+      menu->addAction(S.TreeView.Action_MoveToTrash);
+      menu->addAction(S.TreeView.Action_DeleteDirectory);
     }
     menu->addSeparator();
   } else {

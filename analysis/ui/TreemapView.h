@@ -12,6 +12,7 @@
 
 #include "analysis/treemap/TreemapLayout.h"
 #include "analysis/ui/TreemapRenderer.h"
+#include "shell/session/OrvalisSession.h"
 #include "shell/ui/dock/BaseDockingForm.h"
 
 class QAction;
@@ -31,12 +32,13 @@ struct TTreemapViewServices {
   TInputObject& Input;
   TOutputObject& Output;
   TUserPrompts& Prompts;
-  TForm_OutputTreeView& Tree;
+  TOrvalisSession& Session;        // the tree, and what happens to it
+  TForm_OutputTreeView& TreeView;  // the focused directory and the tree's commands
   std::function<bool()> SizingInProgress;
   std::string ProgramDirectory;
 };
 
-class TForm_OutputTreemapView final : public TForm_BaseOutputDock {
+class TForm_OutputTreemapView final : public TForm_BaseOutputDock, private TScopedSessionObserver {
   Q_OBJECT
 
  public:
@@ -100,8 +102,14 @@ class TForm_OutputTreemapView final : public TForm_BaseOutputDock {
   void CreateActions();
   void ShowPopup(QPointF at, const QPoint& global);
   void Hover(QPointF at, const QPoint& global);
+  // Every change of the tree waits for the worker first; nodes released are not pointed at
+  // again until the next refresh. branch: the subtree that goes; nullptr when any node may.
   void NodesReleasing(const TSizingNode* branch);
   void NodesReordering();
+  void RunStarted() override { NodesReleasing(nullptr); }
+  void TreeReplacing() override { NodesReleasing(nullptr); }
+  void NodeRemoving(const TSizingNode& branch) override { NodesReleasing(&branch); }
+  void TreeReordering() override { NodesReordering(); }
   void TreeFocusChanged();
   void Relayout();
   void DropLayout();

@@ -94,8 +94,7 @@ bool TMainDatabaseCommands::LoadSizing(int32_t key, const std::function<void()>&
   }
   summary = stored.Summary;
   // Everything is read and whole: only now does the current Sizing go.
-  S.ClearSizing();
-  ApplyStoredSizing(std::move(stored), S.Output, S.Tree);
+  S.ReplaceSizing([&](TSizingTree& tree) { ApplyStoredSizing(std::move(stored), S.Output, tree); });
   S.ShowRestoredSizing(QStringLiteral("Stored Sizing: ") +
                        QString::fromStdString(StoredSizingLabel(DataModule->OpenName(), summary)));
   return true;

@@ -29,12 +29,13 @@ struct TDatabaseCommandServices {
   QWidget* Window;  // the dialogs' parent
   TKzAppConfig& Config;
   TOutputObject& Output;
-  TSizingTree& Tree;  // the window's Sizing
+  const TSizingTree& Tree;  // the window's Sizing
   TUserPrompts& Prompts;
   std::function<bool()> SizingInProgress;
   std::function<void(const QString&)> SetCaption;
-  // Empties the window before a stored Sizing replaces its own, then shows that one under a caption.
-  std::function<void()> ClearSizing;
+  // Empties the window's Sizing and has fill read a stored one into its tree, then shows that
+  // one under a caption.
+  std::function<void(const std::function<void(TSizingTree&)>& fill)> ReplaceSizing;
   std::function<void(const QString&)> ShowRestoredSizing;
   // The chart over the chosen Sizings, opened over the chosen entry (index current).
   std::function<void(const TDatabaseDialogServices&, const TReportContext&, const std::vector<TChartChoice>&,

@@ -1,5 +1,7 @@
 #include "shell/session/OrvalisSession.h"
 
+#include <algorithm>
+
 #include "engine/Clock.h"
 #include "engine/CodeSection.h"
 #include "engine/DateTime.h"
@@ -38,6 +40,60 @@ TOrvalisSession::TOrvalisSession(const TAppPaths& paths, TUserPrompts& prompts, 
 }
 
 TOrvalisSession::~TOrvalisSession() { SetCodeSectionSink({}); }
+
+void TOrvalisSession::AddObserver(TSessionObserver& observer) { Observers.push_back(&observer); }
+
+void TOrvalisSession::RemoveObserver(TSessionObserver& observer) { std::erase(Observers, &observer); }
+
+void TOrvalisSession::Tell(const std::function<void(TSessionObserver&)>& event) {
+  // An observer may close a view, which leaves the list, while it is told.
+  const std::vector<TSessionObserver*> told = Observers;
+  for (TSessionObserver* o : told)
+    if (std::find(Observers.begin(), Observers.end(), o) != Observers.end()) event(*o);
+}
+
+bool TOrvalisSession::RunSizing(bool addToSizing) {
+  Tell([](TSessionObserver& o) { o.RunStarted(); });
+  bool started = false;
+  const auto ended = [&] { Tell([&](TSessionObserver& o) { o.RunEnded(started); }); };
+  try {
+    started = SizingRun->StartSizing(addToSizing);
+  } catch (...) {
+    ended();
+    throw;
+  }
+  ended();
+  return started;
+}
+
+void TOrvalisSession::ClearTree() {
+  ReplaceTree([](TSizingTree&) {});
+}
+
+void TOrvalisSession::ReplaceTree(const std::function<void(TSizingTree&)>& fill) {
+  Tell([](TSessionObserver& o) { o.TreeReplacing(); });
+  try {
+    Tree.Clear();
+    fill(Tree);
+  } catch (...) {
+    Tell([](TSessionObserver& o) { o.TreeReplaced(); });
+    throw;
+  }
+  Tell([](TSessionObserver& o) { o.TreeReplaced(); });
+}
+
+void TOrvalisSession::RemoveNode(TSizingNode& branch) {
+  Tell([&](TSessionObserver& o) { o.NodeRemoving(branch); });
+  Tree.DeleteNode(branch);
+  // The parent lost a child: every share of it changes.
+  Tree.RecalcAllPercentages();
+  Tell([](TSessionObserver& o) { o.NodeRemoved(); });
+}
+
+void TOrvalisSession::ReorderTree(const std::function<void()>& change) {
+  Tell([](TSessionObserver& o) { o.TreeReordering(); });
+  change();
+}
 
 void TOrvalisSession::LogStart() {
   const std::string dashes(51, '-');

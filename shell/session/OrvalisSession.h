@@ -4,7 +4,9 @@
 // all size through one session: the window's views observe its tree and never own or free it.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
@@ -12,6 +14,7 @@
 #include "shell/AppRunLog.h"
 #include "shell/KzAppConfig.h"
 #include "shell/LogToFile.h"
+#include "shell/session/SessionObserver.h"
 #include "shell/support/KzExceptionHanlder.h"
 #include "sizing/FtpSizer.h"
 #include "sizing/RunLog.h"
@@ -44,13 +47,33 @@ class TOrvalisSession {
   // Whoever shows the run's progress from now on (the tree view, batch mode); nullptr: nobody.
   void WatchProgress(TSizingProgress* watcher) { Progress.Watch(watcher); }
 
+  // The views of the tree; each one leaves before it goes.
+  void AddObserver(TSessionObserver& observer);
+  void RemoveObserver(TSessionObserver& observer);
+
+  // The tree changes through these, the observers told before any node of theirs goes.
+  // One Sizing run; false when it did not start. What the run throws passes on, once the
+  // observers know it ended.
+  bool RunSizing(bool addToSizing);
+  void ClearTree();
+  // fill reads another Sizing into the emptied tree; the observers hear the end even when it throws.
+  void ReplaceTree(const std::function<void(TSizingTree&)>& fill);
+  // The ancestors' totals lowered by the branch, which is freed, and every share made again.
+  void RemoveNode(TSizingNode& branch);
+  // change alters the order or the figures of the nodes, which all stay.
+  void ReorderTree(const std::function<void()>& change);
+
   TInputObject Input;
   TOutputObject Output{Input};
+  // Read by everyone; changed only through the functions above (or by the session's run).
   TSizingTree Tree;
   TTreeSortOrder SortOrder{{{TTreeColumn::DirSize, TSortMark::Up}}};
 
  private:
   void LogStart();
+  void Tell(const std::function<void(TSessionObserver&)>& event);
+
+  std::vector<TSessionObserver*> Observers;
 
   TUserPrompts& UserPrompts;
   TSizingProgressRelay Progress;
@@ -60,6 +83,18 @@ class TOrvalisSession {
   std::unique_ptr<TAppRunLog> SizingLog;
   std::unique_ptr<TFtpSites> FtpSites;
   std::unique_ptr<TSizingRun> SizingRun;
+};
+
+// An observer of the session for as long as it lives.
+class TScopedSessionObserver : public TSessionObserver {
+ public:
+  explicit TScopedSessionObserver(TOrvalisSession& session) : ObservedSession(session) { session.AddObserver(*this); }
+  ~TScopedSessionObserver() override { ObservedSession.RemoveObserver(*this); }
+  TScopedSessionObserver(const TScopedSessionObserver&) = delete;
+  TScopedSessionObserver& operator=(const TScopedSessionObserver&) = delete;
+
+ private:
+  TOrvalisSession& ObservedSession;
 };
 
 }  // namespace orvalis

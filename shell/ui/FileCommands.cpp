@@ -95,11 +95,10 @@ void TMainFileCommands::LoadOutputFromXml() {
   const QString file =
       ChooseFile(false, QStringLiteral("Load Output from XML"), Q(S.Config.DirectoryOutputXML), kOutputFilter);
   if (file.isEmpty()) return;
-  TForm_OutputTreeView& view = *S.Main.Form_OutputTreeView();
-  S.Main.ClearSizingOutput();
   try {
     TWaitCursor wait;
-    LoadOutputXML(S.Output, view.Tree(), file.toStdString(), S.Prompts, {}, &S.Log);
+    S.Main.ReplaceSizing(
+        [&](TSizingTree& tree) { LoadOutputXML(S.Output, tree, file.toStdString(), S.Prompts, {}, &S.Log); });
   } catch (const std::exception& error) {
     NoteHandledException("Load Output from XML", error);
     // The file could not be opened: nothing was read, the cleared Sizing stays empty.

@@ -215,12 +215,12 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
   });
 
   Files = new TMainFileCommands({*this, S.Config, S.Input, S.Output, S.Prompts, S.Log}, this);
-  Analysis = new TAnalysisViews({S.Input, S.Output, S.Prompts, *TreeView, [this] { return InProgress; },
+  Analysis = new TAnalysisViews({S.Input, S.Output, S.Prompts, S.Session, *TreeView, [this] { return InProgress; },
                                  [this] { CollectInputSpec(); }, S.Config.Paths().DataDirectory},
                                 this);
   Reports = new TReportCommands(
       {this,
-       {S.Output, TreeView->Tree(), S.Config.Product, S.Config.DirectoryReports, S.Config.Paths().ShareDirectory},
+       {S.Output, S.Session.Tree, S.Config.Product, S.Config.DirectoryReports, S.Config.Paths().ShareDirectory},
        S.Prompts,
        [this] { return InProgress; },
        {[this]() -> const TSizingNode* { return TreeView->FocusedNode(); },
@@ -231,7 +231,7 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
        },
        &S.Input},
       this);
-  Exports = new TTreeExportCommands({this, TreeView->Tree(), S.Input, S.Prompts, [this] { return InProgress; },
+  Exports = new TTreeExportCommands({this, S.Session.Tree, S.Input, S.Prompts, [this] { return InProgress; },
                                      [this]() -> const TSizingNode* { return TreeView->FocusedNode(); },
                                      S.Config.AbortSizingFlag(), Q(S.Config.Paths().DataDirectory)},
                                     this);
@@ -249,8 +249,9 @@ TForm_Main::TForm_Main(TMainServices services, QWidget* parent)
     Reports->RunDriveReport(drives, exportToExcel);
   });
   Databases = new TMainDatabaseCommands(
-      {this, S.Config, S.Output, TreeView->Tree(), S.Prompts, [this] { return SizingInProgress(); },
-       [this](const QString& caption) { SetCaption(caption); }, [this] { ClearSizingOutput(); },
+      {this, S.Config, S.Output, S.Session.Tree, S.Prompts, [this] { return SizingInProgress(); },
+       [this](const QString& caption) { SetCaption(caption); },
+       [this](const std::function<void(TSizingTree&)>& fill) { ReplaceSizing(fill); },
        [this](const QString& source) { Files->ShowRestoredSizing(source); }, &ShowMultiSizingChart},
       this);
   Compare = new TCompareSizingsCommand(
@@ -529,7 +530,7 @@ void TForm_Main::SetStatusPane(TStatusPane pane, const QString& text) {
 QString TForm_Main::StatusPaneText(TStatusPane pane) const { return StatusPanes[static_cast<int>(pane)]->text(); }
 
 void TForm_Main::RefreshStatusPanes() {
-  const TSizingNode* first = TreeView->Tree().First();
+  const TSizingNode* first = S.Session.Tree.First();
   WriteStatusPanes(*Progress, first ? &first->Data() : nullptr, S.Input, S.Output, true);
 }
 
@@ -564,7 +565,7 @@ void TForm_Main::SetSizingInProgress(bool running) {
                      Reports->Action_ExportPermissionsDirectly, Exports->Action_SaveTreeToColumnFile,
                      Exports->Action_ExportFileListToFile})
     a->setEnabled(!running);
-  if (!running) Action_RefreshSizing->setEnabled(!TreeView->Tree().IsEmpty());
+  if (!running) Action_RefreshSizing->setEnabled(!S.Session.Tree.IsEmpty());
 }
 
 void TForm_Main::DockInputForm(TForm_BaseDockingForm* form) { InputDockSite->DockForm(form); }
@@ -576,7 +577,7 @@ void TForm_Main::ShowInputSpec() { Editors->ShowInputSpec(); }
 
 void TForm_Main::RefreshViewsAfterSizing() {
   Analysis->RefreshAll();
-  Action_RefreshSizing->setEnabled(!InProgress && !TreeView->Tree().IsEmpty());
+  Action_RefreshSizing->setEnabled(!InProgress && !S.Session.Tree.IsEmpty());
 }
 
 void TForm_Main::ShowSizesInUnit() {
@@ -587,8 +588,14 @@ void TForm_Main::ShowSizesInUnit() {
 }
 
 void TForm_Main::ClearSizingOutput() {
-  TreeView->ClearTree();
-  S.Output.Reset();
+  ReplaceSizing([](TSizingTree&) {});
+}
+
+void TForm_Main::ReplaceSizing(const std::function<void(TSizingTree&)>& fill) {
+  S.Session.ReplaceTree([&](TSizingTree& tree) {
+    S.Output.Reset();
+    fill(tree);
+  });
   SetSizingSource({});
 }
 

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "sizing/SizingProgress.h"
@@ -37,6 +38,7 @@ class TKzAppConfig;
 class TLogToFile;
 class TOutputObject;
 class TOrvalisSession;
+class TSizingTree;
 class TUserPrompts;
 
 // The window works on the session's objects; it owns none of them.
@@ -85,6 +87,8 @@ class TForm_Main final : public QMainWindow {
   // The tree, the status panes and the views in the size unit of the input specs, at once.
   void ShowSizesInUnit();
   void ClearSizingOutput();
+  // The Sizing emptied, then fill reads another one into the session's tree.
+  void ReplaceSizing(const std::function<void(TSizingTree&)>& fill);
   void PositionProgressPanel();
   void SetStatusPane(TStatusPane pane, const QString& text);
   QString StatusPaneText(TStatusPane pane) const;

@@ -120,6 +120,7 @@ TTreeViewServices::TTreeViewServices(TOrvalisSession& session, TSizingProgress& 
 
 TForm_OutputTreeView::TForm_OutputTreeView(TTreeViewServices services, QWidget* parent)
     : TForm_BaseOutputDock(QStringLiteral("Tree"), parent),
+      TScopedSessionObserver(services.Session),
       S(std::move(services)),
       FileCommands(S.Prompts),
       SizingTree(S.Session.Tree),
@@ -220,10 +221,7 @@ TForm_OutputTreeView::TForm_OutputTreeView(TTreeViewServices services, QWidget* 
     if (TreeModel->NodeOf(index) == SizingTree.First()) RenameRootNode();
   });
   connect(dxTreeList_Main->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-    if (Running) return;
-    if (ShowDetails) FillDetails();
-    FillPermissions();
-    emit NodeChanged();
+    if (!Running && !Removing) FocusChanged();
   });
   LoadLayout();
   FitDateColumns();
@@ -279,17 +277,18 @@ void TForm_OutputTreeView::CreateActions() {
   Action_DirDetails_CopyPath = make(QStringLiteral("&Copy Path"), [this] { CopyPath(FocusedFilePath()); });
 }
 
+void TForm_OutputTreeView::FocusChanged() {
+  if (ShowDetails) FillDetails();
+  FillPermissions();
+  emit NodeChanged();
+}
+
 bool TForm_OutputTreeView::StartSizing(bool addToSizing, const TSizingSettings& settings) {
   if (Running) return false;
-  Running = true;
-  emit NodesReleasing(nullptr);
-  DetailsRows->Clear();
-  PermissionsPane->Clear();
-  TSizingRun& run = S.Session.Run();
-  run.Settings() = settings;
+  S.Session.Run().Settings() = settings;
   bool started = false;
   try {
-    started = run.StartSizing(addToSizing);
+    started = S.Session.RunSizing(addToSizing);
   } catch (const std::exception& error) {
     NoteHandledException("Running a Sizing", error);
     // The run logs its own failures; whatever escapes must not leave the view busy.
@@ -297,7 +296,6 @@ bool TForm_OutputTreeView::StartSizing(bool addToSizing, const TSizingSettings& 
     Progress->ReportError(std::string("The Sizing ended with an error: ") + error.what());
     TreeModel->ResetFromTree();
   }
-  Running = false;
   TreeModel->ResetFromTree();
   if (started) {
     AfterRun();
@@ -336,21 +334,36 @@ void TForm_OutputTreeView::RecalcAllPercentages() {
   RefreshTreeCells();
 }
 
-void TForm_OutputTreeView::ClearTree() {
-  emit NodesReleasing(nullptr);
-  SizingTree.Clear();
-  TreeModel->ResetFromTree();
+void TForm_OutputTreeView::ClearTree() { S.Session.ClearTree(); }
+
+void TForm_OutputTreeView::DeleteNode(TSizingNode& node) { S.Session.RemoveNode(node); }
+
+void TForm_OutputTreeView::RunStarted() {
+  Running = true;
   DetailsRows->Clear();
   PermissionsPane->Clear();
 }
 
-void TForm_OutputTreeView::DeleteNode(TSizingNode& node) {
-  emit NodesReleasing(&node);
-  TreeModel->DeleteNode(node);
-  // The parent lost a child: every share of it changes.
-  SizingTree.RecalcAllPercentages();
+void TForm_OutputTreeView::RunEnded(bool) { Running = false; }
+
+void TForm_OutputTreeView::TreeReplacing() {
+  DetailsRows->Clear();
+  PermissionsPane->Clear();
+  TreeModel->BeginReset();
+}
+
+void TForm_OutputTreeView::TreeReplaced() { TreeModel->EndReset(); }
+
+void TForm_OutputTreeView::NodeRemoving(const TSizingNode& branch) {
+  Removing = true;
+  TreeModel->BeginRemove(branch);
+}
+
+void TForm_OutputTreeView::NodeRemoved() {
+  TreeModel->EndRemove();
+  Removing = false;
   RefreshTreeCells();
-  TreeModel->RefreshCells();
+  FocusChanged();
   emit FiguresChanged();
 }
 
@@ -379,8 +392,7 @@ void TForm_OutputTreeView::SortByColumn(TTreeColumn column, bool addKey) {
     keys = {{column, mark}};
   }
   TTreeSortOrder order(std::move(keys));
-  emit NodesReordering();
-  TreeModel->Sort(order);
+  S.Session.ReorderTree([&] { TreeModel->Sort(order); });
   UpdateSortIndicator();
 }
 
@@ -669,9 +681,10 @@ void TForm_OutputTreeView::RemoveFocusedFile(bool toTrash) {
   if (!node || !listed || path.empty() || Running) return;
   const TFileInfo file = *listed;
   if (!FileCommands.RemoveFile(path, toTrash)) return;
-  emit NodesReordering();
-  RemoveFileFigures(*node, file, S.Output.BlockSize);
-  SizingTree.RecalcAllPercentages();
+  S.Session.ReorderTree([&] {
+    RemoveFileFigures(*node, file, S.Output.BlockSize);
+    SizingTree.RecalcAllPercentages();
+  });
   TreeModel->RefreshCells();
   FillDetails();
   emit FiguresChanged();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/DiskCommands.h"
+#include "shell/session/OrvalisSession.h"
 #include "shell/ui/dock/BaseDockingForm.h"
 #include "sizing/SizingRun.h"
 #include "sizing/SizingTree.h"
@@ -33,7 +34,8 @@ class TSizingProgress;
 class TSizingTreeModel;
 class TUserPrompts;
 
-// The view shows the session's tree and starts the session's run; it owns neither.
+// The view shows the session's tree and starts the session's run; it owns neither, and asks the
+// session to change the tree.
 struct TTreeViewServices {
   TTreeViewServices(TOrvalisSession& session, TSizingProgress& progress, std::string iniDirectory);
   TOrvalisSession& Session;
@@ -45,7 +47,7 @@ struct TTreeViewServices {
   std::string IniDirectory;  // where "FrameSettings.ini" lives
 };
 
-class TForm_OutputTreeView final : public TForm_BaseOutputDock {
+class TForm_OutputTreeView final : public TForm_BaseOutputDock, private TScopedSessionObserver {
   Q_OBJECT
 
  public:
@@ -69,6 +71,7 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   // Every cell rewritten from the records (units and names included).
   void RefreshTreeCells();
   void RecalcAllPercentages();
+  // Through the session, which tells every view before it frees a node.
   void ClearTree();
   void DeleteNode(TSizingNode& node);
   // The details of the focused directory (the first node when none is focused).
@@ -126,14 +129,6 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   QAction* Action_DirDetails_CopyPath = nullptr;
 
  signals:
-  // Every node on screen may be freed from here on: a run starts (a new Sizing frees the old
-  // tree, an added one moves it), or the tree is cleared or loses a branch. Each view that keeps
-  // pointers to nodes drops them here and draws again on SizingFinished or its next refresh.
-  // branch: the subtree about to go, whose ancestors stay; nullptr when any node may go.
-  void NodesReleasing(const TSizingNode* branch);
-  // The nodes stay, but their order or figures are about to change: views that read the tree
-  // on another thread stop first.
-  void NodesReordering();
   // The focused directory changed outside a run.
   void NodeChanged();
   // A run finished (also when it was aborted); the main window refreshes its views.
@@ -143,6 +138,14 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
 
  private:
   class TTreeProgress;
+
+  void RunStarted() override;
+  void RunEnded(bool started) override;
+  void TreeReplacing() override;
+  void TreeReplaced() override;
+  void NodeRemoving(const TSizingNode& branch) override;
+  void NodeRemoved() override;
+  void FocusChanged();
 
   void CreateActions();
   void ShowExplorerPopUp(const QPoint& position);
@@ -181,6 +184,7 @@ class TForm_OutputTreeView final : public TForm_BaseOutputDock {
   bool ShowDetails = false;
   bool ShowPermissions = false;
   bool Running = false;
+  bool Removing = false;  // the focus moves off a row that goes: the panes wait for the end
 };
 
 }  // namespace orvalis

@@ -106,9 +106,8 @@ QVariant TSizingTreeModel::headerData(int section, Qt::Orientation orientation, 
 }
 
 void TSizingTreeModel::ResetFromTree() {
-  beginResetModel();
-  Announced.clear();
-  endResetModel();
+  BeginReset();
+  EndReset();
 }
 
 void TSizingTreeModel::Sync() {
@@ -161,23 +160,32 @@ void TSizingTreeModel::ForgetSubtree(const TSizingNode& node) {
   }
 }
 
-void TSizingTreeModel::DeleteNode(TSizingNode& node) {
-  const TSizingNode* parentNode = node.Parent();
-  const auto it = Announced.find(parentNode);
+void TSizingTreeModel::BeginRemove(const TSizingNode& node) {
+  RemovedFrom = node.Parent();
+  const auto it = Announced.find(RemovedFrom);
   const int row = static_cast<int>(node.Index());
-  if (it == Announced.end() || row >= it->second) {
-    // The views never saw this row.
-    ForgetSubtree(node);
-    SizingTree.DeleteNode(node);
-  } else {
-    beginRemoveRows(IndexOf(parentNode), row, row);
-    ForgetSubtree(node);
-    SizingTree.DeleteNode(node);
-    --Announced[parentNode];
+  // The views never saw a row past the ones announced.
+  RemovalAnnounced = it != Announced.end() && row < it->second;
+  if (RemovalAnnounced) beginRemoveRows(IndexOf(RemovedFrom), row, row);
+  ForgetSubtree(node);
+}
+
+void TSizingTreeModel::EndRemove() {
+  if (RemovalAnnounced) {
+    --Announced[RemovedFrom];
     endRemoveRows();
   }
+  RemovalAnnounced = false;
+  RemovedFrom = nullptr;
   RefreshCells();
 }
+
+void TSizingTreeModel::BeginReset() {
+  beginResetModel();
+  Announced.clear();
+}
+
+void TSizingTreeModel::EndReset() { endResetModel(); }
 
 void TSizingTreeModel::SetNodeName(TSizingNode& node, const QString& name) {
   node.SetTitle(name.toStdString());

@@ -46,8 +46,12 @@ class TSizingTreeModel final : public QAbstractItemModel {
 
   // Orders the core tree by the sort order; expanded and selected rows stay with their nodes.
   void Sort(const TTreeSortOrder& order);
-  // Lowers the ancestors' totals, then removes the node and its subtree.
-  void DeleteNode(TSizingNode& node);
+  // Around the session's freeing of a node and its subtree: the row leaves the views.
+  void BeginRemove(const TSizingNode& node);
+  void EndRemove();
+  // Around the session's replacing of the whole tree.
+  void BeginReset();
+  void EndReset();
   // The title (Name) of a node, then every cell rewritten.
   void SetNodeName(TSizingNode& node, const QString& name);
 
@@ -69,6 +73,9 @@ class TSizingTreeModel final : public QAbstractItemModel {
   bool RunWriting = false;
   // Rows announced to the views, per parent they asked about (nullptr: the top level).
   mutable std::unordered_map<const TSizingNode*, int> Announced;
+  // The parent whose row count drops at EndRemove, when the views saw the row that goes.
+  const TSizingNode* RemovedFrom = nullptr;
+  bool RemovalAnnounced = false;
 };
 
 }  // namespace orvalis

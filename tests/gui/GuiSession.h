@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,19 @@ inline QTreeWidgetItem* ItemNamed(const QTreeWidget& list, const QString& text) 
     if (list.topLevelItem(i)->text(0) == text) return list.topLevelItem(i);
   return nullptr;
 }
+
+// Told after the window's own views, as the session tells its observers in order: what a test
+// checks at that moment.
+struct TLateObserver final : TScopedSessionObserver {
+  using TScopedSessionObserver::TScopedSessionObserver;
+  std::function<void()> OnRunStarted, OnNodeRemoving;
+  void RunStarted() override {
+    if (OnRunStarted) OnRunStarted();
+  }
+  void NodeRemoving(const TSizingNode&) override {
+    if (OnNodeRemoving) OnNodeRemoving();
+  }
+};
 
 struct TSession {
   TTempDir Home;

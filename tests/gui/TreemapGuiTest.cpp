@@ -219,15 +219,15 @@ void TTreemapGuiTest::RefreshedAfterANewSizingAndDeafWhileItRuns() {
   const TSizingNode* focusBefore = s.Tree().FocusedNode();
 
   // When the run starts the old tree is about to go: the view no longer points into it.
+  test::TLateObserver runStart(s.Core);
   bool checked = false;
-  QObject::connect(&s.Tree(), &TForm_OutputTreeView::NodesReleasing, &view, [&](const TSizingNode* branch) {
-    if (branch) return;
+  runStart.OnRunStarted = [&] {
     checked = true;
     QCOMPARE(view.Layout(), nullptr);
     QCOMPARE(view.TileAt(wasOld), -1);
     view.SelectAt(wasOld);
     QCOMPARE(s.Tree().FocusedNode(), focusBefore);
-  });
+  };
   s.Size(second.Path());
   QVERIFY(checked);
   QCOMPARE(view.Root(), s.Tree().Tree().First());

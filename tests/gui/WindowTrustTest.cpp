@@ -42,6 +42,7 @@
 #include "sizing/ui/PermissionsPane.h"
 #include "tests/gui/GuiSession.h"
 #include "tests/support/AclFixture.h"
+#include "tests/support/LookAlikeNames.h"
 
 using namespace orvalis;
 using orvalis::test::TTempDir;
@@ -150,6 +151,7 @@ class TWindowTrustTest : public QObject {
 
  private slots:
   void NewSizingDropsEveryViewsNodesAndDisablesTreeCommands();
+  void DeletedDirectoryLeavesEveryViewBeforeItIsFreed();
   void DriveInfoFillsItselfAndFreeIsWhatTheUserMayWrite();
   void ErrorsOfARunReachTheStatusBarAndStandardError();
   void UnitButtonsRedrawAtOnceWithDecimalsWhereWholeUnitsHide();
@@ -229,6 +231,50 @@ void TWindowTrustTest::NewSizingDropsEveryViewsNodesAndDisablesTreeCommands() {
   QCOMPARE(s.Window->DatabaseCommands().Action_SelectForCharting->text(), QStringLiteral("Chart Multiple Sizings"));
   QCOMPARE(s.Window->DatabaseCommands().Action_SelectForCharting->toolTip(),
            QStringLiteral("Chart Multiple Saved Sizings"));
+}
+
+void TWindowTrustTest::DeletedDirectoryLeavesEveryViewBeforeItIsFreed() {
+  TSession s;
+  TTempDir tree;
+  tree.MakeFile("victim/x/f.dat", 5000);
+  tree.MakeFile("keep/f.dat", 100);
+  const std::string decoy = tree.MakeFile("decoy/victim/x/f.dat", 10);
+  s.Config->OutputDockLimitSize = 0;
+  s.Window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(s.Window.get()));
+  s.Size(tree.Path());
+  TForm_OutputGraphView& graph = s.Views().GraphView();
+  s.Open(QStringLiteral("Graph"));
+  auto& cluster = static_cast<TForm_OutputClusterView&>(*s.Open(QStringLiteral("Cluster Scenarios")));
+  TSizingNode* victim = nullptr;
+  for (const auto& child : s.View().Tree().First()->Children())
+    if (child->DiskPath() == tree / "victim/") victim = child.get();
+  QVERIFY(victim);
+  s.View().FocusNode(victim);
+  QCOMPARE(graph.DrawnDirectory(), victim);
+  QVERIFY(!graph.Slices().empty());
+
+  // Told after the window's views: by then none of them may still hold the branch.
+  test::TLateObserver last(s.Core);
+  bool checked = false;
+  last.OnNodeRemoving = [&] {
+    checked = true;
+    QCOMPARE(graph.DrawnDirectory(), nullptr);
+    QVERIFY(graph.Slices().empty());
+    QCOMPARE(cluster.Label_CurrentDirectory->text(), QStringLiteral("No Sizing Data"));
+  };
+  s.Prompts.QueueAnswer(true);
+  s.View().Action_DeleteDirectory->trigger();
+  QVERIFY(checked);
+  QVERIFY(!QTest::currentTestFailed());
+  QVERIFY(!test::PathExists(tree / "victim"));
+  QVERIFY(test::PathExists(decoy));
+  // Drawn again from what is left.
+  QVERIFY(graph.DrawnDirectory() != nullptr);
+  for (const TGraphSlice& slice : graph.Slices()) QVERIFY(slice.Label.find("victim") == std::string::npos);
+  QCOMPARE(cluster.Label_CurrentDirectory->text(),
+           QString::fromStdString(s.View().FocusedNode() ? s.View().FocusedNode()->Name()
+                                                         : s.View().Tree().First()->Name()));
 }
 
 void TWindowTrustTest::DriveInfoFillsItselfAndFreeIsWhatTheUserMayWrite() {
