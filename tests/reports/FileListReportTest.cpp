@@ -330,29 +330,32 @@ TEST(SpreadsheetRowLimit, RowsContinueOnFurtherSheetsWithTheirHeads) {
 }
 
 // On a full disk every format says the system's reason and leaves the old file as it was.
+// A disk that is full before the write, or fills up part-way through it.
 TEST(ReportExportFailure, AFullDiskGivesTheSystemsReasonInEveryFormat) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
   test::TSizedTree sized;
   const std::string small = sized.Dir / "small";
   std::filesystem::create_directories(small);
-  const test::TSmallVolume volume(small, 256 << 10);
-  if (!volume.Mounted()) GTEST_SKIP() << "cannot mount";
   std::vector<TDriveEntry> drives;
-  for (int i = 0; i < 200; ++i)
+  for (int i = 0; i < 2000; ++i)
     drives.push_back({"/mnt/d" + std::to_string(i), "ext4", "device " + std::to_string(i), TDriveType::Fixed, true,
                       4096, 1024.0 * 1024, 1024.0});
   const TReportDocument document = BuildDriveReport(sized.Context(), drives);
-  { std::ofstream(small + "/report.out") << "old"; }
-  volume.FillUp();
-  for (const TReportFormat format :
-       {TReportFormat::Rtf, TReportFormat::Pdf, TReportFormat::Xhtml, TReportFormat::Excel, TReportFormat::Svg}) {
-    SCOPED_TRACE(static_cast<int>(format));
-    try {
-      ExportReport(document, format, QString::fromStdString(small + "/report.out"));
-      ADD_FAILURE() << "written on a full disk";
-    } catch (const EReportExportError& error) {
-      EXPECT_NE(std::string(error.what()).find("No space left on device"), std::string::npos) << error.what();
+  for (const off_t room : {off_t(0), off_t(16 << 10)}) {
+    const test::TSmallVolume volume(small, 1 << 20);
+    if (!volume.Mounted()) GTEST_SKIP() << "cannot mount";
+    { std::ofstream(small + "/report.out") << "old"; }
+    volume.FillUpLeaving(room);
+    for (const TReportFormat format :
+         {TReportFormat::Rtf, TReportFormat::Pdf, TReportFormat::Xhtml, TReportFormat::Excel, TReportFormat::Svg}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(format)) + " with room " + std::to_string(room));
+      try {
+        ExportReport(document, format, QString::fromStdString(small + "/report.out"));
+        ADD_FAILURE() << "written on a full disk";
+      } catch (const EReportExportError& error) {
+        EXPECT_NE(std::string(error.what()).find("No space left on device"), std::string::npos) << error.what();
+      }
+      EXPECT_EQ(test::ReadWholeFile(small + "/report.out"), "old");
     }
-    EXPECT_EQ(test::ReadWholeFile(small + "/report.out"), "old");
   }
 }

@@ -4,8 +4,10 @@
 
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,13 @@ class TSmallVolume {
     while (::write(fd, zeros.data(), zeros.size()) > 0) {
     }
     ::close(fd);
+  }
+  // The same, then gives back `room` bytes: a write larger than that fills the disk part-way.
+  void FillUpLeaving(off_t room) const {
+    FillUp();
+    const std::string filler = Folder + "/filler";
+    struct stat status {};
+    if (::stat(filler.c_str(), &status) == 0) ::truncate(filler.c_str(), std::max<off_t>(0, status.st_size - room));
   }
 
  private:
