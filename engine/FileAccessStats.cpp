@@ -92,7 +92,7 @@ void TFileAccessStats::Gather(std::string_view path) {
   EnterCodeSection("NTFS Permissions - UpdateStats - FilePath: " + std::string(path));
   std::vector<TEntry> found;
   if (ReadEntries(RemoveTrailingSeparator(path), found)) {
-    for (auto& entry : found) Entries.push_back(std::move(entry));
+    for (auto& entry : found) Entries.Grow().push_back(std::move(entry));
   } else {
     Add(ErrorKey(), {"Exception", 0, 0, 1});
   }

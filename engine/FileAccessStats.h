@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/SparseList.h"
+
 namespace orvalis {
 
 // Bits of TFileAccessInfo::ACEFlag.
@@ -42,14 +44,14 @@ class TFileAccessStats {
   void Gather(std::string_view path);
   static const std::string& ErrorKey();
 
-  void Clear() { Entries.clear(); }
-  void Add(std::string key, TFileAccessInfo info) { Entries.emplace_back(std::move(key), std::move(info)); }
-  size_t Count() const { return Entries.size(); }
-  const TEntry& operator[](size_t i) const { return Entries[i]; }
-  const std::vector<TEntry>& Items() const { return Entries; }
+  void Clear() { Entries.Clear(); }
+  void Add(std::string key, TFileAccessInfo info) { Entries.Grow().emplace_back(std::move(key), std::move(info)); }
+  size_t Count() const { return Entries.View().size(); }
+  const TEntry& operator[](size_t i) const { return Entries.View()[i]; }
+  const std::vector<TEntry>& Items() const { return Entries.View(); }
 
  private:
-  std::vector<TEntry> Entries;
+  TSparseList<TEntry> Entries;
 };
 
 }  // namespace orvalis

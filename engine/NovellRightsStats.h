@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/SparseList.h"
+
 namespace orvalis {
 
 class TNovellRightsStats {
@@ -12,13 +14,13 @@ class TNovellRightsStats {
   // Replaces the lines by the trustee lines of the path; none when the client fails.
   void Gather(std::string_view path);
 
-  void Clear() { Lines.clear(); }
-  void Add(std::string line) { Lines.push_back(std::move(line)); }
-  size_t Count() const { return Lines.size(); }
-  const std::vector<std::string>& Items() const { return Lines; }
+  void Clear() { Lines.Clear(); }
+  void Add(std::string line) { Lines.Grow().push_back(std::move(line)); }
+  size_t Count() const { return Lines.View().size(); }
+  const std::vector<std::string>& Items() const { return Lines.View(); }
 
  private:
-  std::vector<std::string> Lines;
+  TSparseList<std::string> Lines;
 };
 
 }  // namespace orvalis

@@ -140,3 +140,31 @@ TEST(NovellRightsStats, TrusteeLinesFromTheClient) {
   rights.Gather("SYS:/data");  // the absent client fails: the lines go
   EXPECT_EQ(rights.Count(), 0u);
 }
+
+// A record is copied with its lists (the tree's copies, the comparison's): a copy has entries
+// of its own, an empty list copies as empty, and clearing one side leaves the other.
+TEST(FileAccessStats, CopiesHoldListsOfTheirOwn) {
+  TFileAccessStats empty;
+  const TFileAccessStats emptyCopy = empty;
+  EXPECT_EQ(emptyCopy.Count(), 0u);
+  EXPECT_TRUE(emptyCopy.Items().empty());
+
+  TFileAccessStats stats;
+  stats.Add("user:ann", {"ann", 0x1F01FF, 0, 0});
+  TFileAccessStats copy = stats;
+  stats.Add("user:bob", {"bob", 0x120089, 0, 1});
+  ASSERT_EQ(copy.Count(), 1u);
+  EXPECT_EQ(copy[0].first, "user:ann");
+  stats.Clear();
+  EXPECT_EQ(stats.Count(), 0u);
+  EXPECT_EQ(copy.Count(), 1u);
+  copy = stats;
+  EXPECT_EQ(copy.Count(), 0u);
+
+  TNovellRightsStats rights;
+  rights.Add("[RWCEMFA] ADMIN");
+  TNovellRightsStats rightsCopy = rights;
+  rights.Clear();
+  ASSERT_EQ(rightsCopy.Count(), 1u);
+  EXPECT_EQ(rightsCopy.Items()[0], "[RWCEMFA] ADMIN");
+}
