@@ -17,6 +17,7 @@
 #include "engine/PathRoutines.h"
 #include "engine/TextCase.h"
 #include "engine/UserPrompts.h"
+#include "engine/VisibleText.h"
 #include "platform/FileSystem.h"
 #include "platform/OutputNotice.h"
 #include "platform/PhaseClock.h"
@@ -119,7 +120,7 @@ int ReportUnreadable(const TSizingRun& run) {
   if (run.UnreadableCount() == 0) return 0;
   std::fprintf(stderr, "Orvalis: completed, some directories unreadable: %zu could not be read\n",
                run.UnreadableCount());
-  for (const std::string& path : run.FirstUnreadable()) std::fprintf(stderr, "  %s\n", path.c_str());
+  for (const std::string& path : run.FirstUnreadable()) std::fprintf(stderr, "  %s\n", VisibleText(path).c_str());
   if (run.UnreadableCount() > run.FirstUnreadable().size())
     std::fprintf(stderr, "  ... and %zu more\n", run.UnreadableCount() - run.FirstUnreadable().size());
   return kExitSomeUnreadable;

@@ -6,6 +6,7 @@
 #include "engine/ListRoutines.h"
 #include "engine/NumberFormat.h"
 #include "engine/PathRoutines.h"
+#include "engine/VisibleText.h"
 #include "shell/KzAppConfig.h"
 
 namespace orvalis {
@@ -65,7 +66,10 @@ double TreeValue(const TDirDiffInfo& r, TDiffTreeColumn column, TDiffValues valu
 
 std::string TreeCellText(const TDirDiffInfo& row, TDiffTreeColumn column, TDiffValues values, TSizeUnit unit,
                          bool fullNames) {
-  if (column == TDiffTreeColumn::Directory) return DirectoryText(row, fullNames);
+  if (column == TDiffTreeColumn::Directory) {
+    const std::string name = DirectoryText(row, fullNames);
+    return name == row.DirName ? VisibleText(name) : VisibleLastComponent(row.DirName);
+  }
   if (row.NotRecorded) {
     // Only the side that recorded the directory has figures.
     if (column == TDiffTreeColumn::PercentDiff) return "not recorded ";

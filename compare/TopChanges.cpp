@@ -6,6 +6,7 @@
 
 #include "engine/DisplayUnits.h"
 #include "engine/NumberFormat.h"
+#include "engine/VisibleText.h"
 #include "shell/KzAppConfig.h"
 
 namespace orvalis {
@@ -24,9 +25,15 @@ std::string Signed(double bytes, TSizeUnit unit) {
   return bytes > 0 ? "+" + text : text;
 }
 
+// Columns line up by characters: the names are UTF-8.
+size_t Characters(const std::string& text) {
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 std::string Padded(const std::string& text, size_t width, bool right) {
-  if (text.size() >= width) return text;
-  const std::string pad(width - text.size(), ' ');
+  if (Characters(text) >= width) return text;
+  const std::string pad(width - Characters(text), ' ');
   return right ? pad + text : text + pad;
 }
 
@@ -35,11 +42,12 @@ std::string Table(const std::vector<const TDirDiffInfo*>& rows, TSizeUnit unit) 
   std::vector<std::vector<std::string>> cells{
       {"Directory", "Old (" + u + ")", "New (" + u + ")", "Change (" + u + ")", "%", ""}};
   for (const TDirDiffInfo* r : rows)
-    cells.push_back({r->DirName, Sized(r->OldSize, unit), Sized(r->NewSize, unit), Signed(r->DiffSize, unit),
-                     std::to_string(r->PercentDiff), Mark(*r)});
+    // A name's line breaks and terminal controls must not reach the terminal as they are.
+    cells.push_back({VisibleText(r->DirName), Sized(r->OldSize, unit), Sized(r->NewSize, unit),
+                     Signed(r->DiffSize, unit), std::to_string(r->PercentDiff), Mark(*r)});
   std::vector<size_t> width(6, 0);
   for (const auto& line : cells)
-    for (size_t c = 0; c < line.size(); ++c) width[c] = std::max(width[c], line[c].size());
+    for (size_t c = 0; c < line.size(); ++c) width[c] = std::max(width[c], Characters(line[c]));
   std::string text;
   for (const auto& line : cells) {
     std::string out = "  " + Padded(line[0], width[0], false);

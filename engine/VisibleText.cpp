@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/PathRoutines.h"
 #include "engine/Utf8.h"
 
 namespace orvalis {
@@ -83,6 +84,14 @@ std::string VisibleText(std::string_view bytes) {
     i += length;
   }
   return out;
+}
+
+std::string VisibleLastComponent(std::string_view path) {
+  std::string name = LastPathComponent(path);
+  const bool separatorBlank =
+      !path.empty() && (path.back() == '/' || path.back() == '\\') && !name.empty() && name.back() == ' ';
+  if (separatorBlank) name.pop_back();
+  return VisibleText(name) + (separatorBlank ? " " : "");
 }
 
 }  // namespace orvalis

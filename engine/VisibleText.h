@@ -12,5 +12,8 @@ namespace orvalis {
 
 // Valid UTF-8 whatever the input; a name with nothing to mark comes back unchanged.
 std::string VisibleText(std::string_view bytes);
+// The last component of a directory's path as LastPathComponent gives it (the separator after
+// it as a blank), the name part visible.
+std::string VisibleLastComponent(std::string_view path);
 
 }  // namespace orvalis

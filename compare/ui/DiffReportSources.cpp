@@ -3,6 +3,7 @@
 #include "compare/DiffNode.h"
 #include "engine/DisplayUnits.h"
 #include "engine/PathRoutines.h"
+#include "engine/VisibleText.h"
 
 namespace orvalis {
 namespace {
@@ -29,7 +30,7 @@ QVariant TDiffTreeReportRows::Value(int row, const QString& field) const {
   const TDirDiffInfo& r = node.Data();
   const auto size = [this](double bytes) { return QVariant(ToDisplayUnit(bytes, Unit)); };
   if (Is(field, "DirName"))
-    return QString(node.Depth(), QLatin1Char(' ')) + QString::fromStdString(LastPathComponent(r.DirName));
+    return QString(node.Depth(), QLatin1Char(' ')) + QString::fromStdString(VisibleLastComponent(r.DirName));
   if (Is(field, "Status")) return StatusText(RowStatus(r, Field));
   if (Is(field, "Percentage Difference")) return static_cast<double>(r.PercentDiff);
   if (Is(field, "DiffSize")) return size(r.DiffSize);

@@ -168,12 +168,14 @@ TEST_F(BatchModeTest, DuplicateEntriesAreRefusedAndNestedOnesSizedOnce) {
 }
 
 // Root reads everything: the program runs as nobody (setpriv) when the test runs as root.
+// The names on standard error are shown as the tree shows them: a line break or a terminal
+// control in a name does not reach the terminal.
 TEST_F(BatchModeTest, UnreadableDirectoriesCompleteWithStatusThree) {
   Data.MakeFile("tree/a.txt", 1000);
-  Data.MakeFile("tree/locked/secret.txt", 2500);
+  Data.MakeFile("tree/lock\ned\x1b[0m/secret.txt", 2500);
   const bool isRoot = ::geteuid() == 0;
   for (const std::string& path : {Home.Path(), Data.Path()}) ASSERT_EQ(::chmod(path.c_str(), 0777), 0);
-  ASSERT_EQ(::chmod((Data / "tree/locked").c_str(), isRoot ? 0700 : 0000), 0);
+  ASSERT_EQ(::chmod((Data / "tree/lock\ned\x1b[0m").c_str(), isRoot ? 0700 : 0000), 0);
   const std::string out = Data / "partial.OUT";
   std::vector<std::string> args{"/B", "/D=" + (Data / "tree"), "/SAVE=" + out};
   std::string program = ORVALIS_BINARY;
@@ -184,7 +186,7 @@ TEST_F(BatchModeTest, UnreadableDirectoriesCompleteWithStatusThree) {
   const auto run = test::RunProgram(program, args, {{"ORVALIS_HOME", Home.Path()}});
   EXPECT_EQ(run.ExitCode, 3) << run.Output;
   EXPECT_NE(run.Output.find("completed, some directories unreadable: 1 could not be read\n  " +
-                            (Data / "tree/locked/") + "\n"),
+                            (Data / "tree/lock\\ned\\x1b[0m/") + "\n"),
             std::string::npos)
       << run.Output;
   const auto results = LoadResults(out);

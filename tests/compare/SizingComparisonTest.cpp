@@ -7,6 +7,7 @@
 #include "compare/DiffDisplay.h"
 #include "compare/DiffReportRows.h"
 #include "compare/SizingComparison.h"
+#include "compare/TopChanges.h"
 #include "tests/compare/ComparisonFixture.h"
 #include "tests/support/PostgresCluster.h"
 
@@ -352,4 +353,40 @@ TEST(DiffTreeDepthTest, AHundredThousandLevelsSortWalkAndFree) {
   tree->ForEach([&](TDiffNode&) { ++walked; });
   EXPECT_EQ(walked, rows.size());
   tree.reset();
+}
+
+// Names are shown, in the window, the reports and the text for a terminal, as the tree shows
+// them: a line break or a terminal control in a name neither breaks the table nor reaches the
+// terminal, and the columns line up by characters.
+TEST(DiffShownNamesTest, ControlsAreEscapedAndColumnsLineUpByCharacters) {
+  TDiffTree tree = LoadDiffTree({Row(1, 0, "/d/", 10), Row(2, 1, "/d/a\nb/", 1), Row(3, 1, "/d/\x1b[2J/", 2),
+                                 Row(4, 1, "/d/\xc4\xb0\xc4\xb1\xc3\xa9/", 3), Row(5, 1, "/d/bad\xff/", 4)});
+  MergeNewerRows(tree, {Row(1, 0, "/d/", 2010), Row(2, 1, "/d/a\nb/", 101), Row(3, 1, "/d/\x1b[2J/", 202),
+                        Row(4, 1, "/d/\xc4\xb0\xc4\xb1\xc3\xa9/", 303), Row(5, 1, "/d/bad\xff/", 404)});
+  const std::string text = TopChangesText(TopChanges(tree, 10, {}), "old", "new", TSizeUnit::Bytes);
+  EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+  EXPECT_NE(text.find("/d/a\\nb/"), std::string::npos) << text;
+  EXPECT_NE(text.find("/d/bad\\xff/"), std::string::npos) << text;
+  std::vector<std::string> rows;
+  for (size_t at = text.find("Grew most:\n") + 11; at < text.size() && text.compare(at, 1, "\n") != 0;) {
+    const size_t end = text.find('\n', at);
+    rows.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(rows.size(), 6u) << text;  // the head and five directories
+  // No row is marked new or removed, so aligned rows are all as long as the head.
+  const auto characters = [](const std::string& row) {
+    return std::count_if(row.begin(), row.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  };
+  for (const std::string& row : rows) EXPECT_EQ(characters(row), characters(rows[0])) << text;
+
+  for (const char* name : {"/d/a\nb/", "/d/\x1b[2J/"}) {
+    const std::string cell =
+        TreeCellText(tree.Find(name)->Data(), TDiffTreeColumn::Directory, TDiffValues::Diff, TSizeUnit::Bytes, true);
+    EXPECT_EQ(cell.find_first_of("\n\x1b"), std::string::npos) << cell;
+  }
+  // The last component alone keeps the blank that stands for the separator.
+  EXPECT_EQ(TreeCellText(tree.Find("/d/a\nb/")->Data(), TDiffTreeColumn::Directory, TDiffValues::Diff, TSizeUnit::Bytes,
+                         false),
+            "a\\nb ");
 }
