@@ -5,11 +5,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdio>
 #include <random>
 
 #include "bench/BenchArguments.h"
+#include "bench/StepTimes.h"
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "reports/ReportBuilder.h"
@@ -41,30 +41,16 @@ void FillTree(TSizingTree& tree) {
   }
 }
 
-double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
-
-void Measure(const char* what, const TReportDocument& document, TReportFormat format, const QString& file) {
-  rusage before{}, after{};
-  getrusage(RUSAGE_SELF, &before);
-  const auto start = std::chrono::steady_clock::now();
-  ExportReport(document, format, file);
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  getrusage(RUSAGE_SELF, &after);
-  std::printf("%-6s %d records, %d pages: %.2f s elapsed, %.2f s user, %.2f s system, peak RSS %ld MiB\n", what,
-              document.RecordCount(), TReportLayout(document).PageCount(), elapsed.count(),
-              Seconds(after.ru_utime) - Seconds(before.ru_utime), Seconds(after.ru_stime) - Seconds(before.ru_stime),
-              after.ru_maxrss / 1024);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const bench::TBenchArguments args = bench::ReadBenchArguments(
       argc, argv,
-      "usage: report_bench [--output DIR]\n  the tree report of 100,101 directories to PDF and to .xlsx, with "
-      "elapsed, user and system time\n  --output DIR  keeps orvalis-report-bench.pdf and .xlsx in DIR (an existing "
-      "folder) to compare\n",
-      {"--output"});
+      "usage: report_bench [--output DIR] [--rounds N] [--markdown FILE]\n  the tree report of 100,101 "
+      "directories to PDF and to .xlsx, with elapsed, user and system time\n  --output DIR  keeps "
+      "orvalis-report-bench.pdf and .xlsx in DIR (an existing folder) to compare\n",
+      {"--output", "--rounds", "--markdown"});
+  const int rounds = args.Value("--rounds") ? std::max(1, std::atoi(args.Value("--rounds")->c_str())) : 1;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   TInputObject input;
@@ -81,7 +67,19 @@ int main(int argc, char** argv) {
   // Only the two files of its own are written, and removed again unless kept.
   QTemporaryDir scratch;
   const QString folder = kept ? QString::fromStdString(*kept) : scratch.path();
-  Measure("PDF", document, TReportFormat::Pdf, folder + "/orvalis-report-bench.pdf");
-  Measure("xlsx", document, TReportFormat::Excel, folder + "/orvalis-report-bench.xlsx");
+  std::vector<bench::TStepRow> rows{{"PDF"}, {".xlsx"}};
+  for (int round = 0; round < rounds; ++round) {
+    rows[0].Rounds.push_back(
+        bench::TimeStep([&] { ExportReport(document, TReportFormat::Pdf, folder + "/orvalis-report-bench.pdf"); }));
+    rows[1].Rounds.push_back(
+        bench::TimeStep([&] { ExportReport(document, TReportFormat::Excel, folder + "/orvalis-report-bench.xlsx"); }));
+  }
+  rusage self{};
+  getrusage(RUSAGE_SELF, &self);
+  bench::ReportSteps(
+      rows, "PDF", args.Value("--markdown") ? *args.Value("--markdown") : "", "report_bench",
+      {"The tree report of " + std::to_string(document.RecordCount()) + " directories, " +
+           std::to_string(TReportLayout(document).PageCount()) + " pages",
+       "Medians of " + std::to_string(rounds) + " rounds; peak RSS " + std::to_string(self.ru_maxrss / 1024) + " MiB"});
   return 0;
 }
