@@ -14,7 +14,6 @@
 #include "analysis/ui/ChartFigures.h"
 #include "engine/InputObject.h"
 #include "engine/UserPrompts.h"
-#include "reports/ui/ReportPrinting.h"
 
 namespace orvalis {
 
@@ -110,11 +109,7 @@ void TForm_BaseOutputAnalysisGraph::StartChart() {
   Drawn.clear();
 }
 
-void TForm_BaseOutputAnalysisGraph::Print() {
-  QPrinter printer(QPrinter::HighResolution);
-  PrepareChartPrinter(printer);
-  if (ConfirmPrinter && ConfirmPrinter(printer)) PrintChart(*View, printer, Proportional);
-}
+void TForm_BaseOutputAnalysisGraph::Print() { PrintChartConfirmed(*View, Proportional, ConfirmPrinter); }
 
 void TForm_BaseOutputAnalysisGraph::PrintGraph() { Print(); }
 
@@ -125,17 +120,17 @@ void TForm_BaseOutputAnalysisGraph::PrintGraphFullPage() {
 }
 
 void TForm_BaseOutputAnalysisGraph::ExportGraphToBitmap() {
-  const QString file = ChooseSaveFile(QStringLiteral("Export Analysis Graph to Windows Bitmap"),
-                                      QStringLiteral("BitMap (*.BMP *.bmp);;PNG (*.PNG *.png)"), QStringLiteral("BMP"));
-  if (!file.isEmpty() && !SaveChartBitmap(*View, file))
-    S.Prompts.ShowMessage(TMessageKind::Warning, "Cannot write the file " + file.toStdString());
+  ExportChartFile(*View, false,
+                  {QStringLiteral("Export Analysis Graph to Windows Bitmap"),
+                   QStringLiteral("BitMap (*.BMP *.bmp);;PNG (*.PNG *.png)"), QStringLiteral("BMP")},
+                  Title(), ChooseSaveFile, S.Prompts);
 }
 
 void TForm_BaseOutputAnalysisGraph::ExportGraphToMetafile() {
-  const QString file = ChooseSaveFile(QStringLiteral("Export Analysis Graph to Windows MetaFile"),
-                                      QStringLiteral("Scalable Vector Graphics (*.SVG *.svg)"), QStringLiteral("SVG"));
-  if (!file.isEmpty() && !SaveChartSvg(*View, file, Title()))
-    S.Prompts.ShowMessage(TMessageKind::Warning, "Cannot write the file " + file.toStdString());
+  ExportChartFile(*View, true,
+                  {QStringLiteral("Export Analysis Graph to Windows MetaFile"),
+                   QStringLiteral("Scalable Vector Graphics (*.SVG *.svg)"), QStringLiteral("SVG")},
+                  Title(), ChooseSaveFile, S.Prompts);
 }
 
 void TForm_BaseOutputAnalysisGraph::CopyGraphAsBitmap() { CopyChartToClipboard(*View, false, Title()); }

@@ -14,8 +14,10 @@
 #include <QWidget>
 
 #include "engine/HandledException.h"
+#include "engine/UserPrompts.h"
 #include "platform/SafeTarget.h"
 #include "reports/XmlSafeText.h"
+#include "reports/ui/ReportPrinting.h"
 
 namespace orvalis {
 namespace {
@@ -128,6 +130,20 @@ QComboBox* ChartValueBox(QWidget* parent, const QString& objectName, const QStri
   box->setToolTip(toolTip);
   for (std::string_view name : names) box->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
   return box;
+}
+
+void ExportChartFile(QWidget& chart, bool vector, const TChartFileDialog& dialog, const QString& svgTitle,
+                     const TChooseChartFile& choose, TUserPrompts& prompts) {
+  const QString file = choose(dialog.Title, dialog.Filter, dialog.Suffix);
+  if (file.isEmpty()) return;
+  const bool saved = vector ? SaveChartSvg(chart, file, svgTitle) : SaveChartBitmap(chart, file);
+  if (!saved) prompts.ShowMessage(TMessageKind::Warning, "Cannot write the file " + file.toStdString());
+}
+
+void PrintChartConfirmed(QWidget& chart, bool proportional, const TConfirmChartPrinter& confirm) {
+  QPrinter printer(QPrinter::HighResolution);
+  PrepareChartPrinter(printer);
+  if (confirm && confirm(printer)) PrintChart(chart, printer, proportional);
 }
 
 }  // namespace orvalis

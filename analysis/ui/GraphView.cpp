@@ -20,7 +20,6 @@
 #include "engine/InputObject.h"
 #include "engine/UserPrompts.h"
 #include "engine/VisibleText.h"
-#include "reports/ui/ReportPrinting.h"
 #include "sizing/SizingTree.h"
 #include "sizing/ui/OutputTreeView.h"
 
@@ -288,22 +287,17 @@ void TForm_OutputGraphView::BackOneLevel() {
 }
 
 void TForm_OutputGraphView::Print(bool proportional) {
-  if (RefuseWhileSizing()) return;
-  QPrinter printer(QPrinter::HighResolution);
-  PrepareChartPrinter(printer);
-  if (ConfirmPrinter && ConfirmPrinter(printer)) PrintChart(*View, printer, proportional);
+  if (!RefuseWhileSizing()) PrintChartConfirmed(*View, proportional, ConfirmPrinter);
 }
 
 void TForm_OutputGraphView::Export(bool vector) {
   if (RefuseWhileSizing()) return;
-  const QString file =
-      vector ? ChooseSaveFile(QStringLiteral("Export Graph to Windows MetaFile"),
-                              QStringLiteral("Scalable Vector Graphics (*.SVG *.svg)"), QStringLiteral("SVG"))
-             : ChooseSaveFile(QStringLiteral("Export Graph to Windows Bitmap"),
-                              QStringLiteral("BitMap (*.BMP *.bmp);;PNG (*.PNG *.png)"), QStringLiteral("BMP"));
-  if (file.isEmpty()) return;
-  const bool saved = vector ? SaveChartSvg(*View, file, windowTitle()) : SaveChartBitmap(*View, file);
-  if (!saved) S.Prompts.ShowMessage(TMessageKind::Warning, "Cannot write the file " + file.toStdString());
+  const TChartFileDialog dialog =
+      vector ? TChartFileDialog{QStringLiteral("Export Graph to Windows MetaFile"),
+                                QStringLiteral("Scalable Vector Graphics (*.SVG *.svg)"), QStringLiteral("SVG")}
+             : TChartFileDialog{QStringLiteral("Export Graph to Windows Bitmap"),
+                                QStringLiteral("BitMap (*.BMP *.bmp);;PNG (*.PNG *.png)"), QStringLiteral("BMP")};
+  ExportChartFile(*View, vector, dialog, windowTitle(), ChooseSaveFile, S.Prompts);
 }
 
 }  // namespace orvalis

@@ -22,7 +22,6 @@
 #include "engine/InputObject.h"
 #include "engine/SizingNode.h"
 #include "engine/UserPrompts.h"
-#include "reports/ui/ReportPrinting.h"
 #include "sizing/SizingTree.h"
 #include "sizing/ui/OutputTreeView.h"
 
@@ -529,14 +528,14 @@ std::unique_ptr<QMenu> TForm_OutputTreemapView::BuildPopup(QPointF at) {
   return menu;
 }
 
+bool TForm_OutputTreemapView::RefuseWhileBusy() {
+  if (!Busy()) return false;
+  S.Prompts.ShowMessage(TMessageKind::Information, "Cannot Run a report while Sizing is in Progress!");
+  return true;
+}
+
 void TForm_OutputTreemapView::Print(bool proportional) {
-  if (Busy()) {
-    S.Prompts.ShowMessage(TMessageKind::Information, "Cannot Run a report while Sizing is in Progress!");
-    return;
-  }
-  QPrinter printer(QPrinter::HighResolution);
-  PrepareChartPrinter(printer);
-  if (ConfirmPrinter && ConfirmPrinter(printer)) PrintChart(*Map, printer, proportional);
+  if (!RefuseWhileBusy()) PrintChartConfirmed(*Map, proportional, ConfirmPrinter);
 }
 
 bool TForm_OutputTreemapView::MakePictureNow() {
@@ -567,22 +566,17 @@ bool TForm_OutputTreemapView::MakePictureNow() {
 }
 
 void TForm_OutputTreemapView::Export(bool vector) {
-  if (Busy()) {
-    S.Prompts.ShowMessage(TMessageKind::Information, "Cannot Run a report while Sizing is in Progress!");
-    return;
-  }
+  if (RefuseWhileBusy()) return;
   if (!MakePictureNow()) {
     S.Prompts.ShowMessage(TMessageKind::Information, "No Treemap to export - perform a Sizing first!");
     return;
   }
-  const QString file =
-      vector ? ChooseSaveFile(QStringLiteral("Export Treemap to SVG"),
-                              QStringLiteral("Scalable Vector Graphics (*.SVG *.svg)"), QStringLiteral("SVG"))
-             : ChooseSaveFile(QStringLiteral("Export Treemap to a Picture"),
-                              QStringLiteral("PNG (*.PNG *.png);;BitMap (*.BMP *.bmp)"), QStringLiteral("PNG"));
-  if (file.isEmpty()) return;
-  const bool saved = vector ? SaveChartSvg(*Map, file, windowTitle()) : SaveChartBitmap(*Map, file);
-  if (!saved) S.Prompts.ShowMessage(TMessageKind::Warning, "Cannot write the file " + file.toStdString());
+  const TChartFileDialog dialog =
+      vector ? TChartFileDialog{QStringLiteral("Export Treemap to SVG"),
+                                QStringLiteral("Scalable Vector Graphics (*.SVG *.svg)"), QStringLiteral("SVG")}
+             : TChartFileDialog{QStringLiteral("Export Treemap to a Picture"),
+                                QStringLiteral("PNG (*.PNG *.png);;BitMap (*.BMP *.bmp)"), QStringLiteral("PNG")};
+  ExportChartFile(*Map, vector, dialog, windowTitle(), ChooseSaveFile, S.Prompts);
 }
 
 }  // namespace orvalis

@@ -118,6 +118,8 @@ class TForm_OutputTreemapView final : public TForm_BaseOutputDock, private TScop
   QString DescribeTile(int i) const;
   QString HeaderText() const;
   bool Busy() const;
+  // Says so and returns true while a Sizing runs.
+  bool RefuseWhileBusy();
   void Print(bool proportional);
   // The directory a tile stands for when the tree's commands act on it.
   const TSizingNode* DirectoryOf(int tile) const;
