@@ -73,9 +73,26 @@ void TSizingRun::Notify(std::string_view text) {
   S.Prompts.ShowMessage(TMessageKind::Warning, text);
 }
 
+namespace {
+
+// "*.*" among other specs; a spec that merely holds it ("report*.*") is a spec of its own.
+bool CombinesAllFilesWithOthers(const std::string& specs) {
+  bool all = false;
+  size_t count = 0;
+  for (const std::string& spec : SplitList(specs, ';')) {
+    const std::string trimmed = Trim(spec);
+    if (trimmed.empty()) continue;
+    ++count;
+    all = all || trimmed == "*.*";
+  }
+  return all && count > 1;
+}
+
+}  // namespace
+
 bool TSizingRun::Validate() {
   const TInputObject& in = S.Input;
-  if (in.IncFileSpecs.find("*.*") != std::string::npos && in.IncFileSpecs != "*.*") {
+  if (CombinesAllFilesWithOthers(in.IncFileSpecs)) {
     Notify("Cannot have '*.*' combined with other file specs!\n\r\n\rSizing/Analysis has been aborted");
     return false;
   }

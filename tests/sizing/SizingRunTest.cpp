@@ -284,6 +284,16 @@ TEST_F(SizingRunTest, ValidationMessagesLeaveThePreviousSizing) {
     Input.IncFileSpecs = "*.*";
     ASSERT_TRUE(Run.StartSizing(false));
   }
+  // Only "*.*" as one of several specs is refused, not a spec that holds it.
+  Dir.MakeFile("a/x.y.z", 40);
+  for (const auto& [specs, size] :
+       std::vector<std::pair<std::string, double>>{{"x*.*", 340}, {"*.*.*", 40}, {"*.*;", 340}}) {
+    Prompts.Clear();
+    Input.IncFileSpecs = specs;
+    ASSERT_TRUE(Run.StartSizing(false)) << specs;
+    EXPECT_TRUE(Prompts.Messages().empty()) << specs;
+    EXPECT_DOUBLE_EQ(Tree.First()->Data().DirSize, size) << specs;
+  }
 }
 
 TEST_F(SizingRunTest, AbortDiscardsTheSizing) {
