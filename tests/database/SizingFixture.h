@@ -9,6 +9,7 @@
 #include "engine/InputObject.h"
 #include "engine/OutputObject.h"
 #include "sizing/SizingTree.h"
+#include "tests/support/DistinctFigures.h"
 
 namespace orvalis::test {
 
@@ -29,14 +30,7 @@ struct TSampleSizing {
     auto d = std::make_unique<TDirInfo>();
     d->Owner = "alice";
     d->DirAttr = 0x10 | static_cast<uint32_t>(seed);
-    double* reals[] = {&d->DirFiles,       &d->DirSize,        &d->DirCount,       &d->ActDirSize,
-                       &d->CompDirSize,    &d->DirCrtActSize,  &d->DirCrtActFiles, &d->DirModActSize,
-                       &d->DirModActFiles, &d->DirAccActSize,  &d->DirAccActFiles, &d->CurrDirFiles,
-                       &d->CurrDirSize,    &d->CurrActDirSize, &d->CurrDirCount,   &d->CurrCompDirSize,
-                       &d->ClusterCount,   &d->Act512DirSize,  &d->Act4KBDirSize,  &d->Act8KBDirSize,
-                       &d->Act16KBDirSize, &d->Act32KBDirSize, &d->Act64KBDirSize};
-    double value = seed * 1000;
-    for (double* r : reals) *r = (value += 1.5);
+    SetDistinctFigures(*d, seed * 1000, 1.5);
     d->DirSize = seed * 9.0e12;  // beyond 32 bits
     d->LastCrtDate = Day(1);
     d->LastModDate = Day(2, 23);

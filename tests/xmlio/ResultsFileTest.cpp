@@ -16,6 +16,7 @@
 #include "sizing/SizingRun.h"
 #include "sizing/SizingTree.h"
 #include "sizing/TreeSortOrder.h"
+#include "tests/support/DistinctFigures.h"
 #include "tests/support/TestSupport.h"
 #include "tests/xmlio/XmlTestSupport.h"
 #include "xmlio/InputSpecFile.h"
@@ -33,15 +34,7 @@ const TDateTime kNow = EncodeDateTime(2026, 12, 14, 15, 30, 0);
 std::unique_ptr<TDirInfo> Dir(const std::string& name, double seed) {
   auto d = std::make_unique<TDirInfo>();
   d->Owner = "owner of " + name;
-  // Set by hand, in the order the golden file was made with.
-  double* numbers[] = {&d->DirFiles,       &d->DirSize,        &d->DirCount,       &d->ActDirSize,
-                       &d->CompDirSize,    &d->DirCrtActSize,  &d->DirCrtActFiles, &d->DirModActSize,
-                       &d->DirModActFiles, &d->DirAccActSize,  &d->DirAccActFiles, &d->CurrDirFiles,
-                       &d->CurrDirSize,    &d->CurrActDirSize, &d->CurrDirCount,   &d->CurrCompDirSize,
-                       &d->ClusterCount,   &d->Act512DirSize,  &d->Act4KBDirSize,  &d->Act8KBDirSize,
-                       &d->Act16KBDirSize, &d->Act32KBDirSize, &d->Act64KBDirSize};
-  double value = seed;
-  for (double* n : numbers) *n = (value += 1.25);
+  SetDistinctFigures(*d, seed, 1.25);
   TDateTime* dates[] = {&d->LastCrtDate,     &d->LastModDate,     &d->LastAccDate,
                         &d->CurrLastCrtDate, &d->CurrLastModDate, &d->CurrLastAccDate};
   TDateTime date = EncodeDateTime(2020, 5, 6, 7, 8, 9) + seed;
