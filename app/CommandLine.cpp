@@ -64,25 +64,34 @@ TApply StoreLevel(int TCommandLine::*member) {
   return [member](TCommandLine& c, std::string v) { ReadLevel(c, v, c.*member); };
 }
 
+// Sets a member to a fixed value: a flag's meaning.
+template <typename TMember, typename TValue>
+TApply Set(TMember member, TValue value) {
+  return [member, value](TCommandLine& c, std::string) { c.*member = value; };
+}
+
+// Sets a text member of analysis i's request from the option's value.
+TApply StoreForAnalysis(size_t i, std::string TAnalysisRequest::*member) {
+  return [i, member](TCommandLine& c, std::string v) { c.Analyses[i].*member = std::move(v); };
+}
+
 std::vector<TCommandLineOption> BuildOptions() {
   constexpr auto S = TOptionSection::Start;
   constexpr auto B = TOptionSection::Batch;
   constexpr auto H = TOptionSection::History;
   std::vector<TCommandLineOption> options = {
-      Flag("/B", "batch mode: size, write the outputs asked for, exit", S,
-           [](TCommandLine& c, std::string) { c.Batch = true; }),
-      Flag("/RN", "start the Sizing at once (window)", S, [](TCommandLine& c, std::string) { c.RunNow = true; }),
+      Flag("/B", "batch mode: size, write the outputs asked for, exit", S, Set(&TCommandLine::Batch, true)),
+      Flag("/RN", "start the Sizing at once (window)", S, Set(&TCommandLine::RunNow, true)),
       Flag("/X", "stay on one file system: directories of other mounts are not entered", S,
-           [](TCommandLine& c, std::string) { c.OneFileSystem = true; }),
+           Set(&TCommandLine::OneFileSystem, true)),
       Valued("/I=", 255, "<file.INP>", "input specification (a bare name: from the InputSpecs folder)", S,
              Store(&TCommandLine::InputFile)),
       Valued("/D=", 255, "<dir>[|<dir>...]", "directories to size, separated by \"|\"", S,
-             [](TCommandLine& c, std::string v) { c.Directory = std::move(v); }),
+             Store(&TCommandLine::Directory)),
       Valued("/TREELEVEL=", 255, "<n>", "level down to which the tree and permission reports go", B,
              StoreLevel(&TCommandLine::TreeLevel)),
       Valued("/PR=", 255, "<n>", "print the tree report down to level n", B, StoreLevel(&TCommandLine::PrintTreeLevel)),
-      Flag("/PR", "print the tree report down to /TREELEVEL=", B,
-           [](TCommandLine& c, std::string) { c.PrintTreeLevel = -2; }),
+      Flag("/PR", "print the tree report down to /TREELEVEL=", B, Set(&TCommandLine::PrintTreeLevel, -2)),
       Valued("/E=", 255, "<file.xlsx>", "the tree report as a spreadsheet", B, Store(&TCommandLine::TreeExcelFile)),
       Valued("/PDF=", 255, "<file.pdf>", "the tree report as PDF", B, Store(&TCommandLine::TreePdfFile)),
       Valued("/SAVETREERTF=", 255, "<file.rtf>", "the tree report as RTF", B, Store(&TCommandLine::TreeRtfFile)),
@@ -97,14 +106,12 @@ std::vector<TCommandLineOption> BuildOptions() {
              }),
       Valued("/PNTFS=", 255, "<n>", "print the permissions report down to level n", B,
              StoreLevel(&TCommandLine::PrintNtfsLevel)),
-      Flag("/PNTFS", "print the permissions report down to /TREELEVEL=", B,
-           [](TCommandLine& c, std::string) { c.PrintNtfsLevel = -2; }),
+      Flag("/PNTFS", "print the permissions report down to /TREELEVEL=", B, Set(&TCommandLine::PrintNtfsLevel, -2)),
       Valued("/ENTFSPDF=", 255, "<file.pdf>", "the permissions report as PDF", B, Store(&TCommandLine::NtfsPdfFile)),
       Valued("/ENTFSRTF=", 255, "<file.rtf>", "the permissions report as RTF", B, Store(&TCommandLine::NtfsRtfFile)),
       Valued("/ENTFSEXCEL=", 255, "<file.xlsx>", "the permissions report as a spreadsheet", B,
              Store(&TCommandLine::NtfsExcelFile)),
-      Flag("/PDI", "print the drive information report", B,
-           [](TCommandLine& c, std::string) { c.PrintDriveInfo = true; }),
+      Flag("/PDI", "print the drive information report", B, Set(&TCommandLine::PrintDriveInfo, true)),
       Valued("/PDFDI=", 255, "<file.pdf>", "the drive information report as PDF", B,
              Store(&TCommandLine::DriveInfoPdfFile)),
       Valued("/EXDI=", 255, "<file.xlsx>", "the drive information report as a spreadsheet", B,
@@ -159,11 +166,11 @@ std::vector<TCommandLineOption> BuildOptions() {
     options.push_back(Flag((topTen ? "/P" : "/PA") + code, name, A,
                            [i](TCommandLine& c, std::string) { c.Analyses[i].Print = true; }));
     options.push_back(Valued((topTen ? "/E" : "/EA") + code + "=", 500, "<to>[;<subject>]", name, A,
-                             [i](TCommandLine& c, std::string v) { c.Analyses[i].EmailTo = std::move(v); }));
+                             StoreForAnalysis(i, &TAnalysisRequest::EmailTo)));
     options.push_back(Valued((topTen ? "/EX" : "/EXA") + code + "=", 500, "<file.xlsx>", name, A,
-                             [i](TCommandLine& c, std::string v) { c.Analyses[i].ExcelFile = std::move(v); }));
+                             StoreForAnalysis(i, &TAnalysisRequest::ExcelFile)));
     options.push_back(Valued((topTen ? "/PDF" : "/PDFA") + code + "=", 500, "<file.pdf>", name, A,
-                             [i](TCommandLine& c, std::string v) { c.Analyses[i].PdfFile = std::move(v); }));
+                             StoreForAnalysis(i, &TAnalysisRequest::PdfFile)));
   }
   return options;
 }
