@@ -10,6 +10,7 @@
 #include "reports/AnalysisRows.h"
 #include "reports/DefaultTemplates.h"
 #include "reports/DriveReportRows.h"
+#include "reports/ReportValues.h"
 
 namespace orvalis {
 namespace {
@@ -83,7 +84,8 @@ TReportDocument BuildTreeReport(const TReportContext& context, const TTreeReport
   const TInputObject& input = output.Input();
   const TSizingNode* start = options.Start ? options.Start : context.Tree.First();
   const auto driveFigure = [&](double bytes) {
-    return Q(Trim(FormatNumber(ToDisplayUnit(bytes, input.ShowSizeIn), 15)));
+    // In the locale's grouping, as the table below prints its sizes.
+    return PrintedText(ToDisplayUnit(bytes, input.ShowSizeIn), QStringLiteral("#,0"));
   };
   auto header = std::make_shared<TFieldListSource>();
   header->Set(QStringLiteral("ReportTitle"), document.Title);

@@ -140,6 +140,10 @@ TEST_F(ReportEngineTest, PrintedNumbersFollowTheLocaleWhileFilesDoNot) {
   ExportReport(document, TReportFormat::Pdf, QString::fromStdString(Out("de.pdf")));
   ExportReport(document, TReportFormat::Excel, QString::fromStdString(Out("de.xlsx")));
   ExportReport(document, TReportFormat::Html, QString::fromStdString(Out("de.htm")));
+  // The tree report's drive figures are grouped as its table is.
+  Sized.Output.DriveSize = 270553174016.0;
+  const TReportDocument tree = BuildTreeReport(Sized.Context(), {});
+  EXPECT_EQ(tree.Header->Value(0, QStringLiteral("DriveSize")).toString(), QStringLiteral("270.553.174.016"));
   QLocale::setDefault(QLocale::c());
   EXPECT_NE(test::PdfText(Out("de.pdf")).find("7.000"), std::string::npos);
   const test::TSheet sheet = test::ReadXlsx(Out("de.xlsx"));
