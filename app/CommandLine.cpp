@@ -1,9 +1,12 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
+#include "engine/ListRoutines.h"
 #include "engine/PathRoutines.h"
 #include "engine/TextCase.h"
 #include "platform/FileSystem.h"
@@ -196,6 +199,33 @@ std::string ShortSpelling(const std::string& argument) {
   return argument;
 }
 
+// Entries given relative to the working folder name it: the results, the history and later
+// comparisons must not depend on where the run was started.
+std::string AbsoluteEntries(const std::string& list) {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  if (error) return list;
+  std::string result;
+  size_t start = 0;
+  while (true) {
+    const size_t end = list.find('|', start);
+    const std::string entry = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string relative = Trim(entry);
+    const bool absolute =
+        relative.empty() || relative.front() == '/' || relative.front() == '\\' || IsFtpEntry(relative);
+    if (absolute) {
+      result += entry;
+    } else {
+      while (relative.starts_with("./")) relative.erase(0, 2);
+      result += relative == "." ? folder.string() : (folder / relative).string();
+    }
+    if (end == std::string::npos) break;
+    result += '|';
+    start = end + 1;
+  }
+  return result;
+}
+
 TCommandLine ParseCommandLine(const std::vector<std::string>& givenArguments) {
   const std::vector<TCommandLineOption>& options = CommandLineOptions();
   TCommandLine cl;
@@ -227,6 +257,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& givenArguments) {
     }
     cl.Ignored.push_back(given);
   }
+  if (cl.Directory) cl.Directory = AbsoluteEntries(*cl.Directory);
   return cl;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/CommandLine.h"
 #include "app/Usage.h"
 #include "tests/support/TestSupport.h"
@@ -109,6 +111,16 @@ TEST(CommandLine, ABareExistingDirectoryIsTheDirectoryToSize) {
   const TCommandLine more = ParseCommandLine({"/D=/srv", first, second, data / "plain.txt", data / "missing"});
   EXPECT_EQ(*more.Directory, "/srv|" + first + "|" + second);
   EXPECT_EQ(more.Ignored, (std::vector<std::string>{data / "plain.txt", data / "missing"}));
+
+  // Relative entries name the folder they stand for in the working folder: results and history
+  // do not depend on where the run started. Absolute and FTP entries stay as given.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(data.Path());
+  const TCommandLine relative = ParseCommandLine({"/B", "/D=./first|second dir|/srv|FTP:site/x", "."});
+  const TCommandLine bare = ParseCommandLine({"/B", "first"});
+  std::filesystem::current_path(before);
+  EXPECT_EQ(*relative.Directory, first + "|" + second + "|/srv|FTP:site/x|" + data.Path());
+  EXPECT_EQ(*bare.Directory, first);
 }
 
 // The GNU-style spellings do what their options do, with their case, and nothing else.
