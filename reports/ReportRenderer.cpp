@@ -129,15 +129,31 @@ class TReportPageRenderer::TDrawer {
       Painter.setPen(Qt::black);
       TextPen = true;
     }
-    // Eliding measures the text once more; text that surely fits is left as it is.
-    const bool fits = font.WidestGlyph * text.size() <= rect.width() && IsPrintableAscii(text);
-    const QString shown = fits ? text : font.Metrics.elidedText(text, Qt::ElideRight, rect.width());
     Qt::Alignment align = Qt::AlignVCenter;
     switch (item.Align) {
       case TReportAlign::Left: align |= Qt::AlignLeft; break;
       case TReportAlign::Center: align |= Qt::AlignHCenter; break;
       case TReportAlign::Right: align |= Qt::AlignRight; break;
     }
+    // Eliding measures the text once more; text that surely fits is left as it is.
+    const bool fits = font.WidestGlyph * text.size() <= rect.width() && IsPrintableAscii(text);
+    if (!fits && item.Align == TReportAlign::Right) {
+      // A figure cut short would state another number: it is narrowed to fit, never cut.
+      const double width = font.Metrics.horizontalAdvance(text);
+      // A blank's room is kept from the column on the left.
+      const double room = rect.width() - font.Metrics.horizontalAdvance(QLatin1Char(' '));
+      if (width > rect.width() && room > 0) {
+        const double narrow = room / width;
+        Painter.save();
+        Painter.translate(rect.right() - room, 0);
+        Painter.scale(narrow, 1);
+        Painter.drawText(QRectF(0, rect.top(), width, rect.height()), static_cast<int>(align | Qt::TextSingleLine),
+                         text);
+        Painter.restore();
+        return;
+      }
+    }
+    const QString shown = fits ? text : font.Metrics.elidedText(text, Qt::ElideRight, rect.width());
     Painter.drawText(rect, static_cast<int>(align | Qt::TextSingleLine), shown);
   }
 

@@ -97,6 +97,17 @@ TEST_F(ReportEngineTest, TreeReportHeaderAndIndentedNames) {
             " " + QString::fromStdString(Sized.Tree.First()->Child(0).Name()));
 }
 
+// A figure wider than its column is printed whole, narrowed, never cut to another number.
+TEST_F(ReportEngineTest, AFigureWiderThanItsColumnIsPrintedWhole) {
+  Sized.Tree.First()->Data().DirSize = 16492674416640.0;  // a 15 TiB sparse file
+  Sized.Tree.First()->Data().ActDirSize = 16492674420736.0;
+  const TReportDocument document = BuildTreeReport(Sized.Context(), {});
+  ExportReport(document, TReportFormat::Pdf, QString::fromStdString(Out("wide.pdf")));
+  const std::string text = test::PdfText(Out("wide.pdf"));
+  EXPECT_NE(text.find("16,492,674,416,640"), std::string::npos) << text;
+  EXPECT_NE(text.find("16,492,674,420,736"), std::string::npos) << text;
+}
+
 TEST_F(ReportEngineTest, LeftOutHeaderAndFooterAreMissingFromTheOutput) {
   struct TCase {
     bool NoHeader, NoFooter;
