@@ -118,6 +118,8 @@ class TReportPageRenderer::TDrawer {
     return Fonts.emplace(&item, TItemFont{font, metrics, widest}).first->second;
   }
 
+  static constexpr double kNarrowestFigure = 0.6;
+
   void DrawText(const TReportItem& item, const QRectF& rect, const QString& text) {
     if (text.isEmpty()) return;
     const TItemFont& font = FontOf(item);
@@ -138,11 +140,12 @@ class TReportPageRenderer::TDrawer {
     // Eliding measures the text once more; text that surely fits is left as it is.
     const bool fits = font.WidestGlyph * text.size() <= rect.width() && IsPrintableAscii(text);
     if (!fits && item.Align == TReportAlign::Right) {
-      // A figure cut short would state another number: it is narrowed to fit, never cut.
+      // A figure cut short would state another number: it is narrowed to fit, down to what
+      // stays legible; a column made narrower than that cuts it with an ellipsis.
       const double width = font.Metrics.horizontalAdvance(text);
       // A blank's room is kept from the column on the left.
       const double room = rect.width() - font.Metrics.horizontalAdvance(QLatin1Char(' '));
-      if (width > rect.width() && room > 0) {
+      if (width > rect.width() && room >= width * kNarrowestFigure) {
         const double narrow = room / width;
         Painter.save();
         Painter.translate(rect.right() - room, 0);

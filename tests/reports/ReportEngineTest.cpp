@@ -97,7 +97,8 @@ TEST_F(ReportEngineTest, TreeReportHeaderAndIndentedNames) {
             " " + QString::fromStdString(Sized.Tree.First()->Child(0).Name()));
 }
 
-// A figure wider than its column is printed whole, narrowed, never cut to another number.
+// A figure somewhat wider than its column is printed whole, narrowed, not cut to another
+// number (a column made far too narrow still cuts it: the report designer's test).
 TEST_F(ReportEngineTest, AFigureWiderThanItsColumnIsPrintedWhole) {
   Sized.Tree.First()->Data().DirSize = 16492674416640.0;  // a 15 TiB sparse file
   Sized.Tree.First()->Data().ActDirSize = 16492674420736.0;
