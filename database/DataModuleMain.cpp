@@ -60,9 +60,9 @@ TServerTimeouts ServerTimeouts(const TKzAppConfig& config) {
   return {config.DatabaseConnectTimeout, config.DatabaseStatementTimeout};
 }
 
-std::string DatabaseMissingMessage(const std::string& location) {
-  return "Database Dictionary " + RedactedLocation(location) +
-         ":  Does not exist.\n\nPlease contact Orvalis Support (" + TProductIdentity{}.SupportEmail + ")";
+std::string DatabaseMissingMessage(const std::string& location, const std::string& supportEmail) {
+  return "Database Dictionary " + RedactedLocation(location) + ":  Does not exist.\n\nPlease contact Orvalis Support" +
+         (supportEmail.empty() ? "" : " (" + supportEmail + ")");
 }
 
 TDataModule_Main::TDataModule_Main(TKzADSConfig& aliases, TKzAppConfig& config, TUserPrompts& prompts)
@@ -82,7 +82,7 @@ bool TDataModule_Main::OpenDatabase(const std::string& name) {
   const std::string location = AliasList.DictionaryPathOf(name);
   const bool server = IsPostgresLocation(location);
   if (location.empty() || (!server && !IsRegularFile(location))) {
-    Report(DatabaseMissingMessage(location.empty() ? name : location));
+    Report(DatabaseMissingMessage(location.empty() ? name : location, Config.Product.SupportEmail));
     return false;
   }
   try {
@@ -98,7 +98,7 @@ bool TDataModule_Main::OpenDatabase(const std::string& name) {
                    " It lacks tables or columns this program reads, so it is not opened.");
             return false;
           }
-        } else if (!UpgradeDatabase(*connection, name, Prompts, ActivityTitle)) {
+        } else if (!UpgradeDatabase(*connection, name, Prompts, ActivityTitle, Config.Product.SupportContact())) {
           return false;
         }
         break;

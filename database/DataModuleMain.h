@@ -68,7 +68,7 @@ class TDataModule_Main {
 };
 
 // The texts shown to the user.
-std::string DatabaseMissingMessage(const std::string& location);
+std::string DatabaseMissingMessage(const std::string& location, const std::string& supportEmail);
 // The real cause first; the upgrade hint only when the database lacks tables or columns.
 std::string SaveFailureMessage(const std::string& name, const std::string& cause, bool schemaLacksColumns);
 // The server time limits the settings give.

@@ -9,7 +9,6 @@
 #include "engine/HandledException.h"
 #include "engine/TextCase.h"
 #include "engine/UserPrompts.h"
-#include "shell/ProductIdentity.h"
 
 namespace orvalis {
 namespace {
@@ -143,8 +142,6 @@ std::string_view TypeName(TDbEngine engine, TColumnType type) {
   }
   return "TEXT";
 }
-
-std::string SupportContact() { return TProductIdentity{}.SupportEmail; }
 
 bool Contains(const std::vector<std::string>& names, std::string_view name) {
   return std::find(names.begin(), names.end(), UpperCase(name)) != names.end();
@@ -343,7 +340,8 @@ void CreateSchema(TDbConnection& connection) {
   transaction.Commit();
 }
 
-bool UpgradeDatabase(TDbConnection& db, std::string_view name, TUserPrompts& prompts, const TActivityTitle& title) {
+bool UpgradeDatabase(TDbConnection& db, std::string_view name, TUserPrompts& prompts, const TActivityTitle& title,
+                     std::string_view supportContact) {
   try {
     const int version = ReadDBVersion(db);
     // A newer layout is never brought back to this one.
@@ -431,7 +429,7 @@ bool UpgradeDatabase(TDbConnection& db, std::string_view name, TUserPrompts& pro
   prompts.ShowMessage(TMessageKind::Warning, "Automatic Update of Database " + std::string(name) +
                                                  " Failed.  Please try one more time...\n\n"
                                                  "If it still fails to update - then Please contact " +
-                                                 SupportContact());
+                                                 std::string(supportContact));
   return false;
 }
 

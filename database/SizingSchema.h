@@ -72,8 +72,9 @@ using TActivityTitle = std::function<void(std::string_view)>;
 // step's message with the engine's text, then the failure notice naming the database, and
 // returns false. Does nothing when the database is current; refuses (reported, false) a database
 // of a newer version.
+// supportContact: whom the failure notice tells the user to contact.
 bool UpgradeDatabase(TDbConnection& connection, std::string_view name, TUserPrompts& prompts,
-                     const TActivityTitle& title = {});
+                     const TActivityTitle& title = {}, std::string_view supportContact = "Orvalis Support");
 
 // The MD5 digest of the upper-cased name as 32 upper-case hexadecimal digits.
 std::string DirNameHash(std::string_view name);

@@ -27,9 +27,9 @@ TReportDocument NewReportDocument(TReportKind kind, const TReportContext& contex
       QString::fromUtf8(InfoOf(kind).TitleSuffix.data(), static_cast<qsizetype>(InfoOf(kind).TitleSuffix.size()));
   document.Creator = QStringLiteral("Orvalis");
   document.Subject = QStringLiteral("Disk Space Management");
-  document.Author = Q(context.Product.ProductName + " " + context.Product.WebSite);
+  document.Author = Q(context.Product.NameAndSite());
   auto footer = std::make_shared<TFieldListSource>();
-  footer->Set(QStringLiteral("WebLink"), Q(context.Product.ProductName + " on the web at: " + context.Product.WebSite));
+  footer->Set(QStringLiteral("WebLink"), Q(context.Product.WebLink()));
   document.Footer = footer;
   return document;
 }

@@ -134,8 +134,8 @@ void TKzAppConfig::VisitSettings(TVisitor& v) {
   v.Bool("MISC", "UseReadAhead", UseReadAhead, true);
   v.Int("MISC", "ReadAheadThreads", ReadAheadThreads, 0, 0, -1);
   v.Bool("MISC", "CountEveryHardLink", CountEveryHardLink, false);
-  v.Str("SUPPORT", "SupportEmail", SupportEmail, "", "");
-  v.Str("SUPPORT", "WebSite", WebSite, "", "");
+  v.Str("SUPPORT", "SupportEmail", Product.SupportEmail, "", "");
+  v.Str("SUPPORT", "WebSite", Product.WebSite, "", "");
   v.Str("SUPPORT", "RegisteredCompany", RegisteredCompany, "", "");
   v.Str("SUPPORT", "RegisteredUser", RegisteredUser, "", "");
   v.Int("MISC", "DatabaseConnectTimeout", DatabaseConnectTimeout, 10, 10, -1);

@@ -68,10 +68,7 @@ class TKzAppConfig : public TKzIniFile {
   // where the number of requests in flight sets the pace.
   int ReadAheadThreads = 0;         // 0: from the processors the process may use
   bool CountEveryHardLink = false;  // off: a file with several links counts once per Sizing
-  // SUPPORT: where the About box, the support mail and the web-site command go (no address
-  // ships with the program), and the two registration lines of an error report.
-  std::string SupportEmail;
-  std::string WebSite;
+  // SUPPORT: the two registration lines of an error report (the addresses are in Product).
   std::string RegisteredCompany;
   std::string RegisteredUser;
   // Server databases: seconds to wait for a connection and for one statement, unless the
@@ -180,7 +177,8 @@ class TKzAppConfig : public TKzIniFile {
   // "File: " + name + "  Directory: " + directory after SetFileStatus, else SizingState.
   std::string WorkingOn() const;
   std::string CodeSection;  // the routine at work, for the error report
-  const TProductIdentity Product;
+  // The addresses are read from and written to [SUPPORT] with the other settings.
+  TProductIdentity Product;
 
   // For the scanner and the run driver, which poll the abort request without knowing
   // about the configuration.

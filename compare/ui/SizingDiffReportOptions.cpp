@@ -74,7 +74,7 @@ TReportDocument NewDiffDocument(TReportKind kind, const TReportContext& context,
       Q(context.Product.ProductName) + QString::fromUtf8(suffix.data(), static_cast<qsizetype>(suffix.size()));
   document.Creator = QStringLiteral("Orvalis");
   document.Subject = QStringLiteral("Disk Space Management");
-  document.Author = Q(context.Product.ProductName + " " + context.Product.WebSite);
+  document.Author = Q(context.Product.NameAndSite());
   header->Set(QStringLiteral("ReportTitle"), document.Title);
   header->Set(QStringLiteral("Directory"), directory);
   header->Set(QStringLiteral("ReportDate"), DateValue(TClock::Now()));
@@ -82,7 +82,7 @@ TReportDocument NewDiffDocument(TReportKind kind, const TReportContext& context,
   header->Set(QStringLiteral("ToDate"), DateValue(sides.To));
   document.Header = header;
   auto footer = std::make_shared<TFieldListSource>();
-  footer->Set(QStringLiteral("WebLink"), Q(context.Product.ProductName + " on the web at: " + context.Product.WebSite));
+  footer->Set(QStringLiteral("WebLink"), Q(context.Product.WebLink()));
   document.Footer = footer;
   return document;
 }

@@ -143,8 +143,9 @@ TForm_Help& TSupportCommands::ShowHelp(const QString& topic) {
 
 void TSupportCommands::ShowAbout() {
   TForm_AboutBox about(
-      Q(Config.Product.ProductName), Q(System->GetProgramVersionString()), Q(Config.SupportEmail), Q(Config.WebSite),
-      {}, {[this] { EmailSupport(); }, [this] { VisitWebSite(); }, [this] { ShowHelp(QStringLiteral("Contact")); }},
+      Q(Config.Product.ProductName), Q(System->GetProgramVersionString()), Q(Config.Product.SupportEmail),
+      Q(Config.Product.WebSite), {},
+      {[this] { EmailSupport(); }, [this] { VisitWebSite(); }, [this] { ShowHelp(QStringLiteral("Contact")); }},
       &Window);
   about.exec();
 }
@@ -165,18 +166,18 @@ void TSupportCommands::OpenUrl(const std::string& address, const char* missingWh
 }
 
 void TSupportCommands::EmailSupport() {
-  if (Config.SupportEmail.empty()) {
+  if (Config.Product.SupportEmail.empty()) {
     OpenUrl({}, "support address (SupportEmail)");
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  orvalis::EmailSupport(Config.SupportEmail, *System,
+  orvalis::EmailSupport(Config.Product.SupportEmail, *System,
                         {[](const TMailRequest& r) { return SendMailDefaultClient(r); },
                          [this](const std::string& address) { OpenUrl(address, "support address"); }});
   QApplication::restoreOverrideCursor();
 }
 
-void TSupportCommands::VisitWebSite() { OpenUrl(Config.WebSite, "web site (WebSite)"); }
+void TSupportCommands::VisitWebSite() { OpenUrl(Config.Product.WebSite, "web site (WebSite)"); }
 
 void TSupportCommands::SelectPrinter() {
   QPrinter printer(QPrinter::HighResolution);
@@ -224,7 +225,7 @@ void TSupportCommands::OfferErrorReport(const QString& reportFile) {
     OpenAddress(QUrl::fromLocalFile(QFileInfo(reportFile).absolutePath()).toString());
   } else if (box.clickedButton() == mail) {
     TMailRequest request;
-    request.Recipients = Config.SupportEmail;
+    request.Recipients = Config.Product.SupportEmail;
     request.Subject = "Orvalis Error Report";
     request.Body = "The error report of Orvalis " + System->GetProgramVersionString() + " is attached.";
     request.Attachment = reportFile.toStdString();

@@ -159,8 +159,14 @@ TEST_F(DataModuleTest, AMissingDatabaseIsReported) {
   EXPECT_FALSE(Module.OpenDatabase("DB1"));  // listed, but no file yet
   ASSERT_EQ(Prompts.Messages().size(), 1u);
   EXPECT_EQ(Prompts.Messages()[0], "Database Dictionary " + Config->DirectoryDatabase +
+                                       "/DB1.sqlite:  Does not exist.\n\nPlease contact Orvalis Support");
+  // With a support address set, the message names it.
+  Config->Product.SupportEmail = "help@orvalis.test";
+  EXPECT_FALSE(Module.OpenDatabase("DB1"));
+  ASSERT_EQ(Prompts.Messages().size(), 2u);
+  EXPECT_EQ(Prompts.Messages()[1], "Database Dictionary " + Config->DirectoryDatabase +
                                        "/DB1.sqlite:  Does not exist.\n\nPlease contact Orvalis Support "
-                                       "(support@kestrune.example)");
+                                       "(help@orvalis.test)");
   EXPECT_FALSE(Module.OpenDatabase("Unknown"));
   EXPECT_EQ(Module.Connection(), nullptr);
 }

@@ -323,14 +323,13 @@ TEST_P(SizingStoreTest, AFailedUpgradeIsReportedAndLeavesTheDatabaseAsItWas) {
   // An index of another table holds the name the upgrade wants for its new one.
   db->Execute("CREATE INDEX NAMESIZESTATS_I1 ON SizeStats (SIZINGKEY)");
   TRecordingPrompts prompts;
-  EXPECT_FALSE(UpgradeDatabase(*db, "Old", prompts));
+  EXPECT_FALSE(UpgradeDatabase(*db, "Old", prompts, {}, "help@orvalis.test"));
   const auto messages = prompts.Messages();
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_TRUE(messages[0].starts_with("Error While Creating NameSizeStats  Index: ")) << messages[0];
-  EXPECT_TRUE(
-      messages[1].starts_with("Automatic Update of Database Old Failed.  Please try one more time...\n\n"
-                              "If it still fails to update - then Please contact "))
-      << messages[1];
+  EXPECT_EQ(messages[1],
+            "Automatic Update of Database Old Failed.  Please try one more time...\n\n"
+            "If it still fails to update - then Please contact help@orvalis.test");
   // The tables made before the failing step were rolled back too.
   EXPECT_FALSE(db->TableExists("NovellRights"));
   EXPECT_FALSE(db->TableExists("NameSizeStats"));

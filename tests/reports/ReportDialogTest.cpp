@@ -91,6 +91,7 @@ TEST_F(ReportDialogTest, ExportCommandPreselectsExcelAndRunWritesTheSpreadsheet)
 }
 
 TEST_F(ReportDialogTest, TwoRunsInOneDialogAskEachTimeAndHonourTheBandBoxes) {
+  Sized.Product.WebSite = "https://orvalis.test/";  // the footer line this test looks for
   TForm_RO_AnalysisReport dialog(TReportKind::Size, Sized.Context(), Prompts, nullptr);
   dialog.show();
   Choose(dialog, "PDF");

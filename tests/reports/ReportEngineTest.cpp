@@ -113,6 +113,7 @@ TEST_F(ReportEngineTest, LeftOutHeaderAndFooterAreMissingFromTheOutput) {
   struct TCase {
     bool NoHeader, NoFooter;
   };
+  Sized.Product.WebSite = "https://orvalis.test/";  // the footer line this test looks for
   for (const TCase c : {TCase{true, false}, TCase{false, true}, TCase{true, true}, TCase{false, false}}) {
     TReportDocument document = BuildAnalysisReport(TReportKind::Extension, Sized.Context());
     document.ExcludeHeader = c.NoHeader;

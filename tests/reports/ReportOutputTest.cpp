@@ -80,6 +80,7 @@ void PrintTo(const TReportCase& c, std::ostream* out) { *out << InfoOf(c.Kind).F
 
 class ReportOutputTest : public testing::TestWithParam<TReportCase> {
  protected:
+  ReportOutputTest() { Sized.Product.WebSite = "https://orvalis.test/home"; }
   TReportDocument Build() const {
     const TReportKind kind = GetParam().Kind;
     if (kind == TReportKind::Tree) return BuildTreeReport(Sized.Context(), {});
@@ -103,7 +104,7 @@ TEST_P(ReportOutputTest, PdfHoldsTitleHeaderAndEveryRowAsText) {
   EXPECT_NE(text.find("Sizing Date:"), std::string::npos);
   EXPECT_NE(text.find(GetParam().FirstHead), std::string::npos);
   EXPECT_NE(text.find("Page 1 of 1"), std::string::npos);
-  EXPECT_NE(text.find("Orvalis on the web at: https://www.kestrune.example/orvalis"), std::string::npos);
+  EXPECT_NE(text.find("Orvalis on the web at: https://orvalis.test/home"), std::string::npos);
   ExpectLinesInOrder(text, rows, text.find(GetParam().FirstHead));
 }
 
@@ -179,6 +180,20 @@ TEST_P(ReportOutputTest, RtfAndOnePageImage) {
   for (int y = 0; y < page.height(); y += 2)
     for (int x = 0; x < page.width(); x += 2) dark += qGray(page.pixel(x, y)) < 128;
   EXPECT_GT(dark, 200);
+}
+
+// No address ships with the program: until one is set, the footer names the product alone
+// rather than pointing readers at a made-up site.
+TEST(ReportFooterTest, WithoutAWebSiteTheFooterNamesOnlyTheProduct) {
+  test::TSizedTree sized;
+  const std::string pdf = sized.Dir / "footer.pdf";
+  ExportReport(BuildTreeReport(sized.Context(), {}), TReportFormat::Pdf, QString::fromStdString(pdf));
+  const std::string text = test::PdfText(pdf, true);
+  EXPECT_EQ(text.find("on the web at"), std::string::npos) << text;
+  const size_t page = text.find("Page 1 of 1");
+  ASSERT_NE(page, std::string::npos) << text;
+  const std::string line = text.substr(page, text.find('\n', page) - page);
+  EXPECT_TRUE(line.ends_with(" Orvalis")) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, ReportOutputTest,

@@ -20,13 +20,14 @@ namespace orvalis::test {
 class TSizedTree {
  public:
   TSizedTree();
-  TReportContext Context() const { return {Output, Tree, TProductIdentity{}, Reports, ""}; }
+  TReportContext Context() const { return {Output, Tree, Product, Reports, ""}; }
 
   TTempDir Dir;
   std::string Reports;  // the user's template folder
   TInputObject Input;
   TOutputObject Output{Input};
   TSizingTree Tree;
+  TProductIdentity Product;  // no addresses, as the program ships
 
  private:
   TTreeSortOrder SortOrder{{{TTreeColumn::DirSize, TSortMark::Up}}};
