@@ -1,6 +1,8 @@
 #include "app/BatchMode.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -329,7 +331,14 @@ int RunBatch(const TCommandLine& cl, TBatchReportSink* reports, TBatchEnd end) {
       // The output was written; a log that cannot take the line must not undo that.
     }
   });
-  const int status = SizeAndSave(cl, reports, session, prompts);
+  int status = SizeAndSave(cl, reports, session, prompts);
+  // What the run printed (the totals, the /DIFFTOP= lists) must have reached standard output:
+  // a full disk or a broken pipe there is a failed run, as for any other output.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    const int error = errno;
+    Fail(session, std::string("Cannot write to standard output: ") + std::strerror(error));
+    status = 1;
+  }
   SetOutputNoticeSink(nullptr);
   RunningBatchLog = nullptr;
   if (end == TBatchEnd::ProcessExits) session.Tree.LeaveToProcessExit();

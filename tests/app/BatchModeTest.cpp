@@ -426,3 +426,14 @@ TEST_F(BatchModeTest, AFailedOutputLeavesTheOthersWritten) {
     }
   }
 }
+
+// Totals that cannot be written to standard output (a full disk behind it) fail the run.
+TEST_F(BatchModeTest, AStandardOutputThatCannotBeWrittenFailsTheRun) {
+  Data.MakeFile("tree/a.txt", 10);
+  const auto run =
+      test::RunProgram("/bin/sh", {"-c", "exec \"$0\" /B \"$1\" > /dev/full", ORVALIS_BINARY, Data / "tree"},
+                       {{"ORVALIS_HOME", Home.Path()}});
+  EXPECT_EQ(run.ExitCode, 1) << run.Output;
+  EXPECT_NE(run.Output.find("Cannot write to standard output: No space left on device"), std::string::npos)
+      << run.Output;
+}
