@@ -3,6 +3,8 @@
 #include <atomic>
 
 #include "engine/UserPrompts.h"
+#include "platform/ProcessorCount.h"
+#include "sizing/DirListingSource.h"
 #include "sizing/FtpSizer.h"
 #include "sizing/RunLog.h"
 #include "sizing/SizingProgress.h"
@@ -20,6 +22,9 @@ void RunBatchSizing(TInputObject& input, TOutputObject& output, TSizingTree& tre
   TSizingSettings settings;
   settings.BatchMode = true;
   settings.UseReadAhead = readAhead;
+  // As many readers as the program starts: the settings' own two made a benchmark's Sizing
+  // half as fast as the command line's on a machine of many processors.
+  settings.ReadAheadThreads = ReadersForProcessors(UsableProcessors());
   TSizingRun run({input, output, tree, order, prompts, progress, log, ftp, abort}, settings);
   run.StartSizing(false);
 }
