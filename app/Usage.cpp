@@ -1,7 +1,10 @@
 #include "app/Usage.h"
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -117,16 +120,30 @@ bool WantsVersion(const std::vector<std::string>& args) {
   return false;
 }
 
+namespace {
+
+// The text asked for must have reached standard output; a full disk there is a failure.
+void ExitIfNotWritten() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
+  const int error = errno;
+  std::fprintf(stderr, "Orvalis: Cannot write to standard output: %s\n", std::strerror(error));
+  std::exit(1);
+}
+
+}  // namespace
+
 bool StartFromCommandLine(int argc, char** argv, TCommandLine& commandLine) {
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (WantsHelp(args)) {
     std::fputs(UsageText().c_str(), stdout);
+    ExitIfNotWritten();
     return false;
   }
   if (WantsVersion(args)) {
     std::printf("Orvalis %s\n", GetProgramVersionString());
+    ExitIfNotWritten();
     return false;
   }
   commandLine = ParseCommandLine(args);

@@ -292,6 +292,13 @@ TEST(CommandLineHelp, AnswersWithTheUsage) {
     EXPECT_NE(run.Output.find("/SAVE=<file.OUT>"), std::string::npos);
     EXPECT_NE(run.Output.find("3 completed, some directories unreadable"), std::string::npos);
   }
+  // Help or version that cannot be written (a full disk behind standard output) is a failure.
+  for (const char* asked : {"--help", "--version"}) {
+    const auto full = test::RunProgram("/bin/sh", {"-c", "exec \"$0\" \"$1\" > /dev/full", ORVALIS_BINARY, asked});
+    EXPECT_EQ(full.ExitCode, 1) << asked;
+    EXPECT_NE(full.Output.find("Cannot write to standard output: No space left on device"), std::string::npos)
+        << full.Output;
+  }
   // Without arguments the window opens; without a display that is refused with a hint.
   const auto run =
       test::RunProgram(ORVALIS_BINARY, {}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}});
