@@ -420,6 +420,30 @@ struct TResultsWriter {
   }
 };
 
+// A directory's attributes in the order they are written: the name, the run of fields, those
+// written only when set.
+struct TDirectorySlots {
+  static constexpr size_t kName = 0;
+  static constexpr size_t kFirstField = 1;
+  TXmlAttributeSlots Names;
+  size_t Id;
+  size_t ParentId;
+  size_t FirstWhenSet = kFirstField + kDirAttributes.size();
+
+  static std::vector<std::string_view> AllNames() {
+    std::vector<std::string_view> names{kNameAttribute};
+    for (const auto& field : kDirAttributes) names.emplace_back(field.Name);
+    for (const size_t i : kWhenSetFields) names.push_back(kDirFields[i].XmlName);
+    return names;
+  }
+  TDirectorySlots() : Names(AllNames()), Id(Names.SlotOf("DirId")), ParentId(Names.SlotOf("ParentDirId")) {}
+};
+
+const TDirectorySlots& DirectorySlots() {
+  static const TDirectorySlots slots;
+  return slots;
+}
+
 class TResultsHandler final : public TXmlContentHandler {
  public:
   TResultsHandler(TOutputObject& output, TSizingTree& tree, TUserPrompts& prompts)
@@ -573,15 +597,17 @@ class TResultsHandler final : public TXmlContentHandler {
   void AddDirectory(const TXmlAttributes& attributes) {
     // The record is complete before it is attached: a value that does not convert leaves no node.
     TDirInfo dir;
-    const char* nameText = attributes.Find(kNameAttribute);
+    const TDirectorySlots& slots = DirectorySlots();
+    slots.Names.Fill(attributes, DirValues);
+    const char* nameText = DirValues[TDirectorySlots::kName];
     const std::string_view name = nameText ? nameText : "";
     for (size_t i = 0; i < kDirAttributes.size(); ++i) {
       if (IsIdAttribute(i)) continue;
-      kDirAttributes[i].Read(dir, kDirAttributes[i].Name, attributes.Find(kDirAttributes[i].Name), Prompts);
+      kDirAttributes[i].Read(dir, kDirAttributes[i].Name, DirValues[TDirectorySlots::kFirstField + i], Prompts);
     }
     try {
-      const char* id = attributes.Find("DirId");
-      const char* parentId = attributes.Find("ParentDirId");
+      const char* id = DirValues[slots.Id];
+      const char* parentId = DirValues[slots.ParentId];
       if (!id || !parentId) throw TConversionError("no id");
       dir.DirId = TextToInt32(id);
       dir.ParentDirId = TextToInt32(parentId);
@@ -589,9 +615,9 @@ class TResultsHandler final : public TXmlContentHandler {
       NoteHandledException("Results file directory ids");
       dir.DirId = dir.ParentDirId = 0;
     }
-    for (const size_t i : kWhenSetFields)
-      if (const char* text = attributes.Find(kDirFields[i].XmlName.data()))
-        dir.*std::get<bool D::*>(kDirFields[i].Member) = TextToBool(text);
+    for (size_t k = 0; k < kWhenSetFields.size(); ++k)
+      if (const char* text = DirValues[slots.FirstWhenSet + k])
+        dir.*std::get<bool D::*>(kDirFields[kWhenSetFields[k]].Member) = TextToBool(text);
 
     TSizingNode* parent = nullptr;
     if (RootPending) {
@@ -638,6 +664,7 @@ class TResultsHandler final : public TXmlContentHandler {
   TOutputObject& Output;
   TSizingTree& Tree;
   TUserPrompts& Prompts;
+  std::vector<const char*> DirValues;  // the open directory's attribute values, by slot
   std::unordered_map<std::string, const TField<O>*> OutputReaders;
   std::unordered_map<std::string_view, TStatSection> StatSections;
   const TStatSection* OpenSection = nullptr;  // the statistic section being read

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/ErrorLog.h"
@@ -216,9 +217,44 @@ class TExpatSession {
 bool IsBlankXmlText(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 const char* TXmlAttributes::Find(std::string_view name) const {
-  for (const char* const* a = Pairs; *a; a += 2)
+  for (const char* const* a = List; *a; a += 2)
     if (name == a[0]) return a[1];
   return nullptr;
+}
+
+TXmlAttributeSlots::TXmlAttributeSlots(std::vector<std::string_view> names) : Names(std::move(names)) {
+  for (size_t i = 0; i < Names.size(); ++i)
+    if (!ByName.emplace(Names[i], i).second)
+      throw std::logic_error("attribute \"" + std::string(Names[i]) + "\" listed twice");
+}
+
+size_t TXmlAttributeSlots::SlotOf(std::string_view name) const { return ByName.at(name); }
+
+namespace {
+
+// Whether the nul-terminated text is exactly name (which holds no nul).
+bool SpellsName(const char* text, std::string_view name) {
+  size_t i = 0;
+  while (i < name.size() && text[i] == name[i]) ++i;
+  return i == name.size() && text[i] == '\0';
+}
+
+}  // namespace
+
+void TXmlAttributeSlots::Fill(const TXmlAttributes& attributes, std::vector<const char*>& values) const {
+  values.assign(Names.size(), nullptr);
+  size_t next = 0;
+  for (const char* const* a = attributes.Pairs(); *a; a += 2) {
+    size_t slot = next;
+    if (slot >= Names.size() || !SpellsName(a[0], Names[slot])) {
+      const auto found = ByName.find(std::string_view(a[0]));
+      if (found == ByName.end()) continue;
+      slot = found->second;
+    }
+    // The first of a name counts, as with Find.
+    if (!values[slot]) values[slot] = a[1];
+    next = slot + 1;
+  }
 }
 
 TXmlReadOutcome ReadXmlFile(const std::string& path, TXmlContentHandler& handler, const TXmlReadLimits& limits) {

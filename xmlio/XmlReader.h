@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace orvalis {
 
@@ -18,12 +20,30 @@ class TUserPrompts;
 // The attributes of one start tag, as expat hands them over (name, value, ..., null).
 class TXmlAttributes {
  public:
-  explicit TXmlAttributes(const char* const* pairs) : Pairs(pairs) {}
+  explicit TXmlAttributes(const char* const* pairs) : List(pairs) {}
   // nullptr when the attribute is absent.
   const char* Find(std::string_view name) const;
+  const char* const* Pairs() const { return List; }
 
  private:
-  const char* const* Pairs;
+  const char* const* List;
+};
+
+// Finds the values of a fixed list of attribute names in one pass over a start tag, without
+// measuring each name: an attribute is compared first with the name after the one before it
+// (the order files are written in), then looked up by name. Values as Find gives them.
+class TXmlAttributeSlots {
+ public:
+  // The names must differ from each other.
+  explicit TXmlAttributeSlots(std::vector<std::string_view> names);
+  // values[i] is the value of the i-th name, nullptr when the tag lacks it; values.size() becomes the number of names.
+  void Fill(const TXmlAttributes& attributes, std::vector<const char*>& values) const;
+  // The slot of a name given to the constructor.
+  size_t SlotOf(std::string_view name) const;
+
+ private:
+  std::vector<std::string_view> Names;
+  std::unordered_map<std::string_view, size_t> ByName;
 };
 
 class TXmlContentHandler {

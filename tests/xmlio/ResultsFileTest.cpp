@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <regex>
 
 #include "database/CodeConversions.h"
 #include "engine/DirFields.h"
@@ -663,5 +665,62 @@ TEST_F(ResultsFileTest, ResultsFilePiecesGiveTheSameBytesAsOneThread) {
       SaveOutputXML(Output, Tree, pieces, {threads, pieceNodes});
       EXPECT_TRUE(ReadWholeFile(pieces) == expected) << "the files differ";
     }
+  }
+}
+
+// Another program may write a directory's attributes in any order, with some of its own among
+// them: each value still reaches its own field, whatever comes before it.
+TEST_F(ResultsFileTest, DirectoryAttributesAreFoundInAnyOrder) {
+  BuildSizing(Tree, Output);
+  Tree.First()->Child(0).Data().Unreadable = true;
+  Tree.RecalcAllPercentages();
+  const std::string written = Temp / "written.OUT";
+  SaveOutputXML(Output, Tree, written);
+  const std::string original = ReadWholeFile(written);
+
+  const std::regex tag("<TreeView ([^>]*[^/])>");
+  const std::regex attribute("[A-Za-z0-9]+=\"[^\"]*\"");
+  const struct {
+    const char* what;
+    bool reversed;
+    const char* foreign;  // put in after the first attribute
+  } cases[] = {{"reversed", true, ""},
+               {"foreign attributes", false, "Zone=\"x\" DirIdX=\"9\" "},
+               {"both", true, "Name2=\"/elsewhere/\" "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string shuffled;
+    auto from = original.cbegin();
+    int changed = 0;
+    for (std::sregex_iterator t(original.begin(), original.end(), tag), end; t != end; ++t, ++changed) {
+      shuffled.append(from, (*t)[0].first);
+      const std::string inner = (*t)[1].str();
+      std::vector<std::string> attributes;
+      for (std::sregex_iterator a(inner.begin(), inner.end(), attribute); a != end; ++a) attributes.push_back(a->str());
+      if (c.reversed) std::reverse(attributes.begin(), attributes.end());
+      shuffled += "<TreeView";
+      for (size_t i = 0; i < attributes.size(); ++i) {
+        shuffled += " " + attributes[i];
+        if (i == 0 && *c.foreign) shuffled += std::string(" ") + c.foreign;
+      }
+      shuffled += ">";
+      from = (*t)[0].second;
+    }
+    shuffled.append(from, original.cend());
+    ASSERT_EQ(changed, 4);
+    ASSERT_NE(shuffled, original);
+
+    const std::string path = Temp / "shuffled.OUT";
+    WriteWholeFile(path, shuffled);
+    TInputObject otherInput;
+    TOutputObject loadedOutput(otherInput);
+    TSizingTree loadedTree;
+    const TXmlReadOutcome outcome = LoadOutputXML(loadedOutput, loadedTree, path, Prompts);
+    ASSERT_TRUE(outcome.Complete) << outcome.Error;
+    EXPECT_TRUE(Prompts.Entries().empty());
+    ExpectSameTree(*Tree.First(), *loadedTree.First());
+    const std::string again = Temp / "again.OUT";
+    SaveOutputXML(loadedOutput, loadedTree, again);
+    EXPECT_EQ(ReadWholeFile(again), original);
   }
 }
