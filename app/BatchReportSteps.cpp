@@ -5,7 +5,6 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -17,6 +16,7 @@
 #include "app/CommandLine.h"
 #include "app/HistorySteps.h"
 #include "compare/ui/SizingDiffReportOptions.h"
+#include "engine/DateTime.h"
 #include "engine/HandledException.h"
 #include "engine/UserPrompts.h"
 #include "platform/PrivateTempFolder.h"
@@ -80,14 +80,7 @@ constexpr TMailText kDriveMail{"DiskInfo_", "Orvalis Disk Info Report - ",
 constexpr TMailText kTreeMail{"TreeRep_", "Orvalis Report - ",
                               "The attached file is the Orvalis Tree Report in RTF format"};
 
-std::string TodayAsYyyymmdd() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y%m%d", &local);
-  return text;
-}
+std::string TodayAsYyyymmdd() { return LocalNowText("%Y%m%d"); }
 
 class TStepRunner {
  public:

@@ -390,4 +390,13 @@ constexpr std::array<TPackedMonth, 128 * 16> kPackedMonths = [] {
   return months;
 }();
 
+std::string LocalNowText(const char* format) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char text[64];
+  const size_t length = std::strftime(text, sizeof text, format, &local);
+  return std::string(text, length);
+}
+
 }  // namespace orvalis

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <optional>
+#include <string>
 
 namespace orvalis {
 
@@ -37,6 +38,8 @@ TDateTime TimeFraction(TDateTime value);
 
 // The C library's broken-down time of a date-time (tm_isdst -1: let the library decide).
 struct tm ToBrokenDownTime(TDateTime value);
+// The local time now in strftime's format ("%Y%m%d": "20261214").
+std::string LocalNowText(const char* format);
 
 // UTC seconds (plus nanoseconds) since the Unix epoch to a local date-time value.
 TDateTime UnixToLocalDateTime(int64_t seconds, uint32_t nanoseconds = 0);

@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <utility>
 
+#include "engine/DateTime.h"
 #include "engine/DirectoryOpener.h"
 #include "platform/UniqueFd.h"
 #include "platform/VolumeInfo.h"
@@ -193,15 +193,6 @@ std::string TopDirectoryTrash(const std::string& topDir) {
   return own;
 }
 
-std::string LocalTimeText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-  return text;
-}
-
 }  // namespace
 
 TDiskCommands::TDiskCommands(std::string trashHome) : TrashHome(std::move(trashHome)) {
@@ -333,7 +324,7 @@ TDiskResult TDiskCommands::MoveToTrash(std::string_view path) const {
   if (!files.IsValid() || !infos.IsValid()) return Failed(trash, errno);
 
   const std::string text =
-      "[Trash Info]\nPath=" + PercentEncoded(shownPath) + "\nDeletionDate=" + LocalTimeText() + "\n";
+      "[Trash Info]\nPath=" + PercentEncoded(shownPath) + "\nDeletionDate=" + LocalNowText("%Y-%m-%dT%H:%M:%S") + "\n";
   // A long name leaves room for the numbering and ".trashinfo".
   const std::string base = parent.Name.size() > 200 ? parent.Name.substr(0, 200) : parent.Name;
   for (int n = 1; n < 10000; ++n) {

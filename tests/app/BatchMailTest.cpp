@@ -2,10 +2,10 @@
 // attachments' names and formats, default and given subjects, recipients, failures.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/DateTime.h"
 #include "tests/reports/ReportFiles.h"
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/SmtpTestServer.h"
@@ -15,14 +15,7 @@ using namespace orvalis;
 
 namespace {
 
-std::string Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y%m%d", &local);
-  return text;
-}
+std::string Today() { return LocalNowText("%Y%m%d"); }
 
 class BatchMailTest : public testing::Test {
  protected:
