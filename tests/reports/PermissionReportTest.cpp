@@ -22,6 +22,7 @@
 #include "tests/reports/ReportFiles.h"
 #include "tests/support/AclFixture.h"
 #include "tests/support/ProcessRunner.h"
+#include "tests/support/QtTestMain.h"
 #include "tests/support/RunHarness.h"
 #include "xmlio/ResultsFile.h"
 
@@ -338,11 +339,4 @@ TEST_F(PermissionReportTest, TheCommandOpensTheFormAndItsRunWritesThePdf) {
   EXPECT_EQ(prompts.Entries().back().Text, "No Report/Lines to Print - Perfrom sizing first!");
 }
 
-int main(int argc, char** argv) {
-  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-  tzset();
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return orvalis::test::RunTestsWithQt<QApplication>(argc, argv); }

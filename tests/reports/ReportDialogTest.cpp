@@ -22,6 +22,7 @@
 #include "reports/ui/TreeReportOptions.h"
 #include "tests/reports/ReportFiles.h"
 #include "tests/reports/ReportTestFixture.h"
+#include "tests/support/QtTestMain.h"
 
 using namespace orvalis;
 
@@ -271,11 +272,4 @@ TEST_F(ReportDialogTest, DesignerResizesAddsAndRemovesItemsAndTheNextRunShowsThe
   EXPECT_NE(text.find("\u2026"), std::string::npos) << text;
 }
 
-int main(int argc, char** argv) {
-  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-  tzset();
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return orvalis::test::RunTestsWithQt<QApplication>(argc, argv); }

@@ -14,6 +14,7 @@
 #include "reports/ReportValues.h"
 #include "tests/reports/ReportFiles.h"
 #include "tests/reports/ReportTestFixture.h"
+#include "tests/support/QtTestMain.h"
 
 using namespace orvalis;
 
@@ -217,11 +218,4 @@ INSTANTIATE_TEST_SUITE_P(Reports, ReportOutputTest,
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-  tzset();
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return orvalis::test::RunTestsWithQt<QGuiApplication>(argc, argv); }

@@ -2,12 +2,10 @@
 // exercised the same way on every machine.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
+#include "tests/support/TestSupport.h"
 
 int main(int argc, char** argv) {
-  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-  tzset();
+  orvalis::test::UseTestTimeZone();
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

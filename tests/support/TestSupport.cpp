@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -113,6 +115,15 @@ TDirectoryChain::~TDirectoryChain() {
     if (fd < 0 || ::unlinkat(fd, Name.c_str(), AT_REMOVEDIR) != 0) break;
   }
   if (fd >= 0) ::close(fd);
+}
+
+}  // namespace orvalis::test
+
+namespace orvalis::test {
+
+void UseTestTimeZone() {
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  tzset();
 }
 
 }  // namespace orvalis::test

@@ -11,6 +11,10 @@
 
 namespace orvalis::test {
 
+// One fixed time zone with daylight saving for the whole test program, so local-time conversions
+// are exercised the same way on every machine.
+void UseTestTimeZone();
+
 // A fresh directory under the temporary folder, removed with everything in it at scope end.
 // The bytes of a file; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& file);
