@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "tests/support/ProcessRunner.h"
+#include "tests/support/ScriptServer.h"
 
 namespace orvalis::test {
 namespace {
@@ -107,15 +108,7 @@ std::vector<std::string> TCupsServer::WaitForPrints(size_t count, int timeoutSec
 
 TCupsServer::~TCupsServer() {
   if (!BackendConfig.empty()) std::filesystem::remove(BackendConfig);
-  if (Pid <= 0) return;
-  ::kill(Pid, SIGTERM);
-  int status = 0;
-  for (int i = 0; i < 150; ++i) {
-    if (::waitpid(Pid, &status, WNOHANG) == Pid) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  ::kill(Pid, SIGKILL);
-  ::waitpid(Pid, &status, 0);
+  if (Pid > 0) StopChild(Pid, std::chrono::seconds(3));
 }
 
 }  // namespace orvalis::test

@@ -56,16 +56,20 @@ TScriptServer::TScriptServer(const std::vector<std::string>& arguments, const st
   }
 }
 
-TScriptServer::~TScriptServer() {
-  if (Pid <= 0) return;
-  ::kill(Pid, SIGTERM);
+void StopChild(pid_t pid, std::chrono::milliseconds grace) {
+  ::kill(pid, SIGTERM);
   int status = 0;
-  for (int i = 0; i < 100; ++i) {
-    if (::waitpid(Pid, &status, WNOHANG) == Pid) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  constexpr std::chrono::milliseconds kPoll(20);
+  for (auto waited = std::chrono::milliseconds(0); waited < grace; waited += kPoll) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(kPoll);
   }
-  ::kill(Pid, SIGKILL);
-  ::waitpid(Pid, &status, 0);
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+}
+
+TScriptServer::~TScriptServer() {
+  if (Pid > 0) StopChild(Pid, std::chrono::seconds(2));
 }
 
 }  // namespace orvalis::test

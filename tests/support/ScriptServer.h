@@ -4,10 +4,14 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 namespace orvalis::test {
+
+// Ends a child the test started (a server): asked with SIGTERM, killed once grace is over.
+void StopChild(pid_t pid, std::chrono::milliseconds grace);
 
 class TScriptServer {
  public:
