@@ -15,10 +15,10 @@ import sys
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
-def read_layers(spec_path):
+def read_layers(layers_path):
     layers = {}
-    with open(spec_path, encoding="utf-8") as spec:
-        for line in spec:
+    with open(layers_path, encoding="utf-8") as listing:
+        for line in listing:
             line = line.rstrip("\n")
             if not line:
                 continue
@@ -139,10 +139,10 @@ def main(argv):
     if len(argv) != 3:
         print("usage: check_ui_layers.py <source root> <layers file>", file=sys.stderr)
         return 2
-    root, spec_path = argv[1], argv[2]
-    layers = read_layers(spec_path)
+    root, layers_path = argv[1], argv[2]
+    layers = read_layers(layers_path)
     if not layers:
-        print(f"{spec_path}: no window libraries listed", file=sys.stderr)
+        print(f"{layers_path}: no window libraries listed", file=sys.stderr)
         return 1
     errors = check(root, layers)
     for error in errors:

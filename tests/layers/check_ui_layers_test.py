@@ -58,11 +58,11 @@ class CheckUiLayersTest(unittest.TestCase):
                     os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
                     with open(os.path.join(root, path), "w", encoding="utf-8") as out:
                         out.write(text)
-                spec = os.path.join(root, "layers.txt")
-                with open(spec, "w", encoding="utf-8") as out:
+                layers_file = os.path.join(root, "layers.txt")
+                with open(layers_file, "w", encoding="utf-8") as out:
                     for name, (folder, links, sources) in layers.items():
                         out.write(f"{name}\t{folder}\t{','.join(links)}\t{','.join(sources)}\n")
-                errors = check_ui_layers.check(root, check_ui_layers.read_layers(spec))
+                errors = check_ui_layers.check(root, check_ui_layers.read_layers(layers_file))
                 if expected is None:
                     self.assertEqual(errors, [])
                 else:
